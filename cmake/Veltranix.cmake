@@ -1,0 +1,110 @@
+# Build helpers shared by every library, plugin, test and benchmark.
+#
+# The build tree mirrors the install tree:
+#   bin/veltranix                      the host program
+#   lib/veltranix/lib*.so              platform libraries (Modulix, Aggregation, Utils)
+#   lib/veltranix/plugins/lib*.so      plugins (Core, Android) and their descriptions
+#   share/veltranix/                   resources
+
+include(GNUInstallDirs)
+
+set(VX_BIN_DIR ${CMAKE_BINARY_DIR}/bin)
+set(VX_LIB_DIR ${CMAKE_BINARY_DIR}/lib/veltranix)
+set(VX_PLUGIN_DIR ${VX_LIB_DIR}/plugins)
+set(VX_SHARE_DIR ${CMAKE_BINARY_DIR}/share/veltranix)
+set(VX_TEST_BIN_DIR ${CMAKE_BINARY_DIR}/tests/bin)
+
+set(VX_INSTALL_LIB_DIR lib/veltranix)
+set(VX_INSTALL_PLUGIN_DIR lib/veltranix/plugins)
+set(VX_INSTALL_SHARE_DIR share/veltranix)
+
+add_compile_options(-Wall -Wextra)
+add_compile_definitions(QT_NO_CAST_TO_ASCII QT_USE_QSTRINGBUILDER QT_DEPRECATED_WARNINGS
+                        QT_DISABLE_DEPRECATED_BEFORE=0x050F00)
+
+if(VX_SANITIZE)
+    add_compile_options(-fsanitize=${VX_SANITIZE} -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=${VX_SANITIZE})
+endif()
+
+# Sources of a target: every .cpp/.h/.ui/.qrc below DIR (recursive), so that a new file needs
+# no edit of the CMakeLists.
+function(vx_collect_sources out dir)
+    file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS
+        ${dir}/*.cpp ${dir}/*.h ${dir}/*.ui ${dir}/*.qrc)
+    set(${out} ${_srcs} PARENT_SCOPE)
+endfunction()
+
+# vx_add_library(NAME DEFINE <export define> LIBS ...)
+function(vx_add_library name)
+    cmake_parse_arguments(A "" "DEFINE" "LIBS" ${ARGN})
+    vx_collect_sources(_srcs ${CMAKE_CURRENT_SOURCE_DIR})
+    add_library(${name} SHARED ${_srcs})
+    target_compile_definitions(${name} PRIVATE ${A_DEFINE})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+    target_link_libraries(${name} PUBLIC ${A_LIBS})
+    set_target_properties(${name} PROPERTIES
+        LIBRARY_OUTPUT_DIRECTORY ${VX_LIB_DIR}
+        INSTALL_RPATH "$ORIGIN")
+    install(TARGETS ${name} LIBRARY DESTINATION ${VX_INSTALL_LIB_DIR})
+endfunction()
+
+# vx_add_plugin(NAME DEFINE <export define> LIBS ...)
+# A file NAME.pluginspec beside the CMakeLists is copied next to the library.
+function(vx_add_plugin name)
+    cmake_parse_arguments(A "" "DEFINE" "LIBS" ${ARGN})
+    vx_collect_sources(_srcs ${CMAKE_CURRENT_SOURCE_DIR})
+    add_library(${name} SHARED ${_srcs})
+    target_compile_definitions(${name} PRIVATE ${A_DEFINE})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+    target_link_libraries(${name} PUBLIC ${A_LIBS})
+    set_target_properties(${name} PROPERTIES
+        LIBRARY_OUTPUT_DIRECTORY ${VX_PLUGIN_DIR}
+        INSTALL_RPATH "$ORIGIN:$ORIGIN/..")
+    install(TARGETS ${name} LIBRARY DESTINATION ${VX_INSTALL_PLUGIN_DIR})
+    set(_spec ${CMAKE_CURRENT_SOURCE_DIR}/${name}.pluginspec)
+    if(EXISTS ${_spec})
+        configure_file(${_spec} ${VX_PLUGIN_DIR}/${name}.pluginspec COPYONLY)
+        install(FILES ${_spec} DESTINATION ${VX_INSTALL_PLUGIN_DIR})
+    endif()
+endfunction()
+
+# vx_add_test(NAME SOURCES ... LIBS ... [DATA_DIR dir])
+# Each test runs headless and with its own configuration home, so tests never touch the user's
+# settings and can run in parallel.
+function(vx_add_test name)
+    cmake_parse_arguments(A "" "DATA_DIR" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt5::Test ${A_LIBS})
+    if(A_DATA_DIR)
+        target_compile_definitions(${name} PRIVATE VX_TEST_DATA_DIR="${A_DATA_DIR}")
+    else()
+        target_compile_definitions(${name} PRIVATE VX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+    endif()
+    target_compile_definitions(${name} PRIVATE VX_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VX_TEST_BIN_DIR})
+    add_test(NAME ${name} COMMAND ${name})
+    set(_home ${CMAKE_BINARY_DIR}/tests/home/${name})
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT 300
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${_home}/config;XDG_DATA_HOME=${_home}/data;XDG_CACHE_HOME=${_home}/cache;QT_LOGGING_RULES=qt.qpa.*=false")
+endfunction()
+
+# vx_add_benchmark(NAME SOURCES ... LIBS ...): built with the rest, not run by the tests.
+function(vx_add_benchmark name)
+    cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${A_SOURCES})
+    target_link_libraries(${name} PRIVATE ${A_LIBS})
+    target_compile_definitions(${name} PRIVATE VX_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks/bin)
+endfunction()
+
+# Adds every directory below DIR that holds a CMakeLists.txt (only leaf directories may have one).
+function(vx_add_subdirectories_with_lists dir)
+    file(GLOB_RECURSE _lists CONFIGURE_DEPENDS ${dir}/*/CMakeLists.txt)
+    list(SORT _lists)
+    foreach(_l ${_lists})
+        get_filename_component(_d ${_l} DIRECTORY)
+        add_subdirectory(${_d})
+    endforeach()
+endfunction()
