@@ -1,5 +1,7 @@
 #include "icore.h"
 
+#include "mainwindow.h"
+
 #include <modulix/pluginmanager.h>
 
 #include <QCoreApplication>
@@ -60,6 +62,11 @@ QString ICore::userResourcePath()
             qWarning() << "could not create" << urp;
     }
     return urp;
+}
+
+QMainWindow *ICore::mainWindow()
+{
+    return m_mainwindow;
 }
 
 } // namespace Core

@@ -5,6 +5,10 @@
 #include <QObject>
 #include <QSettings>
 
+QT_BEGIN_NAMESPACE
+class QMainWindow;
+QT_END_NAMESPACE
+
 namespace Core {
 
 namespace Internal { class MainWindow; }
@@ -24,6 +28,9 @@ public:
     static QString userInterfaceLanguage();
     static QString resourcePath();
     static QString userResourcePath();
+
+    // The main window; null while none exists (for example in unit tests).
+    static QMainWindow *mainWindow();
 
 signals:
     void coreAboutToOpen();
