@@ -5,6 +5,8 @@
 #include "fancyactionbar.h"
 #include "fancytabwidget.h"
 #include "imode.h"
+#include "actionmanager/actionmanager.h"
+#include "actionmanager/command.h"
 
 #include <modulix/pluginmanager.h>
 #include <utils/qtcassert.h>
@@ -31,8 +33,7 @@ public:
     Internal::FancyActionBar *m_actionBar = nullptr;
     QMap<QAction *, int> m_actions;
     QVector<IMode *> m_modes;
-    QVector<QShortcut *> m_modeShortcuts;
-    QVector<QKeySequence> m_defaultKeys;
+    QVector<Command *> m_modeShortcuts;
     QSignalMapper *m_signalMapper = nullptr;
     Context m_addedContexts;
     int m_oldCurrent = -1;
@@ -168,16 +169,23 @@ void ModeManager::objectAdded(QObject *obj)
 
     auto shortcut = new QShortcut(d->m_mainWindow);
     shortcut->setWhatsThis(tr("Switch to <b>%1</b> mode").arg(mode->displayName()));
-    d->m_modeShortcuts.insert(index, shortcut);
-    d->m_defaultKeys.insert(index, QKeySequence());
+    const Id shortcutId(QLatin1String(Constants::MODE_COMMAND_PREFIX) + mode->id().toString());
+    Command *cmd = ActionManager::registerShortcut(shortcut, shortcutId,
+                                                   Context(Constants::C_GLOBAL), false);
+    d->m_modeShortcuts.insert(index, cmd);
+    if (cmd)
+        connect(cmd, &Command::keySequenceChanged, this, &ModeManager::updateModeToolTip);
 
     // Keys still at their default follow the mode's position; keys the user changed stay.
     for (int i = 0; i < d->m_modeShortcuts.size(); ++i) {
-        QShortcut *currentShortcut = d->m_modeShortcuts.at(i);
-        const bool currentlyHasDefault = currentShortcut->key() == d->m_defaultKeys.at(i);
-        d->m_defaultKeys[i] = QKeySequence(QString::fromLatin1("Ctrl+%1").arg(i + 1));
-        if (currentlyHasDefault)
-            currentShortcut->setKey(d->m_defaultKeys.at(i));
+        Command *currentCmd = d->m_modeShortcuts.at(i);
+        if (!currentCmd)
+            continue;
+        const bool currentlyHasDefaultSequence =
+            currentCmd->keySequence() == currentCmd->defaultKeySequence();
+        currentCmd->setDefaultKeySequence(QKeySequence(QString::fromLatin1("Ctrl+%1").arg(i + 1)));
+        if (currentlyHasDefaultSequence)
+            currentCmd->setKeySequence(currentCmd->defaultKeySequence());
     }
 
     d->m_signalMapper->setMapping(shortcut, mode->id().uniqueIdentifier());
@@ -188,6 +196,14 @@ void ModeManager::objectAdded(QObject *obj)
 
 void ModeManager::updateModeToolTip()
 {
+    auto cmd = qobject_cast<Command *>(sender());
+    if (!cmd)
+        return;
+    const int index = d->m_modeShortcuts.indexOf(cmd);
+    if (index < 0 || !cmd->shortcut())
+        return;
+    d->m_modeStack->setTabToolTip(index,
+                                  cmd->stringWithAppendedShortcut(cmd->shortcut()->whatsThis()));
 }
 
 void ModeManager::enabledStateChanged()
@@ -221,7 +237,6 @@ void ModeManager::aboutToRemoveObject(QObject *obj)
         return;
     d->m_modes.remove(index);
     d->m_modeShortcuts.remove(index);
-    d->m_defaultKeys.remove(index);
     d->m_modeStack->removeTab(index);
 
     if (d->m_removeContextObject)

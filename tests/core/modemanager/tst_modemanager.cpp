@@ -1,3 +1,5 @@
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
 #include <core/context.h>
 #include <core/coreconstants.h>
 #include <core/fancytabwidget.h>
@@ -9,6 +11,7 @@
 #include <QAction>
 #include <QLayout>
 #include <QPointer>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QStackedLayout>
 #include <QStatusBar>
@@ -56,6 +59,10 @@ private slots:
 
     void orderByPriority_data();
     void orderByPriority();
+    void defaultKeysFollowPosition();
+    void userKeysSurviveRenumbering();
+    void toolTipFollowsKey();
+    void shortcutActivatesMode();
     void switchSignalsAndContext();
     void clickSwitchesOnNextEventLoopTurn();
     void activateUnknownMode();
@@ -73,8 +80,11 @@ private slots:
 private:
     TestMode *addMode(const QString &name, int priority, const char *type = "Type.Test");
     QStringList listedNames() const;
+    static Command *command(const QString &name);
+    static QString key(const QString &name);
 
     std::unique_ptr<Modulix::PluginManager> m_pluginManager;
+    std::unique_ptr<ActionManager> m_actionManager;
     std::unique_ptr<QWidget> m_mainWindow;
     FancyTabWidget *m_modeStack = nullptr;
     std::unique_ptr<ModeManager> m_modeManager;
@@ -86,6 +96,7 @@ private:
 void tst_ModeManager::init()
 {
     m_pluginManager.reset(new Modulix::PluginManager);
+    m_actionManager.reset(new ActionManager);
     m_mainWindow.reset(new QWidget);
     m_modeStack = new FancyTabWidget(m_mainWindow.get());
     m_modeManager.reset(new ModeManager(m_mainWindow.get(), m_modeStack));
@@ -115,6 +126,7 @@ void tst_ModeManager::cleanup()
     m_modes.clear();
     m_modeManager.reset();
     m_mainWindow.reset();
+    m_actionManager.reset();
     m_pluginManager.reset();
 }
 
@@ -167,6 +179,85 @@ void tst_ModeManager::orderByPriority()
         addMode(names.at(i), priorities.at(i));
     QCOMPARE(listedNames(), expected);
     QCOMPARE(m_modeStack->modesStack()->count(), names.size());
+}
+
+Command *tst_ModeManager::command(const QString &name)
+{
+    return ActionManager::command(Id(QString::fromLatin1("Veltranix.Mode.Test.") + name));
+}
+
+QString tst_ModeManager::key(const QString &name)
+{
+    Command *cmd = command(name);
+    return cmd ? cmd->keySequence().toString(QKeySequence::PortableText) : QString("<none>");
+}
+
+void tst_ModeManager::defaultKeysFollowPosition()
+{
+    addMode("A", 90);
+    QCOMPARE(key("A"), QString("Ctrl+1"));
+    addMode("B", 89);
+    addMode("C", 100);
+    QCOMPARE(listedNames(), QStringList({"C", "A", "B"}));
+    QCOMPARE(key("C"), QString("Ctrl+1"));
+    QCOMPARE(key("A"), QString("Ctrl+2"));
+    QCOMPARE(key("B"), QString("Ctrl+3"));
+    QCOMPARE(command("A")->defaultKeySequence(), QKeySequence("Ctrl+2"));
+    // The command wraps the shortcut that the manager made on the main window.
+    QCOMPARE(command("A")->shortcut()->parent(), m_mainWindow.get());
+    QCOMPARE(command("A")->shortcut()->key(), QKeySequence("Ctrl+2"));
+
+    // Removing a mode renumbers nothing.
+    Modulix::PluginManager::removeObject(ModeManager::mode(Id("Test.C")));
+    QCOMPARE(key("A"), QString("Ctrl+2"));
+    QCOMPARE(key("B"), QString("Ctrl+3"));
+}
+
+void tst_ModeManager::userKeysSurviveRenumbering()
+{
+    addMode("A", 50);
+    addMode("B", 40);
+    command("A")->setKeySequence(QKeySequence("Ctrl+Alt+A"));
+    // A key set back to the default counts as untouched.
+    command("B")->setKeySequence(QKeySequence("Ctrl+2"));
+
+    addMode("C", 60);
+    QCOMPARE(key("C"), QString("Ctrl+1"));
+    QCOMPARE(key("A"), QString("Ctrl+Alt+A"));
+    QCOMPARE(command("A")->defaultKeySequence(), QKeySequence("Ctrl+2"));
+    QCOMPARE(key("B"), QString("Ctrl+3"));
+}
+
+void tst_ModeManager::toolTipFollowsKey()
+{
+    addMode("Edit", 50);
+    const QString tip = m_modeStack->tabBar()->tabToolTip(0);
+    QVERIFY2(tip.contains("Switch to <b>Edit</b> mode"), qPrintable(tip));
+    QVERIFY2(tip.contains(QKeySequence("Ctrl+1").toString(QKeySequence::NativeText)),
+             qPrintable(tip));
+
+    command("Edit")->setKeySequence(QKeySequence("Ctrl+Alt+E"));
+    const QString newTip = m_modeStack->tabBar()->tabToolTip(0);
+    QVERIFY2(newTip.contains(QKeySequence("Ctrl+Alt+E").toString(QKeySequence::NativeText)),
+             qPrintable(newTip));
+
+    // A mode arriving in front moves the tool tips along with the modes.
+    addMode("Welcome", 60);
+    QVERIFY(m_modeStack->tabBar()->tabToolTip(0).contains("Welcome"));
+    QVERIFY(m_modeStack->tabBar()->tabToolTip(1).contains("Edit"));
+}
+
+void tst_ModeManager::shortcutActivatesMode()
+{
+    TestMode *a = addMode("A", 50);
+    TestMode *b = addMode("B", 40);
+    ModeManager::activateMode(a->id());
+    emit command("B")->shortcut()->activated();
+    QCOMPARE(ModeManager::currentMode(), b);
+    // A mode arriving in front does not change which mode a shortcut stands for.
+    addMode("C", 60);
+    emit command("A")->shortcut()->activated();
+    QCOMPARE(ModeManager::currentMode(), a);
 }
 
 void tst_ModeManager::switchSignalsAndContext()
