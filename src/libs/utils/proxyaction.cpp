@@ -1,0 +1,165 @@
+#include "proxyaction.h"
+
+namespace Utils {
+
+ProxyAction::ProxyAction(QObject *parent)
+    : QAction(parent)
+{
+    connect(this, &QAction::changed, this, &ProxyAction::updateToolTip);
+    connect(this, &QAction::triggered, this, &ProxyAction::forwardTriggered);
+    connect(this, &QAction::hovered, this, &ProxyAction::forwardHovered);
+    updateState();
+}
+
+void ProxyAction::initialize(QAction *action)
+{
+    if (!action)
+        return;
+    m_defaultText = action->text();
+    m_defaultIconText = action->iconText();
+    m_defaultIcon = action->icon();
+    m_defaultToolTip = action->toolTip();
+    m_defaultSeparator = action->isSeparator();
+    m_defaultCheckable = action->isCheckable();
+    updateState();
+}
+
+void ProxyAction::setAction(QAction *action)
+{
+    if (m_action == action) {
+        // The same action may come back after its state changed behind our back.
+        updateState();
+        return;
+    }
+    disconnectAction();
+    m_action = action;
+    connectAction();
+    updateState();
+}
+
+QAction *ProxyAction::action() const
+{
+    return m_action;
+}
+
+bool ProxyAction::shortcutVisibleInToolTip() const
+{
+    return m_showShortcut;
+}
+
+void ProxyAction::setShortcutVisibleInToolTip(bool visible)
+{
+    m_showShortcut = visible;
+    updateToolTip();
+}
+
+void ProxyAction::setAttribute(Attribute attribute)
+{
+    m_attributes |= attribute;
+    updateState();
+}
+
+void ProxyAction::removeAttribute(Attribute attribute)
+{
+    m_attributes &= ~Attributes(attribute);
+    updateState();
+}
+
+bool ProxyAction::hasAttribute(Attribute attribute) const
+{
+    return m_attributes & attribute;
+}
+
+QString ProxyAction::stringWithAppendedShortcut(const QString &text, const QKeySequence &key)
+{
+    if (key.isEmpty())
+        return text;
+    const QString keyText = key.toString(QKeySequence::NativeText);
+    if (text.isEmpty())
+        return keyText;
+    return text + QLatin1String(" (") + keyText + QLatin1Char(')');
+}
+
+void ProxyAction::connectAction()
+{
+    if (!m_action)
+        return;
+    connect(m_action.data(), &QAction::changed, this, &ProxyAction::actionChanged);
+    connect(m_action.data(), &QObject::destroyed, this, &ProxyAction::actionDestroyed);
+}
+
+void ProxyAction::disconnectAction()
+{
+    if (m_action)
+        disconnect(m_action.data(), nullptr, this, nullptr);
+}
+
+void ProxyAction::actionChanged()
+{
+    updateState();
+}
+
+void ProxyAction::actionDestroyed()
+{
+    // The guarded pointer is already null here; show the state of "no action".
+    updateState();
+}
+
+void ProxyAction::forwardTriggered(bool checked)
+{
+    if (m_updating || !m_action)
+        return;
+    // The proxy mirrors the action's check state, so both toggled together; make sure the
+    // action ends up with the state the user saw toggling.
+    if (m_action->isCheckable() && m_action->isChecked() == checked) {
+        // The action was already brought to this state (e.g. by a shared action group);
+        // only announce the trigger.
+        emit m_action->triggered(checked);
+        return;
+    }
+    m_action->trigger();
+}
+
+void ProxyAction::forwardHovered()
+{
+    if (m_action)
+        m_action->hover();
+}
+
+void ProxyAction::updateState()
+{
+    if (m_updating)
+        return;
+    m_updating = true;
+    QAction *a = m_action.data();
+    const bool followText = a && m_attributes.testFlag(UpdateText);
+    const bool followIcon = a && m_attributes.testFlag(UpdateIcon);
+
+    setText(followText ? a->text() : m_defaultText);
+    setIconText(followText ? a->iconText() : m_defaultIconText);
+    setIcon(followIcon ? a->icon() : m_defaultIcon);
+    setSeparator(a ? a->isSeparator() : m_defaultSeparator);
+    setCheckable(a ? a->isCheckable() : m_defaultCheckable);
+    if (a)
+        setChecked(a->isChecked());
+    setEnabled(a && a->isEnabled());
+    setVisible(a ? a->isVisible() : !m_attributes.testFlag(Hide));
+    m_updating = false;
+    updateToolTip();
+}
+
+void ProxyAction::updateToolTip()
+{
+    if (m_updating)
+        return;
+    m_updating = true;
+    QString base = m_defaultToolTip;
+    if (m_action && m_attributes.testFlag(UpdateText))
+        base = m_action->toolTip();
+    if (base.isEmpty())
+        base = QString(text()).remove(QLatin1Char('&'));
+    setToolTip(m_showShortcut ? stringWithAppendedShortcut(base, shortcut()) : base);
+    m_updating = false;
+}
+
+} // namespace Utils
