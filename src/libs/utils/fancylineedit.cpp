@@ -69,6 +69,8 @@ FancyLineEdit::FancyLineEdit(QWidget *parent)
     : QLineEdit(parent)
     , d(new FancyLineEditPrivate)
 {
+    // Lets queued connections and signal spies carry the side.
+    qRegisterMetaType<Utils::FancyLineEdit::Side>();
     for (int i = 0; i < 2; ++i) {
         d->buttons[i] = new IconButton(this);
         d->buttons[i]->hide();
