@@ -22,17 +22,23 @@
 
 namespace {
 
+// Only into the log file: what a separate host process was started with.
+void appendFileLog(const QString &entry)
+{
+    const QString logFile = qEnvironmentVariable("VX_TESTPLUGIN_LOG");
+    if (logFile.isEmpty())
+        return;
+    QFile f(logFile);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+        f.write(entry.toUtf8() + '\n');
+}
+
 void appendLog(const QString &entry)
 {
     QStringList log = qApp->property("testplugin.log").toStringList();
     log << entry;
     qApp->setProperty("testplugin.log", log);
-    const QString logFile = qEnvironmentVariable("VX_TESTPLUGIN_LOG");
-    if (!logFile.isEmpty()) {
-        QFile f(logFile);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Append))
-            f.write(entry.toUtf8() + '\n');
-    }
+    appendFileLog(entry);
 }
 
 bool steered(const char *property, const QString &name)
@@ -56,6 +62,10 @@ public:
     bool initializePlugin(const QStringList &arguments, QString *errorString) override
     {
         log(QLatin1String("initialize"));
+        appendFileLog(pluginSpec()->name() + QLatin1String(":arguments=")
+                      + arguments.join(QLatin1Char(',')));
+        appendFileLog(pluginSpec()->name() + QLatin1String(":locale=")
+                      + qApp->property("zel_locale").toString());
         qApp->setProperty(("testplugin.arguments." + m_name).toUtf8().constData(), arguments);
         if (steered("testplugin.failInit", m_name)) {
             *errorString = QLatin1String("failed on purpose");
