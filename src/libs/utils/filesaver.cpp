@@ -41,7 +41,7 @@ void FileSaver::setError(const QString &text)
 
 bool FileSaver::write(const QByteArray &bytes)
 {
-    if (m_hasError)
+    if (m_hasError || m_finalized)
         return false;
     if (m_file->write(bytes) != bytes.size()) {
         setError(QCoreApplication::translate("Utils::FileSaver", "Cannot write file %1: %2")
