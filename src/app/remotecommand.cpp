@@ -25,7 +25,7 @@ QString serverName(const QString &settingsFileName)
     const QByteArray location = QFileInfo(settingsFileName).absoluteFilePath().toUtf8();
     const QByteArray hash = QCryptographicHash::hash(location, QCryptographicHash::Sha1).toHex();
     return QLatin1String("veltranix-") + user + QLatin1Char('-')
-            + QString::fromLatin1(hash.left(16));
+        + QString::fromLatin1(hash.left(16));
 }
 
 // QDataStream's own list reading reserves whatever count the data claims; a corrupt count would
@@ -63,7 +63,7 @@ QByteArray encode(const QStringList &options, const QStringList &arguments)
 }
 
 bool decode(const QByteArray &buffer, QStringList *options, QStringList *arguments, int *consumed,
-            bool *malformed)
+    bool *malformed)
 {
     *consumed = 0;
     *malformed = false;

@@ -30,8 +30,8 @@ bool RemoteCommandReceiver::listen(const QString &serverName)
     m_server = new QLocalServer(this);
     // Other users must not hand files to this user's IDE.
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this,
-            &RemoteCommandReceiver::handleNewConnection);
+    connect(
+        m_server, &QLocalServer::newConnection, this, &RemoteCommandReceiver::handleNewConnection);
     // Listening with access options replaces an existing socket file without complaint, so
     // whether an instance is alive there is asked first.
     QLocalSocket probe;

@@ -1,18 +1,18 @@
 #include "modaldialoganswerer.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
 #include <QDebug>
 #include <QDialog>
+#include <QPushButton>
 #include <QTimer>
 
 namespace TestKit {
 
 static const int pollIntervalMs = 10;
 
-ModalDialogAnswerer::ModalDialogAnswerer(std::function<void(QWidget *)> handler, int timeoutMs,
-                                         QObject *parent)
+ModalDialogAnswerer::ModalDialogAnswerer(
+    std::function<void(QWidget *)> handler, int timeoutMs, QObject *parent)
     : QObject(parent ? parent : qApp)
     , m_handler(std::move(handler))
     , m_timer(new QTimer(this))

@@ -22,8 +22,8 @@ class ModalDialogAnswerer : public QObject
     Q_OBJECT
 
 public:
-    explicit ModalDialogAnswerer(std::function<void(QWidget *)> handler, int timeoutMs = 5000,
-                                 QObject *parent = nullptr);
+    explicit ModalDialogAnswerer(
+        std::function<void(QWidget *)> handler, int timeoutMs = 5000, QObject *parent = nullptr);
 
     bool hasAnswered() const { return m_answered; }
     bool hasTimedOut() const { return m_timedOut; }
@@ -45,8 +45,8 @@ private:
     QString m_className;
 };
 
-ModalDialogAnswerer *answerNextModalDialog(std::function<void(QWidget *)> handler,
-                                           int timeoutMs = 5000);
+ModalDialogAnswerer *answerNextModalDialog(
+    std::function<void(QWidget *)> handler, int timeoutMs = 5000);
 
 // Handlers for common answers.
 // Clicks the given standard button of a message box or a dialog's button box.

@@ -46,7 +46,7 @@ QSettings *TemporarySettings::settings() const
 QString TemporarySettings::userResourcePath() const
 {
     return QFileInfo(m_dir.path() + QLatin1String("/Corlith/Veltranix.ini")).path()
-            + QLatin1String("/veltranix");
+        + QLatin1String("/veltranix");
 }
 
 Modulix::PluginManager *TemporarySettings::pluginManager() const

@@ -6,7 +6,9 @@
 
 #include <memory>
 
-namespace Modulix { class PluginManager; }
+namespace Modulix {
+class PluginManager;
+}
 
 namespace TestKit {
 

@@ -11,10 +11,17 @@ QString TestPluginDirectory::builtLibraryPath(Library library)
 {
     QString base;
     switch (library) {
-    case WellFormed: base = QLatin1String("TestPlugin"); break;
-    case BadVerification: base = QLatin1String("BadVerificationPlugin"); break;
-    case NoInstance: base = QLatin1String("NoInstancePlugin"); break;
-    case NoLibrary: return QString();
+    case WellFormed:
+        base = QLatin1String("TestPlugin");
+        break;
+    case BadVerification:
+        base = QLatin1String("BadVerificationPlugin");
+        break;
+    case NoInstance:
+        base = QLatin1String("NoInstancePlugin");
+        break;
+    case NoLibrary:
+        return QString();
     }
     return QLatin1String(VX_TEST_PLUGIN_DIR "/lib") + base + QLatin1String(".so");
 }
@@ -29,8 +36,8 @@ bool TestPluginDirectory::addSpecFile(const QString &fileName, const QByteArray 
     return true;
 }
 
-bool TestPluginDirectory::addPlugin(const QString &name, const QStringList &dependencies,
-                                    Library library, const QString &extraXml)
+bool TestPluginDirectory::addPlugin(
+    const QString &name, const QStringList &dependencies, Library library, const QString &extraXml)
 {
     QString xml = QString::fromLatin1("<plugin name=\"%1\" version=\"1.0.0\">\n").arg(name);
     if (!dependencies.isEmpty()) {
@@ -38,7 +45,7 @@ bool TestPluginDirectory::addPlugin(const QString &name, const QStringList &depe
         for (const QString &dep : dependencies) {
             const QStringList parts = dep.split(QLatin1Char(':'));
             xml += QString::fromLatin1("    <dependency name=\"%1\" version=\"%2\"/>\n")
-                           .arg(parts.at(0), parts.value(1, QLatin1String("1.0.0")));
+                       .arg(parts.at(0), parts.value(1, QLatin1String("1.0.0")));
         }
         xml += QLatin1String("  </dependencyList>\n");
     }

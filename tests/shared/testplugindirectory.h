@@ -21,7 +21,7 @@ public:
     // ("Name" or "Name:version") and copies the library. Returns false with a warning on
     // failure.
     bool addPlugin(const QString &name, const QStringList &dependencies = QStringList(),
-                   Library library = WellFormed, const QString &extraXml = QString());
+        Library library = WellFormed, const QString &extraXml = QString());
     // Writes a description file with arbitrary contents.
     bool addSpecFile(const QString &fileName, const QByteArray &contents);
 

@@ -24,15 +24,14 @@ void tst_CommandLine::hostOptions_data()
     QTest::addColumn<QStringList>("remaining");
 
     QTest::newRow("nothing") << QStringList() << false << false << QString() << QStringList();
-    QTest::newRow("help") << QStringList{"-help"} << true << false << QString() << QStringList();
-    QTest::newRow("version") << QStringList{"-version"} << false << true << QString()
+    QTest::newRow("help") << QStringList { "-help" } << true << false << QString() << QStringList();
+    QTest::newRow("version") << QStringList { "-version" } << false << true << QString()
                              << QStringList();
     QTest::newRow("settings path and the rest")
-        << QStringList{"-color", "red", "-settingspath", "/tmp/s", "a.txt"} << false << false
-        << "/tmp/s" << QStringList{"-color", "red", "a.txt"};
-    QTest::newRow("host options after -- are files")
-        << QStringList{"--", "-version"} << false << false << QString()
-        << QStringList{"--", "-version"};
+        << QStringList { "-color", "red", "-settingspath", "/tmp/s", "a.txt" } << false << false
+        << "/tmp/s" << QStringList { "-color", "red", "a.txt" };
+    QTest::newRow("host options after -- are files") << QStringList { "--",
+        "-version" } << false << false << QString() << QStringList { "--", "-version" };
 }
 
 void tst_CommandLine::hostOptions()
@@ -55,8 +54,8 @@ void tst_CommandLine::hostOptions()
 void tst_CommandLine::missingSettingsPath_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("last") << QStringList{"a.txt", "-settingspath"};
-    QTest::newRow("empty") << QStringList{"-settingspath", ""};
+    QTest::newRow("last") << QStringList { "a.txt", "-settingspath" };
+    QTest::newRow("empty") << QStringList { "-settingspath", "" };
 }
 
 void tst_CommandLine::missingSettingsPath()
@@ -74,18 +73,19 @@ void tst_CommandLine::pluginOptionsAndFiles_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QStringList>("files");
 
-    QTest::newRow("value of a known option is not a file")
-        << QStringList{"-color", "red", "main.cpp"} << QStringList{"-color", "red"}
-        << QStringList{"main.cpp"};
-    QTest::newRow("switch") << QStringList{"a.txt", "-presentationMode", "b.txt"}
-                            << QStringList{"-presentationMode"} << QStringList{"a.txt", "b.txt"};
-    QTest::newRow("unknown options go to the plugins")
-        << QStringList{"-unknown", "x.txt"} << QStringList{"-unknown"} << QStringList{"x.txt"};
-    QTest::newRow("-color at the end") << QStringList{"-color"} << QStringList{"-color"}
-                                       << QStringList();
-    QTest::newRow("after -- everything is a file")
-        << QStringList{"--", "-color", "red"} << QStringList() << QStringList{"-color", "red"};
-    QTest::newRow("lone dash is a file") << QStringList{"-"} << QStringList() << QStringList{"-"};
+    QTest::newRow("value of a known option is not a file") << QStringList { "-color", "red",
+        "main.cpp" } << QStringList { "-color", "red" } << QStringList { "main.cpp" };
+    QTest::newRow("switch") << QStringList { "a.txt", "-presentationMode", "b.txt" }
+                            << QStringList { "-presentationMode" }
+                            << QStringList { "a.txt", "b.txt" };
+    QTest::newRow("unknown options go to the plugins") << QStringList { "-unknown",
+        "x.txt" } << QStringList { "-unknown" } << QStringList { "x.txt" };
+    QTest::newRow("-color at the end")
+        << QStringList { "-color" } << QStringList { "-color" } << QStringList();
+    QTest::newRow("after -- everything is a file") << QStringList { "--", "-color",
+        "red" } << QStringList() << QStringList { "-color", "red" };
+    QTest::newRow("lone dash is a file")
+        << QStringList { "-" } << QStringList() << QStringList { "-" };
 }
 
 void tst_CommandLine::pluginOptionsAndFiles()
@@ -96,7 +96,7 @@ void tst_CommandLine::pluginOptionsAndFiles()
 
     CommandLine cl;
     QVERIFY(cl.parse(remaining, nullptr));
-    cl.splitRemaining(QSet<QString>{"-color"});
+    cl.splitRemaining(QSet<QString> { "-color" });
     QCOMPARE(cl.pluginOptions, options);
     QCOMPARE(cl.files, files);
 }

@@ -58,9 +58,9 @@ bool tst_Host::install(bool withCore, bool coreBroken)
     specFile.close();
     if (coreBroken)
         return true;
-    return QFile::copy(TestKit::TestPluginDirectory::builtLibraryPath(
-                           TestKit::TestPluginDirectory::WellFormed),
-                       plugins + "/libCore.so");
+    return QFile::copy(
+        TestKit::TestPluginDirectory::builtLibraryPath(TestKit::TestPluginDirectory::WellFormed),
+        plugins + "/libCore.so");
 }
 
 QProcess *tst_Host::start(const QStringList &args, const QString &workingDir)
@@ -71,7 +71,7 @@ QProcess *tst_Host::start(const QStringList &args, const QString &workingDir)
     env.insert("QT_QPA_PLATFORM", "offscreen");
     process->setProcessEnvironment(env);
     process->setWorkingDirectory(workingDir.isEmpty() ? m_root->path() : workingDir);
-    process->start(m_exe, QStringList{"-settingspath", m_root->filePath("settings")} + args);
+    process->start(m_exe, QStringList { "-settingspath", m_root->filePath("settings") } + args);
     return process;
 }
 
@@ -86,7 +86,7 @@ QStringList tst_Host::logLines() const
 void tst_Host::versionAndHelp()
 {
     QVERIFY(install(true));
-    QScopedPointer<QProcess> version(start({"-version"}));
+    QScopedPointer<QProcess> version(start({ "-version" }));
     QVERIFY(version->waitForFinished(30000));
     QCOMPARE(version->exitCode(), 0);
     const QString out = QString::fromUtf8(version->readAllStandardOutput());
@@ -94,7 +94,7 @@ void tst_Host::versionAndHelp()
     QVERIFY2(out.contains(QRegularExpression("Core\\s+2\\.5\\.81")), qPrintable(out));
     QVERIFY(logLines().isEmpty()); // no plugin was loaded for that
 
-    QScopedPointer<QProcess> help(start({"-help"}));
+    QScopedPointer<QProcess> help(start({ "-help" }));
     QVERIFY(help->waitForFinished(30000));
     QCOMPARE(help->exitCode(), 0);
     const QString usage = QString::fromUtf8(help->readAllStandardOutput());
@@ -105,7 +105,7 @@ void tst_Host::missingSettingsPathValue()
 {
     QVERIFY(install(true));
     QProcess process;
-    process.start(m_exe, {"-settingspath"});
+    process.start(m_exe, { "-settingspath" });
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), 1);
     QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains("needs a directory"));
@@ -141,7 +141,7 @@ void tst_Host::secondInstanceHandsOverFiles()
         QSettings s(m_root->filePath("settings/Corlith/Veltranix.ini"), QSettings::IniFormat);
         s.setValue("General/OverrideLanguage", "de_DE");
     }
-    QScopedPointer<QProcess> first(start({"-color", "red", "-presentationMode"}));
+    QScopedPointer<QProcess> first(start({ "-color", "red", "-presentationMode" }));
     QTRY_VERIFY_WITH_TIMEOUT(logLines().contains("Core:initializeLater loop=1"), 30000);
     QVERIFY(logLines().contains("Core:arguments=-color,red,-presentationMode"));
     QVERIFY(logLines().contains("Core:locale=de_DE"));
@@ -149,14 +149,15 @@ void tst_Host::secondInstanceHandsOverFiles()
     // Relative names are resolved in the second instance's working directory.
     const QString workDir = m_root->filePath("work");
     QDir().mkpath(workDir);
-    QScopedPointer<QProcess> second(start({"notes.txt", "-color", "blue"}, workDir));
+    QScopedPointer<QProcess> second(start({ "notes.txt", "-color", "blue" }, workDir));
     QVERIFY(second->waitForFinished(30000));
     QCOMPARE(second->exitCode(), 0);
-    const QString expected = "Core:remote -color,blue|" + QDir(workDir).absoluteFilePath("notes.txt");
-    QTRY_VERIFY2_WITH_TIMEOUT(logLines().contains(expected), qPrintable(logLines().join('\n')),
-                              10000);
+    const QString expected
+        = "Core:remote -color,blue|" + QDir(workDir).absoluteFilePath("notes.txt");
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        logLines().contains(expected), qPrintable(logLines().join('\n')), 10000);
 
-    QScopedPointer<QProcess> quit(start({"-testplugin-quit", "bye.txt"}));
+    QScopedPointer<QProcess> quit(start({ "-testplugin-quit", "bye.txt" }));
     QVERIFY(quit->waitForFinished(30000));
     QCOMPARE(quit->exitCode(), 0);
     QVERIFY(first->waitForFinished(30000));

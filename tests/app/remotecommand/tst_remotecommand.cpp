@@ -3,8 +3,8 @@
 #include "remotecommandsender.h"
 
 #include <modulix/pluginmanager.h>
-#include <testplugindirectory.h>
 #include <temporarysettings.h>
+#include <testplugindirectory.h>
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -20,7 +20,7 @@
 // The sender blocks, so it runs on a worker thread while the receiver serves the event loop of
 // the test's thread, as the second and the first instance would.
 static QFuture<bool> sendInBackground(const QString &name, const QStringList &options,
-                                      const QStringList &arguments, QString *error = nullptr)
+    const QStringList &arguments, QString *error = nullptr)
 {
     return QtConcurrent::run([=] {
         RemoteCommandSender sender(name);
@@ -58,9 +58,9 @@ void tst_RemoteCommand::roundTrip_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QStringList>("arguments");
 
-    QTest::newRow("files") << QStringList() << QStringList{"/tmp/a.txt", "/tmp/b c.txt"};
-    QTest::newRow("options and non-ASCII")
-        << QStringList{"-color", "#ff0000"} << QStringList{QString::fromUtf8("/tmp/Größe ß.txt")};
+    QTest::newRow("files") << QStringList() << QStringList { "/tmp/a.txt", "/tmp/b c.txt" };
+    QTest::newRow("options and non-ASCII") << QStringList { "-color", "#ff0000" }
+                                           << QStringList { QString::fromUtf8("/tmp/Größe ß.txt") };
     QTest::newRow("empty") << QStringList() << QStringList();
     QStringList many;
     for (int i = 0; i < 2000; ++i)
@@ -90,7 +90,7 @@ void tst_RemoteCommand::roundTrip()
 void tst_RemoteCommand::noRunningInstance()
 {
     RemoteCommandSender sender(uniqueName());
-    QVERIFY(!sender.send({}, {"/tmp/a.txt"}, 2000));
+    QVERIFY(!sender.send({}, { "/tmp/a.txt" }, 2000));
     QVERIFY(!sender.errorString().isEmpty());
 }
 
@@ -107,7 +107,7 @@ void tst_RemoteCommand::liveInstanceIsNotTakenOver()
 
     // The first one still gets commands.
     QSignalSpy received(&first, &RemoteCommandReceiver::commandReceived);
-    QFuture<bool> sent = sendInBackground(name, {}, {"/x"});
+    QFuture<bool> sent = sendInBackground(name, {}, { "/x" });
     QVERIFY(received.wait(5000));
     sent.waitForFinished();
     QVERIFY(sent.result());
@@ -137,7 +137,7 @@ void tst_RemoteCommand::staleSocketIsReplaced()
     RemoteCommandReceiver receiver;
     QVERIFY2(receiver.listen(name), qPrintable(receiver.errorString()));
     QSignalSpy received(&receiver, &RemoteCommandReceiver::commandReceived);
-    QFuture<bool> sent = sendInBackground(name, {}, {"/after/crash"});
+    QFuture<bool> sent = sendInBackground(name, {}, { "/after/crash" });
     QVERIFY(received.wait(5000));
     sent.waitForFinished();
     QVERIFY(sent.result());
@@ -159,9 +159,12 @@ void tst_RemoteCommand::malformedFrameIsDropped_data()
     QTest::newRow("wrong magic") << frameOf("notmagic");
     // The right magic, then a list that claims two billion entries: must not try to allocate
     // them.
-    QTest::newRow("absurd list count") << frameOf(QByteArray::fromHex("56584331" "7fffffff"));
-    QTest::newRow("truncated strings")
-        << frameOf(QByteArray::fromHex("56584331" "00000002" "00000010" "0041"));
+    QTest::newRow("absurd list count") << frameOf(QByteArray::fromHex("56584331"
+                                                                      "7fffffff"));
+    QTest::newRow("truncated strings") << frameOf(QByteArray::fromHex("56584331"
+                                                                      "00000002"
+                                                                      "00000010"
+                                                                      "0041"));
 }
 
 void tst_RemoteCommand::malformedFrameIsDropped()
@@ -181,7 +184,7 @@ void tst_RemoteCommand::malformedFrameIsDropped()
     QCOMPARE(received.count(), 0);
 
     // A proper command still comes through afterwards.
-    QFuture<bool> sent = sendInBackground(name, {}, {"/ok"});
+    QFuture<bool> sent = sendInBackground(name, {}, { "/ok" });
     QVERIFY(received.wait(5000));
     sent.waitForFinished();
     QVERIFY(sent.result());
@@ -190,22 +193,22 @@ void tst_RemoteCommand::malformedFrameIsDropped()
 void tst_RemoteCommand::frameInPieces()
 {
     // Local sockets deliver a frame in whatever pieces they like; only a whole frame counts.
-    const QByteArray frame = RemoteCommand::encode({"-o"}, {"/a", "/b"});
+    const QByteArray frame = RemoteCommand::encode({ "-o" }, { "/a", "/b" });
     QStringList options;
     QStringList arguments;
     int consumed = -1;
     bool malformed = true;
     for (int n = 0; n < frame.size(); ++n) {
         QVERIFY2(!RemoteCommand::decode(frame.left(n), &options, &arguments, &consumed, &malformed),
-                 qPrintable(QString("prefix of %1 bytes").arg(n)));
+            qPrintable(QString("prefix of %1 bytes").arg(n)));
         QCOMPARE(consumed, 0);
         QVERIFY(!malformed);
     }
-    const QByteArray two = frame + RemoteCommand::encode({}, {"/c"});
+    const QByteArray two = frame + RemoteCommand::encode({}, { "/c" });
     QVERIFY(RemoteCommand::decode(two, &options, &arguments, &consumed, &malformed));
     QCOMPARE(consumed, frame.size());
-    QCOMPARE(options, QStringList{"-o"});
-    QCOMPARE(arguments, (QStringList{"/a", "/b"}));
+    QCOMPARE(options, QStringList { "-o" });
+    QCOMPARE(arguments, (QStringList { "/a", "/b" }));
 }
 
 void tst_RemoteCommand::serverNameDependsOnSettingsLocation()
@@ -222,11 +225,11 @@ void tst_RemoteCommand::commandReachesPlugins()
     TestKit::TemporarySettings settings;
     TestKit::TestPluginDirectory dir;
     QVERIFY(dir.addPlugin("First"));
-    QVERIFY(dir.addPlugin("Second", {"First"}));
-    Modulix::PluginManager::setPluginPaths({dir.path()});
+    QVERIFY(dir.addPlugin("Second", { "First" }));
+    Modulix::PluginManager::setPluginPaths({ dir.path() });
     Modulix::PluginManager::loadPlugins();
-    QVERIFY2(!Modulix::PluginManager::hasError(),
-             qPrintable(Modulix::PluginManager::errorSummary()));
+    QVERIFY2(
+        !Modulix::PluginManager::hasError(), qPrintable(Modulix::PluginManager::errorSummary()));
     qApp->setProperty("testplugin.log", QStringList());
 
     // Wired as the host program wires it.
@@ -234,16 +237,16 @@ void tst_RemoteCommand::commandReachesPlugins()
     RemoteCommandReceiver receiver;
     QVERIFY(receiver.listen(name));
     connect(&receiver, &RemoteCommandReceiver::commandReceived, this,
-            [](const QStringList &options, const QStringList &arguments) {
-                Modulix::PluginManager::handleRemoteCommand(options, arguments);
-            });
-    QFuture<bool> sent = sendInBackground(name, {"-color", "red"}, {"/p/one.cpp", "/p/two.cpp"});
-    const auto remoteCalls = [] {
-        return qApp->property("testplugin.log").toStringList().filter(":remote ");
-    };
+        [](const QStringList &options, const QStringList &arguments) {
+            Modulix::PluginManager::handleRemoteCommand(options, arguments);
+        });
+    QFuture<bool> sent
+        = sendInBackground(name, { "-color", "red" }, { "/p/one.cpp", "/p/two.cpp" });
+    const auto remoteCalls
+        = [] { return qApp->property("testplugin.log").toStringList().filter(":remote "); };
     QTRY_COMPARE(remoteCalls(),
-                 (QStringList{"First:remote -color,red|/p/one.cpp,/p/two.cpp",
-                              "Second:remote -color,red|/p/one.cpp,/p/two.cpp"}));
+        (QStringList { "First:remote -color,red|/p/one.cpp,/p/two.cpp",
+            "Second:remote -color,red|/p/one.cpp,/p/two.cpp" }));
     sent.waitForFinished();
     QVERIFY(sent.result());
     Modulix::PluginManager::shutdown();

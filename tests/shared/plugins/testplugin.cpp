@@ -53,8 +53,8 @@ class TestPlugin : public Modulix::IPlugin
 public:
     TestPlugin()
     {
-        qApp->setProperty("testplugin.constructed",
-                          qApp->property("testplugin.constructed").toInt() + 1);
+        qApp->setProperty(
+            "testplugin.constructed", qApp->property("testplugin.constructed").toInt() + 1);
     }
 
     ~TestPlugin() override { log(QLatin1String("delete")); }
@@ -62,10 +62,10 @@ public:
     bool initializePlugin(const QStringList &arguments, QString *errorString) override
     {
         log(QLatin1String("initialize"));
-        appendFileLog(pluginSpec()->name() + QLatin1String(":arguments=")
-                      + arguments.join(QLatin1Char(',')));
+        appendFileLog(
+            pluginSpec()->name() + QLatin1String(":arguments=") + arguments.join(QLatin1Char(',')));
         appendFileLog(pluginSpec()->name() + QLatin1String(":locale=")
-                      + qApp->property("zel_locale").toString());
+            + qApp->property("zel_locale").toString());
         qApp->setProperty(("testplugin.arguments." + m_name).toUtf8().constData(), arguments);
         if (steered("testplugin.failInit", m_name)) {
             *errorString = QLatin1String("failed on purpose");
@@ -76,9 +76,8 @@ public:
                 auto obj = new QObject;
                 obj->setObjectName(m_name + QLatin1String(".auto") + QString::number(i));
                 const QString objName = obj->objectName();
-                connect(obj, &QObject::destroyed, [objName] {
-                    appendLog(objName + QLatin1String(":destroyed"));
-                });
+                connect(obj, &QObject::destroyed,
+                    [objName] { appendLog(objName + QLatin1String(":destroyed")); });
                 addAutoReleasedObject(obj);
             }
         }

@@ -67,11 +67,11 @@ void tst_Aggregate::queryAllFindsEveryMatch()
     aggregate->add(c1);
     aggregate->add(c2);
     aggregate->add(c11);
-    QCOMPARE(query_all<Interface1>(c2), (QList<Interface1 *>{c1, c11}));
-    QCOMPARE(query_all<Interface11>(c1), (QList<Interface11 *>{c11}));
+    QCOMPARE(query_all<Interface1>(c2), (QList<Interface1 *> { c1, c11 }));
+    QCOMPARE(query_all<Interface11>(c1), (QList<Interface11 *> { c11 }));
     QCOMPARE(query_all<Interface3>(c1), QList<Interface3 *>());
     Interface11 lone;
-    QCOMPARE(query_all<Interface1>(&lone), (QList<Interface1 *>{&lone}));
+    QCOMPARE(query_all<Interface1>(&lone), (QList<Interface1 *> { &lone }));
     delete aggregate;
 }
 
@@ -139,7 +139,8 @@ void tst_Aggregate::foreignComponentsAreLeftAlone()
     a->add(a2);
     b->add(b1);
 
-    QTest::ignoreMessage(QtWarningMsg, "Cannot add a component that belongs to a different aggregate");
+    QTest::ignoreMessage(
+        QtWarningMsg, "Cannot add a component that belongs to a different aggregate");
     b->add(a2);
     QCOMPARE(query<Interface2>(b1), nullptr);
 

@@ -26,7 +26,7 @@ class LocalPlugin : public IPlugin
 
 public:
     bool initializePlugin(const QStringList &, QString *) override { return true; }
-    void allPluginsInitialized() override {}
+    void allPluginsInitialized() override { }
 };
 
 class tst_ObjectPool : public QObject
@@ -69,11 +69,11 @@ void tst_ObjectPool::keepsPoolOrder()
     PluginManager::addObject(&b);
     PluginManager::addObject(&a);
     PluginManager::addObject(&c);
-    QCOMPARE(PluginManager::allObjects(), (QList<QObject *>{&b, &a, &c}));
+    QCOMPARE(PluginManager::allObjects(), (QList<QObject *> { &b, &a, &c }));
     PluginManager::removeObject(&a);
-    QCOMPARE(PluginManager::allObjects(), (QList<QObject *>{&b, &c}));
+    QCOMPARE(PluginManager::allObjects(), (QList<QObject *> { &b, &c }));
     PluginManager::addObject(&a);
-    QCOMPARE(PluginManager::allObjects(), (QList<QObject *>{&b, &c, &a}));
+    QCOMPARE(PluginManager::allObjects(), (QList<QObject *> { &b, &c, &a }));
 }
 
 void tst_ObjectPool::signalsBracketMembership()
@@ -108,14 +108,15 @@ void tst_ObjectPool::duplicateAndUnknownObjectsAreIgnored()
     QSignalSpy addedSpy(m_pm, &PluginManager::objectAdded);
     QSignalSpy removedSpy(m_pm, &PluginManager::aboutToRemoveObject);
     PluginManager::addObject(&obj);
-    QTest::ignoreMessage(QtWarningMsg, "PluginManager::addObject(): trying to add duplicate object");
+    QTest::ignoreMessage(
+        QtWarningMsg, "PluginManager::addObject(): trying to add duplicate object");
     PluginManager::addObject(&obj);
     QCOMPARE(PluginManager::allObjects().count(&obj), 1);
     QCOMPARE(addedSpy.count(), 1);
 
     QObject stranger;
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression("PluginManager::removeObject\\(\\): object not in list"));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression("PluginManager::removeObject\\(\\): object not in list"));
     PluginManager::removeObject(&stranger);
     QCOMPARE(removedSpy.count(), 0);
 
@@ -139,20 +140,23 @@ void tst_ObjectPool::getObjectsFindsAggregateComponents()
     PluginManager::addObject(front);
     PluginManager::addObject(&direct);
 
-    QCOMPARE(PluginManager::getObjects<IFoo>(), (QList<IFoo *>{fooPart, &direct}));
+    QCOMPARE(PluginManager::getObjects<IFoo>(), (QList<IFoo *> { fooPart, &direct }));
     QCOMPARE(PluginManager::getObject<IFoo>(), static_cast<IFoo *>(fooPart));
     QCOMPARE(PluginManager::getObjects<QObject>().size(), 4); // plain, front+fooPart, direct
 
     PluginManager::removeObject(front);
     delete aggregate;
-    QCOMPARE(PluginManager::getObjects<IFoo>(), (QList<IFoo *>{&direct}));
+    QCOMPARE(PluginManager::getObjects<IFoo>(), (QList<IFoo *> { &direct }));
 }
 
 namespace {
 class AddingThread : public QThread
 {
 public:
-    explicit AddingThread(QObject *obj) : m_obj(obj) {}
+    explicit AddingThread(QObject *obj)
+        : m_obj(obj)
+    {
+    }
     void run() override { PluginManager::addObject(m_obj); }
     QObject *m_obj;
 };
@@ -178,21 +182,22 @@ void tst_ObjectPool::autoReleasedObjectsDeletedInReverseOrder()
     QStringList events;
     auto plugin = new LocalPlugin;
     QList<QPointer<QObject>> objects;
-    for (const char *name : {"first", "second", "third"}) {
+    for (const char *name : { "first", "second", "third" }) {
         auto obj = new QObject;
         obj->setObjectName(QLatin1String(name));
         connect(obj, &QObject::destroyed, this,
-                [&events, n = QString::fromLatin1(name)] { events << QLatin1String("deleted ") + n; });
+            [&events, n = QString::fromLatin1(name)] { events << QLatin1String("deleted ") + n; });
         plugin->addAutoReleasedObject(obj);
         objects << obj;
     }
     connect(m_pm, &PluginManager::aboutToRemoveObject, this,
-            [&events](QObject *o) { events << QLatin1String("removing ") + o->objectName(); });
+        [&events](QObject *o) { events << QLatin1String("removing ") + o->objectName(); });
     QCOMPARE(PluginManager::allObjects().size(), 3);
 
     delete plugin;
-    QCOMPARE(events, (QStringList{"removing third", "deleted third", "removing second",
-                                  "deleted second", "removing first", "deleted first"}));
+    QCOMPARE(events,
+        (QStringList { "removing third", "deleted third", "removing second", "deleted second",
+            "removing first", "deleted first" }));
     QVERIFY(PluginManager::allObjects().isEmpty());
     for (const QPointer<QObject> &p : objects)
         QVERIFY(p.isNull());
@@ -223,13 +228,13 @@ void tst_ObjectPool::writeSettingsKeepsDisabledPlugins()
     QTemporaryDir dir;
     const QString file = dir.filePath("user.ini");
     auto user = new QSettings(file, QSettings::IniFormat);
-    user->setValue("Plugins/Ignored", QStringList{"NotInstalled"});
+    user->setValue("Plugins/Ignored", QStringList { "NotInstalled" });
     PluginManager::setSettings(user);
     PluginManager::setPluginPaths(QStringList()); // reads the switched-off plugins
     PluginManager::writeSettings();
     delete user;
     QSettings reread(file, QSettings::IniFormat);
-    QCOMPARE(reread.value("Plugins/Ignored").toStringList(), QStringList{"NotInstalled"});
+    QCOMPARE(reread.value("Plugins/Ignored").toStringList(), QStringList { "NotInstalled" });
 }
 
 QTEST_GUILESS_MAIN(tst_ObjectPool)

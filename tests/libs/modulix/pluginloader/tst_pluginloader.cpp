@@ -65,8 +65,8 @@ QStringList tst_PluginLoader::takeLog()
 void tst_PluginLoader::init()
 {
     takeLog();
-    for (const char *p : {"testplugin.failInit", "testplugin.autoRelease",
-                          "testplugin.asyncShutdown"})
+    for (const char *p :
+        { "testplugin.failInit", "testplugin.autoRelease", "testplugin.asyncShutdown" })
         qApp->setProperty(p, QStringList());
     qApp->setProperty("testplugin.badInstanceCreated", false);
     m_settings.reset(new QSettings(m_settingsDir.filePath("user.ini"), QSettings::IniFormat));
@@ -96,13 +96,13 @@ void tst_PluginLoader::verificationText()
     QCOMPARE(lines.at(1), QByteArray("version=" QT_VERSION_STR));
     QVERIFY(lines.at(2) == "debug=true" || lines.at(2) == "debug=false");
     QVERIFY2(lines.at(3).startsWith("buildkey=") && lines.at(3).split(' ').size() >= 3,
-             lines.at(3).constData());
+        lines.at(3).constData());
 
     // A plugin built with this tree exports exactly the loader's text.
     QLibrary lib(TestPluginDirectory::builtLibraryPath(TestPluginDirectory::WellFormed));
     QVERIFY2(lib.load(), qPrintable(lib.errorString()));
-    auto verification = reinterpret_cast<const char *(*)()>(
-        lib.resolve("qt_plugin_query_verification_data"));
+    auto verification
+        = reinterpret_cast<const char *(*)()>(lib.resolve("qt_plugin_query_verification_data"));
     QVERIFY(verification);
     QCOMPARE(QByteArray(verification()), text);
 }
@@ -136,29 +136,32 @@ void tst_PluginLoader::lifeCycleInOrder()
 {
     // "Alpha" depends on "Zulu": Zulu must go first although it sorts last by name.
     TestPluginDirectory dir;
-    QVERIFY(dir.addPlugin("Alpha", {"Zulu"}));
+    QVERIFY(dir.addPlugin("Alpha", { "Zulu" }));
     QVERIFY(dir.addPlugin("Zulu"));
-    PluginManager::setArguments({"-color", "red"});
+    PluginManager::setArguments({ "-color", "red" });
     QSignalSpy done(m_pm.get(), &PluginManager::initializationDone);
     startManager(dir);
 
     QVERIFY2(!PluginManager::hasError(), qPrintable(PluginManager::errorSummary()));
     QCOMPARE(PluginManager::loadQueue().size(), 2);
     QCOMPARE(PluginManager::loadQueue().at(0)->name(), QLatin1String("Zulu"));
-    QCOMPARE(takeLog(), (QStringList{"Zulu:initialize", "Alpha:initialize",
-                                     "Alpha:allPluginsInitialized", "Zulu:allPluginsInitialized"}));
+    QCOMPARE(takeLog(),
+        (QStringList { "Zulu:initialize", "Alpha:initialize", "Alpha:allPluginsInitialized",
+            "Zulu:allPluginsInitialized" }));
     for (PluginSpec *spec : PluginManager::plugins())
         QCOMPARE(spec->state(), PluginSpec::Running);
     QCOMPARE(qApp->property("testplugin.arguments.Alpha").toStringList(),
-             (QStringList{"-color", "red"}));
+        (QStringList { "-color", "red" }));
 
     // initializeLater() waits for the event loop.
     QVERIFY(done.wait(5000));
-    QCOMPARE(takeLog(), (QStringList{"Alpha:initializeLater loop=1", "Zulu:initializeLater loop=1"}));
+    QCOMPARE(
+        takeLog(), (QStringList { "Alpha:initializeLater loop=1", "Zulu:initializeLater loop=1" }));
 
     PluginManager::shutdown();
-    QCOMPARE(takeLog(), (QStringList{"Alpha:prepareShutdown", "Zulu:prepareShutdown",
-                                     "Alpha:delete", "Zulu:delete"}));
+    QCOMPARE(takeLog(),
+        (QStringList {
+            "Alpha:prepareShutdown", "Zulu:prepareShutdown", "Alpha:delete", "Zulu:delete" }));
     for (PluginSpec *spec : PluginManager::plugins()) {
         QCOMPARE(spec->state(), PluginSpec::Deleted);
         QCOMPARE(spec->plugin(), nullptr);
@@ -172,12 +175,11 @@ void tst_PluginLoader::failuresAreReportedAndOthersStart_data()
     QTest::addColumn<int>("library");
     QTest::addColumn<QString>("expectedError");
 
-    QTest::newRow("missing library") << int(TestPluginDirectory::NoLibrary)
-                                     << QString("not found");
-    QTest::newRow("missing instance export") << int(TestPluginDirectory::NoInstance)
-                                             << QString("does not export qt_plugin_instance");
-    QTest::newRow("verification mismatch") << int(TestPluginDirectory::BadVerification)
-                                           << QString("verification data mismatch");
+    QTest::newRow("missing library") << int(TestPluginDirectory::NoLibrary) << QString("not found");
+    QTest::newRow("missing instance export")
+        << int(TestPluginDirectory::NoInstance) << QString("does not export qt_plugin_instance");
+    QTest::newRow("verification mismatch")
+        << int(TestPluginDirectory::BadVerification) << QString("verification data mismatch");
 }
 
 void tst_PluginLoader::failuresAreReportedAndOthersStart()
@@ -188,7 +190,7 @@ void tst_PluginLoader::failuresAreReportedAndOthersStart()
     TestPluginDirectory dir;
     QVERIFY(dir.addPlugin("Broken", {}, TestPluginDirectory::Library(library)));
     QVERIFY(dir.addPlugin("Good"));
-    QVERIFY(dir.addPlugin("NeedsBroken", {"Broken"}));
+    QVERIFY(dir.addPlugin("NeedsBroken", { "Broken" }));
     startManager(dir);
 
     PluginSpec *broken = PluginManager::pluginByName("Broken");
@@ -200,7 +202,7 @@ void tst_PluginLoader::failuresAreReportedAndOthersStart()
     PluginSpec *dependent = PluginManager::pluginByName("NeedsBroken");
     QVERIFY(dependent->hasError());
     QVERIFY2(dependent->errorString().contains("dependency failed to load: Broken"),
-             qPrintable(dependent->errorString()));
+        qPrintable(dependent->errorString()));
     QCOMPARE(dependent->plugin(), nullptr);
 
     PluginSpec *good = PluginManager::pluginByName("Good");
@@ -210,7 +212,7 @@ void tst_PluginLoader::failuresAreReportedAndOthersStart()
     QVERIFY(PluginManager::errorSummary().contains("Broken: "));
     QVERIFY(!PluginManager::errorSummary().contains("Good"));
 
-    QCOMPARE(takeLog(), (QStringList{"Good:initialize", "Good:allPluginsInitialized"}));
+    QCOMPARE(takeLog(), (QStringList { "Good:initialize", "Good:allPluginsInitialized" }));
     // The refused library's code never ran.
     QVERIFY(!qApp->property("testplugin.badInstanceCreated").toBool());
 }
@@ -219,27 +221,28 @@ void tst_PluginLoader::failedInitializationStopsDependents()
 {
     TestPluginDirectory dir;
     QVERIFY(dir.addPlugin("Base"));
-    QVERIFY(dir.addPlugin("Failing", {"Base"}));
-    QVERIFY(dir.addPlugin("Top", {"Failing"}));
-    qApp->setProperty("testplugin.failInit", QStringList{"Failing"});
+    QVERIFY(dir.addPlugin("Failing", { "Base" }));
+    QVERIFY(dir.addPlugin("Top", { "Failing" }));
+    qApp->setProperty("testplugin.failInit", QStringList { "Failing" });
     startManager(dir);
 
     PluginSpec *failing = PluginManager::pluginByName("Failing");
     QVERIFY(failing->hasError());
-    QCOMPARE(failing->errorString(), QLatin1String("Plugin initialization failed: failed on purpose"));
+    QCOMPARE(
+        failing->errorString(), QLatin1String("Plugin initialization failed: failed on purpose"));
     PluginSpec *top = PluginManager::pluginByName("Top");
     QVERIFY(top->hasError());
     QVERIFY2(top->errorString().contains("dependency failed to load: Failing"),
-             qPrintable(top->errorString()));
+        qPrintable(top->errorString()));
     QCOMPARE(PluginManager::pluginByName("Base")->state(), PluginSpec::Running);
-    QCOMPARE(takeLog(), (QStringList{"Base:initialize", "Failing:initialize",
-                                     "Base:allPluginsInitialized"}));
+    QCOMPARE(takeLog(),
+        (QStringList { "Base:initialize", "Failing:initialize", "Base:allPluginsInitialized" }));
 
     // Every plugin object that was created is deleted at shutdown, the failed one too, but only
     // running plugins are asked to prepare for it.
     PluginManager::shutdown();
-    QCOMPARE(takeLog(), (QStringList{"Base:prepareShutdown", "Top:delete", "Failing:delete",
-                                     "Base:delete"}));
+    QCOMPARE(takeLog(),
+        (QStringList { "Base:prepareShutdown", "Top:delete", "Failing:delete", "Base:delete" }));
 }
 
 void tst_PluginLoader::brokenDescriptions_data()
@@ -247,7 +250,8 @@ void tst_PluginLoader::brokenDescriptions_data()
     QTest::addColumn<QByteArray>("xml");
     QTest::addColumn<QString>("expectedError");
 
-    QTest::newRow("not xml") << QByteArray("<plugin name=\"X\" version=\"1.0\"") << "Error parsing file";
+    QTest::newRow("not xml") << QByteArray("<plugin name=\"X\" version=\"1.0\"")
+                             << "Error parsing file";
     QTest::newRow("wrong root") << QByteArray("<thing name=\"X\" version=\"1.0\"/>")
                                 << "Expected element \"plugin\"";
     QTest::newRow("empty file") << QByteArray() << "Error parsing file";
@@ -288,16 +292,16 @@ void tst_PluginLoader::brokenDescriptions()
 void tst_PluginLoader::circularDependency()
 {
     TestPluginDirectory dir;
-    QVERIFY(dir.addPlugin("Egg", {"Hen"}));
-    QVERIFY(dir.addPlugin("Hen", {"Egg"}));
+    QVERIFY(dir.addPlugin("Egg", { "Hen" }));
+    QVERIFY(dir.addPlugin("Hen", { "Egg" }));
     QVERIFY(dir.addPlugin("Good"));
     startManager(dir);
     QVERIFY(PluginManager::pluginByName("Egg")->hasError());
     QVERIFY(PluginManager::pluginByName("Hen")->hasError());
     QVERIFY2(PluginManager::errorSummary().contains("Circular dependency"),
-             qPrintable(PluginManager::errorSummary()));
+        qPrintable(PluginManager::errorSummary()));
     QCOMPARE(PluginManager::pluginByName("Good")->state(), PluginSpec::Running);
-    QCOMPARE(takeLog(), (QStringList{"Good:initialize", "Good:allPluginsInitialized"}));
+    QCOMPARE(takeLog(), (QStringList { "Good:initialize", "Good:allPluginsInitialized" }));
 }
 
 void tst_PluginLoader::versionRanges_data()
@@ -321,9 +325,9 @@ void tst_PluginLoader::versionRanges()
 
     TestPluginDirectory dir;
     QVERIFY(dir.addSpecFile("Provider.pluginspec",
-                            "<plugin name=\"Provider\" version=\"2.5.81\" compatVersion=\"2.5.0\"/>"));
-    QVERIFY(dir.addPlugin("User", {"Provider:" + required}, TestPluginDirectory::NoLibrary));
-    PluginManager::setPluginPaths({dir.path()});
+        "<plugin name=\"Provider\" version=\"2.5.81\" compatVersion=\"2.5.0\"/>"));
+    QVERIFY(dir.addPlugin("User", { "Provider:" + required }, TestPluginDirectory::NoLibrary));
+    PluginManager::setPluginPaths({ dir.path() });
     PluginSpec *user = PluginManager::pluginByName("User");
     QCOMPARE(user->state() == PluginSpec::Resolved, resolves);
     QCOMPARE(user->hasError(), !resolves);
@@ -333,12 +337,12 @@ void tst_PluginLoader::disabledPluginIsNotLoaded()
 {
     TestPluginDirectory dir;
     QVERIFY(dir.addPlugin("Optional"));
-    QVERIFY(dir.addPlugin("NeedsOptional", {"Optional"}));
+    QVERIFY(dir.addPlugin("NeedsOptional", { "Optional" }));
     QVERIFY(dir.addPlugin("Essential", {}, TestPluginDirectory::WellFormed,
-                          "")); // not required: may be switched off too
-    QVERIFY(dir.addSpecFile("Must.pluginspec",
-                            "<plugin name=\"Must\" version=\"1.0.0\" required=\"true\"/>"));
-    m_settings->setValue("Plugins/Ignored", QStringList{"Optional", "Must"});
+        "")); // not required: may be switched off too
+    QVERIFY(dir.addSpecFile(
+        "Must.pluginspec", "<plugin name=\"Must\" version=\"1.0.0\" required=\"true\"/>"));
+    m_settings->setValue("Plugins/Ignored", QStringList { "Optional", "Must" });
     startManager(dir);
 
     PluginSpec *optional = PluginManager::pluginByName("Optional");
@@ -348,26 +352,28 @@ void tst_PluginLoader::disabledPluginIsNotLoaded()
     QCOMPARE(PluginManager::pluginByName("NeedsOptional")->plugin(), nullptr);
     // A required plugin ignores the setting (and fails here only for lack of a library).
     QVERIFY(PluginManager::pluginByName("Must")->isEnabled());
-    QCOMPARE(takeLog(), (QStringList{"Essential:initialize", "Essential:allPluginsInitialized"}));
+    QCOMPARE(
+        takeLog(), (QStringList { "Essential:initialize", "Essential:allPluginsInitialized" }));
 
     optional->setEnabled(true);
     PluginManager::pluginByName("Essential")->setEnabled(false);
     PluginManager::writeSettings();
-    QCOMPARE(m_settings->value("Plugins/Ignored").toStringList(), QStringList{"Essential"});
+    QCOMPARE(m_settings->value("Plugins/Ignored").toStringList(), QStringList { "Essential" });
 }
 
 void tst_PluginLoader::remoteCommandReachesRunningPlugins()
 {
     TestPluginDirectory dir;
     QVERIFY(dir.addPlugin("One"));
-    QVERIFY(dir.addPlugin("Two", {"One"}));
+    QVERIFY(dir.addPlugin("Two", { "One" }));
     QVERIFY(dir.addPlugin("Failing"));
-    qApp->setProperty("testplugin.failInit", QStringList{"Failing"});
+    qApp->setProperty("testplugin.failInit", QStringList { "Failing" });
     startManager(dir);
     takeLog();
-    PluginManager::handleRemoteCommand({"-color", "blue"}, {"/tmp/a b.txt", "/tmp/c.txt"});
-    QCOMPARE(takeLog(), (QStringList{"One:remote -color,blue|/tmp/a b.txt,/tmp/c.txt",
-                                     "Two:remote -color,blue|/tmp/a b.txt,/tmp/c.txt"}));
+    PluginManager::handleRemoteCommand({ "-color", "blue" }, { "/tmp/a b.txt", "/tmp/c.txt" });
+    QCOMPARE(takeLog(),
+        (QStringList { "One:remote -color,blue|/tmp/a b.txt,/tmp/c.txt",
+            "Two:remote -color,blue|/tmp/a b.txt,/tmp/c.txt" }));
 }
 
 void tst_PluginLoader::asynchronousShutdownIsAwaited()
@@ -375,29 +381,29 @@ void tst_PluginLoader::asynchronousShutdownIsAwaited()
     TestPluginDirectory dir;
     QVERIFY(dir.addPlugin("Slow"));
     QVERIFY(dir.addPlugin("Quick"));
-    qApp->setProperty("testplugin.asyncShutdown", QStringList{"Slow"});
+    qApp->setProperty("testplugin.asyncShutdown", QStringList { "Slow" });
     startManager(dir);
     takeLog();
     PluginManager::shutdown();
     // Nothing is deleted before the slow plugin said it is done.
-    QCOMPARE(takeLog(), (QStringList{"Slow:prepareShutdown", "Quick:prepareShutdown",
-                                     "Slow:asynchronousShutdownFinished", "Slow:delete",
-                                     "Quick:delete"}));
+    QCOMPARE(takeLog(),
+        (QStringList { "Slow:prepareShutdown", "Quick:prepareShutdown",
+            "Slow:asynchronousShutdownFinished", "Slow:delete", "Quick:delete" }));
 }
 
 void tst_PluginLoader::autoReleasedObjectsOfLoadedPlugin()
 {
     TestPluginDirectory dir;
     QVERIFY(dir.addPlugin("Owner"));
-    qApp->setProperty("testplugin.autoRelease", QStringList{"Owner"});
+    qApp->setProperty("testplugin.autoRelease", QStringList { "Owner" });
     startManager(dir);
     QCOMPARE(PluginManager::allObjects().size(), 3);
     QCOMPARE(PluginManager::allObjects().first()->objectName(), QLatin1String("Owner.auto1"));
     takeLog();
     PluginManager::shutdown();
-    QCOMPARE(takeLog(), (QStringList{"Owner:prepareShutdown", "Owner:delete",
-                                     "Owner.auto3:destroyed", "Owner.auto2:destroyed",
-                                     "Owner.auto1:destroyed"}));
+    QCOMPARE(takeLog(),
+        (QStringList { "Owner:prepareShutdown", "Owner:delete", "Owner.auto3:destroyed",
+            "Owner.auto2:destroyed", "Owner.auto1:destroyed" }));
     QVERIFY(PluginManager::allObjects().isEmpty());
 }
 
@@ -441,7 +447,7 @@ void tst_PluginLoader::viewsShowPluginsAndErrors()
     QCOMPARE(changed.count(), 1);
     QVERIFY(!PluginManager::pluginByName("Fine")->isEnabled());
     PluginManager::writeSettings();
-    QCOMPARE(m_settings->value("Plugins/Ignored").toStringList(), QStringList{"Fine"});
+    QCOMPARE(m_settings->value("Plugins/Ignored").toStringList(), QStringList { "Fine" });
 }
 
 QTEST_MAIN(tst_PluginLoader)

@@ -41,8 +41,8 @@ void tst_TestKit::temporarySettingsCreatesAndRemovesManager()
         QVERIFY(temp.settings()->fileName().startsWith(dir));
         QCOMPARE(temp.settings()->format(), QSettings::IniFormat);
         // Where the core looks for it: beside the settings file.
-        QCOMPARE(temp.userResourcePath(),
-                 QFileInfo(temp.settings()->fileName()).path() + "/veltranix");
+        QCOMPARE(
+            temp.userResourcePath(), QFileInfo(temp.settings()->fileName()).path() + "/veltranix");
         QVERIFY(QFileInfo(temp.userResourcePath()).isDir());
         temp.settings()->setValue("a/b", 1);
         temp.settings()->sync();
@@ -110,7 +110,8 @@ void tst_TestKit::answersOnlyNewModalDialog()
             input->accept();
         });
         bool ok = false;
-        innerText = QInputDialog::getText(&outer, "Inner", "Text:", QLineEdit::Normal, QString(), &ok);
+        innerText
+            = QInputDialog::getText(&outer, "Inner", "Text:", QLineEdit::Normal, QString(), &ok);
         innerResult = ok;
         QVERIFY(answerer && answerer->hasAnswered());
         outer.accept();

@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QXmlStreamWriter>
 #include <QTemporaryDir>
+#include <QXmlStreamWriter>
 #include <QtTest>
 
 #include <unistd.h>
@@ -103,7 +103,7 @@ void tst_FileSaver::unopenableTargetFailsAtOnce()
     FileSaver saver(dir.filePath(target));
     QVERIFY(saver.hasError());
     QVERIFY2(saver.errorString().contains(QFileInfo(target).fileName()),
-             qPrintable(saver.errorString()));
+        qPrintable(saver.errorString()));
     QVERIFY(!saver.write("x"));
     QVERIFY(!saver.finalize());
     QCOMPARE(readAll(readOnly), QByteArray("keep"));
@@ -179,7 +179,8 @@ void tst_FileSaver::softAssertWritesOneLine()
     qInstallMessageHandler(old);
     QVERIFY(!r);
     QCOMPARE(s_messages.size(), 2);
-    QVERIFY2(s_messages.at(0).startsWith(QLatin1String("\"x > 0\" in file ")), qPrintable(s_messages.at(0)));
+    QVERIFY2(s_messages.at(0).startsWith(QLatin1String("\"x > 0\" in file ")),
+        qPrintable(s_messages.at(0)));
     QVERIFY(s_messages.at(0).contains(QLatin1String("tst_filesaver.cpp, line ")));
     QCOMPARE(s_messages.at(1), QLatin1String("\"cond\" in file file.cpp, line 12"));
 }

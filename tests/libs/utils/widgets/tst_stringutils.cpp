@@ -24,15 +24,16 @@ void tst_StringUtils::commonPrefix_data()
     QTest::addColumn<QString>("prefix");
 
     QTest::newRow("empty list") << QStringList() << QString();
-    QTest::newRow("one string") << QStringList{"alone"} << "alone";
-    QTest::newRow("shared start") << QStringList{"Debug build", "Debug run", "Debugger"} << "Debug";
-    QTest::newRow("nothing shared") << QStringList{"abc", "xbc"} << QString();
-    QTest::newRow("one is prefix of other") << QStringList{"release", "rel"} << "rel";
-    QTest::newRow("shorter later") << QStringList{"abcdef", "abcxyz", "ab"} << "ab";
-    QTest::newRow("identical") << QStringList{"same", "same"} << "same";
-    QTest::newRow("with empty string") << QStringList{"abc", ""} << QString();
-    QTest::newRow("case matters") << QStringList{"Qt", "qt"} << QString();
-    QTest::newRow("non-ASCII") << QStringList{"Größe A", "Größe B"} << "Größe ";
+    QTest::newRow("one string") << QStringList { "alone" } << "alone";
+    QTest::newRow("shared start") << QStringList { "Debug build", "Debug run", "Debugger" }
+                                  << "Debug";
+    QTest::newRow("nothing shared") << QStringList { "abc", "xbc" } << QString();
+    QTest::newRow("one is prefix of other") << QStringList { "release", "rel" } << "rel";
+    QTest::newRow("shorter later") << QStringList { "abcdef", "abcxyz", "ab" } << "ab";
+    QTest::newRow("identical") << QStringList { "same", "same" } << "same";
+    QTest::newRow("with empty string") << QStringList { "abc", "" } << QString();
+    QTest::newRow("case matters") << QStringList { "Qt", "qt" } << QString();
+    QTest::newRow("non-ASCII") << QStringList { "Größe A", "Größe B" } << "Größe ";
 }
 
 void tst_StringUtils::commonPrefix()
@@ -49,11 +50,15 @@ void tst_StringUtils::withTildeHomePath_data()
 
     const QString home = QDir::homePath();
     QTest::newRow("home itself") << home << "~";
-    QTest::newRow("below home") << home + "/src/main.cpp" << "~/src/main.cpp";
-    QTest::newRow("home with slash") << home + "/" << "~/";
+    QTest::newRow("below home") << home + "/src/main.cpp"
+                                << "~/src/main.cpp";
+    QTest::newRow("home with slash") << home + "/"
+                                     << "~/";
     QTest::newRow("sibling with longer name") << home + "2/file.txt" << home + "2/file.txt";
-    QTest::newRow("elsewhere") << "/usr/share/doc" << "/usr/share/doc";
-    QTest::newRow("relative") << "src/main.cpp" << "src/main.cpp";
+    QTest::newRow("elsewhere") << "/usr/share/doc"
+                               << "/usr/share/doc";
+    QTest::newRow("relative") << "src/main.cpp"
+                              << "src/main.cpp";
     QTest::newRow("empty") << QString() << QString();
 }
 

@@ -92,7 +92,7 @@ void tst_Widgets::buttonsReserveTextSpace()
     QCOMPARE(edit.textMargins().right(), rightMargin);
     const QRect r = edit.button(FancyLineEdit::Right)->geometry();
     QVERIFY2(r.right() < edit.width() && r.left() > edit.width() / 2,
-             qPrintable(QString("button at %1..%2").arg(r.left()).arg(r.right())));
+        qPrintable(QString("button at %1..%2").arg(r.left()).arg(r.right())));
 
     edit.setLayoutDirection(Qt::RightToLeft);
     QCOMPARE(edit.textMargins().left(), rightMargin);
@@ -184,21 +184,21 @@ void tst_Widgets::columnStretcherGivesFreeWidthToColumn()
 {
     QTreeWidget tree;
     tree.setColumnCount(3);
-    tree.addTopLevelItem(new QTreeWidgetItem(QStringList{"Command", "Label", "Ctrl+X"}));
+    tree.addTopLevelItem(new QTreeWidgetItem(QStringList { "Command", "Label", "Ctrl+X" }));
     tree.resize(600, 300);
     new TreeWidgetColumnStretcher(&tree, 1);
     tree.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tree));
     QHeaderView *header = tree.header();
     QCOMPARE(header->sectionResizeMode(1), QHeaderView::Stretch);
-    QCOMPARE(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2),
-             header->width());
+    QCOMPARE(
+        header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2), header->width());
     QVERIFY(header->sectionSize(1) > header->sectionSize(0));
     QVERIFY(header->sectionSize(1) > header->sectionSize(2));
 
     tree.resize(900, 300);
-    QTRY_COMPARE(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2),
-                 header->width());
+    QTRY_COMPARE(
+        header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2), header->width());
 }
 
 void tst_Widgets::appMainWindowRaiseRestoresMinimized()
