@@ -429,6 +429,12 @@ void tst_PluginLoader::viewsShowPluginsAndErrors()
     QCOMPARE(current.count(), 1);
     QCOMPARE(current.at(0).at(0).value<PluginSpec *>(), ghost);
 
+    // Activating a row (double click, Return) asks for the plugin's details.
+    QSignalSpy activated(&view, &PluginView::pluginActivated);
+    emit tree->itemActivated(tree->topLevelItem(0), 0);
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated.at(0).at(0).value<PluginSpec *>(), PluginManager::pluginByName("Fine"));
+
     PluginErrorView errorView;
     errorView.update(ghost);
     auto errors = errorView.findChild<QPlainTextEdit *>("errors");
