@@ -149,7 +149,7 @@ void tst_VariableManager::expanderUsesFreshValues()
 
     // The expander asks the manager with the name's UTF-8 bytes.
     auto *zel = static_cast<Utils::AbstractZelMacroExpander *>(m_vm->macroExpander());
-    m_vm->insert("Ã©tÃ©", QStringLiteral("summer"));
+    m_vm->insert("\xc3\xa9t\xc3\xa9", QStringLiteral("summer"));
     QString result;
     QVERIFY(zel->lookupMacroValue(QString(QChar(0xe9)) + QLatin1Char('t') + QChar(0xe9), &result));
     QCOMPARE(result, QStringLiteral("summer"));
