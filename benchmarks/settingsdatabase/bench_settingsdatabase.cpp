@@ -50,14 +50,14 @@ template <typename F> Rate measure(qint64 operations, F &&f)
     QElapsedTimer timer;
     timer.start();
     f();
-    return Rate{operations, timer.nsecsElapsed()};
+    return Rate { operations, timer.nsecsElapsed() };
 }
 
 void report(const char *what, const Rate &store, const Rate &raw)
 {
     out << qSetFieldWidth(28) << Qt::left << what << qSetFieldWidth(0)
         << QString::asprintf("%14.0f/s %14.0f/s %10.2f", store.perSecond(), raw.perSecond(),
-                             raw.perSecond() > 0 ? store.perSecond() / raw.perSecond() : 0.0)
+               raw.perSecond() > 0 ? store.perSecond() / raw.perSecond() : 0.0)
         << '\n';
 }
 
@@ -72,8 +72,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "usage: bench_settingsdatabase [keys] [directory]\n");
         return 2;
     }
-    QTemporaryDir tmp(args.size() > 2 ? args.at(2) + QLatin1String("/bench-XXXXXX")
-                                      : QString());
+    QTemporaryDir tmp(args.size() > 2 ? args.at(2) + QLatin1String("/bench-XXXXXX") : QString());
     if (!tmp.isValid()) {
         fprintf(stderr, "cannot create a temporary directory\n");
         return 1;
@@ -107,15 +106,15 @@ int main(int argc, char **argv)
     }
 
     {
-        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
-                                                     QStringLiteral("bench-raw"));
+        QSqlDatabase raw
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-raw"));
         raw.setDatabaseName(tmp.filePath(QLatin1String("raw.db")));
         if (!raw.open()) {
             fprintf(stderr, "cannot open the raw database\n");
             return 1;
         }
         QSqlQuery(raw).exec(QStringLiteral(
-                "CREATE TABLE IF NOT EXISTS settings (key PRIMARY KEY ON CONFLICT REPLACE, value)"));
+            "CREATE TABLE IF NOT EXISTS settings (key PRIMARY KEY ON CONFLICT REPLACE, value)"));
         QSqlQuery insert(raw);
         insert.prepare(QStringLiteral("INSERT INTO settings VALUES (?, ?)"));
         rawWrite = measure(n, [&] {

@@ -30,7 +30,7 @@ int AbstractZelMacroExpander::findMacro(const QString &str, int *pos, QString *r
 
 void expandMacros(QString *str, AbstractMacroExpander *mx)
 {
-    QTC_ASSERT(str && mx, return);
+    QTC_ASSERT(str && mx, return );
     QString value;
     int pos = 0;
     while (const int length = mx->findMacro(*str, &pos, &value)) {

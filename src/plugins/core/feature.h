@@ -9,8 +9,14 @@ namespace Core {
 class CORE_EXPORT Feature
 {
 public:
-    explicit Feature(const char *name) : m_id(name) {}
-    explicit Feature(const QString &name) : m_id(name) {}
+    explicit Feature(const char *name)
+        : m_id(name)
+    {
+    }
+    explicit Feature(const QString &name)
+        : m_id(name)
+    {
+    }
 
     Id id() const { return m_id; }
     bool isValid() const { return m_id.isValid(); }

@@ -9,11 +9,13 @@ public:
 };
 
 InfoBarEntry::InfoBarEntry(const QString &id, const QString &infoText)
-    : id(id), infoText(infoText)
-{}
+    : id(id)
+    , infoText(infoText)
+{
+}
 
-void InfoBarEntry::setCustomButtonInfo(const QString &buttonText, QObject *receiver,
-                                       const char *slot)
+void InfoBarEntry::setCustomButtonInfo(
+    const QString &buttonText, QObject *receiver, const char *slot)
 {
     this->buttonText = buttonText;
     object = receiver;
@@ -26,15 +28,18 @@ void InfoBarEntry::setCancelButtonInfo(QObject *receiver, const char *slot)
     cancelButtonPressMember = QByteArray(slot);
 }
 
-void InfoBarEntry::setCancelButtonInfo(const QString &cancelButtonText, QObject *receiver,
-                                       const char *slot)
+void InfoBarEntry::setCancelButtonInfo(
+    const QString &cancelButtonText, QObject *receiver, const char *slot)
 {
     this->cancelButtonText = cancelButtonText;
     cancelObject = receiver;
     cancelButtonPressMember = QByteArray(slot);
 }
 
-InfoBar::InfoBar() : d(new InfoBarPrivate) {}
+InfoBar::InfoBar()
+    : d(new InfoBarPrivate)
+{
+}
 
 InfoBar::~InfoBar()
 {

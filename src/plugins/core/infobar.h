@@ -22,8 +22,7 @@ public:
 
     void setCustomButtonInfo(const QString &buttonText, QObject *receiver, const char *slot);
     void setCancelButtonInfo(QObject *receiver, const char *slot);
-    void setCancelButtonInfo(const QString &cancelButtonText, QObject *receiver,
-                             const char *slot);
+    void setCancelButtonInfo(const QString &cancelButtonText, QObject *receiver, const char *slot);
 
 private:
     QString id;

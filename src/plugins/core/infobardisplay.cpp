@@ -25,8 +25,11 @@ public:
     int m_boxIndex = 0;
 };
 
-InfoBarDisplay::InfoBarDisplay(QObject *parent) : QObject(parent), d(new InfoBarDisplayPrivate)
-{}
+InfoBarDisplay::InfoBarDisplay(QObject *parent)
+    : QObject(parent)
+    , d(new InfoBarDisplayPrivate)
+{
+}
 
 InfoBarDisplay::~InfoBarDisplay()
 {
@@ -72,8 +75,8 @@ void InfoBarDisplay::widgetDestroyed()
     }
     // Compared as QObject: the widget part of the row is already gone.
     d->m_infoWidgets.erase(std::remove_if(d->m_infoWidgets.begin(), d->m_infoWidgets.end(),
-                                          [row](QObject *w) { return w == row; }),
-                           d->m_infoWidgets.end());
+                               [row](QObject *w) { return w == row; }),
+        d->m_infoWidgets.end());
 }
 
 void InfoBarDisplay::update()
@@ -119,7 +122,7 @@ void InfoBarDisplay::update()
             infoWidgetButton->setText(info.buttonText);
             if (info.object && !info.buttonPressMember.isEmpty())
                 connect(infoWidgetButton, SIGNAL(clicked()), info.object,
-                        info.buttonPressMember.constData());
+                    info.buttonPressMember.constData());
             hbox->addWidget(infoWidgetButton);
         }
 
@@ -128,9 +131,9 @@ void InfoBarDisplay::update()
         // The receiver's slot runs first, while the entry still exists.
         if (info.cancelObject && !info.cancelButtonPressMember.isEmpty())
             connect(infoWidgetCloseButton, SIGNAL(clicked()), info.cancelObject,
-                    info.cancelButtonPressMember.constData());
+                info.cancelButtonPressMember.constData());
         connect(infoWidgetCloseButton, &QAbstractButton::clicked, this,
-                &InfoBarDisplay::cancelButtonClicked);
+            &InfoBarDisplay::cancelButtonClicked);
 
         if (info.cancelButtonText.isEmpty()) {
             infoWidgetCloseButton->setAutoRaise(true);

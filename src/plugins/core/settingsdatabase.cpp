@@ -57,9 +57,9 @@ static QString nextConnectionName()
     return QStringLiteral("settings.%1").arg(counter.fetchAndAddRelaxed(1) + 1);
 }
 
-SettingsDatabase::SettingsDatabase(const QString &path, const QString &application,
-                                   QObject *parent)
-    : QObject(parent), d(new SettingsDatabasePrivate)
+SettingsDatabase::SettingsDatabase(const QString &path, const QString &application, QObject *parent)
+    : QObject(parent)
+    , d(new SettingsDatabasePrivate)
 {
     const QLatin1Char slash('/');
 
@@ -87,8 +87,8 @@ SettingsDatabase::SettingsDatabase(const QString &path, const QString &applicati
     // memory instead of failing on every statement.
     QSqlQuery createTable(d->m_db);
     if (!createTable.prepare(QLatin1String(
-                "CREATE TABLE IF NOT EXISTS settings (key PRIMARY KEY ON CONFLICT REPLACE, value)"))
-            || !createTable.exec()) {
+            "CREATE TABLE IF NOT EXISTS settings (key PRIMARY KEY ON CONFLICT REPLACE, value)"))
+        || !createTable.exec()) {
         qWarning() << "Warning: Failed to prepare settings database at " << d->m_fileName << " ("
                    << createTable.lastError().text() << ")";
         createTable = QSqlQuery();
@@ -171,8 +171,8 @@ void SettingsDatabase::remove(const QString &key)
     // Keys may hold "_" and "%", and a LIKE pattern would also ignore case, so compare the exact
     // key and the exact "key/" prefix instead.
     QSqlQuery query(d->m_db);
-    query.prepare(QLatin1String(
-            "DELETE FROM settings WHERE key = ? OR substr(key, 1, length(?)) = ?"));
+    query.prepare(
+        QLatin1String("DELETE FROM settings WHERE key = ? OR substr(key, 1, length(?)) = ?"));
     query.addBindValue(SettingsDatabasePrivate::keyValue(effectiveKey));
     query.addBindValue(childPrefix);
     query.addBindValue(childPrefix);
@@ -187,7 +187,7 @@ void SettingsDatabase::beginGroup(const QString &prefix)
 
 void SettingsDatabase::endGroup()
 {
-    QTC_ASSERT(!d->m_groups.isEmpty(), return);
+    QTC_ASSERT(!d->m_groups.isEmpty(), return );
     d->m_groups.removeLast();
 }
 

@@ -25,7 +25,8 @@ bool VMMapExpander::lookupMacroValue(const QString &name, QString *ret)
     return found;
 }
 
-VariableManager::VariableManager() : d(new VariableManagerPrivate)
+VariableManager::VariableManager()
+    : d(new VariableManagerPrivate)
 {
     m_instance = this;
 }

@@ -7,7 +7,9 @@
 #include <QObject>
 #include <QString>
 
-namespace Utils { class AbstractMacroExpander; }
+namespace Utils {
+class AbstractMacroExpander;
+}
 
 namespace Core {
 

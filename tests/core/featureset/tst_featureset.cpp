@@ -17,7 +17,7 @@ public:
             set |= Feature("Versiona.Wizards.FeatureMobile");
         return set;
     }
-    QStringList availablePlatforms() const override { return {QStringLiteral("Android")}; }
+    QStringList availablePlatforms() const override { return { QStringLiteral("Android") }; }
     QString displayNameForPlatform(const QString &platform) const override
     {
         return platform == QLatin1String("Android") ? QStringLiteral("Android") : QString();
@@ -62,17 +62,17 @@ void tst_FeatureSet::containment_data()
     QTest::addColumn<QStringList>("need");
     QTest::addColumn<bool>("contained");
     QTest::newRow("empty in empty") << QStringList() << QStringList() << true;
-    QTest::newRow("empty in some") << QStringList{QStringLiteral("A")} << QStringList() << true;
-    QTest::newRow("one missing") << QStringList() << QStringList{QStringLiteral("A")} << false;
-    QTest::newRow("subset") << QStringList{QStringLiteral("A"), QStringLiteral("B")}
-                            << QStringList{QStringLiteral("B")} << true;
-    QTest::newRow("equal") << QStringList{QStringLiteral("A"), QStringLiteral("B")}
-                           << QStringList{QStringLiteral("B"), QStringLiteral("A")} << true;
-    QTest::newRow("one of two missing") << QStringList{QStringLiteral("A")}
-                                        << QStringList{QStringLiteral("A"), QStringLiteral("C")}
-                                        << false;
-    QTest::newRow("case matters") << QStringList{QStringLiteral("a")}
-                                  << QStringList{QStringLiteral("A")} << false;
+    QTest::newRow("empty in some") << QStringList { QStringLiteral("A") } << QStringList() << true;
+    QTest::newRow("one missing") << QStringList() << QStringList { QStringLiteral("A") } << false;
+    QTest::newRow("subset") << QStringList { QStringLiteral("A"), QStringLiteral("B") }
+                            << QStringList { QStringLiteral("B") } << true;
+    QTest::newRow("equal") << QStringList { QStringLiteral("A"), QStringLiteral("B") }
+                           << QStringList { QStringLiteral("B"), QStringLiteral("A") } << true;
+    QTest::newRow("one of two missing")
+        << QStringList { QStringLiteral("A") }
+        << QStringList { QStringLiteral("A"), QStringLiteral("C") } << false;
+    QTest::newRow("case matters") << QStringList { QStringLiteral("a") }
+                                  << QStringList { QStringLiteral("A") } << false;
 }
 
 void tst_FeatureSet::containment()
@@ -133,8 +133,8 @@ void tst_FeatureSet::unionLeavesOperandsAlone()
 void tst_FeatureSet::toStringListHasOneNamePerMember()
 {
     FeatureSet set;
-    const QStringList names{QStringLiteral("Z.last"), QStringLiteral("A.first"),
-                            QString(QChar(0xe9)) + QStringLiteral(".accent")};
+    const QStringList names { QStringLiteral("Z.last"), QStringLiteral("A.first"),
+        QString(QChar(0xe9)) + QStringLiteral(".accent") };
     for (const QString &name : names)
         set |= Feature(name);
     QStringList listed = set.toStringList();
@@ -148,9 +148,9 @@ void tst_FeatureSet::providersAreUnitedPerPlatform()
 {
     MobileProvider mobile;
     QVERIFY(mobile.availableFeatures(QStringLiteral("Android"))
-                    .contains(Feature("Versiona.Wizards.FeatureMobile")));
+                .contains(Feature("Versiona.Wizards.FeatureMobile")));
     const FeatureSet required = FeatureSet(Feature("Versiona.Wizards.FeatureQt"))
-            | Feature("Versiona.Wizards.FeatureMobile");
+        | Feature("Versiona.Wizards.FeatureMobile");
     QVERIFY(mobile.availableFeatures(QStringLiteral("Android")).contains(required));
     QVERIFY(!mobile.availableFeatures(QStringLiteral("Desktop")).contains(required));
     QVERIFY(mobile.displayNameForPlatform(QStringLiteral("Desktop")).isEmpty());

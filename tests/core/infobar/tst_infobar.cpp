@@ -26,8 +26,9 @@ public slots:
     void onCustom() { calls << QStringLiteral("custom"); }
     void onCancel()
     {
-        calls << (bar && bar->containsInfo(QStringLiteral("e")) ? QStringLiteral("cancel, entry present")
-                                                                 : QStringLiteral("cancel, entry gone"));
+        calls << (bar && bar->containsInfo(QStringLiteral("e"))
+                ? QStringLiteral("cancel, entry present")
+                : QStringLiteral("cancel, entry gone"));
     }
 };
 
@@ -135,8 +136,9 @@ void tst_InfoBar::rowsShowNewestFirst()
     bar.addInfo(InfoBarEntry(QStringLiteral("1"), QStringLiteral("first")));
     bar.addInfo(InfoBarEntry(QStringLiteral("2"), QStringLiteral("second")));
     bar.addInfo(InfoBarEntry(QStringLiteral("3"), QStringLiteral("<b>third</b>")));
-    QCOMPARE(view.rowTexts(), (QStringList{QStringLiteral("<b>third</b>"), QStringLiteral("second"),
-                                           QStringLiteral("first")}));
+    QCOMPARE(view.rowTexts(),
+        (QStringList {
+            QStringLiteral("<b>third</b>"), QStringLiteral("second"), QStringLiteral("first") }));
     // Between the tool bar and the editor.
     QCOMPARE(view.layout->indexOf(view.toolBar), 0);
     QCOMPARE(view.layout->indexOf(view.editor), 4);
@@ -157,7 +159,7 @@ void tst_InfoBar::duplicateIdsRemoveTheEarlierEntry()
     view.display.setInfoBar(&bar);
     bar.addInfo(InfoBarEntry(QStringLiteral("dup"), QStringLiteral("earlier")));
     bar.addInfo(InfoBarEntry(QStringLiteral("dup"), QStringLiteral("later")));
-    QCOMPARE(view.rowTexts(), (QStringList{QStringLiteral("later"), QStringLiteral("earlier")}));
+    QCOMPARE(view.rowTexts(), (QStringList { QStringLiteral("later"), QStringLiteral("earlier") }));
 
     // Either close button names the id only, so the earlier entry (the lower row) goes.
     View::closeButton(view.rows().first())->click();
@@ -202,7 +204,8 @@ void tst_InfoBar::rowContents()
         QCOMPARE(buttons.first()->text(), buttonText);
 
     QToolButton *close = buttons.last();
-    QCOMPARE(close->property("infoId").toString(), QStringLiteral("Core.EditorManager.MakeWritable"));
+    QCOMPARE(
+        close->property("infoId").toString(), QStringLiteral("Core.EditorManager.MakeWritable"));
     if (cancelText.isEmpty()) {
         QVERIFY(close->autoRaise());
         QCOMPARE(close->toolTip(), QStringLiteral("Close"));
@@ -231,7 +234,7 @@ void tst_InfoBar::cancelReceiverRunsBeforeRemoval()
 
     View::closeButton(view.rows().first())->click();
     QCOMPARE(receiver.calls,
-             (QStringList{QStringLiteral("custom"), QStringLiteral("cancel, entry present")}));
+        (QStringList { QStringLiteral("custom"), QStringLiteral("cancel, entry present") }));
     QVERIFY(!bar.containsInfo(QStringLiteral("e")));
     QVERIFY(view.rows().isEmpty());
 }
@@ -257,7 +260,7 @@ void tst_InfoBar::slotNamesAreCopied()
     View::buttons(view.rows().first()).first()->click();
     View::closeButton(view.rows().first())->click();
     QCOMPARE(receiver.calls,
-             (QStringList{QStringLiteral("custom"), QStringLiteral("cancel, entry present")}));
+        (QStringList { QStringLiteral("custom"), QStringLiteral("cancel, entry present") }));
 }
 
 void tst_InfoBar::closedRowIsDeletedAfterTheClick()
@@ -294,7 +297,7 @@ void tst_InfoBar::settingTheSameInfoBarRebuildsNothing()
     view.display.setInfoBar(&bar);
     processDeferredDeletes();
     QVERIFY(row);
-    QCOMPARE(view.rows(), QList<QFrame *>{row.data()});
+    QCOMPARE(view.rows(), QList<QFrame *> { row.data() });
 
     view.display.setInfoBar(nullptr);
     QVERIFY(view.rows().isEmpty());
@@ -338,8 +341,8 @@ void tst_InfoBar::rowsDeletedByOthersAreForgotten()
         QCOMPARE(view.rowTexts(), QStringList(QStringLiteral("a")));
         // The rebuild replaces the remaining row and does not touch the deleted one.
         bar.addInfo(InfoBarEntry(QStringLiteral("c"), QStringLiteral("c")));
-        QCOMPARE(view.rowTexts(), (QStringList{QStringLiteral("c"), QStringLiteral("b"),
-                                               QStringLiteral("a")}));
+        QCOMPARE(view.rowTexts(),
+            (QStringList { QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a") }));
         processDeferredDeletes();
         QCOMPARE(view.rows().size(), 3);
     }

@@ -23,8 +23,16 @@ static const char appName[] = "Veltranix";
 class WarningCollector
 {
 public:
-    WarningCollector() { s_current = this; m_old = qInstallMessageHandler(handler); }
-    ~WarningCollector() { qInstallMessageHandler(m_old); s_current = nullptr; }
+    WarningCollector()
+    {
+        s_current = this;
+        m_old = qInstallMessageHandler(handler);
+    }
+    ~WarningCollector()
+    {
+        qInstallMessageHandler(m_old);
+        s_current = nullptr;
+    }
 
     QStringList warnings;
 
@@ -90,7 +98,10 @@ private slots:
     void instancesUseSeparateConnections();
 
 private:
-    QString dbFile(const QTemporaryDir &dir) const { return dir.filePath(QLatin1String("Veltranix.db")); }
+    QString dbFile(const QTemporaryDir &dir) const
+    {
+        return dir.filePath(QLatin1String("Veltranix.db"));
+    }
 };
 
 void tst_SettingsDatabase::firstStartCreatesDirectoryAndFile()
@@ -204,11 +215,10 @@ void tst_SettingsDatabase::groups()
         QCOMPARE(db.group(), QString());
 
         QCOMPARE(db.value(QLatin1String("Editor/Font")).toString(), QStringLiteral("mono"));
-        QCOMPARE(db.value(QLatin1String("Editor/Colors/Back")).toString(),
-                 QStringLiteral("white"));
+        QCOMPARE(db.value(QLatin1String("Editor/Colors/Back")).toString(), QStringLiteral("white"));
         const Rows rows = rowsInFile(dbFile(tmp));
-        QCOMPARE(rows.value(QLatin1String("Editor/Colors/Back")).toString(),
-                 QStringLiteral("white"));
+        QCOMPARE(
+            rows.value(QLatin1String("Editor/Colors/Back")).toString(), QStringLiteral("white"));
 
         // An empty key inside a group removes the group's own key and all below it.
         db.beginGroup(QLatin1String("Editor"));
@@ -232,22 +242,23 @@ void tst_SettingsDatabase::childKeys_data()
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QStringList>("groups");
     QTest::addColumn<QStringList>("expected");
-    const QStringList keys{QStringLiteral("Root"), QStringLiteral("Group"), QStringLiteral("Groupie"),
-                           QStringLiteral("Group/A"), QStringLiteral("Group/B"),
-                           QStringLiteral("Group/Sub/C"), QStringLiteral("Other/D")};
+    const QStringList keys { QStringLiteral("Root"), QStringLiteral("Group"),
+        QStringLiteral("Groupie"), QStringLiteral("Group/A"), QStringLiteral("Group/B"),
+        QStringLiteral("Group/Sub/C"), QStringLiteral("Other/D") };
     QTest::newRow("root") << keys << QStringList()
-                          << QStringList{QStringLiteral("Group"), QStringLiteral("Groupie"),
-                                         QStringLiteral("Root")};
-    QTest::newRow("group") << keys << QStringList{QStringLiteral("Group")}
-                           << QStringList{QStringLiteral("A"), QStringLiteral("B")};
+                          << QStringList { QStringLiteral("Group"), QStringLiteral("Groupie"),
+                                 QStringLiteral("Root") };
+    QTest::newRow("group") << keys << QStringList { QStringLiteral("Group") }
+                           << QStringList { QStringLiteral("A"), QStringLiteral("B") };
     QTest::newRow("nested group") << keys
-                                  << QStringList{QStringLiteral("Group"), QStringLiteral("Sub")}
-                                  << QStringList{QStringLiteral("C")};
-    QTest::newRow("prefix in one push") << keys << QStringList{QStringLiteral("Group/Sub")}
-                                        << QStringList{QStringLiteral("C")};
-    QTest::newRow("unknown group") << keys << QStringList{QStringLiteral("Nope")} << QStringList();
-    QTest::newRow("case-sensitive") << keys << QStringList{QStringLiteral("group")}
-                                    << QStringList();
+                                  << QStringList { QStringLiteral("Group"), QStringLiteral("Sub") }
+                                  << QStringList { QStringLiteral("C") };
+    QTest::newRow("prefix in one push") << keys << QStringList { QStringLiteral("Group/Sub") }
+                                        << QStringList { QStringLiteral("C") };
+    QTest::newRow("unknown group")
+        << keys << QStringList { QStringLiteral("Nope") } << QStringList();
+    QTest::newRow("case-sensitive")
+        << keys << QStringList { QStringLiteral("group") } << QStringList();
 }
 
 void tst_SettingsDatabase::childKeys()
@@ -274,22 +285,23 @@ void tst_SettingsDatabase::removeMatchesExactKeys_data()
     QTest::addColumn<QStringList>("gone");
     QTest::addColumn<QStringList>("kept");
     QTest::newRow("underscore is not a wildcard")
-            << QStringLiteral("a_b") << QStringList{QStringLiteral("a_b"), QStringLiteral("a_b/c")}
-            << QStringList{QStringLiteral("axb/c"), QStringLiteral("axb"), QStringLiteral("a_bc")};
-    QTest::newRow("case matters")
-            << QStringLiteral("Foo") << QStringList{QStringLiteral("Foo"), QStringLiteral("Foo/x")}
-            << QStringList{QStringLiteral("foo/x"), QStringLiteral("FOO"), QStringLiteral("Foox")};
+        << QStringLiteral("a_b") << QStringList { QStringLiteral("a_b"), QStringLiteral("a_b/c") }
+        << QStringList { QStringLiteral("axb/c"), QStringLiteral("axb"), QStringLiteral("a_bc") };
+    QTest::newRow("case matters") << QStringLiteral("Foo")
+                                  << QStringList { QStringLiteral("Foo"), QStringLiteral("Foo/x") }
+                                  << QStringList { QStringLiteral("foo/x"), QStringLiteral("FOO"),
+                                         QStringLiteral("Foox") };
     QTest::newRow("percent is not a wildcard")
-            << QStringLiteral("a%") << QStringList{QStringLiteral("a%"), QStringLiteral("a%/b/c")}
-            << QStringList{QStringLiteral("abc"), QStringLiteral("abc/d"), QStringLiteral("a")};
+        << QStringLiteral("a%") << QStringList { QStringLiteral("a%"), QStringLiteral("a%/b/c") }
+        << QStringList { QStringLiteral("abc"), QStringLiteral("abc/d"), QStringLiteral("a") };
     QTest::newRow("quotes stay data")
-            << QStringLiteral("it's") << QStringList{QStringLiteral("it's/x")}
-            << QStringList{QStringLiteral("its/x")};
+        << QStringLiteral("it's") << QStringList { QStringLiteral("it's/x") }
+        << QStringList { QStringLiteral("its/x") };
     QTest::newRow("non-ASCII prefix")
-            << (QStringLiteral("Gr") + QChar(0xfc))
-            << QStringList{QStringLiteral("Gr") + QChar(0xfc) + QStringLiteral("/n")}
-            << QStringList{QStringLiteral("Gr") + QChar(0xdc) + QStringLiteral("/n"),
-                           QStringLiteral("Gr") + QChar(0xfc) + QStringLiteral("n")};
+        << (QStringLiteral("Gr") + QChar(0xfc))
+        << QStringList { QStringLiteral("Gr") + QChar(0xfc) + QStringLiteral("/n") }
+        << QStringList { QStringLiteral("Gr") + QChar(0xdc) + QStringLiteral("/n"),
+               QStringLiteral("Gr") + QChar(0xfc) + QStringLiteral("n") };
 }
 
 void tst_SettingsDatabase::removeMatchesExactKeys()
@@ -348,7 +360,7 @@ void tst_SettingsDatabase::unopenableFileKeepsWorkingInMemory()
     QCOMPARE(collector.warnings.size(), 1);
     const QString warning = collector.warnings.first();
     QVERIFY2(warning.startsWith(QLatin1String("Warning: Failed to open settings database at")),
-             qPrintable(warning));
+        qPrintable(warning));
     QVERIFY2(warning.contains(path + QLatin1String("/Veltranix.db")), qPrintable(warning));
 
     QCOMPARE(db.value(QLatin1String("k"), 7).toInt(), 7);
@@ -358,7 +370,7 @@ void tst_SettingsDatabase::unopenableFileKeepsWorkingInMemory()
     QVERIFY(db.contains(QLatin1String("g/a")));
     QCOMPARE(db.value(QLatin1String("g/b")).toInt(), 2);
     db.beginGroup(QLatin1String("g"));
-    QCOMPARE(db.childKeys(), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    QCOMPARE(db.childKeys(), (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
     db.remove(QLatin1String("a"));
     QCOMPARE(db.childKeys(), QStringList(QStringLiteral("b")));
     db.endGroup();
@@ -429,7 +441,7 @@ void tst_SettingsDatabase::failedWritesWarnOnce()
         QCOMPARE(collector.warnings.size(), 1);
         const QString warning = collector.warnings.first();
         QVERIFY2(warning.startsWith(QLatin1String("Warning: Failed to write settings database at")),
-                 qPrintable(warning));
+            qPrintable(warning));
         QVERIFY2(warning.contains(file), qPrintable(warning));
         // The run keeps the new state.
         QCOMPARE(db.value(QLatin1String("new")).toInt(), 2);

@@ -42,10 +42,10 @@ void tst_VariableManager::everyLookupAsksProvidersFirst()
     QSignalSpy spy(m_vm.get(), &VariableManager::variableUpdateRequested);
     int counter = 0;
     connect(m_vm.get(), &VariableManager::variableUpdateRequested, this,
-            [this, &counter](const QByteArray &name) {
-                if (name == "CurrentDocument:XPos")
-                    m_vm->insert(name, QString::number(++counter));
-            });
+        [this, &counter](const QByteArray &name) {
+            if (name == "CurrentDocument:XPos")
+                m_vm->insert(name, QString::number(++counter));
+        });
 
     bool found = false;
     QCOMPARE(m_vm->value("CurrentDocument:XPos", &found), QStringLiteral("1"));
@@ -86,7 +86,7 @@ void tst_VariableManager::valueWithoutRegistration()
     QCOMPARE(m_vm->value("Hidden", &found), QStringLiteral("h"));
     QVERIFY(found);
     QCOMPARE(Utils::expandMacros(QStringLiteral("<%{Hidden}>"), m_vm->macroExpander()),
-             QStringLiteral("<h>"));
+        QStringLiteral("<h>"));
     QVERIFY(m_vm->variables().isEmpty());
     QCOMPARE(m_vm->variableDescription("Hidden"), QString());
     // An empty value is still a value.
@@ -100,7 +100,7 @@ void tst_VariableManager::providerRemovingValueWins()
 {
     m_vm->insert("CurrentDocument:YPos", QStringLiteral("12"));
     connect(m_vm.get(), &VariableManager::variableUpdateRequested, this,
-            [this](const QByteArray &name) { m_vm->remove(name); });
+        [this](const QByteArray &name) { m_vm->remove(name); });
     QCOMPARE(m_vm->value("CurrentDocument:YPos", QStringLiteral("none")), QStringLiteral("none"));
     m_vm->insert("CurrentDocument:YPos", QStringLiteral("12"));
     bool found = true;
@@ -110,11 +110,11 @@ void tst_VariableManager::providerRemovingValueWins()
 
 void tst_VariableManager::variablesSortedByBytes()
 {
-    const QList<QByteArray> names{"b", "a", "B", "A", "_x", "\xc3\xa9", "a:b", "a."};
+    const QList<QByteArray> names { "b", "a", "B", "A", "_x", "\xc3\xa9", "a:b", "a." };
     for (const QByteArray &name : names)
         m_vm->registerVariable(name, QString::fromUtf8(name));
     m_vm->insert("valueOnly", QStringLiteral("v"));
-    const QList<QByteArray> expected{"A", "B", "_x", "a", "a.", "a:b", "b", "\xc3\xa9"};
+    const QList<QByteArray> expected { "A", "B", "_x", "a", "a.", "a:b", "b", "\xc3\xa9" };
     QCOMPARE(m_vm->variables(), expected);
 }
 
@@ -128,7 +128,7 @@ void tst_VariableManager::removeAndReregister()
 
     m_vm->registerVariable("V", QStringLiteral("first"));
     m_vm->registerVariable("V", QStringLiteral("second"));
-    QCOMPARE(m_vm->variables(), QList<QByteArray>{"V"});
+    QCOMPARE(m_vm->variables(), QList<QByteArray> { "V" });
     QCOMPARE(m_vm->variableDescription("V"), QStringLiteral("second"));
     bool found = true;
     m_vm->value("V", &found); // a description adds no value
@@ -139,12 +139,12 @@ void tst_VariableManager::expanderUsesFreshValues()
 {
     int n = 0;
     connect(m_vm.get(), &VariableManager::variableUpdateRequested, this,
-            [this, &n](const QByteArray &name) {
-                if (name == QByteArray("Count\xc3\xa9"))
-                    m_vm->insert(name, QString::number(++n));
-            });
+        [this, &n](const QByteArray &name) {
+            if (name == QByteArray("Count\xc3\xa9"))
+                m_vm->insert(name, QString::number(++n));
+        });
     const QString text = QStringLiteral("%{Count") + QChar(0xe9) + QStringLiteral("} %{Count")
-            + QChar(0xe9) + QStringLiteral("} %{Unknown}");
+        + QChar(0xe9) + QStringLiteral("} %{Unknown}");
     QCOMPARE(Utils::expandMacros(text, m_vm->macroExpander()), QStringLiteral("1 2 %{Unknown}"));
 
     // The expander asks the manager with the name's UTF-8 bytes.

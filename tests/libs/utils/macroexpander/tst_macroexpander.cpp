@@ -44,13 +44,12 @@ void tst_MacroExpander::expand_data()
     QTest::addColumn<Values>("values");
     QTest::addColumn<QString>("expected");
 
-    const Values v{{QStringLiteral("A"), QStringLiteral("alpha")},
-                   {QStringLiteral("CurrentDocument:FilePath"), QStringLiteral("/p/f.cpp")},
-                   {QStringLiteral("Empty"), QString()},
-                   {QStringLiteral("Self"), QStringLiteral("%{A}")},
-                   {QStringLiteral("Brace"), QStringLiteral("}x")},
-                   {QStringLiteral("sp ace"), QStringLiteral("s")},
-                   {QString(QChar(0xe9)), QStringLiteral("e-acute")}};
+    const Values v { { QStringLiteral("A"), QStringLiteral("alpha") },
+        { QStringLiteral("CurrentDocument:FilePath"), QStringLiteral("/p/f.cpp") },
+        { QStringLiteral("Empty"), QString() }, { QStringLiteral("Self"), QStringLiteral("%{A}") },
+        { QStringLiteral("Brace"), QStringLiteral("}x") },
+        { QStringLiteral("sp ace"), QStringLiteral("s") },
+        { QString(QChar(0xe9)), QStringLiteral("e-acute") } };
 
     QTest::newRow("no macros") << QStringLiteral("plain % { } text") << v
                                << QStringLiteral("plain % { } text");
@@ -60,21 +59,21 @@ void tst_MacroExpander::expand_data()
     QTest::newRow("surrounded") << QStringLiteral("-o %{A}.o") << v << QStringLiteral("-o alpha.o");
     QTest::newRow("adjacent") << QStringLiteral("%{A}%{A}") << v << QStringLiteral("alphaalpha");
     QTest::newRow("empty value") << QStringLiteral("[%{Empty}]") << v << QStringLiteral("[]");
-    QTest::newRow("unknown stays") << QStringLiteral("%{Nope} %{A}") << v
-                                   << QStringLiteral("%{Nope} alpha");
-    QTest::newRow("empty name stays") << QStringLiteral("%{} %{A}") << v
-                                      << QStringLiteral("%{} alpha");
+    QTest::newRow("unknown stays")
+        << QStringLiteral("%{Nope} %{A}") << v << QStringLiteral("%{Nope} alpha");
+    QTest::newRow("empty name stays")
+        << QStringLiteral("%{} %{A}") << v << QStringLiteral("%{} alpha");
     QTest::newRow("unterminated") << QStringLiteral("%{A} %{A") << v << QStringLiteral("alpha %{A");
     QTest::newRow("case-sensitive") << QStringLiteral("%{a}") << v << QStringLiteral("%{a}");
-    QTest::newRow("values are not expanded again") << QStringLiteral("%{Self}") << v
-                                                   << QStringLiteral("%{A}");
-    QTest::newRow("value with a brace") << QStringLiteral("%{Brace}%{A}") << v
-                                        << QStringLiteral("}xalpha");
-    QTest::newRow("inner reference") << QStringLiteral("%{%{A}}") << v
-                                     << QStringLiteral("%{alpha}");
+    QTest::newRow("values are not expanded again")
+        << QStringLiteral("%{Self}") << v << QStringLiteral("%{A}");
+    QTest::newRow("value with a brace")
+        << QStringLiteral("%{Brace}%{A}") << v << QStringLiteral("}xalpha");
+    QTest::newRow("inner reference")
+        << QStringLiteral("%{%{A}}") << v << QStringLiteral("%{alpha}");
     QTest::newRow("blank in name") << QStringLiteral("%{sp ace}") << v << QStringLiteral("s");
-    QTest::newRow("non-ASCII name") << (QStringLiteral("%{") + QChar(0xe9) + QLatin1Char('}'))
-                                    << v << QStringLiteral("e-acute");
+    QTest::newRow("non-ASCII name") << (QStringLiteral("%{") + QChar(0xe9) + QLatin1Char('}')) << v
+                                    << QStringLiteral("e-acute");
     QTest::newRow("percent before") << QStringLiteral("%%{A}") << v << QStringLiteral("%alpha");
 }
 
@@ -97,7 +96,8 @@ void tst_MacroExpander::eachReferenceIsLookedUpOnce()
     mx.values.insert(QStringLiteral("A"), QStringLiteral("%{B}"));
     mx.values.insert(QStringLiteral("B"), QStringLiteral("b"));
     QCOMPARE(expandMacros(QStringLiteral("%{A} %{X} %{B}"), &mx), QStringLiteral("%{B} %{X} b"));
-    QCOMPARE(mx.lookups, (QStringList{QStringLiteral("A"), QStringLiteral("X"), QStringLiteral("B")}));
+    QCOMPARE(mx.lookups,
+        (QStringList { QStringLiteral("A"), QStringLiteral("X"), QStringLiteral("B") }));
 }
 
 void tst_MacroExpander::findMacroReportsPositionAndLength()
