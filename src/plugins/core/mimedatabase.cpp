@@ -228,6 +228,13 @@ void MimeDatabasePrivate::buildIndex()
     m_generalGlobs.clear();
     m_matchers.clear();
     m_zeroSizeEntry = m_typeIndex.value(QLatin1String(kZeroSize), -1);
+    m_parents.fill(QVector<int>(), m_entries.size());
+    for (auto it = m_parentChildrenMap.cbegin(), end = m_parentChildrenMap.cend(); it != end; ++it) {
+        const int parent = m_typeIndex.value(it.key(), -1);
+        const int child = m_typeIndex.value(resolveAlias(it.value()), -1);
+        if (parent >= 0 && child >= 0 && !m_parents.at(child).contains(parent))
+            m_parents[child].push_back(parent);
+    }
 
     for (int e = 0; e < m_entries.size(); ++e) {
         const MimeType &type = m_entries.at(e).type;
@@ -326,37 +333,61 @@ int MimeDatabasePrivate::bestByContent(Internal::FileMatchContext *context,
 
 int MimeDatabasePrivate::bestByName(const QString &fileName, unsigned *score) const
 {
-    // The deepest level with a match decides; within a level the first matching glob of each
-    // type counts, and a weight of 100 or more ends the search.
+    *score = 0;
     QVector<Hit> hits;
     collectNameHits(fileName, &hits);
-    *score = 0;
-    int candidate = -1;
     if (hits.isEmpty())
-        return candidate;
+        return -1;
+    // Only the first matching glob of a type counts.
     std::sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) {
-        if (a.level != b.level)
-            return a.level > b.level;
         if (a.entry != b.entry)
             return a.entry < b.entry;
         return a.globIndex < b.globIndex;
     });
-    int level = hits.first().level;
-    int previousEntry = -1;
-    for (const Hit &h : qAsConst(hits)) {
-        if (h.entry == previousEntry)
-            continue; // only the first matching glob of a type counts
-        previousEntry = h.entry;
-        if (h.level != level) {
-            if (candidate >= 0)
-                break;
-            level = h.level;
+    hits.erase(std::unique(hits.begin(), hits.end(),
+                           [](const Hit &a, const Hit &b) { return a.entry == b.entry; }),
+               hits.end());
+
+    // A type whose sub-class matches the name too gives way to it, whatever the weights: the
+    // deeper type is the more precise answer. Between types of different branches the weight
+    // decides, then the depth, then the registry order; otherwise a weak glob of some deep
+    // branch ("*.[1-9]" of manual pages) would hide a strong one of a shallow branch
+    // ("*.so.[0-9]*" of shared libraries).
+    QSet<int> dominated;
+    if (hits.size() > 1) {
+        QHash<int, QSet<int>> ancestors;
+        for (const Hit &h : qAsConst(hits)) {
+            QSet<int> &seen = ancestors[h.entry];
+            QVector<int> pending = m_parents.value(h.entry);
+            while (!pending.isEmpty()) {
+                const int ancestor = pending.takeLast();
+                if (seen.contains(ancestor))
+                    continue; // a sub-class cycle
+                seen.insert(ancestor);
+                pending += m_parents.value(ancestor);
+            }
         }
-        if (h.weight > *score) {
+        for (const Hit &h : qAsConst(hits)) {
+            for (const Hit &other : qAsConst(hits)) {
+                // Types of one cycle are each other's ancestors; neither gives way then.
+                if (other.entry != h.entry && ancestors.value(other.entry).contains(h.entry)
+                    && !ancestors.value(h.entry).contains(other.entry)) {
+                    dominated.insert(h.entry);
+                    break;
+                }
+            }
+        }
+    }
+    int candidate = -1;
+    int candidateLevel = 0;
+    for (const Hit &h : qAsConst(hits)) {
+        if (h.weight == 0 || dominated.contains(h.entry))
+            continue;
+        // hits are in registry order, so only a strictly better hit replaces the candidate
+        if (h.weight > *score || (h.weight == *score && h.level > candidateLevel)) {
             *score = h.weight;
             candidate = h.entry;
-            if (*score >= 100)
-                break;
+            candidateLevel = h.level;
         }
     }
     return candidate;
@@ -819,9 +850,11 @@ bool MimeDatabase::writeUserModifiedMimeTypes(const QList<MimeType> &mimeTypes,
         return false;
     }
 
-    Utils::FileSaver saver(fileName, QIODevice::Text);
-    if (!saver.hasError()) {
-        QXmlStreamWriter writer(saver.file());
+    // Written to memory first: the XML writer takes a short write of a full disk for success,
+    // while the saver checks every byte.
+    QByteArray content;
+    {
+        QXmlStreamWriter writer(&content);
         writer.setAutoFormatting(true);
         writer.writeStartDocument();
         writer.writeStartElement(QLatin1String(kMimeInfoTag));
@@ -849,8 +882,11 @@ bool MimeDatabase::writeUserModifiedMimeTypes(const QList<MimeType> &mimeTypes,
         }
         writer.writeEndElement();
         writer.writeEndDocument();
-        saver.setResult(&writer);
     }
+    // Unbuffered, so that a short write of a full disk reaches the saver as such; through the
+    // write buffer it would pass unnoticed and leave a cut file behind.
+    Utils::FileSaver saver(fileName, QIODevice::Unbuffered);
+    saver.write(content);
     if (!saver.finalize(errorMessage))
         return false;
     *errorMessage = notice;

@@ -101,6 +101,7 @@ private:
     QHash<QString, QVector<GlobRef>> m_literalGlobs[2]; // [0] case-sensitive, [1] lower case
     QHash<QString, QVector<GlobRef>> m_dotSuffixGlobs[2];
     QVector<GeneralGlob> m_generalGlobs;
+    QVector<QVector<int>> m_parents; // per entry, the entries it is a sub-class of
     QVector<MatcherRef> m_matchers; // highest priority first, then in detection order
     int m_zeroSizeEntry = -1;
 };
