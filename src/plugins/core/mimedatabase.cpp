@@ -17,14 +17,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSet>
 #include <QTextStream>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <mutex>
 
 namespace Core {
 
@@ -35,7 +34,7 @@ static const char kZeroSize[] = "application/x-zerosize";
 
 // The directory of the user-modified types file is process-wide; it is written when a database
 // is created and read by the static operations, possibly from other threads, hence the lock.
-static QMutex s_userTypesDirMutex;
+static std::mutex s_userTypesDirMutex;
 static QString s_userTypesDir;
 
 static QString tr(const char *text)
@@ -70,7 +69,7 @@ private:
 MimeDatabasePrivate::MimeDatabasePrivate()
 {
     const QString dir = ICore::userResourcePath() + QLatin1String("/mimetypes/");
-    QMutexLocker locker(&s_userTypesDirMutex);
+    std::lock_guard<std::mutex> locker(s_userTypesDirMutex);
     s_userTypesDir = dir;
 }
 
@@ -600,49 +599,48 @@ void MimeDatabasePrivate::syncUserModifiedMimeTypes()
 // ---------------------------------------------------------------- MimeDatabase
 
 MimeDatabase::MimeDatabase()
-    : d(new MimeDatabasePrivate), m_mutex(new QMutex)
+    : d(new MimeDatabasePrivate)
 {
 }
 
 MimeDatabase::~MimeDatabase()
 {
     delete d;
-    delete m_mutex;
 }
 
 bool MimeDatabase::addMimeTypes(const QString &fileName, QString *errorMessage)
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     return d->addMimeTypes(fileName, errorMessage);
 }
 
 bool MimeDatabase::addMimeTypes(QIODevice *device, QString *errorMessage)
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     return d->addMimeTypes(device, QLatin1String("<stream>"), errorMessage);
 }
 
 bool MimeDatabase::addMimeType(const MimeType &mimeType)
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     return d->addMimeType(mimeType);
 }
 
 MimeType MimeDatabase::findByType(const QString &typeOrAlias) const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     return d->findByType(typeOrAlias);
 }
 
 MimeType MimeDatabase::findByFile(const QFileInfo &fileInfo) const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     return d->findByFile(fileInfo);
 }
 
 MimeType MimeDatabase::findByName(const QString &fileName) const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     return d->findByName(fileName);
 }
 
@@ -653,7 +651,7 @@ MimeType MimeDatabase::findByFileUnlocked(const QFileInfo &fileInfo) const
 
 MimeType MimeDatabase::findByData(const QByteArray &data) const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     return d->findByData(data);
 }
 
@@ -669,7 +667,7 @@ QString MimeDatabase::preferredSuffixByFile(const QFileInfo &fileInfo) const
 
 bool MimeDatabase::setPreferredSuffix(const QString &typeOrAlias, const QString &suffix)
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     MimeMapEntry *e = d->entry(typeOrAlias);
     return e && e->type.setPreferredSuffix(suffix);
 }
@@ -677,7 +675,7 @@ bool MimeDatabase::setPreferredSuffix(const QString &typeOrAlias, const QString 
 void MimeDatabase::setGlobPatterns(const QString &typeOrAlias,
                                    const QList<MimeGlobPattern> &globPatterns)
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     if (MimeMapEntry *e = d->entry(typeOrAlias)) {
         e->type.setGlobPatterns(globPatterns);
         d->invalidateIndex();
@@ -686,7 +684,7 @@ void MimeDatabase::setGlobPatterns(const QString &typeOrAlias,
 
 void MimeDatabase::setMagicMatchers(const QString &typeOrAlias, const IMagicMatcherList &matchers)
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     if (MimeMapEntry *e = d->entry(typeOrAlias)) {
         e->type.setMagicMatchers(matchers);
         d->invalidateIndex();
@@ -695,7 +693,7 @@ void MimeDatabase::setMagicMatchers(const QString &typeOrAlias, const IMagicMatc
 
 QList<MimeType> MimeDatabase::mimeTypes() const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     QList<MimeType> types;
     types.reserve(d->m_entries.size());
     for (const MimeMapEntry &e : qAsConst(d->m_entries))
@@ -705,7 +703,7 @@ QList<MimeType> MimeDatabase::mimeTypes() const
 
 MimeDatabase::IMagicMatcherList MimeDatabase::magicMatchers() const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     IMagicMatcherList matchers;
     for (const MimeMapEntry &e : qAsConst(d->m_entries))
         matchers += e.type.magicMatchers();
@@ -714,7 +712,7 @@ MimeDatabase::IMagicMatcherList MimeDatabase::magicMatchers() const
 
 QList<MimeGlobPattern> MimeDatabase::globPatterns() const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     QList<MimeGlobPattern> globs;
     for (const MimeMapEntry &e : qAsConst(d->m_entries))
         globs += e.type.globPatterns();
@@ -723,7 +721,7 @@ QList<MimeGlobPattern> MimeDatabase::globPatterns() const
 
 QStringList MimeDatabase::suffixes() const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     QStringList result;
     for (const MimeMapEntry &e : qAsConst(d->m_entries))
         result += e.type.suffixes();
@@ -732,7 +730,7 @@ QStringList MimeDatabase::suffixes() const
 
 QStringList MimeDatabase::filterStrings() const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     QStringList result;
     for (const MimeMapEntry &e : qAsConst(d->m_entries)) {
         const QString filter = e.type.filterString();
@@ -779,12 +777,12 @@ QStringList MimeDatabase::fromGlobPatterns(const QList<MimeGlobPattern> &globPat
 QString MimeDatabase::userModifiedMimeTypesDirectory()
 {
     {
-        QMutexLocker locker(&s_userTypesDirMutex);
+        std::lock_guard<std::mutex> locker(s_userTypesDirMutex);
         if (!s_userTypesDir.isEmpty())
             return s_userTypesDir;
     }
     const QString dir = ICore::userResourcePath() + QLatin1String("/mimetypes/");
-    QMutexLocker locker(&s_userTypesDirMutex);
+    std::lock_guard<std::mutex> locker(s_userTypesDirMutex);
     if (s_userTypesDir.isEmpty())
         s_userTypesDir = dir;
     return s_userTypesDir;
@@ -792,13 +790,13 @@ QString MimeDatabase::userModifiedMimeTypesDirectory()
 
 void MimeDatabase::syncUserModifiedMimeTypes()
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     d->syncUserModifiedMimeTypes();
 }
 
 void MimeDatabase::clearUserModifiedMimeTypes()
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     QFile::remove(userTypesFileName());
 }
 
@@ -895,7 +893,7 @@ bool MimeDatabase::writeUserModifiedMimeTypes(const QList<MimeType> &mimeTypes,
 
 void MimeDatabase::dump(QTextStream &str) const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     d->dump(str);
 }
 

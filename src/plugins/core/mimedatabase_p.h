@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <mutex>
+
 QT_BEGIN_NAMESPACE
 class QIODevice;
 QT_END_NAMESPACE
@@ -51,6 +53,10 @@ public:
 
     void syncUserModifiedMimeTypes();
     void dump(QTextStream &str) const;
+
+    // A standard mutex rather than QMutex: its locking is visible to ThreadSanitizer, which
+    // cannot see inside an uninstrumented QtCore.
+    std::mutex m_mutex;
 
     // In the order of first addition; a type added again keeps its place, so that equal
     // scores resolve the same way in every run.

@@ -122,6 +122,9 @@ void tst_FileIconProvider::invalidRegistration()
     FileIconProvider *provider = FileIconProvider::instance();
     const QFileInfo fi(touch(QLatin1String("main.cpp")));
     const QImage before = provider->icon(fi).pixmap(16).toImage();
+    const QRegularExpression assertion(QLatin1String("!icon.isNull\\(\\) && !suffix.isEmpty\\(\\)"));
+    QTest::ignoreMessage(QtWarningMsg, assertion);
+    QTest::ignoreMessage(QtWarningMsg, assertion);
     provider->registerIconOverlayForSuffix(QIcon(), QLatin1String("cpp"));
     provider->registerIconOverlayForSuffix(m_red, QString());
     QCOMPARE(provider->icon(fi).pixmap(16).toImage(), before);

@@ -5,14 +5,13 @@
 
 #include <modulix/pluginmanager.h>
 
-#include <QAtomicInt>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
-#include <memory>
+#include <atomic>
+#include <thread>
 #include <vector>
 
 using namespace Core;
@@ -81,35 +80,34 @@ void tst_MimeDatabaseThreads::findByFileWhileAdding()
     const QStringList expected{"text/plain", "x-test/magic", "application/octet-stream",
                                "text/plain"};
 
-    QAtomicInt failures;
-    QAtomicInt running(4);
-    std::vector<std::unique_ptr<QThread>> threads;
+    std::atomic<int> failures{0};
+    std::atomic<int> running{4};
+    std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
-        threads.emplace_back(QThread::create([&, t] {
+        threads.emplace_back([&, t] {
             for (int i = 0; i < 1000; ++i) {
                 const int k = (i + t) % files.size();
                 const MimeType found = db.findByFile(QFileInfo(files.at(k)));
                 if (found.type() != expected.at(k))
-                    failures.ref();
+                    ++failures;
                 // Copies handed out may be read and matched here while others add types.
                 if (found.matchesData("xxMAGICxx") == 0 && k == 1)
-                    failures.ref();
+                    ++failures;
             }
-            running.deref();
-        }));
-        threads.back()->start();
+            --running;
+        });
     }
     // Types come and go in between; none of them claims the test files.
     int added = 0;
-    while (running.loadAcquire() > 0 && added < 2000) {
+    while (running.load() > 0 && added < 2000) {
         db.addMimeType(typeWithRule(QString::fromLatin1("x-test/extra%1").arg(added % 50),
                                     QString::fromLatin1("*.e%1").arg(added), QLatin1String("NEVER")));
         db.findByType(QLatin1String("x-test/magic"));
         ++added;
     }
-    for (auto &thread : threads)
-        QVERIFY(thread->wait(60000));
-    QCOMPARE(failures.loadAcquire(), 0);
+    for (std::thread &thread : threads)
+        thread.join();
+    QCOMPARE(failures.load(), 0);
     QVERIFY(added > 0);
 }
 
@@ -122,25 +120,24 @@ void tst_MimeDatabaseThreads::copiesMatchedFromThreads()
     const QString named = writeFile(QLatin1String("f.shx"), "nothing");
     const QString content = writeFile(QLatin1String("f.bin"), "..SHARED..");
     const QString numbered = writeFile(QLatin1String("f.7x"), "nothing");
-    QAtomicInt failures;
-    std::vector<std::unique_ptr<QThread>> threads;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         const MimeType copy = original;
-        threads.emplace_back(QThread::create([&failures, copy, named, content, numbered] {
+        threads.emplace_back([&failures, copy, named, content, numbered] {
             for (int i = 0; i < 1000; ++i) {
                 if (copy.matchesFile(QFileInfo(named)) != 50)
-                    failures.ref();
+                    ++failures;
                 if (copy.matchesFile(QFileInfo(content)) != 60)
-                    failures.ref();
+                    ++failures;
                 if (copy.matchesFile(QFileInfo(numbered)) != 40)
-                    failures.ref();
+                    ++failures;
             }
-        }));
-        threads.back()->start();
+        });
     }
-    for (auto &thread : threads)
-        QVERIFY(thread->wait(60000));
-    QCOMPARE(failures.loadAcquire(), 0);
+    for (std::thread &thread : threads)
+        thread.join();
+    QCOMPARE(failures.load(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_MimeDatabaseThreads)
