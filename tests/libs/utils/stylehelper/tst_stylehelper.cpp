@@ -1,7 +1,11 @@
+#include <utils/fancymainwindow.h>
 #include <utils/styledbar.h>
 #include <utils/stylehelper.h>
 
+#include <QDockWidget>
 #include <QPainter>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QStyleOption>
 #include <QtTest>
 
@@ -29,6 +33,7 @@ private slots:
     void arrowPointsItsWay();
     void iconWithShadow();
     void styledBarProperties();
+    void fancyMainWindowLocksDocks();
 };
 
 // The largest difference of one channel between two images of one size; gradients painted in
@@ -345,6 +350,48 @@ void tst_StyleHelper::styledBarProperties()
     bar.setSingleRow(false);
     QVERIFY(!bar.property("panelwidget_singlerow").toBool());
     QCOMPARE(bar.maximumHeight(), QWIDGETSIZE_MAX);
+}
+
+void tst_StyleHelper::fancyMainWindowLocksDocks()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fileName = dir.filePath("window.ini");
+
+    FancyMainWindow window;
+    QVERIFY(!window.isLocked());
+    auto outline = new QWidget;
+    outline->setObjectName("Outline");
+    outline->setWindowTitle("Outline");
+    QDockWidget *dock = window.addDockForWidget(outline);
+    QVERIFY(dock);
+    QCOMPARE(dock->objectName(), QString("OutlineDockWidget"));
+    QCOMPARE(dock->windowTitle(), QString("Outline"));
+    QCOMPARE(window.dockWidgets(), QList<QDockWidget *>{dock});
+    QVERIFY(dock->features() & QDockWidget::DockWidgetMovable);
+    QVERIFY(!window.addDockForWidget(nullptr));
+
+    QSignalSpy lockedChanged(&window, &FancyMainWindow::lockedChanged);
+    window.setLocked(true);
+    QCOMPARE(lockedChanged.count(), 1);
+    QVERIFY(!(dock->features() & QDockWidget::DockWidgetMovable));
+    QVERIFY(!(dock->features() & QDockWidget::DockWidgetFloatable));
+    QVERIFY(dock->titleBarWidget());
+    window.setLocked(true);
+    QCOMPARE(lockedChanged.count(), 1);
+
+    {
+        QSettings settings(fileName, QSettings::IniFormat);
+        window.saveSettings(&settings);
+    }
+    window.setLocked(false);
+    QVERIFY(!dock->titleBarWidget());
+    QVERIFY(dock->features() & QDockWidget::DockWidgetFloatable);
+    {
+        const QSettings settings(fileName, QSettings::IniFormat);
+        window.restoreSettings(&settings);
+    }
+    QVERIFY(window.isLocked());
 }
 
 QTEST_MAIN(tst_StyleHelper)
