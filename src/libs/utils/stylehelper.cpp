@@ -317,19 +317,19 @@ void StyleHelper::drawCornerImage(const QImage &image, QPainter *painter, const 
     const int sourceRight = size.width() - right;
     const int sourceBottom = size.height() - bottom;
 
-    auto piece = [&](int tx, int ty, int tw, int th, int sx, int sy, int sw, int sh) {
+    auto blit = [&](int tx, int ty, int tw, int th, int sx, int sy, int sw, int sh) {
         if (tw > 0 && th > 0 && sw > 0 && sh > 0)
             painter->drawImage(QRect(tx, ty, tw, th), image, QRect(sx, sy, sw, sh));
     };
-    piece(x, y, left, top, 0, 0, left, top);
-    piece(x + left, y, midTargetW, top, left, 0, midSourceW, top);
-    piece(rightX, y, right, top, sourceRight, 0, right, top);
-    piece(x, y + top, left, midTargetH, 0, top, left, midSourceH);
-    piece(x + left, y + top, midTargetW, midTargetH, left, top, midSourceW, midSourceH);
-    piece(rightX, y + top, right, midTargetH, sourceRight, top, right, midSourceH);
-    piece(x, bottomY, left, bottom, 0, sourceBottom, left, bottom);
-    piece(x + left, bottomY, midTargetW, bottom, left, sourceBottom, midSourceW, bottom);
-    piece(rightX, bottomY, right, bottom, sourceRight, sourceBottom, right, bottom);
+    blit(x, y, left, top, 0, 0, left, top);
+    blit(x + left, y, midTargetW, top, left, 0, midSourceW, top);
+    blit(rightX, y, right, top, sourceRight, 0, right, top);
+    blit(x, y + top, left, midTargetH, 0, top, left, midSourceH);
+    blit(x + left, y + top, midTargetW, midTargetH, left, top, midSourceW, midSourceH);
+    blit(rightX, y + top, right, midTargetH, sourceRight, top, right, midSourceH);
+    blit(x, bottomY, left, bottom, 0, sourceBottom, left, bottom);
+    blit(x + left, bottomY, midTargetW, bottom, left, sourceBottom, midSourceW, bottom);
+    blit(rightX, bottomY, right, bottom, sourceRight, sourceBottom, right, bottom);
 }
 
 void StyleHelper::drawIconWithShadow(const QIcon &icon, const QRect &rect, QPainter *painter,

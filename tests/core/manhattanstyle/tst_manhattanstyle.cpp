@@ -254,6 +254,7 @@ private slots:
     void statusBarBackground();
     void toolButtonPanel_data();
     void toolButtonPanel();
+    void lineEditPanel();
     void dialogsKeepTheBaseLook();
     void emptyComboBoxLooksDisabled_data();
     void emptyComboBoxLooksDisabled();
@@ -679,6 +680,50 @@ void tst_ManhattanStyle::toolButtonPanel()
                  qPrintable(describe(shot.pixelColor(edge), edgeExpected)));
     }
     QVERIFY(!m_style->animator()->animationFor(button));
+}
+
+// The frame image (enabled or disabled) surrounds the base colour; focus draws a stronger
+// inner line than hover.
+void tst_ManhattanStyle::lineEditPanel()
+{
+    const Fixture f = makeSubject(PanelLineEdit);
+    const QSize size(113, 20);
+    auto render = [&](QStyle::State state) {
+        QStyleOption option;
+        option.rect = QRect(QPoint(0, 0), size);
+        option.state = state;
+        option.palette.setColor(QPalette::Base, Qt::white);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        m_style->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &p, f.subject);
+        return image;
+    };
+    const QImage enabledFrame = QImage(QLatin1String(":/core/images/inputfield.png"))
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage disabledFrame = QImage(QLatin1String(":/core/images/inputfield_disabled.png"))
+                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+    const QImage plain = render(QStyle::State_Enabled);
+    const QImage disabled = render(QStyle::State_None);
+    const QImage hovered = render(QStyle::State_Enabled | QStyle::State_MouseOver);
+    const QImage focused = render(QStyle::State_Enabled | QStyle::State_HasFocus);
+
+    // The outermost column shows only the frame image; the middle shows the base colour.
+    QCOMPARE(plain.pixel(0, 10), enabledFrame.pixel(0, 10));
+    QCOMPARE(disabled.pixel(0, 10), disabledFrame.pixel(0, 10));
+    QCOMPARE(plain.pixelColor(56, 10), QColor(Qt::white));
+
+    auto difference = [&](const QImage &image) {
+        int d = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x)
+                d += qAbs(qGray(image.pixel(x, y)) - qGray(plain.pixel(x, y)));
+        }
+        return d;
+    };
+    QVERIFY(difference(hovered) > 0);
+    QVERIFY(difference(focused) > difference(hovered));
 }
 
 // Inside a dialog even tool bars look exactly as the base style draws them.
