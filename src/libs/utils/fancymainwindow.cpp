@@ -36,11 +36,11 @@ QDockWidget *FancyMainWindow::addDockForWidget(QWidget *widget)
     dockWidget->setWidget(widget);
     // saveState() needs a unique object name to find the dock again.
     const QString name = widget->objectName().isEmpty()
-                             ? QString::fromLatin1("Dock%1").arg(dockWidgets().size())
-                             : widget->objectName();
+        ? QString::fromLatin1("Dock%1").arg(dockWidgets().size())
+        : widget->objectName();
     dockWidget->setObjectName(name + QLatin1String("DockWidget"));
     connect(dockWidget, &QDockWidget::topLevelChanged, this,
-            [this, dockWidget] { updateDockWidget(dockWidget); });
+        [this, dockWidget] { updateDockWidget(dockWidget); });
     updateDockWidget(dockWidget);
     return dockWidget;
 }
@@ -82,7 +82,7 @@ void FancyMainWindow::updateDockWidget(QDockWidget *dockWidget)
         return;
     }
     dockWidget->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
-                            | QDockWidget::DockWidgetFloatable);
+        | QDockWidget::DockWidgetFloatable);
     if (QWidget *bar = dockWidget->titleBarWidget()) {
         dockWidget->setTitleBarWidget(nullptr);
         delete bar;

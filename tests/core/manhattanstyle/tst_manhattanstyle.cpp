@@ -178,15 +178,15 @@ QColor over(const QColor &below, const QColor &above)
 {
     const double a = above.alphaF();
     return QColor(qRound(above.red() * a + below.red() * (1 - a)),
-                  qRound(above.green() * a + below.green() * (1 - a)),
-                  qRound(above.blue() * a + below.blue() * (1 - a)));
+        qRound(above.green() * a + below.green() * (1 - a)),
+        qRound(above.blue() * a + below.blue() * (1 - a)));
 }
 
 bool near(const QColor &actual, const QColor &expected, int tolerance = 2)
 {
     return qAbs(actual.red() - expected.red()) <= tolerance
-           && qAbs(actual.green() - expected.green()) <= tolerance
-           && qAbs(actual.blue() - expected.blue()) <= tolerance;
+        && qAbs(actual.green() - expected.green()) <= tolerance
+        && qAbs(actual.blue() - expected.blue()) <= tolerance;
 }
 
 QString describe(const QColor &actual, const QColor &expected)
@@ -212,10 +212,11 @@ class RecordingStyle : public ManhattanStyle
 public:
     RecordingStyle()
         : ManhattanStyle(QLatin1String("Fusion"))
-    {}
+    {
+    }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                       const QWidget *widget = nullptr) const override
+        const QWidget *widget = nullptr) const override
     {
         drawn.append(qMakePair(element, option->state));
         ManhattanStyle::drawPrimitive(element, option, painter, widget);
@@ -343,24 +344,39 @@ void tst_ManhattanStyle::pixelMetric_data()
     QTest::addColumn<int>("expected"); // -1: what the base style says
 
     const int base = -1;
-    QTest::newRow("button shift x, panel") << int(QStyle::PM_ButtonShiftHorizontal) << ToolBarChild << 0;
-    QTest::newRow("button shift y, panel") << int(QStyle::PM_ButtonShiftVertical) << ToolBarChild << 0;
-    QTest::newRow("button shift x, plain") << int(QStyle::PM_ButtonShiftHorizontal) << PlainWidget << base;
+    QTest::newRow("button shift x, panel")
+        << int(QStyle::PM_ButtonShiftHorizontal) << ToolBarChild << 0;
+    QTest::newRow("button shift y, panel")
+        << int(QStyle::PM_ButtonShiftVertical) << ToolBarChild << 0;
+    QTest::newRow("button shift x, plain")
+        << int(QStyle::PM_ButtonShiftHorizontal) << PlainWidget << base;
     QTest::newRow("item spacing, panel") << int(QStyle::PM_ToolBarItemSpacing) << ToolBarChild << 0;
     QTest::newRow("item margin, panel") << int(QStyle::PM_ToolBarItemMargin) << ToolBarChild << 0;
-    QTest::newRow("item spacing, plain") << int(QStyle::PM_ToolBarItemSpacing) << PlainWidget << base;
-    QTest::newRow("frame width, panel line edit") << int(QStyle::PM_DefaultFrameWidth) << PanelLineEdit << 1;
-    QTest::newRow("frame width, plain line edit") << int(QStyle::PM_DefaultFrameWidth) << PlainLineEdit << base;
-    QTest::newRow("frame width, panel button") << int(QStyle::PM_DefaultFrameWidth) << ToolBarChild << base;
-    QTest::newRow("dock separator, no widget") << int(QStyle::PM_DockWidgetSeparatorExtent) << NullWidget << 1;
-    QTest::newRow("dock separator, plain") << int(QStyle::PM_DockWidgetSeparatorExtent) << PlainWidget << 1;
-    QTest::newRow("dock handle, no widget") << int(QStyle::PM_DockWidgetHandleExtent) << NullWidget << 1;
-    QTest::newRow("splitter width, mini splitter") << int(QStyle::PM_SplitterWidth) << MiniSplitterOutsidePanel << 1;
-    QTest::newRow("splitter width, plain splitter") << int(QStyle::PM_SplitterWidth) << PlainSplitter << base;
-    QTest::newRow("tool bar frame, panel") << int(QStyle::PM_ToolBarFrameWidth) << ToolBarChild << 1;
-    QTest::newRow("tool bar frame, in dialog") << int(QStyle::PM_ToolBarFrameWidth) << ToolBarInDialog << base;
+    QTest::newRow("item spacing, plain")
+        << int(QStyle::PM_ToolBarItemSpacing) << PlainWidget << base;
+    QTest::newRow("frame width, panel line edit")
+        << int(QStyle::PM_DefaultFrameWidth) << PanelLineEdit << 1;
+    QTest::newRow("frame width, plain line edit")
+        << int(QStyle::PM_DefaultFrameWidth) << PlainLineEdit << base;
+    QTest::newRow("frame width, panel button")
+        << int(QStyle::PM_DefaultFrameWidth) << ToolBarChild << base;
+    QTest::newRow("dock separator, no widget")
+        << int(QStyle::PM_DockWidgetSeparatorExtent) << NullWidget << 1;
+    QTest::newRow("dock separator, plain")
+        << int(QStyle::PM_DockWidgetSeparatorExtent) << PlainWidget << 1;
+    QTest::newRow("dock handle, no widget")
+        << int(QStyle::PM_DockWidgetHandleExtent) << NullWidget << 1;
+    QTest::newRow("splitter width, mini splitter")
+        << int(QStyle::PM_SplitterWidth) << MiniSplitterOutsidePanel << 1;
+    QTest::newRow("splitter width, plain splitter")
+        << int(QStyle::PM_SplitterWidth) << PlainSplitter << base;
+    QTest::newRow("tool bar frame, panel")
+        << int(QStyle::PM_ToolBarFrameWidth) << ToolBarChild << 1;
+    QTest::newRow("tool bar frame, in dialog")
+        << int(QStyle::PM_ToolBarFrameWidth) << ToolBarInDialog << base;
     QTest::newRow("tool bar icons, panel") << int(QStyle::PM_ToolBarIconSize) << ToolBarChild << 16;
-    QTest::newRow("tool bar icons, plain") << int(QStyle::PM_ToolBarIconSize) << PlainWidget << base;
+    QTest::newRow("tool bar icons, plain")
+        << int(QStyle::PM_ToolBarIconSize) << PlainWidget << base;
     QTest::newRow("other metric, panel") << int(QStyle::PM_ScrollBarExtent) << ToolBarChild << base;
 }
 
@@ -384,12 +400,19 @@ void tst_ManhattanStyle::styleHint_data()
 
     QTest::newRow("etch, panel") << int(QStyle::SH_EtchDisabledText) << ToolBarChild << 0;
     QTest::newRow("etch, plain") << int(QStyle::SH_EtchDisabledText) << PlainWidget << -1;
-    QTest::newRow("arrow keys, plain") << int(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren) << PlainWidget << 1;
-    QTest::newRow("arrow keys, panel") << int(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren) << ToolBarChild << 1;
-    QTest::newRow("arrow keys, no widget") << int(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren) << NullWidget << 1;
-    QTest::newRow("alternate empty, marked") << int(QStyle::SH_ItemView_PaintAlternatingRowColorsForEmptyArea) << AlternateEmptyView << 1;
-    QTest::newRow("alternate empty, unmarked") << int(QStyle::SH_ItemView_PaintAlternatingRowColorsForEmptyArea) << PlainWidget << -1;
-    QTest::newRow("alternate empty, no widget") << int(QStyle::SH_ItemView_PaintAlternatingRowColorsForEmptyArea) << NullWidget << -1;
+    QTest::newRow("arrow keys, plain")
+        << int(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren) << PlainWidget << 1;
+    QTest::newRow("arrow keys, panel")
+        << int(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren) << ToolBarChild << 1;
+    QTest::newRow("arrow keys, no widget")
+        << int(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren) << NullWidget << 1;
+    QTest::newRow("alternate empty, marked")
+        << int(QStyle::SH_ItemView_PaintAlternatingRowColorsForEmptyArea) << AlternateEmptyView
+        << 1;
+    QTest::newRow("alternate empty, unmarked")
+        << int(QStyle::SH_ItemView_PaintAlternatingRowColorsForEmptyArea) << PlainWidget << -1;
+    QTest::newRow("alternate empty, no widget")
+        << int(QStyle::SH_ItemView_PaintAlternatingRowColorsForEmptyArea) << NullWidget << -1;
 }
 
 void tst_ManhattanStyle::styleHint()
@@ -418,18 +441,20 @@ void tst_ManhattanStyle::sizeFromContents()
     option.initFrom(panelCombo);
     const QSize contents(60, 16);
     QCOMPARE(m_style->sizeFromContents(QStyle::CT_ComboBox, &option, contents, panelCombo),
-             m_base->sizeFromContents(QStyle::CT_ComboBox, &option, contents, panelCombo)
-                 + QSize(14, 0));
+        m_base->sizeFromContents(QStyle::CT_ComboBox, &option, contents, panelCombo)
+            + QSize(14, 0));
     QCOMPARE(m_style->sizeFromContents(QStyle::CT_ComboBox, &option, contents, &plainCombo),
-             m_base->sizeFromContents(QStyle::CT_ComboBox, &option, contents, &plainCombo));
+        m_base->sizeFromContents(QStyle::CT_ComboBox, &option, contents, &plainCombo));
 
     const Fixture mini = makeSubject(MiniSplitterOutsidePanel);
     const Fixture plain = makeSubject(PlainSplitter);
     QStyleOption splitterOption;
-    QCOMPARE(m_style->sizeFromContents(QStyle::CT_Splitter, &splitterOption, QSize(5, 5), mini.subject),
-             QSize(1, 1));
-    QCOMPARE(m_style->sizeFromContents(QStyle::CT_Splitter, &splitterOption, QSize(5, 5), plain.subject),
-             m_base->sizeFromContents(QStyle::CT_Splitter, &splitterOption, QSize(5, 5), plain.subject));
+    QCOMPARE(
+        m_style->sizeFromContents(QStyle::CT_Splitter, &splitterOption, QSize(5, 5), mini.subject),
+        QSize(1, 1));
+    QCOMPARE(
+        m_style->sizeFromContents(QStyle::CT_Splitter, &splitterOption, QSize(5, 5), plain.subject),
+        m_base->sizeFromContents(QStyle::CT_Splitter, &splitterOption, QSize(5, 5), plain.subject));
 
     // The combo box on the panel ends up capped at the panel height once polished.
     panelCombo->ensurePolished();
@@ -467,7 +492,7 @@ void tst_ManhattanStyle::polishAndUnpolish()
     QCOMPARE(combo->maximumHeight(), 22);
     QVERIFY(combo->testAttribute(Qt::WA_Hover));
     QCOMPARE(label->palette().color(QPalette::Active, QPalette::WindowText),
-             StyleHelper::panelTextColor());
+        StyleHelper::panelTextColor());
     QCOMPARE(bar->height(), 24);
     QCOMPARE(bar->minimumHeight(), 24);
     QCOMPARE(statusBar->height(), 26);
@@ -496,7 +521,9 @@ void tst_ManhattanStyle::standardPixmapsAndIcons()
     const Fixture panel = makeSubject(ToolBarChild);
     const Fixture plain = makeSubject(PlainWidget);
     auto image = [this](QStyle::StandardPixmap sp, const QWidget *w) {
-        return m_style->standardPixmap(sp, nullptr, w).toImage().convertToFormat(QImage::Format_ARGB32);
+        return m_style->standardPixmap(sp, nullptr, w)
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
     };
     const QImage closeArgb = close.convertToFormat(QImage::Format_ARGB32);
     const QImage extensionArgb = extension.convertToFormat(QImage::Format_ARGB32);
@@ -508,12 +535,13 @@ void tst_ManhattanStyle::standardPixmapsAndIcons()
     QVERIFY(image(QStyle::SP_ToolBarHorizontalExtensionButton, plain.subject) != extensionArgb);
 
     const QIcon closeIcon = m_style->standardIcon(QStyle::SP_TitleBarCloseButton);
-    QCOMPARE(closeIcon.pixmap(close.size()).toImage().convertToFormat(QImage::Format_ARGB32),
-             closeArgb);
-    const QIcon panelExtension
-        = m_style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, panel.subject);
-    QCOMPARE(panelExtension.pixmap(extension.size()).toImage().convertToFormat(QImage::Format_ARGB32),
-             extensionArgb);
+    QCOMPARE(
+        closeIcon.pixmap(close.size()).toImage().convertToFormat(QImage::Format_ARGB32), closeArgb);
+    const QIcon panelExtension = m_style->standardIcon(
+        QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, panel.subject);
+    QCOMPARE(
+        panelExtension.pixmap(extension.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+        extensionArgb);
     // Other icons come from the base style.
     QVERIFY(!m_style->standardIcon(QStyle::SP_DialogOkButton).isNull());
 }
@@ -522,10 +550,10 @@ void tst_ManhattanStyle::panelTextPalette()
 {
     QPalette source;
     source.setColor(QPalette::Base, Qt::yellow);
-    for (bool light : {false, true}) {
+    for (bool light : { false, true }) {
         const QPalette p = ManhattanStyle::panelTextPalette(source, light);
         const QColor text = StyleHelper::panelTextColor(light);
-        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        for (auto group : { QPalette::Active, QPalette::Inactive }) {
             QCOMPARE(p.color(group, QPalette::WindowText), text);
             QCOMPARE(p.color(group, QPalette::ButtonText), text);
         }
@@ -585,8 +613,8 @@ void tst_ManhattanStyle::panelBackground()
     const int bottom = bar->height() - 1;
     auto check = [&](int y, const QColor &expected) {
         const QColor actual = shot.pixelColor(x, y);
-        QVERIFY2(near(actual, expected), qPrintable(QString("row %1: ").arg(y)
-                                                    + describe(actual, expected)));
+        QVERIFY2(near(actual, expected),
+            qPrintable(QString("row %1: ").arg(y) + describe(actual, expected)));
     };
 
     check(mid, gradient.pixelColor(x, mid));
@@ -616,8 +644,8 @@ void tst_ManhattanStyle::statusBarBackground()
     auto check = [&](const QPoint &pos, const QColor &expected, int tolerance) {
         const QColor actual = shot.pixelColor(pos);
         QVERIFY2(near(actual, expected, tolerance),
-                 qPrintable(QString("(%1,%2): ").arg(pos.x()).arg(pos.y())
-                            + describe(actual, expected)));
+            qPrintable(
+                QString("(%1,%2): ").arg(pos.x()).arg(pos.y()) + describe(actual, expected)));
     };
     const QColor start = StyleHelper::shadowColor().darker(164);
     const QColor end = StyleHelper::baseColor().darker(130);
@@ -677,7 +705,7 @@ void tst_ManhattanStyle::toolButtonPanel()
         const QColor edgeExpected
             = over(over(gradient.pixelColor(edge), fill), QColor(0, 0, 0, 30));
         QVERIFY2(near(shot.pixelColor(edge), edgeExpected),
-                 qPrintable(describe(shot.pixelColor(edge), edgeExpected)));
+            qPrintable(describe(shot.pixelColor(edge), edgeExpected)));
     }
     QVERIFY(!m_style->animator()->animationFor(button));
 }

@@ -5,8 +5,8 @@
 #include <QDockWidget>
 #include <QPainter>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QStyleOption>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Utils;
@@ -120,14 +120,14 @@ void tst_StyleHelper::derivedColorsKeepTheirOrder()
     QFETCH(QColor, base);
     StyleHelper::setBaseColor(base);
 
-    for (bool light : {false, true}) {
+    for (bool light : { false, true }) {
         const QString variant = light ? "light" : "dark";
         const int baseValue = StyleHelper::baseColor(light).value();
         QVERIFY2(StyleHelper::borderColor(light).value() < baseValue, qPrintable(variant));
         QVERIFY2(StyleHelper::shadowColor(light).value() < baseValue, qPrintable(variant));
         QVERIFY2(StyleHelper::highlightColor(light).value() >= baseValue, qPrintable(variant));
         const int textContrast = qAbs(StyleHelper::panelTextColor(light).lightness()
-                                      - StyleHelper::baseColor(light).lightness());
+            - StyleHelper::baseColor(light).lightness());
         QVERIFY2(textContrast > 80, qPrintable(variant + QString::number(textContrast)));
     }
     QVERIFY(StyleHelper::baseColor(true).lightness() > StyleHelper::baseColor(false).lightness());
@@ -302,7 +302,7 @@ void tst_StyleHelper::arrowPointsItsWay()
     const QPointF centroid(double(sumX) / count, double(sumY) / count);
     const QPointF fromCentre = centroid - QPointF(option.rect.center()) - QPointF(0.5, 0.5);
     QVERIFY2(fromCentre.x() * wideSide.x() + fromCentre.y() * wideSide.y() > 0.3,
-             qPrintable(QString("%1 %2").arg(fromCentre.x()).arg(fromCentre.y())));
+        qPrintable(QString("%1 %2").arg(fromCentre.x()).arg(fromCentre.y())));
 }
 
 void tst_StyleHelper::iconWithShadow()
@@ -315,8 +315,8 @@ void tst_StyleHelper::iconWithShadow()
     QImage image = blankImage(QSize(48, 48));
     {
         QPainter p(&image);
-        StyleHelper::drawIconWithShadow(icon, rect, &p, QIcon::Normal, 3, QColor(0, 0, 0, 130),
-                                        QPoint(1, -2));
+        StyleHelper::drawIconWithShadow(
+            icon, rect, &p, QIcon::Normal, 3, QColor(0, 0, 0, 130), QPoint(1, -2));
     }
     // The icon sits in the centre of the rectangle, at its own size.
     QCOMPARE(image.pixelColor(rect.center()), QColor(Qt::red));
@@ -367,7 +367,7 @@ void tst_StyleHelper::fancyMainWindowLocksDocks()
     QVERIFY(dock);
     QCOMPARE(dock->objectName(), QString("OutlineDockWidget"));
     QCOMPARE(dock->windowTitle(), QString("Outline"));
-    QCOMPARE(window.dockWidgets(), QList<QDockWidget *>{dock});
+    QCOMPARE(window.dockWidgets(), QList<QDockWidget *> { dock });
     QVERIFY(dock->features() & QDockWidget::DockWidgetMovable);
     QVERIFY(!window.addDockForWidget(nullptr));
 
