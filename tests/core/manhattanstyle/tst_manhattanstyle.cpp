@@ -257,6 +257,8 @@ private slots:
     void toolButtonPanel();
     void lineEditPanel();
     void dialogsKeepTheBaseLook();
+    void toolButtonMenuArrow_data();
+    void toolButtonMenuArrow();
     void emptyComboBoxLooksDisabled_data();
     void emptyComboBoxLooksDisabled();
 
@@ -662,12 +664,18 @@ void tst_ManhattanStyle::toolButtonPanel_data()
     QTest::addColumn<bool>("pressed");
     QTest::addColumn<bool>("checked");
     QTest::addColumn<bool>("hovered");
+    QTest::addColumn<bool>("enabled");
     QTest::addColumn<QColor>("fill"); // drawn over the panel gradient
-    QTest::newRow("pressed") << true << false << false << QColor(0, 0, 0, 40);
-    QTest::newRow("checked") << false << true << false << QColor(0, 0, 0, 40);
-    QTest::newRow("pressed under the mouse") << true << false << true << QColor(0, 0, 0, 40);
-    QTest::newRow("hovered") << false << false << true << QColor(255, 255, 255, 37);
-    QTest::newRow("plain") << false << false << false << QColor(0, 0, 0, 0);
+    const QColor dark(0, 0, 0, 40);
+    const QColor light(255, 255, 255, 37);
+    const QColor none(0, 0, 0, 0);
+    QTest::newRow("pressed") << true << false << false << true << dark;
+    QTest::newRow("checked") << false << true << false << true << dark;
+    QTest::newRow("pressed under the mouse") << true << false << true << true << dark;
+    QTest::newRow("checked under the mouse") << false << true << true << true << dark;
+    QTest::newRow("hovered") << false << false << true << true << light;
+    QTest::newRow("hovered but disabled") << false << false << true << false << none;
+    QTest::newRow("plain") << false << false << false << true << none;
 }
 
 void tst_ManhattanStyle::toolButtonPanel()
@@ -675,6 +683,7 @@ void tst_ManhattanStyle::toolButtonPanel()
     QFETCH(bool, pressed);
     QFETCH(bool, checked);
     QFETCH(bool, hovered);
+    QFETCH(bool, enabled);
     QFETCH(QColor, fill);
 
     QMainWindow window;
@@ -682,6 +691,7 @@ void tst_ManhattanStyle::toolButtonPanel()
     QAction *action = toolBar->addAction(QLatin1String("Run"));
     action->setCheckable(checked);
     action->setChecked(checked);
+    action->setEnabled(enabled);
     auto button = qobject_cast<QToolButton *>(toolBar->widgetForAction(action));
     QVERIFY(button);
     // Under the mouse from the first paint on, so that no fade gets in the way.
@@ -787,6 +797,56 @@ void tst_ManhattanStyle::dialogsKeepTheBaseLook()
     const QImage a = styled->grab().toImage();
     const QImage b = plain->grab().toImage();
     QCOMPARE(a, b);
+}
+
+void tst_ManhattanStyle::toolButtonMenuArrow_data()
+{
+    QTest::addColumn<bool>("hasMenu");
+    QTest::addColumn<bool>("menuButton"); // a separate menu part beside the button
+    QTest::addColumn<bool>("noArrow");
+    QTest::addColumn<bool>("arrowDrawn");
+    QTest::newRow("no menu") << false << false << false << false;
+    QTest::newRow("menu") << true << false << false << true;
+    QTest::newRow("menu, arrow turned off") << true << false << true << false;
+    QTest::newRow("menu part") << true << true << false << true;
+    QTest::newRow("menu part ignores noArrow") << true << true << true << true;
+}
+
+void tst_ManhattanStyle::toolButtonMenuArrow()
+{
+    QFETCH(bool, hasMenu);
+    QFETCH(bool, menuButton);
+    QFETCH(bool, noArrow);
+    QFETCH(bool, arrowDrawn);
+
+    const Fixture f = makeSubject(ToolBarChild);
+    f.subject->setProperty("noArrow", noArrow);
+    RecordingStyle style;
+    QStyleOptionToolButton option;
+    option.initFrom(f.subject);
+    option.rect = QRect(0, 0, 40, 22);
+    option.text = QLatin1String("Run");
+    option.toolButtonStyle = Qt::ToolButtonTextOnly;
+    option.subControls = QStyle::SC_ToolButton;
+    if (hasMenu)
+        option.features |= QStyleOptionToolButton::HasMenu;
+    if (menuButton) {
+        option.features |= QStyleOptionToolButton::MenuButtonPopup;
+        option.subControls |= QStyle::SC_ToolButtonMenu;
+    }
+    QImage image(40, 22, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    style.drawComplexControl(QStyle::CC_ToolButton, &option, &painter, f.subject);
+
+    int panels = 0;
+    int arrows = 0;
+    for (const auto &d : qAsConst(style.drawn)) {
+        panels += d.first == QStyle::PE_PanelButtonTool;
+        arrows += d.first == QStyle::PE_IndicatorArrowDown;
+    }
+    QCOMPARE(panels, 1);
+    QCOMPARE(arrows, arrowDrawn ? 1 : 0);
 }
 
 void tst_ManhattanStyle::emptyComboBoxLooksDisabled_data()
