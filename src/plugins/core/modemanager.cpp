@@ -79,11 +79,11 @@ ModeManager *ModeManager::instance()
 void ModeManager::init()
 {
     QTC_ASSERT(m_instance, return);
-    QObject *pm = Modulix::PluginManager::instance();
+    Modulix::PluginManager *pm = Modulix::PluginManager::instance();
     QTC_ASSERT(pm, return);
-    connect(pm, SIGNAL(objectAdded(QObject*)), m_instance, SLOT(objectAdded(QObject*)));
-    connect(pm, SIGNAL(aboutToRemoveObject(QObject*)),
-            m_instance, SLOT(aboutToRemoveObject(QObject*)));
+    connect(pm, &Modulix::PluginManager::objectAdded, m_instance, &ModeManager::objectAdded);
+    connect(pm, &Modulix::PluginManager::aboutToRemoveObject,
+            m_instance, &ModeManager::aboutToRemoveObject);
 }
 
 void ModeManager::setContextHandlers(const ContextObjectHandler &addContextObject,

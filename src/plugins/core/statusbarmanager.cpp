@@ -42,10 +42,11 @@ void StatusBarManager::setContextHandlers(const ContextObjectHandler &addContext
 
 void StatusBarManager::init()
 {
-    QObject *pm = Modulix::PluginManager::instance();
+    Modulix::PluginManager *pm = Modulix::PluginManager::instance();
     QTC_ASSERT(pm, return);
-    connect(pm, SIGNAL(objectAdded(QObject*)), this, SLOT(objectAdded(QObject*)));
-    connect(pm, SIGNAL(aboutToRemoveObject(QObject*)), this, SLOT(aboutToRemoveObject(QObject*)));
+    connect(pm, &Modulix::PluginManager::objectAdded, this, &StatusBarManager::objectAdded);
+    connect(pm, &Modulix::PluginManager::aboutToRemoveObject,
+            this, &StatusBarManager::aboutToRemoveObject);
 }
 
 void StatusBarManager::extensionsInitialized()

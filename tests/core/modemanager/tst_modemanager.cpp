@@ -9,6 +9,7 @@
 #include <modulix/pluginmanager.h>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QLayout>
 #include <QPointer>
 #include <QShortcut>
@@ -76,6 +77,7 @@ private slots:
     void actionAreaOrder();
     void addWidgetAboveActionBar();
     void modeBarHidden();
+    void setFocusToCurrentMode();
 
 private:
     TestMode *addMode(const QString &name, int priority, const char *type = "Type.Test");
@@ -284,6 +286,10 @@ void tst_ModeManager::switchSignalsAndContext()
             [&] { m_log << "about"; });
     connect(m_modeManager.get(), &ModeManager::currentModeChanged, this,
             [&] { m_log << "changed"; });
+
+    // Receivers may leave out the old mode.
+    QVERIFY(QObject::connect(m_modeManager.get(), SIGNAL(currentModeChanged(Core::IMode*)),
+                             m_modeStack, SLOT(update())));
 
     ModeManager::activateMode(edit->id());
     QCOMPARE(m_log, QStringList({"about", "context", "changed"}));
@@ -553,6 +559,29 @@ void tst_ModeManager::modeBarHidden()
     QVERIFY(!m_modeStack->statusBar()->isHidden());
     ModeManager::setModeBarHidden(false);
     QVERIFY(!m_modeStack->selectionWidget()->isHidden());
+}
+
+void tst_ModeManager::setFocusToCurrentMode()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\"mode\" in file .*modemanager"));
+    ModeManager::setFocusToCurrentMode(); // no current mode: only the soft assertion
+
+    TestMode *a = addMode("A", 90);
+    auto first = new QLineEdit(a->widget());
+    auto second = new QLineEdit(a->widget());
+    auto outside = new QLineEdit(m_mainWindow.get());
+    Q_UNUSED(first)
+    ModeManager::activateMode(a->id());
+    m_mainWindow->show();
+    QApplication::setActiveWindow(m_mainWindow.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_mainWindow.get()));
+
+    second->setFocus();
+    outside->setFocus();
+    QCOMPARE(QApplication::focusWidget(), outside);
+    // The descendant that last had the focus gets it back, not the page itself.
+    ModeManager::setFocusToCurrentMode();
+    QCOMPARE(QApplication::focusWidget(), second);
 }
 
 QTEST_MAIN(tst_ModeManager)
