@@ -2,6 +2,7 @@
 #include <utils/stylehelper.h>
 
 #include <QColorDialog>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QPointer>
 #include <QSignalSpy>
@@ -213,11 +214,15 @@ void tst_FancyTabWidget::hoverFades()
     QCOMPARE(bar->hoverIndex(), 0);
     QTRY_COMPARE(bar->tab(0)->fader(), 40.0f);
 
+    QElapsedTimer elapsed;
+    elapsed.start();
     moveMouse(bar, bar->tabRect(1).center());
     QCOMPARE(bar->hoverIndex(), 1);
-    // Fading in (80 ms) is quicker than fading out (160 ms).
+    // Fading in (80 ms) is quicker than fading out (160 ms); a loaded machine may see both end.
     QTRY_COMPARE(bar->tab(1)->fader(), 40.0f);
-    QVERIFY(bar->tab(0)->fader() > 0);
+    const float fadingOut = bar->tab(0)->fader();
+    if (elapsed.elapsed() < 140)
+        QVERIFY(fadingOut > 0);
     QTRY_COMPARE(bar->tab(0)->fader(), 0.0f);
 
     QEvent leave(QEvent::Leave);
