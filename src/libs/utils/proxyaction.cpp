@@ -26,11 +26,10 @@ void ProxyAction::initialize(QAction *action)
 
 void ProxyAction::setAction(QAction *action)
 {
-    if (m_action == action) {
-        // The same action may come back after its state changed behind our back.
-        updateState();
+    // Every context change re-targets every command; the proxy already follows the state of
+    // its action through changed(), so the same action again costs nothing.
+    if (m_action == action)
         return;
-    }
     disconnectAction();
     m_action = action;
     connectAction();
@@ -137,7 +136,11 @@ void ProxyAction::updateState()
 
     setText(followText ? a->text() : m_defaultText);
     setIconText(followText ? a->iconText() : m_defaultIconText);
-    setIcon(followIcon ? a->icon() : m_defaultIcon);
+    // QAction::setIcon announces a change even for the same icon, and each change rebuilds
+    // the tool tip.
+    const QIcon icon = followIcon ? a->icon() : m_defaultIcon;
+    if (icon.cacheKey() != this->icon().cacheKey())
+        setIcon(icon);
     setSeparator(a ? a->isSeparator() : m_defaultSeparator);
     setCheckable(a ? a->isCheckable() : m_defaultCheckable);
     if (a)
