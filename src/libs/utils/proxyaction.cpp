@@ -104,19 +104,15 @@ void ProxyAction::actionDestroyed()
     updateState();
 }
 
-void ProxyAction::forwardTriggered(bool checked)
+void ProxyAction::forwardTriggered(bool)
 {
     if (m_updating || !m_action)
         return;
-    // The proxy mirrors the action's check state, so both toggled together; make sure the
-    // action ends up with the state the user saw toggling.
-    if (m_action->isCheckable() && m_action->isChecked() == checked) {
-        // The action was already brought to this state (e.g. by a shared action group);
-        // only announce the trigger.
-        emit m_action->triggered(checked);
-        return;
-    }
     m_action->trigger();
+    // The proxy toggled itself before it got here; the action may have refused the new check
+    // state (the checked member of an exclusive group stays checked) without announcing a
+    // change, so take its state again.
+    updateState();
 }
 
 void ProxyAction::forwardHovered()

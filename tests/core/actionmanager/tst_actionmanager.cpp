@@ -296,13 +296,24 @@ void tst_ActionManager::keyBindingsRoundTrip()
 
 void tst_ActionManager::unchangedKeysWriteEmptyArray()
 {
-    QObject owner;
+    // A binding saved earlier, which the user has since reset to the default.
+    f->settings.beginWriteArray(QStringLiteral("KeyBindings"));
+    f->settings.setArrayIndex(0);
+    f->settings.setValue(QStringLiteral("ID"), QStringLiteral("Test.Cmd"));
+    f->settings.setValue(QStringLiteral("Keysequence"), QStringLiteral("Ctrl+E"));
+    f->settings.endArray();
+
     QAction a(QStringLiteral("A"));
     ActionManager::registerAction(&a, "Test.Cmd", Context("C.X"))
             ->setDefaultKeySequence(QKeySequence(QStringLiteral("Ctrl+S")));
     f->registry()->saveKeyBindings(&f->settings);
+    f->settings.sync();
     QCOMPARE(f->settings.beginReadArray(QStringLiteral("KeyBindings")), 0);
     f->settings.endArray();
+
+    f->registry()->loadKeyBindings();
+    QCOMPARE(ActionManager::command("Test.Cmd")->keySequence(),
+             QKeySequence(QStringLiteral("Ctrl+S")));
 }
 
 void tst_ActionManager::unknownBindingIsIgnored()

@@ -1,5 +1,6 @@
 #include <utils/proxyaction.h>
 
+#include <QActionGroup>
 #include <QIcon>
 #include <QPixmap>
 #include <QSignalSpy>
@@ -19,6 +20,7 @@ private slots:
     void emitsChangedWhenActionChanges();
     void forwardsTriggering();
     void followsCheckState();
+    void keepsCheckStateOfExclusiveGroup();
     void retargetingDropsOldAction();
     void destroyedActionLeavesProxyDisabled();
     void separator();
@@ -131,6 +133,25 @@ void tst_ProxyAction::followsCheckState()
 
     a.setChecked(false); // the owner changes the state
     QVERIFY(!proxy.isChecked());
+}
+
+void tst_ProxyAction::keepsCheckStateOfExclusiveGroup()
+{
+    QActionGroup group(nullptr);
+    group.setExclusive(true);
+    QAction a(QStringLiteral("A"), &group);
+    a.setCheckable(true);
+    QAction b(QStringLiteral("B"), &group);
+    b.setCheckable(true);
+    a.setChecked(true);
+    ProxyAction proxy;
+    proxy.setAction(&a);
+    QVERIFY(proxy.isChecked());
+    QSignalSpy triggered(&a, &QAction::triggered);
+    proxy.trigger(); // the checked member of an exclusive group cannot be unchecked
+    QCOMPARE(triggered.count(), 1);
+    QVERIFY(a.isChecked());
+    QVERIFY(proxy.isChecked());
 }
 
 void tst_ProxyAction::retargetingDropsOldAction()
