@@ -42,7 +42,7 @@ static Context effective(int editor)
 struct Setup
 {
     QMainWindow window;
-    std::unique_ptr<ActionManager> manager{ new ActionManager };
+    std::unique_ptr<ActionManager> manager { new ActionManager };
     QObject actions;
 
     explicit Setup(int commands)
@@ -97,7 +97,8 @@ static void benchMenuUpdate(QTextStream &out)
     ActionManagerPrivate *d = ActionManagerPrivate::instance();
     ActionContainer *bar = ActionManager::createMenuBar("Bench.MenuBar");
     for (int m = 0; m < menus; ++m) {
-        ActionContainer *menu = ActionManager::createMenu(Id(QStringLiteral("Bench.Menu.%1").arg(m)));
+        ActionContainer *menu
+            = ActionManager::createMenu(Id(QStringLiteral("Bench.Menu.%1").arg(m)));
         menu->menu()->setTitle(QStringLiteral("Menu %1").arg(m));
         bar->addSubMenu(menu);
         for (int i = 0; i < perMenu; ++i) {
@@ -105,8 +106,7 @@ static void benchMenuUpdate(QTextStream &out)
             const Id id(QStringLiteral("Bench.Item.%1.%2").arg(m).arg(i));
             // Only the last item of a menu is active in the editor context, so every update walks
             // the whole menu before it finds something active.
-            Command *c = ActionManager::registerAction(a, id,
-                                                       contextFor(i == perMenu - 1 ? 1 : 2));
+            Command *c = ActionManager::registerAction(a, id, contextFor(i == perMenu - 1 ? 1 : 2));
             menu->addCommand(c);
         }
     }
@@ -132,8 +132,8 @@ static void benchMenuUpdate(QTextStream &out)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+        qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTextStream out(stdout);
     benchContextChange(out);

@@ -128,34 +128,32 @@ void tst_ActionContainer::groupOrder_data()
 
     const QStringList none;
     QTest::newRow("null group is Default.Two")
-            << false << none << QStringList{ "c@Three", "a@One", "b@" }
-            << QStringList{ "a", "b", "c" };
+        << false << none << QStringList { "c@Three", "a@One", "b@" }
+        << QStringList { "a", "b", "c" };
     QTest::newRow("appended groups come after the defaults")
-            << false << QStringList{ "G1" } << QStringList{ "x@G1", "y@" }
-            << QStringList{ "y", "x" };
+        << false << QStringList { "G1" } << QStringList { "x@G1", "y@" }
+        << QStringList { "y", "x" };
     QTest::newRow("goes before the first item of the next non-empty group")
-            << false << QStringList{ "G1", "G2", "G3" }
-            << QStringList{ "c@G3", "a@G1", "b@G2", "a2@G1" }
-            << QStringList{ "a", "a2", "b", "c" };
+        << false << QStringList { "G1", "G2", "G3" }
+        << QStringList { "c@G3", "a@G1", "b@G2", "a2@G1" } << QStringList { "a", "a2", "b", "c" };
     QTest::newRow("empty groups behind: appended at the end")
-            << false << QStringList{ "G1", "G2", "G3" } << QStringList{ "b@G2", "a@G1", "b2@G2" }
-            << QStringList{ "a", "b", "b2" };
+        << false << QStringList { "G1", "G2", "G3" } << QStringList { "b@G2", "a@G1", "b2@G2" }
+        << QStringList { "a", "b", "b2" };
     QTest::newRow("later group added first")
-            << false << QStringList{ "G1", "G2" } << QStringList{ "late@G2", "early@G1" }
-            << QStringList{ "early", "late" };
-    QTest::newRow("inserted group")
-            << false << QStringList{ "G2", "G1<G2", "X<Missing" }
-            << QStringList{ "b@G2", "a@G1" } << QStringList{ "a", "b" };
+        << false << QStringList { "G1", "G2" } << QStringList { "late@G2", "early@G1" }
+        << QStringList { "early", "late" };
+    QTest::newRow("inserted group") << false << QStringList { "G2", "G1<G2", "X<Missing" }
+                                    << QStringList { "b@G2", "a@G1" } << QStringList { "a", "b" };
     QTest::newRow("separator alone shows")
-            << false << none << QStringList{ "a@One", "-@Two", "b@Three" }
-            << QStringList{ "a", "-", "b" };
+        << false << none << QStringList { "a@One", "-@Two", "b@Three" }
+        << QStringList { "a", "-", "b" };
     QTest::newRow("sub-menus and commands")
-            << false << QStringList{ "G1" } << QStringList{ "[sub]@G1", "cmd@Three", "[first]@One" }
-            << QStringList{ "first", "cmd", "sub" };
+        << false << QStringList { "G1" } << QStringList { "[sub]@G1", "cmd@Three", "[first]@One" }
+        << QStringList { "first", "cmd", "sub" };
     QTest::newRow("menu bar: default group before later menus")
-            << true << QStringList{ "File", "Edit" }
-            << QStringList{ "[Edit]@Edit", "[File]@File", "extra@" }
-            << QStringList{ "extra", "File", "Edit" };
+        << true << QStringList { "File", "Edit" }
+        << QStringList { "[Edit]@Edit", "[File]@File", "extra@" }
+        << QStringList { "extra", "File", "Edit" };
 }
 
 void tst_ActionContainer::groupOrder()
@@ -181,7 +179,8 @@ void tst_ActionContainer::groupOrder()
             c->addSeparator(Context("C.X"), group);
         } else if (text.startsWith(QLatin1Char('['))) {
             const QString title = text.mid(1, text.size() - 2);
-            ActionContainer *sub = ActionManager::createMenu(Id(QLatin1String("Test.Sub.") + title));
+            ActionContainer *sub
+                = ActionManager::createMenu(Id(QLatin1String("Test.Sub.") + title));
             sub->menu()->setTitle(title);
             c->addSubMenu(sub, group);
         } else {
@@ -204,9 +203,9 @@ void tst_ActionContainer::insertSubMenuPlacesBeforeButListsLast()
     menu->addCommand(command(QStringLiteral("top")), Constants::G_DEFAULT_ONE);
     menu->addSubMenu(first);
     menu->insertSubMenu(first, second);
-    QCOMPARE(screenOrder(menu->menu()), (QStringList{ "top", "second", "first" }));
+    QCOMPARE(screenOrder(menu->menu()), (QStringList { "top", "second", "first" }));
     const QList<QObject *> listed = menu->groups().at(1).items;
-    QCOMPARE(listed, (QList<QObject *>{ first, second }));
+    QCOMPARE(listed, (QList<QObject *> { first, second }));
 }
 
 void tst_ActionContainer::separatorsShareOneCounter()
@@ -271,10 +270,17 @@ void tst_ActionContainer::inactiveMenus_data()
     QTest::addColumn<QString>("content");
     QTest::addColumn<bool>("active");
 
-    const struct { int behavior; const char *name; } behaviors[] = {
-        { ActionContainer::Disable, "Disable" }, { ActionContainer::Hide, "Hide" },
+    const struct
+    {
+        int behavior;
+        const char *name;
+    } behaviors[] = { { ActionContainer::Disable, "Disable" }, { ActionContainer::Hide, "Hide" },
         { ActionContainer::Show, "Show" } };
-    const struct { const char *content; bool active; } contents[] = {
+    const struct
+    {
+        const char *content;
+        bool active;
+    } contents[] = {
         { "nothing", false },
         { "separators", false },
         { "disabled commands", false },
@@ -290,7 +296,7 @@ void tst_ActionContainer::inactiveMenus_data()
     for (const auto &b : behaviors) {
         for (const auto &c : contents) {
             QTest::addRow("%s, %s", b.name, c.content)
-                    << b.behavior << QString::fromLatin1(c.content) << c.active;
+                << b.behavior << QString::fromLatin1(c.content) << c.active;
         }
     }
 }
@@ -413,19 +419,22 @@ void tst_ActionContainer::missingGroup()
 {
     auto menu = static_cast<ActionContainerPrivate *>(ActionManager::createMenu("Test.Menu"));
     flushUpdates();
-    QTest::ignoreMessage(QtWarningMsg, "\"groupIt != m_groups.constEnd()\" in file "
-                                       "actionmanager/actioncontainer, line 249");
-    QTest::ignoreMessage(QtDebugMsg,
-                         "Can't find group \"Test.Group.Missing\" in container \"Test.Menu\"");
+    QTest::ignoreMessage(QtWarningMsg,
+        "\"groupIt != m_groups.constEnd()\" in file "
+        "actionmanager/actioncontainer, line 249");
+    QTest::ignoreMessage(
+        QtDebugMsg, "Can't find group \"Test.Group.Missing\" in container \"Test.Menu\"");
     menu->addCommand(command(QStringLiteral("a")), "Test.Group.Missing");
     QVERIFY(menu->menu()->actions().isEmpty());
     QVERIFY(!menu->isUpdatePending());
 
-    QTest::ignoreMessage(QtWarningMsg, "\"groupIt != m_groups.constEnd()\" in file "
-                                       "actionmanager/actioncontainer, line 268");
+    QTest::ignoreMessage(QtWarningMsg,
+        "\"groupIt != m_groups.constEnd()\" in file "
+        "actionmanager/actioncontainer, line 268");
     menu->addSubMenu(ActionManager::createMenu("Test.Sub"), "Test.Group.Missing");
-    QTest::ignoreMessage(QtWarningMsg, "\"it != m_groups.constEnd()\" in file "
-                                       "actionmanager/actioncontainer, line 216");
+    QTest::ignoreMessage(QtWarningMsg,
+        "\"it != m_groups.constEnd()\" in file "
+        "actionmanager/actioncontainer, line 216");
     QVERIFY(!menu->insertionPoint("Test.Group.Missing"));
     QVERIFY(menu->menu()->actions().isEmpty());
 }
@@ -444,7 +453,7 @@ void tst_ActionContainer::clearEmptiesNestedMenus()
     flushUpdates();
 
     outer->clear();
-    QCOMPARE(outer->menu()->actions(), QList<QAction *>{ direct });
+    QCOMPARE(outer->menu()->actions(), QList<QAction *> { direct });
     QVERIFY(inner->menu()->actions().isEmpty());
     QCOMPARE(outer->groups().size(), 3);
     QCOMPARE(inner->groups().size(), 3);
@@ -457,8 +466,8 @@ void tst_ActionContainer::clearEmptiesNestedMenus()
     // The cleared command no longer drives the menu, and its destruction is not followed.
     static_cast<QAction *>(m_actionOwner->children().first())->setEnabled(false);
     QVERIFY(!outer->isUpdatePending());
-    ActionManager::unregisterAction(static_cast<QAction *>(m_actionOwner->children().first()),
-                                    a->id());
+    ActionManager::unregisterAction(
+        static_cast<QAction *>(m_actionOwner->children().first()), a->id());
     QVERIFY(!outer->isUpdatePending());
 }
 

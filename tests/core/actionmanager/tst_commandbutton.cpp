@@ -117,8 +117,8 @@ void tst_CommandButton::deletedCommandKeepsLastToolTip()
     registerCommand("Test.Bold", QStringLiteral("Bold"), QStringLiteral("Ctrl+B"));
     CommandButton button("Test.Bold");
     const QString before = button.toolTip();
-    ActionManager::unregisterAction(static_cast<QAction *>(m_owner->children().first()),
-                                    "Test.Bold");
+    ActionManager::unregisterAction(
+        static_cast<QAction *>(m_owner->children().first()), "Test.Bold");
     QVERIFY(!ActionManager::command("Test.Bold"));
     button.setToolTipBase(QStringLiteral("Other"));
     QCOMPARE(button.toolTip(), before);

@@ -252,12 +252,13 @@ void tst_ProxyAction::toolTipShowsShortcut()
     proxy.setShortcutVisibleInToolTip(true);
     const QKeySequence key(QStringLiteral("Ctrl+B"));
     proxy.setShortcut(key);
-    QCOMPARE(proxy.toolTip(), ProxyAction::stringWithAppendedShortcut(QStringLiteral("Build"), key));
+    QCOMPARE(
+        proxy.toolTip(), ProxyAction::stringWithAppendedShortcut(QStringLiteral("Build"), key));
 
     const QKeySequence other(QStringLiteral("Ctrl+R"));
     proxy.setShortcut(other);
-    QCOMPARE(proxy.toolTip(),
-             ProxyAction::stringWithAppendedShortcut(QStringLiteral("Build"), other));
+    QCOMPARE(
+        proxy.toolTip(), ProxyAction::stringWithAppendedShortcut(QStringLiteral("Build"), other));
 
     proxy.setShortcutVisibleInToolTip(false);
     QCOMPARE(proxy.toolTip(), QStringLiteral("Build"));
