@@ -16,9 +16,9 @@ class UTILS_EXPORT ProxyAction : public QAction
 
 public:
     enum Attribute {
-        Hide = 0x1,       // hidden, rather than only disabled, while it stands for no action
+        Hide = 0x1, // hidden, rather than only disabled, while it stands for no action
         UpdateText = 0x2, // shows the text (and tool tip) of the current action
-        UpdateIcon = 0x4  // shows the icon of the current action
+        UpdateIcon = 0x4 // shows the icon of the current action
     };
     Q_DECLARE_FLAGS(Attributes, Attribute)
 

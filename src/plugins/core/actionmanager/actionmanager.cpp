@@ -24,14 +24,11 @@ const char kIdKey[] = "ID";
 const char kSequenceKey[] = "Keysequence";
 } // namespace
 
-#define VX_ACTIONMANAGER_ASSERT(cond, line, action)                                            \
-    if (Q_LIKELY(cond)) {                                                                      \
-    } else {                                                                                   \
-        ::Utils::writeAssertLocation(#cond, "actionmanager/actionmanager", line);              \
-        action;                                                                                \
-    }                                                                                          \
-    do {                                                                                       \
-    } while (0)
+// Soft assertions that name a fixed source and line, whatever the build directory is.
+static void writeAssert(const char *condition, int line)
+{
+    Utils::writeAssertLocation(condition, "actionmanager/actionmanager", line);
+}
 
 namespace Core {
 
@@ -133,8 +130,8 @@ Command *ActionManager::registerAction(QAction *action, Id id, const Context &co
     return a;
 }
 
-Command *ActionManager::registerShortcut(QShortcut *shortcut, Id id, const Context &context,
-                                         bool flag)
+Command *ActionManager::registerShortcut(
+    QShortcut *shortcut, Id id, const Context &context, bool flag)
 {
     ActionManagerPrivate *d = registry();
     QTC_ASSERT(d, return nullptr);
@@ -213,7 +210,10 @@ void ActionManager::unregisterAction(QAction *action, Id id)
     ActionManagerPrivate *d = registry();
     QTC_ASSERT(d, return);
     CommandPrivate *c = d->m_idCmdMap.value(id);
-    VX_ACTIONMANAGER_ASSERT(c, 361, return);
+    if (!c) {
+        writeAssert("c", 361);
+        return;
+    }
     auto a = qobject_cast<Action *>(c);
     if (!a) {
         qWarning() << "unregisterAction: id" << id.name()
@@ -237,7 +237,10 @@ void ActionManager::unregisterShortcut(Id id)
     ActionManagerPrivate *d = registry();
     QTC_ASSERT(d, return);
     CommandPrivate *c = d->m_idCmdMap.value(id);
-    VX_ACTIONMANAGER_ASSERT(c, 392, return);
+    if (!c) {
+        writeAssert("c", 392);
+        return;
+    }
     auto sc = qobject_cast<Shortcut *>(c);
     if (!sc) {
         qWarning() << "unregisterShortcut: id" << id.name()
@@ -374,8 +377,8 @@ void ActionManagerPrivate::setPresentationModeEnabled(bool enabled)
             if (enabled)
                 connect(s, &QShortcut::activated, this, &ActionManagerPrivate::shortcutTriggered);
             else
-                disconnect(s, &QShortcut::activated, this,
-                           &ActionManagerPrivate::shortcutTriggered);
+                disconnect(
+                    s, &QShortcut::activated, this, &ActionManagerPrivate::shortcutTriggered);
         }
     }
 
@@ -427,8 +430,8 @@ void ActionManagerPrivate::showShortcutPopup(const QString &shortcut)
     m_presentationLabel->adjustSize();
 
     if (QWidget *window = mainWindow()) {
-        const QPoint p = window->mapToGlobal(window->rect().center()
-                                             - m_presentationLabel->rect().center());
+        const QPoint p
+            = window->mapToGlobal(window->rect().center() - m_presentationLabel->rect().center());
         m_presentationLabel->move(p);
     }
 

@@ -10,8 +10,8 @@ namespace Core {
 namespace Internal {
 
 // The attribute bits that the proxy action understands.
-static const int proxyAttributes[] = { Command::ProxyAttribute1, Command::FollowActionText,
-                                       Command::FollowActionIcon };
+static const int proxyAttributes[]
+    = { Command::ProxyAttribute1, Command::FollowActionText, Command::FollowActionIcon };
 
 CommandPrivate::CommandPrivate(Id id)
     : m_id(id)
@@ -193,12 +193,11 @@ void Action::addOverrideAction(QAction *action, const Context &context, bool fla
             const auto it = m_contextActionMap.constFind(id);
             if (it != m_contextActionMap.constEnd()) {
                 QString msg = QLatin1String("addOverrideAction ") + action->objectName()
-                        + QLatin1Char('/') + action->text() + QLatin1String(": Action ");
+                    + QLatin1Char('/') + action->text() + QLatin1String(": Action ");
                 if (QAction *old = it.value().data())
                     msg += old->objectName() + QLatin1Char('/') + old->text();
-                msg += QLatin1String(" is already registered for context ")
-                        + QString::number(id) + QLatin1Char(' ')
-                        + Id::fromUniqueIdentifier(id).toString() + QLatin1Char('.');
+                msg += QLatin1String(" is already registered for context ") + QString::number(id)
+                    + QLatin1Char(' ') + Id::fromUniqueIdentifier(id).toString() + QLatin1Char('.');
                 qWarning("%s", qPrintable(msg));
             }
             m_contextActionMap.insert(id, action);
@@ -221,8 +220,7 @@ void Action::removeOverrideAction(QAction *action)
 
 void Action::updateActiveState()
 {
-    const bool active = m_action->isEnabled() && m_action->isVisible()
-            && !m_action->isSeparator();
+    const bool active = m_action->isEnabled() && m_action->isVisible() && !m_action->isSeparator();
     if (active == m_active)
         return;
     m_active = active;

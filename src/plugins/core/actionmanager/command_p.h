@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QString>
 
-namespace Utils { class ProxyAction; }
+namespace Utils {
+class ProxyAction;
+}
 
 namespace Core {
 namespace Internal {
