@@ -13,7 +13,7 @@ const char LockedKey[] = "Locked";
 class FancyMainWindowPrivate
 {
 public:
-    bool locked = true;
+    bool locked = false;
 };
 
 FancyMainWindow::FancyMainWindow(QWidget *parent)
@@ -104,7 +104,7 @@ void FancyMainWindow::restoreSettings(const QSettings *settings)
     const QByteArray state = settings->value(QLatin1String(StateKey)).toByteArray();
     if (!state.isEmpty())
         restoreState(state);
-    setLocked(settings->value(QLatin1String(LockedKey), true).toBool());
+    setLocked(settings->value(QLatin1String(LockedKey), false).toBool());
 }
 
 } // namespace Utils

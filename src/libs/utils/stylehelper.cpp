@@ -34,7 +34,8 @@ QColor scaledValue(const QColor &color, qreal factor, qreal saturationFactor = 1
     const QColor hsv = color.toHsv();
     int hue = hsv.hsvHue();
     return QColor::fromHsv(hue, clampColor(qRound(hsv.hsvSaturation() * saturationFactor)),
-                           clampColor(qRound(hsv.value() * factor)), color.alpha());
+                           clampColor(qRound(hsv.value() * factor)), color.alpha())
+        .toRgb();
 }
 
 qreal devicePixelRatio(const QPainter *painter)
@@ -205,7 +206,8 @@ void StyleHelper::setBaseColor(const QColor &color)
 
     const QColor hsv = color.toHsv();
     const QColor effective = QColor::fromHsv(hsv.hsvHue(), hsv.hsvSaturation(),
-                                             qBound(MinBaseValue, hsv.value(), MaxBaseValue));
+                                             qBound(MinBaseValue, hsv.value(), MaxBaseValue))
+                                .toRgb();
     if (effective.rgb() == s_baseColor.rgb())
         return;
     s_baseColor = effective;
