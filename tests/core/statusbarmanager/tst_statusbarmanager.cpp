@@ -28,6 +28,7 @@ private slots:
     void aggregateComponent();
     void removeKeepsWidgetDeleteRemovesIt();
     void pooledBeforeInitIsIgnored();
+    void unusablePositionIsRefused();
 
 private:
     StatusBarWidget *makeWidget(const QString &text, int position = -1);
@@ -192,6 +193,17 @@ void tst_StatusBarManager::pooledBeforeInitIsIgnored()
     QCOMPARE(lateManager->slotWidget(0)->layout()->count(), 0);
     QCOMPARE(lateLog, QStringList());
     delete lateManager;
+}
+
+void tst_StatusBarManager::unusablePositionIsRefused()
+{
+    // Would index past the three slots; refused with a soft assertion instead.
+    StatusBarWidget *w = makeWidget("nowhere", 7);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("position >= 0"));
+    Modulix::PluginManager::addObject(w);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(slotContents(i), QStringList());
+    QCOMPARE(m_log, QStringList());
 }
 
 QTEST_MAIN(tst_StatusBarManager)
