@@ -9,6 +9,7 @@
 #include <utils/filterlineedit.h>
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QMainWindow>
@@ -103,6 +104,7 @@ private:
     QTreeWidget *tree() const;
     void select(const QString &id);
     void press(const KeyPress &k);
+    void clickClearButton();
     QString writeFile(const QByteArray &contents);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -206,6 +208,13 @@ void tst_ShortcutSettings::press(const KeyPress &k)
     QApplication::sendEvent(targetEdit(), &event);
     QKeyEvent release(QEvent::KeyRelease, k.key, k.modifiers, k.text);
     QApplication::sendEvent(targetEdit(), &release);
+}
+
+void tst_ShortcutSettings::clickClearButton()
+{
+    auto *edit = qobject_cast<Utils::FancyLineEdit *>(targetEdit());
+    QVERIFY(edit);
+    edit->button(Utils::FancyLineEdit::Right)->click();
 }
 
 QString tst_ShortcutSettings::writeFile(const QByteArray &contents)
@@ -360,9 +369,7 @@ void tst_ShortcutSettings::clearButtonStartsNewSequence()
     createPage();
     select(QStringLiteral("Test.Cmd"));
 
-    auto *edit = qobject_cast<Utils::FancyLineEdit *>(targetEdit());
-    QVERIFY(edit);
-    emit edit->buttonClicked(Utils::FancyLineEdit::Right);
+    clickClearButton();
     QVERIFY(targetEdit()->text().isEmpty());
     QCOMPARE(record(QStringLiteral("Test.Cmd"))->m_key, QKeySequence());
     QVERIFY(isModifiedLook(row(QStringLiteral("Test.Cmd"))));
@@ -451,8 +458,7 @@ void tst_ShortcutSettings::conflictMarksUntilResetAll()
 
     // Recording the other command's key marks both rows.
     select(QStringLiteral("Test.Second"));
-    emit qobject_cast<Utils::FancyLineEdit *>(targetEdit())->buttonClicked(
-        Utils::FancyLineEdit::Right);
+    clickClearButton();
     press({Qt::Key_J, Qt::ControlModifier, QString()});
     QVERIFY(isRed(row(QStringLiteral("Test.First"))));
     QVERIFY(isRed(row(QStringLiteral("Test.Second"))));
@@ -667,12 +673,10 @@ void tst_ShortcutSettings::applyAndSaveKeyBindings()
     createPage();
 
     select(QStringLiteral("Test.First"));
-    emit qobject_cast<Utils::FancyLineEdit *>(targetEdit())->buttonClicked(
-        Utils::FancyLineEdit::Right);
+    clickClearButton();
     press({Qt::Key_F4, Qt::ShiftModifier, QString()});
     select(QStringLiteral("Test.Second"));
-    emit qobject_cast<Utils::FancyLineEdit *>(targetEdit())->buttonClicked(
-        Utils::FancyLineEdit::Right);
+    clickClearButton();
 
     QSignalSpy thirdChanged(third, &Command::keySequenceChanged);
     m_page->apply();
