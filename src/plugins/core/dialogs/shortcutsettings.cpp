@@ -5,11 +5,8 @@
 #include "../actionmanager/command_p.h"
 #include "../actionmanager/commandsfile.h"
 #include "../coreconstants.h"
-#include "../icore.h"
-#if __has_include("../documentmanager.h")
 #include "../documentmanager.h"
-#define VX_HAVE_DOCUMENTMANAGER
-#endif
+#include "../icore.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -290,13 +287,8 @@ void ShortcutSettings::importScheme(const QString &fileName)
 
 void ShortcutSettings::exportAction()
 {
-#ifdef VX_HAVE_DOCUMENTMANAGER
     const QString fileName = DocumentManager::getSaveFileNameWithExtension(
         tr("Export Keyboard Mapping Scheme"), schemeDirectory(), schemeFilter());
-#else
-    const QString fileName = QFileDialog::getSaveFileName(
-        dialogParent(), tr("Export Keyboard Mapping Scheme"), schemeDirectory(), schemeFilter());
-#endif
     if (!fileName.isEmpty())
         exportScheme(fileName);
 }
