@@ -105,6 +105,7 @@ private slots:
     void lastPageIsRemembered();
     void showPageSelectsProviderSortedCategory();
     void providerPagesAreFinishedAndDeleted();
+    void deletedWithItsParent();
 
 private:
     // Runs the dialog for the ids; while it runs, during() is called, which must close it.
@@ -520,6 +521,32 @@ void tst_SettingsDialog::providerPagesAreFinishedAndDeleted()
             QStringLiteral("finish:A.General"), QStringLiteral("finish:P.One") }));
     QCOMPARE(provider->m_handedOut.size(), 1);
     QVERIFY2(provider->m_handedOut.first().isNull(), "the dialog deletes provided pages");
+}
+
+void tst_SettingsDialog::deletedWithItsParent()
+{
+    pool(new FakePage(QStringLiteral("A.Core"), QStringLiteral("A.General"),
+        QStringLiteral("Environment"), QStringLiteral("General")));
+    pool(new FakePage(QStringLiteral("A.Core"), QStringLiteral("B.Keyboard"),
+        QStringLiteral("Environment"), QStringLiteral("Keyboard")));
+    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("A.Font"), QStringLiteral("Text"),
+        QStringLiteral("Font")));
+
+    // A window that goes away takes a dialog that never ran with it, tabs and all; the shared
+    // instance must not point at it afterwards.
+    auto *parent = new QWidget;
+    QPointer<SettingsDialog> dialog = SettingsDialog::sharedInstance(
+        parent, QStringLiteral("A.Core"), QStringLiteral("B.Keyboard"));
+    QTest::keyClick(dialog->findChild<Utils::FilterLineEdit *>(), Qt::Key_E);
+    delete parent;
+    QVERIFY(dialog.isNull());
+
+    // The next request builds a new dialog.
+    SettingsDialog *next = SettingsDialog::sharedInstance(nullptr, QString(), QString());
+    QVERIFY(next != nullptr);
+    QTimer::singleShot(0, next, [next] { press(next, QDialogButtonBox::Cancel); });
+    QCOMPARE(next->execOrWait(), false);
+    flushDeletes();
 }
 
 QTEST_MAIN(tst_SettingsDialog)
