@@ -65,26 +65,37 @@ static double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+// Median cost of one setActiveContext() in ns; contextOf(i) gives the context of round i.
+template <typename ContextOf> static double timeChanges(int rounds, ContextOf contextOf)
+{
+    ActionManagerPrivate *d = ActionManagerPrivate::instance();
+    std::vector<double> samples;
+    for (int r = 0; r < 5; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < rounds; ++i)
+            d->setActiveContext(contextOf(i));
+        samples.push_back(double(timer.nsecsElapsed()) / rounds);
+    }
+    return median(samples);
+}
+
 static void benchContextChange(QTextStream &out)
 {
     out << "Effective-context change (each command has actions in 3 of " << contextCount
         << " contexts)\n";
-    out << "commands   us/change   ns/command\n";
+    out << "commands   us/change   ns/command   us/same context again\n";
     for (int n : { 1000, 5000, 20000 }) {
         Setup setup(n);
-        ActionManagerPrivate *d = ActionManagerPrivate::instance();
         const int rounds = std::max(20, 200000 / n);
-        std::vector<double> samples;
-        for (int r = 0; r < 5; ++r) {
-            QElapsedTimer timer;
-            timer.start();
-            for (int i = 0; i < rounds; ++i)
-                d->setActiveContext(effective(i));
-            samples.push_back(double(timer.nsecsElapsed()) / rounds);
-        }
-        const double ns = median(samples);
+        // Every round switches the editor context, so most commands change their action.
+        const double ns = timeChanges(rounds, [](int i) { return effective(i); });
+        // Focus moving within one editor: the same context again.
+        const Context same = effective(0);
+        const double sameNs = timeChanges(rounds, [&same](int) { return same; });
         out << qSetFieldWidth(8) << n << qSetFieldWidth(12) << QString::number(ns / 1000.0, 'f', 1)
-            << qSetFieldWidth(13) << QString::number(ns / n, 'f', 1) << qSetFieldWidth(0) << "\n";
+            << qSetFieldWidth(13) << QString::number(ns / n, 'f', 1) << qSetFieldWidth(24)
+            << QString::number(sameNs / 1000.0, 'f', 1) << qSetFieldWidth(0) << "\n";
         out.flush();
     }
 }

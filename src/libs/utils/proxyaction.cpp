@@ -30,7 +30,6 @@ void ProxyAction::setAction(QAction *action)
     // its action through changed(), so the same action again costs nothing.
     if (m_action == action)
         return;
-    disconnectAction();
     m_action = action;
     connectAction();
     updateState();
@@ -79,29 +78,31 @@ QString ProxyAction::stringWithAppendedShortcut(const QString &text, const QKeyS
     return text + QLatin1String(" (") + keyText + QLatin1Char(')');
 }
 
+// Connections stay for every action the proxy has stood for: connecting and disconnecting on
+// each re-targeting cost more than the whole rest of a context change. Signals of an action
+// that is not the current one are ignored.
 void ProxyAction::connectAction()
 {
-    if (!m_action)
+    if (!m_action || m_connected.contains(m_action.data()))
         return;
+    m_connected.insert(m_action.data());
     connect(m_action.data(), &QAction::changed, this, &ProxyAction::actionChanged);
     connect(m_action.data(), &QObject::destroyed, this, &ProxyAction::actionDestroyed);
 }
 
-void ProxyAction::disconnectAction()
-{
-    if (m_action)
-        disconnect(m_action.data(), nullptr, this, nullptr);
-}
-
 void ProxyAction::actionChanged()
 {
-    updateState();
+    if (sender() == m_action.data())
+        updateState();
 }
 
-void ProxyAction::actionDestroyed()
+void ProxyAction::actionDestroyed(QObject *action)
 {
-    // The guarded pointer is already null here; show the state of "no action".
-    updateState();
+    // Forget it before its address can be handed out again. The guarded pointer is already
+    // null if it was the current action; then show the state of "no action".
+    m_connected.remove(action);
+    if (!m_action)
+        updateState();
 }
 
 void ProxyAction::forwardTriggered(bool)

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QPointer>
+#include <QSet>
 
 namespace Utils {
 
@@ -44,15 +45,15 @@ public:
 
 private:
     void actionChanged();
-    void actionDestroyed();
+    void actionDestroyed(QObject *action);
     void forwardTriggered(bool checked);
     void forwardHovered();
     void updateState();
     void updateToolTip();
     void connectAction();
-    void disconnectAction();
 
     QPointer<QAction> m_action;
+    QSet<QObject *> m_connected; // compared only, never dereferenced
     Attributes m_attributes;
     bool m_showShortcut = false;
     bool m_updating = false;

@@ -114,6 +114,7 @@ Command *ActionManager::registerAction(QAction *action, Id id, const Context &co
     } else {
         a = new Action(id);
         d->m_idCmdMap.insert(id, a);
+        d->m_commandList.append(a);
         QAction *proxy = a->action();
         if (QWidget *window = d->mainWindow())
             window->addAction(proxy);
@@ -148,6 +149,7 @@ Command *ActionManager::registerShortcut(
     } else {
         sc = new Shortcut(id);
         d->m_idCmdMap.insert(id, sc);
+        d->m_commandList.append(sc);
     }
 
     if (sc->shortcut()) {
@@ -208,7 +210,7 @@ QList<Command *> ActionManager::commands()
 void ActionManager::unregisterAction(QAction *action, Id id)
 {
     ActionManagerPrivate *d = registry();
-    QTC_ASSERT(d, return);
+    QTC_ASSERT(d, return );
     CommandPrivate *c = d->m_idCmdMap.value(id);
     if (!c) {
         writeAssert("c", 361);
@@ -227,6 +229,7 @@ void ActionManager::unregisterAction(QAction *action, Id id)
             window->removeAction(proxy);
         delete proxy;
         d->m_idCmdMap.remove(id);
+        d->m_commandList.removeOne(a);
         delete a;
     }
     emit m_instance->commandListChanged();
@@ -235,7 +238,7 @@ void ActionManager::unregisterAction(QAction *action, Id id)
 void ActionManager::unregisterShortcut(Id id)
 {
     ActionManagerPrivate *d = registry();
-    QTC_ASSERT(d, return);
+    QTC_ASSERT(d, return );
     CommandPrivate *c = d->m_idCmdMap.value(id);
     if (!c) {
         writeAssert("c", 392);
@@ -249,6 +252,7 @@ void ActionManager::unregisterShortcut(Id id)
     }
     delete sc->shortcut();
     d->m_idCmdMap.remove(id);
+    d->m_commandList.removeOne(sc);
     delete sc;
     emit m_instance->commandListChanged();
 }
@@ -256,7 +260,7 @@ void ActionManager::unregisterShortcut(Id id)
 void ActionManager::setPresentationModeEnabled(bool enabled)
 {
     ActionManagerPrivate *d = registry();
-    QTC_ASSERT(d, return);
+    QTC_ASSERT(d, return );
     d->setPresentationModeEnabled(enabled);
 }
 
@@ -290,6 +294,7 @@ ActionManagerPrivate::~ActionManagerPrivate()
     m_idContainerMap.clear();
     qDeleteAll(m_idCmdMap);
     m_idCmdMap.clear();
+    m_commandList.clear();
     // The pop-up has no parent; nothing else would ever delete it.
     delete m_presentationLabel;
     m_presentationLabel = nullptr;
@@ -325,13 +330,13 @@ bool ActionManagerPrivate::hasContext(const Context &context) const
 void ActionManagerPrivate::setActiveContext(const Context &context)
 {
     m_context = context;
-    for (CommandPrivate *c : qAsConst(m_idCmdMap))
+    for (CommandPrivate *c : qAsConst(m_commandList))
         c->setActiveContext(m_context);
 }
 
 void ActionManagerPrivate::saveKeyBindings(QSettings *settings)
 {
-    QTC_ASSERT(settings, return);
+    QTC_ASSERT(settings, return );
     settings->beginWriteArray(QLatin1String(kKeyboardSettingsKey));
     int count = 0;
     for (CommandPrivate *c : qAsConst(m_idCmdMap)) {
@@ -349,7 +354,7 @@ void ActionManagerPrivate::saveKeyBindings(QSettings *settings)
 void ActionManagerPrivate::loadKeyBindings()
 {
     QSettings *settings = ICore::settings();
-    QTC_ASSERT(settings, return);
+    QTC_ASSERT(settings, return );
     const int count = settings->beginReadArray(QLatin1String(kKeyboardSettingsKey));
     for (int i = 0; i < count; ++i) {
         settings->setArrayIndex(i);
