@@ -29,8 +29,9 @@ namespace {
 
 // The contexts a command was registered for. An action command's context() is the effective
 // context of its last re-targeting, which every command shares in a running IDE; comparing
-// that would mark every pair of equal keys as a conflict. The registry exposes the
-// registration contexts of action commands through contexts() where it has it.
+// that would mark every pair of equal keys as a conflict. Action commands that can tell their
+// registration contexts do so through contexts(); for the others the last effective context
+// is all there is.
 template <typename T, typename = void> struct HasContexts : std::false_type
 {
 };
@@ -89,11 +90,6 @@ QString schemeFilter()
 QString schemeDirectory()
 {
     return ICore::resourcePath() + QLatin1String("/schemes/");
-}
-
-QWidget *dialogParent()
-{
-    return ICore::mainWindow();
 }
 
 } // namespace
@@ -180,6 +176,14 @@ bool ShortcutSettings::eventFilter(QObject *o, QEvent *e)
     default:
         return false;
     }
+}
+
+// Messages go over the options dialog that shows the page.
+QWidget *ShortcutSettings::dialogParent() const
+{
+    if (QTreeWidget *list = commandList())
+        return list->window();
+    return ICore::mainWindow();
 }
 
 ShortcutItem *ShortcutSettings::currentItem() const

@@ -71,6 +71,7 @@ private:
     void resetCollisionMarker(ShortcutItem *item);
     void clear();
     ShortcutItem *currentItem() const;
+    QWidget *dialogParent() const;
 
     QList<ShortcutItem *> m_items;
     int m_keys[4] = { 0, 0, 0, 0 };
