@@ -26,12 +26,10 @@ void ProxyAction::initialize(QAction *action)
 
 void ProxyAction::setAction(QAction *action)
 {
-    if (m_action == action) {
-        // The same action may come back after its state changed behind our back.
-        updateState();
+    // Every context change re-targets every command; the proxy already follows the state of
+    // its action through changed(), so the same action again costs nothing.
+    if (m_action == action)
         return;
-    }
-    disconnectAction();
     m_action = action;
     connectAction();
     updateState();
@@ -80,44 +78,42 @@ QString ProxyAction::stringWithAppendedShortcut(const QString &text, const QKeyS
     return text + QLatin1String(" (") + keyText + QLatin1Char(')');
 }
 
+// Connections stay for every action the proxy has stood for: connecting and disconnecting on
+// each re-targeting cost more than the whole rest of a context change. Signals of an action
+// that is not the current one are ignored.
 void ProxyAction::connectAction()
 {
-    if (!m_action)
+    if (!m_action || m_connected.contains(m_action.data()))
         return;
+    m_connected.insert(m_action.data());
     connect(m_action.data(), &QAction::changed, this, &ProxyAction::actionChanged);
     connect(m_action.data(), &QObject::destroyed, this, &ProxyAction::actionDestroyed);
 }
 
-void ProxyAction::disconnectAction()
-{
-    if (m_action)
-        disconnect(m_action.data(), nullptr, this, nullptr);
-}
-
 void ProxyAction::actionChanged()
 {
-    updateState();
+    if (sender() == m_action.data())
+        updateState();
 }
 
-void ProxyAction::actionDestroyed()
+void ProxyAction::actionDestroyed(QObject *action)
 {
-    // The guarded pointer is already null here; show the state of "no action".
-    updateState();
+    // Forget it before its address can be handed out again. The guarded pointer is already
+    // null if it was the current action; then show the state of "no action".
+    m_connected.remove(action);
+    if (!m_action)
+        updateState();
 }
 
-void ProxyAction::forwardTriggered(bool checked)
+void ProxyAction::forwardTriggered(bool)
 {
     if (m_updating || !m_action)
         return;
-    // The proxy mirrors the action's check state, so both toggled together; make sure the
-    // action ends up with the state the user saw toggling.
-    if (m_action->isCheckable() && m_action->isChecked() == checked) {
-        // The action was already brought to this state (e.g. by a shared action group);
-        // only announce the trigger.
-        emit m_action->triggered(checked);
-        return;
-    }
     m_action->trigger();
+    // The proxy toggled itself before it got here; the action may have refused the new check
+    // state (the checked member of an exclusive group stays checked) without announcing a
+    // change, so take its state again.
+    updateState();
 }
 
 void ProxyAction::forwardHovered()
@@ -137,7 +133,11 @@ void ProxyAction::updateState()
 
     setText(followText ? a->text() : m_defaultText);
     setIconText(followText ? a->iconText() : m_defaultIconText);
-    setIcon(followIcon ? a->icon() : m_defaultIcon);
+    // QAction::setIcon announces a change even for the same icon, and each change rebuilds
+    // the tool tip.
+    const QIcon icon = followIcon ? a->icon() : m_defaultIcon;
+    if (icon.cacheKey() != this->icon().cacheKey())
+        setIcon(icon);
     setSeparator(a ? a->isSeparator() : m_defaultSeparator);
     setCheckable(a ? a->isCheckable() : m_defaultCheckable);
     if (a)

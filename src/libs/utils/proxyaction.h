@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QPointer>
+#include <QSet>
 
 namespace Utils {
 
@@ -16,9 +17,9 @@ class UTILS_EXPORT ProxyAction : public QAction
 
 public:
     enum Attribute {
-        Hide = 0x1,       // hidden, rather than only disabled, while it stands for no action
+        Hide = 0x1, // hidden, rather than only disabled, while it stands for no action
         UpdateText = 0x2, // shows the text (and tool tip) of the current action
-        UpdateIcon = 0x4  // shows the icon of the current action
+        UpdateIcon = 0x4 // shows the icon of the current action
     };
     Q_DECLARE_FLAGS(Attributes, Attribute)
 
@@ -44,15 +45,15 @@ public:
 
 private:
     void actionChanged();
-    void actionDestroyed();
+    void actionDestroyed(QObject *action);
     void forwardTriggered(bool checked);
     void forwardHovered();
     void updateState();
     void updateToolTip();
     void connectAction();
-    void disconnectAction();
 
     QPointer<QAction> m_action;
+    QSet<QObject *> m_connected; // compared only, never dereferenced
     Attributes m_attributes;
     bool m_showShortcut = false;
     bool m_updating = false;

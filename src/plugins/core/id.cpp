@@ -4,11 +4,10 @@
 #include <utils/qtcassert.h>
 
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QVector>
 
 #include <cstring>
+#include <mutex>
 
 namespace Core {
 
@@ -18,8 +17,12 @@ namespace {
 struct StringHolder
 {
     StringHolder() = default;
-    StringHolder(const char *s, int length) : n(length), str(s), h(Internal::idNameHash(s, length))
-    {}
+    StringHolder(const char *s, int length)
+        : n(length)
+        , str(s)
+        , h(Internal::idNameHash(s, length))
+    {
+    }
 
     int n = 0;
     const char *str = nullptr;
@@ -51,7 +54,7 @@ public:
     int intern(const char *str, int n)
     {
         const StringHolder sh(str, n);
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         const auto it = m_idFromString.constFind(sh);
         if (it != m_idFromString.constEnd())
             return it.value();
@@ -70,14 +73,14 @@ public:
 
     QByteArray name(int uid)
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         if (uid <= 0 || uid >= m_stringFromId.size())
             return QByteArray();
         return m_stringFromId.at(uid);
     }
 
 private:
-    QMutex m_mutex;
+    std::mutex m_mutex;
     QHash<StringHolder, int> m_idFromString;
     QVector<QByteArray> m_stringFromId;
     int m_lastUid = 0;
@@ -113,9 +116,15 @@ static int theId(const char *str)
     return registry().intern(str, int(std::strlen(str)));
 }
 
-Id::Id(const char *name) : m_id(theId(name)) {}
+Id::Id(const char *name)
+    : m_id(theId(name))
+{
+}
 
-Id::Id(const QString &name) : m_id(theId(name.toUtf8().constData())) {}
+Id::Id(const QString &name)
+    : m_id(theId(name.toUtf8().constData()))
+{
+}
 
 QByteArray Id::name() const
 {

@@ -17,14 +17,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSet>
 #include <QTextStream>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <mutex>
 
 namespace Core {
 
@@ -35,7 +34,7 @@ static const char kZeroSize[] = "application/x-zerosize";
 
 // The directory of the user-modified types file is process-wide; it is written when a database
 // is created and read by the static operations, possibly from other threads, hence the lock.
-static QMutex s_userTypesDirMutex;
+static std::mutex s_userTypesDirMutex;
 static QString s_userTypesDir;
 
 static QString tr(const char *text)
@@ -70,7 +69,7 @@ private:
 MimeDatabasePrivate::MimeDatabasePrivate()
 {
     const QString dir = ICore::userResourcePath() + QLatin1String("/mimetypes/");
-    QMutexLocker locker(&s_userTypesDirMutex);
+    std::lock_guard<std::mutex> locker(s_userTypesDirMutex);
     s_userTypesDir = dir;
 }
 
@@ -228,6 +227,13 @@ void MimeDatabasePrivate::buildIndex()
     m_generalGlobs.clear();
     m_matchers.clear();
     m_zeroSizeEntry = m_typeIndex.value(QLatin1String(kZeroSize), -1);
+    m_parents.fill(QVector<int>(), m_entries.size());
+    for (auto it = m_parentChildrenMap.cbegin(), end = m_parentChildrenMap.cend(); it != end; ++it) {
+        const int parent = m_typeIndex.value(it.key(), -1);
+        const int child = m_typeIndex.value(resolveAlias(it.value()), -1);
+        if (parent >= 0 && child >= 0 && !m_parents.at(child).contains(parent))
+            m_parents[child].push_back(parent);
+    }
 
     for (int e = 0; e < m_entries.size(); ++e) {
         const MimeType &type = m_entries.at(e).type;
@@ -326,37 +332,61 @@ int MimeDatabasePrivate::bestByContent(Internal::FileMatchContext *context,
 
 int MimeDatabasePrivate::bestByName(const QString &fileName, unsigned *score) const
 {
-    // The deepest level with a match decides; within a level the first matching glob of each
-    // type counts, and a weight of 100 or more ends the search.
+    *score = 0;
     QVector<Hit> hits;
     collectNameHits(fileName, &hits);
-    *score = 0;
-    int candidate = -1;
     if (hits.isEmpty())
-        return candidate;
+        return -1;
+    // Only the first matching glob of a type counts.
     std::sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) {
-        if (a.level != b.level)
-            return a.level > b.level;
         if (a.entry != b.entry)
             return a.entry < b.entry;
         return a.globIndex < b.globIndex;
     });
-    int level = hits.first().level;
-    int previousEntry = -1;
-    for (const Hit &h : qAsConst(hits)) {
-        if (h.entry == previousEntry)
-            continue; // only the first matching glob of a type counts
-        previousEntry = h.entry;
-        if (h.level != level) {
-            if (candidate >= 0)
-                break;
-            level = h.level;
+    hits.erase(std::unique(hits.begin(), hits.end(),
+                           [](const Hit &a, const Hit &b) { return a.entry == b.entry; }),
+               hits.end());
+
+    // A type whose sub-class matches the name too gives way to it, whatever the weights: the
+    // deeper type is the more precise answer. Between types of different branches the weight
+    // decides, then the depth, then the registry order; otherwise a weak glob of some deep
+    // branch ("*.[1-9]" of manual pages) would hide a strong one of a shallow branch
+    // ("*.so.[0-9]*" of shared libraries).
+    QSet<int> dominated;
+    if (hits.size() > 1) {
+        QHash<int, QSet<int>> ancestors;
+        for (const Hit &h : qAsConst(hits)) {
+            QSet<int> &seen = ancestors[h.entry];
+            QVector<int> pending = m_parents.value(h.entry);
+            while (!pending.isEmpty()) {
+                const int ancestor = pending.takeLast();
+                if (seen.contains(ancestor))
+                    continue; // a sub-class cycle
+                seen.insert(ancestor);
+                pending += m_parents.value(ancestor);
+            }
         }
-        if (h.weight > *score) {
+        for (const Hit &h : qAsConst(hits)) {
+            for (const Hit &other : qAsConst(hits)) {
+                // Types of one cycle are each other's ancestors; neither gives way then.
+                if (other.entry != h.entry && ancestors.value(other.entry).contains(h.entry)
+                    && !ancestors.value(h.entry).contains(other.entry)) {
+                    dominated.insert(h.entry);
+                    break;
+                }
+            }
+        }
+    }
+    int candidate = -1;
+    int candidateLevel = 0;
+    for (const Hit &h : qAsConst(hits)) {
+        if (h.weight == 0 || dominated.contains(h.entry))
+            continue;
+        // hits are in registry order, so only a strictly better hit replaces the candidate
+        if (h.weight > *score || (h.weight == *score && h.level > candidateLevel)) {
             *score = h.weight;
             candidate = h.entry;
-            if (*score >= 100)
-                break;
+            candidateLevel = h.level;
         }
     }
     return candidate;
@@ -569,49 +599,48 @@ void MimeDatabasePrivate::syncUserModifiedMimeTypes()
 // ---------------------------------------------------------------- MimeDatabase
 
 MimeDatabase::MimeDatabase()
-    : d(new MimeDatabasePrivate), m_mutex(new QMutex)
+    : d(new MimeDatabasePrivate)
 {
 }
 
 MimeDatabase::~MimeDatabase()
 {
     delete d;
-    delete m_mutex;
 }
 
 bool MimeDatabase::addMimeTypes(const QString &fileName, QString *errorMessage)
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     return d->addMimeTypes(fileName, errorMessage);
 }
 
 bool MimeDatabase::addMimeTypes(QIODevice *device, QString *errorMessage)
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     return d->addMimeTypes(device, QLatin1String("<stream>"), errorMessage);
 }
 
 bool MimeDatabase::addMimeType(const MimeType &mimeType)
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     return d->addMimeType(mimeType);
 }
 
 MimeType MimeDatabase::findByType(const QString &typeOrAlias) const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     return d->findByType(typeOrAlias);
 }
 
 MimeType MimeDatabase::findByFile(const QFileInfo &fileInfo) const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     return d->findByFile(fileInfo);
 }
 
 MimeType MimeDatabase::findByName(const QString &fileName) const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     return d->findByName(fileName);
 }
 
@@ -622,7 +651,7 @@ MimeType MimeDatabase::findByFileUnlocked(const QFileInfo &fileInfo) const
 
 MimeType MimeDatabase::findByData(const QByteArray &data) const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     return d->findByData(data);
 }
 
@@ -638,7 +667,7 @@ QString MimeDatabase::preferredSuffixByFile(const QFileInfo &fileInfo) const
 
 bool MimeDatabase::setPreferredSuffix(const QString &typeOrAlias, const QString &suffix)
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     MimeMapEntry *e = d->entry(typeOrAlias);
     return e && e->type.setPreferredSuffix(suffix);
 }
@@ -646,7 +675,7 @@ bool MimeDatabase::setPreferredSuffix(const QString &typeOrAlias, const QString 
 void MimeDatabase::setGlobPatterns(const QString &typeOrAlias,
                                    const QList<MimeGlobPattern> &globPatterns)
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     if (MimeMapEntry *e = d->entry(typeOrAlias)) {
         e->type.setGlobPatterns(globPatterns);
         d->invalidateIndex();
@@ -655,7 +684,7 @@ void MimeDatabase::setGlobPatterns(const QString &typeOrAlias,
 
 void MimeDatabase::setMagicMatchers(const QString &typeOrAlias, const IMagicMatcherList &matchers)
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     if (MimeMapEntry *e = d->entry(typeOrAlias)) {
         e->type.setMagicMatchers(matchers);
         d->invalidateIndex();
@@ -664,7 +693,7 @@ void MimeDatabase::setMagicMatchers(const QString &typeOrAlias, const IMagicMatc
 
 QList<MimeType> MimeDatabase::mimeTypes() const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     QList<MimeType> types;
     types.reserve(d->m_entries.size());
     for (const MimeMapEntry &e : qAsConst(d->m_entries))
@@ -674,7 +703,7 @@ QList<MimeType> MimeDatabase::mimeTypes() const
 
 MimeDatabase::IMagicMatcherList MimeDatabase::magicMatchers() const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     IMagicMatcherList matchers;
     for (const MimeMapEntry &e : qAsConst(d->m_entries))
         matchers += e.type.magicMatchers();
@@ -683,7 +712,7 @@ MimeDatabase::IMagicMatcherList MimeDatabase::magicMatchers() const
 
 QList<MimeGlobPattern> MimeDatabase::globPatterns() const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     QList<MimeGlobPattern> globs;
     for (const MimeMapEntry &e : qAsConst(d->m_entries))
         globs += e.type.globPatterns();
@@ -692,7 +721,7 @@ QList<MimeGlobPattern> MimeDatabase::globPatterns() const
 
 QStringList MimeDatabase::suffixes() const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     QStringList result;
     for (const MimeMapEntry &e : qAsConst(d->m_entries))
         result += e.type.suffixes();
@@ -701,7 +730,7 @@ QStringList MimeDatabase::suffixes() const
 
 QStringList MimeDatabase::filterStrings() const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     QStringList result;
     for (const MimeMapEntry &e : qAsConst(d->m_entries)) {
         const QString filter = e.type.filterString();
@@ -748,12 +777,12 @@ QStringList MimeDatabase::fromGlobPatterns(const QList<MimeGlobPattern> &globPat
 QString MimeDatabase::userModifiedMimeTypesDirectory()
 {
     {
-        QMutexLocker locker(&s_userTypesDirMutex);
+        std::lock_guard<std::mutex> locker(s_userTypesDirMutex);
         if (!s_userTypesDir.isEmpty())
             return s_userTypesDir;
     }
     const QString dir = ICore::userResourcePath() + QLatin1String("/mimetypes/");
-    QMutexLocker locker(&s_userTypesDirMutex);
+    std::lock_guard<std::mutex> locker(s_userTypesDirMutex);
     if (s_userTypesDir.isEmpty())
         s_userTypesDir = dir;
     return s_userTypesDir;
@@ -761,13 +790,13 @@ QString MimeDatabase::userModifiedMimeTypesDirectory()
 
 void MimeDatabase::syncUserModifiedMimeTypes()
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     d->syncUserModifiedMimeTypes();
 }
 
 void MimeDatabase::clearUserModifiedMimeTypes()
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     QFile::remove(userTypesFileName());
 }
 
@@ -819,9 +848,11 @@ bool MimeDatabase::writeUserModifiedMimeTypes(const QList<MimeType> &mimeTypes,
         return false;
     }
 
-    Utils::FileSaver saver(fileName, QIODevice::Text);
-    if (!saver.hasError()) {
-        QXmlStreamWriter writer(saver.file());
+    // Written to memory first: the XML writer takes a short write of a full disk for success,
+    // while the saver checks every byte.
+    QByteArray content;
+    {
+        QXmlStreamWriter writer(&content);
         writer.setAutoFormatting(true);
         writer.writeStartDocument();
         writer.writeStartElement(QLatin1String(kMimeInfoTag));
@@ -849,8 +880,11 @@ bool MimeDatabase::writeUserModifiedMimeTypes(const QList<MimeType> &mimeTypes,
         }
         writer.writeEndElement();
         writer.writeEndDocument();
-        saver.setResult(&writer);
     }
+    // Unbuffered, so that a short write of a full disk reaches the saver as such; through the
+    // write buffer it would pass unnoticed and leave a cut file behind.
+    Utils::FileSaver saver(fileName, QIODevice::Unbuffered);
+    saver.write(content);
     if (!saver.finalize(errorMessage))
         return false;
     *errorMessage = notice;
@@ -859,7 +893,7 @@ bool MimeDatabase::writeUserModifiedMimeTypes(const QList<MimeType> &mimeTypes,
 
 void MimeDatabase::dump(QTextStream &str) const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     d->dump(str);
 }
 

@@ -12,7 +12,6 @@ QT_BEGIN_NAMESPACE
 class QByteArray;
 class QFileInfo;
 class QIODevice;
-class QMutex;
 class QTextStream;
 QT_END_NAMESPACE
 
@@ -22,8 +21,8 @@ class IMagicMatcher;
 class MimeDatabasePrivate;
 
 // The registry of MIME types and the detection of a file's or a buffer's type. Every public
-// operation that touches the registry holds one (non-recursive) mutex for its whole run, so the
-// database may be used from several threads.
+// operation that touches the registry holds one non-recursive mutex (kept in the private part)
+// for its whole run, so the database may be used from several threads.
 class CORE_EXPORT MimeDatabase
 {
     Q_DISABLE_COPY(MimeDatabase)
@@ -83,7 +82,6 @@ public:
 
 private:
     MimeDatabasePrivate *d;
-    QMutex *m_mutex;
 };
 
 } // namespace Core

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <mutex>
+
 QT_BEGIN_NAMESPACE
 class QIODevice;
 QT_END_NAMESPACE
@@ -51,6 +53,10 @@ public:
 
     void syncUserModifiedMimeTypes();
     void dump(QTextStream &str) const;
+
+    // A standard mutex rather than QMutex: its locking is visible to ThreadSanitizer, which
+    // cannot see inside an uninstrumented QtCore.
+    std::mutex m_mutex;
 
     // In the order of first addition; a type added again keeps its place, so that equal
     // scores resolve the same way in every run.
@@ -101,6 +107,7 @@ private:
     QHash<QString, QVector<GlobRef>> m_literalGlobs[2]; // [0] case-sensitive, [1] lower case
     QHash<QString, QVector<GlobRef>> m_dotSuffixGlobs[2];
     QVector<GeneralGlob> m_generalGlobs;
+    QVector<QVector<int>> m_parents; // per entry, the entries it is a sub-class of
     QVector<MatcherRef> m_matchers; // highest priority first, then in detection order
     int m_zeroSizeEntry = -1;
 };

@@ -86,15 +86,17 @@ void tst_ActionManager::kindClashes()
 
     auto other = new QShortcut(&f->window);
     other->setObjectName(QStringLiteral("mine"));
-    QTest::ignoreMessage(QtWarningMsg, "registerShortcut: id \"Test.Action\" is registered "
-                                       "with a different command type.");
+    QTest::ignoreMessage(QtWarningMsg,
+        "registerShortcut: id \"Test.Action\" is registered "
+        "with a different command type.");
     QCOMPARE(ActionManager::registerShortcut(other, "Test.Action", Context("C.X")), actionCmd);
     QVERIFY(!actionCmd->shortcut());
     QCOMPARE(other->objectName(), QStringLiteral("mine"));
 
     QAction b(QStringLiteral("B"));
-    QTest::ignoreMessage(QtWarningMsg, "registerAction: id \"Test.Shortcut\" is registered "
-                                       "with a different command type.");
+    QTest::ignoreMessage(QtWarningMsg,
+        "registerAction: id \"Test.Shortcut\" is registered "
+        "with a different command type.");
     QVERIFY(!ActionManager::registerAction(&b, "Test.Shortcut", Context("C.X")));
     QVERIFY(!shortcutCmd->action());
     QCOMPARE(shortcutCmd->shortcut(), sc);
@@ -109,8 +111,8 @@ void tst_ActionManager::secondShortcutIsRefused()
     auto second = new QShortcut(&f->window);
     Command *c = ActionManager::registerShortcut(first, "Test.Shortcut", Context("C.X"));
     QSignalSpy listChanged(ActionManager::instance(), &ActionManager::commandListChanged);
-    QTest::ignoreMessage(QtWarningMsg,
-                         "registerShortcut: action already registered, id \"Test.Shortcut\" .");
+    QTest::ignoreMessage(
+        QtWarningMsg, "registerShortcut: action already registered, id \"Test.Shortcut\" .");
     QCOMPARE(ActionManager::registerShortcut(second, "Test.Shortcut", Context("C.X")), c);
     QCOMPARE(c->shortcut(), first);
     QCOMPARE(listChanged.count(), 0);
@@ -134,8 +136,8 @@ void tst_ActionManager::shortcutEnabledStateAtRegistration()
     f->registry()->setActiveContext(Context("C.Current"));
     auto sc = new QShortcut(&f->window);
     sc->setEnabled(enabledBefore);
-    ActionManager::registerShortcut(sc, "Test.Shortcut",
-                                    Context(current ? "C.Current" : "C.Elsewhere"));
+    ActionManager::registerShortcut(
+        sc, "Test.Shortcut", Context(current ? "C.Current" : "C.Elsewhere"));
     QCOMPARE(sc->isEnabled(), enabledAfter);
     QCOMPARE(sc->objectName(), QStringLiteral("Test.Shortcut"));
     QCOMPARE(sc->parent(), &f->window);
@@ -183,19 +185,17 @@ void tst_ActionManager::badUnregistrations_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("action, unknown id")
-            << false << "Test.Unknown"
-            << "\"c\" in file actionmanager/actionmanager, line 361";
-    QTest::newRow("shortcut, unknown id")
-            << true << "Test.Unknown"
-            << "\"c\" in file actionmanager/actionmanager, line 392";
+    QTest::newRow("action, unknown id") << false << "Test.Unknown"
+                                        << "\"c\" in file actionmanager/actionmanager, line 361";
+    QTest::newRow("shortcut, unknown id") << true << "Test.Unknown"
+                                          << "\"c\" in file actionmanager/actionmanager, line 392";
     QTest::newRow("action from a shortcut command")
-            << false << "Test.Shortcut"
-            << "unregisterAction: id \"Test.Shortcut\" is registered with a different command type.";
+        << false << "Test.Shortcut"
+        << "unregisterAction: id \"Test.Shortcut\" is registered with a different command type.";
     QTest::newRow("shortcut from an action command")
-            << true << "Test.Action"
-            << "unregisterShortcut: id \"Test.Action\" is registered with a different command "
-               "type.";
+        << true << "Test.Action"
+        << "unregisterShortcut: id \"Test.Action\" is registered with a different command "
+           "type.";
 }
 
 void tst_ActionManager::badUnregistrations()
@@ -247,8 +247,8 @@ static void registerBindings(QObject *owner, QWidget *window)
             // Shortcut commands take part as well.
             c = ActionManager::registerShortcut(new QShortcut(window), b.id, Context("C.X"));
         } else {
-            c = ActionManager::registerAction(new QAction(QLatin1String(b.id), owner), b.id,
-                                              Context("C.X"));
+            c = ActionManager::registerAction(
+                new QAction(QLatin1String(b.id), owner), b.id, Context("C.X"));
         }
         c->setDefaultKeySequence(QKeySequence(b.defaultKey));
     }
@@ -271,7 +271,7 @@ void tst_ActionManager::keyBindingsRoundTrip()
     for (int i = 0; i < size; ++i) {
         f->settings.setArrayIndex(i);
         written.insert(f->settings.value(QStringLiteral("ID")).toString(),
-                       f->settings.value(QStringLiteral("Keysequence")).toString());
+            f->settings.value(QStringLiteral("Keysequence")).toString());
     }
     f->settings.endArray();
     QMap<QString, QString> expected;
@@ -296,13 +296,24 @@ void tst_ActionManager::keyBindingsRoundTrip()
 
 void tst_ActionManager::unchangedKeysWriteEmptyArray()
 {
-    QObject owner;
+    // A binding saved earlier, which the user has since reset to the default.
+    f->settings.beginWriteArray(QStringLiteral("KeyBindings"));
+    f->settings.setArrayIndex(0);
+    f->settings.setValue(QStringLiteral("ID"), QStringLiteral("Test.Cmd"));
+    f->settings.setValue(QStringLiteral("Keysequence"), QStringLiteral("Ctrl+E"));
+    f->settings.endArray();
+
     QAction a(QStringLiteral("A"));
     ActionManager::registerAction(&a, "Test.Cmd", Context("C.X"))
-            ->setDefaultKeySequence(QKeySequence(QStringLiteral("Ctrl+S")));
+        ->setDefaultKeySequence(QKeySequence(QStringLiteral("Ctrl+S")));
     f->registry()->saveKeyBindings(&f->settings);
+    f->settings.sync();
     QCOMPARE(f->settings.beginReadArray(QStringLiteral("KeyBindings")), 0);
     f->settings.endArray();
+
+    f->registry()->loadKeyBindings();
+    QCOMPARE(
+        ActionManager::command("Test.Cmd")->keySequence(), QKeySequence(QStringLiteral("Ctrl+S")));
 }
 
 void tst_ActionManager::unknownBindingIsIgnored()
@@ -354,9 +365,11 @@ void tst_ActionManager::presentationMode()
     const QPoint windowCentre = f->window.mapToGlobal(f->window.rect().center());
     // Window frames may shift the client area by a few pixels.
     QVERIFY2((labelCentre - windowCentre).manhattanLength() <= 8,
-             qPrintable(QStringLiteral("label centre %1,%2, window centre %3,%4")
-                                .arg(labelCentre.x()).arg(labelCentre.y())
-                                .arg(windowCentre.x()).arg(windowCentre.y())));
+        qPrintable(QStringLiteral("label centre %1,%2, window centre %3,%4")
+                       .arg(labelCentre.x())
+                       .arg(labelCentre.y())
+                       .arg(windowCentre.x())
+                       .arg(windowCentre.y())));
     QTRY_VERIFY_WITH_TIMEOUT(!label->isVisible(), 3000);
 
     ActionManager::setPresentationModeEnabled(true); // same state: nothing happens

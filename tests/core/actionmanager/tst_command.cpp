@@ -11,7 +11,6 @@
 
 using namespace Core;
 
-
 class tst_Command : public QObject
 {
     Q_OBJECT
@@ -107,11 +106,11 @@ void tst_Command::firstMatchingContextWins_data()
     QTest::addColumn<Context>("effective");
     QTest::addColumn<QString>("expected"); // text of the current action, empty for none
 
-    QTest::newRow("Y before X") << ctx({"C.Y", "C.X"}) << "B";
-    QTest::newRow("X before Y") << ctx({"C.X", "C.Y"}) << "A";
-    QTest::newRow("X only") << ctx({"C.X"}) << "A";
-    QTest::newRow("unrelated first") << ctx({"C.Z", "C.Y"}) << "B";
-    QTest::newRow("nothing matches") << ctx({"C.Z"}) << QString();
+    QTest::newRow("Y before X") << ctx({ "C.Y", "C.X" }) << "B";
+    QTest::newRow("X before Y") << ctx({ "C.X", "C.Y" }) << "A";
+    QTest::newRow("X only") << ctx({ "C.X" }) << "A";
+    QTest::newRow("unrelated first") << ctx({ "C.Z", "C.Y" }) << "B";
+    QTest::newRow("nothing matches") << ctx({ "C.Z" }) << QString();
     QTest::newRow("empty") << Context() << QString();
 }
 
@@ -145,7 +144,7 @@ void tst_Command::fallsBackWhenCurrentActionIsDestroyed()
     auto b = new QAction(QStringLiteral("B"));
     Command *c = ActionManager::registerAction(&a, "Test.Cmd", Context("C.X"));
     ActionManager::registerAction(b, "Test.Cmd", Context("C.Y"));
-    const Context yx = ctx({"C.Y", "C.X"});
+    const Context yx = ctx({ "C.Y", "C.X" });
     setContext(yx);
     QCOMPARE(current(c), b);
 
@@ -166,7 +165,7 @@ void tst_Command::unregisteringRetargets()
     QAction b(QStringLiteral("B"));
     Command *c = ActionManager::registerAction(&a, "Test.Cmd", Context("C.X"));
     ActionManager::registerAction(&b, "Test.Cmd", Context("C.Y"));
-    setContext(ctx({"C.Y", "C.X"}));
+    setContext(ctx({ "C.Y", "C.X" }));
     QCOMPARE(current(c), &b);
     ActionManager::unregisterAction(&b, "Test.Cmd");
     QCOMPARE(ActionManager::command("Test.Cmd"), c);
@@ -179,13 +178,13 @@ void tst_Command::secondActionForTakenIdWarnsAndWins()
     a.setObjectName(QStringLiteral("first"));
     QAction b(QStringLiteral("Second"));
     b.setObjectName(QStringLiteral("second"));
-    Command *c = ActionManager::registerAction(&a, "Test.Cmd", ctx({"C.X", "C.W"}));
-    setContext(ctx({"C.X", "C.W"}));
+    Command *c = ActionManager::registerAction(&a, "Test.Cmd", ctx({ "C.X", "C.W" }));
+    setContext(ctx({ "C.X", "C.W" }));
 
     const Id x("C.X");
     const QString expected = QStringLiteral("addOverrideAction second/Second: Action first/First "
                                             "is already registered for context %1 C.X.")
-                                     .arg(x.uniqueIdentifier());
+                                 .arg(x.uniqueIdentifier());
     QTest::ignoreMessage(QtWarningMsg, qPrintable(expected));
     ActionManager::registerAction(&b, "Test.Cmd", Context("C.X"));
     QCOMPARE(current(c), &b);
@@ -238,11 +237,15 @@ void tst_Command::label_data()
     QTest::addColumn<QString>("actionText");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("default text wins") << "Build All" << "&Build" << "Build All";
-    QTest::newRow("mnemonic removed") << QString() << "&Build" << "Build";
+    QTest::newRow("default text wins") << "Build All"
+                                       << "&Build"
+                                       << "Build All";
+    QTest::newRow("mnemonic removed") << QString() << "&Build"
+                                      << "Build";
     QTest::newRow("double ampersand kept once") << QString() << "Find && Replace"
                                                 << "Find & Replace";
-    QTest::newRow("lone ampersand gives id") << QString() << "&" << "Test.Label";
+    QTest::newRow("lone ampersand gives id") << QString() << "&"
+                                             << "Test.Label";
     QTest::newRow("no text gives id") << QString() << QString() << "Test.Label";
 }
 
@@ -327,7 +330,7 @@ void tst_Command::flags()
     QVERIFY(c->isFlagged()); // whichever action is current
     QVERIFY(!c->isFlagged(Context("C.X")));
     QVERIFY(c->isFlagged(Context("C.Y")));
-    QVERIFY(c->isFlagged(ctx({"C.X", "C.Y"})));
+    QVERIFY(c->isFlagged(ctx({ "C.X", "C.Y" })));
 
     auto sc = new QShortcut(&f->window);
     Command *s = ActionManager::registerShortcut(sc, "Test.FlagShortcut", Context("C.X"), true);
@@ -338,9 +341,9 @@ void tst_Command::flags()
 void tst_Command::shortcutFollowsContext()
 {
     auto sc = new QShortcut(&f->window);
-    Command *c = ActionManager::registerShortcut(sc, "Test.Shortcut", ctx({"C.X", "C.Y"}));
+    Command *c = ActionManager::registerShortcut(sc, "Test.Shortcut", ctx({ "C.X", "C.Y" }));
     QCOMPARE(c->shortcut(), sc);
-    QCOMPARE(c->context(), ctx({"C.X", "C.Y"}));
+    QCOMPARE(c->context(), ctx({ "C.X", "C.Y" }));
     QVERIFY(!sc->isEnabled()); // nothing current at registration
     QSignalSpy spy(c, &Command::activeStateChanged);
 
@@ -348,14 +351,14 @@ void tst_Command::shortcutFollowsContext()
     QVERIFY(sc->isEnabled());
     QVERIFY(c->isActive());
     QCOMPARE(spy.count(), 1);
-    setContext(ctx({"C.Z", "C.X"}));
+    setContext(ctx({ "C.Z", "C.X" }));
     QCOMPARE(spy.count(), 1); // still enabled: no signal
     setContext(Context("C.Z"));
     QVERIFY(!sc->isEnabled());
     QVERIFY(!c->isActive());
     QCOMPARE(spy.count(), 2);
     // The registration context stays, whatever the effective one is.
-    QCOMPARE(c->context(), ctx({"C.X", "C.Y"}));
+    QCOMPARE(c->context(), ctx({ "C.X", "C.Y" }));
 
     c->setDefaultKeySequence(QKeySequence(QStringLiteral("Ctrl+J")));
     QCOMPARE(sc->key(), QKeySequence(QStringLiteral("Ctrl+J")));

@@ -13,16 +13,12 @@
 #include <QMenuBar>
 #include <QTimer>
 
-// The soft assertions of this file name a fixed source and line, so that a report reads the
-// same whatever the build directory is.
-#define VX_CONTAINER_ASSERT(cond, line, action)                                                \
-    if (Q_LIKELY(cond)) {                                                                      \
-    } else {                                                                                   \
-        ::Utils::writeAssertLocation(#cond, "actionmanager/actioncontainer", line);            \
-        action;                                                                                \
-    }                                                                                          \
-    do {                                                                                       \
-    } while (0)
+// Soft assertions of this file name a fixed source and line, so that a report reads the same
+// whatever the build directory is.
+static void writeAssert(const char *condition, int line)
+{
+    Utils::writeAssertLocation(condition, "actionmanager/actioncontainer", line);
+}
 
 namespace Core {
 namespace Internal {
@@ -78,7 +74,10 @@ QList<Group>::const_iterator ActionContainerPrivate::findGroup(Id groupId) const
 QAction *ActionContainerPrivate::insertionPoint(Id groupId) const
 {
     const auto it = findGroup(groupId);
-    VX_CONTAINER_ASSERT(it != m_groups.constEnd(), 216, return nullptr);
+    if (it == m_groups.constEnd()) {
+        writeAssert("it != m_groups.constEnd()", 216);
+        return nullptr;
+    }
     return insertLocation(it);
 }
 
@@ -97,7 +96,8 @@ QAction *ActionContainerPrivate::insertLocation(QList<Group>::const_iterator gro
                 if (container->menu())
                     return container->menu()->menuAction();
             }
-            VX_CONTAINER_ASSERT(false, 234, return nullptr);
+            writeAssert("false", 234);
+            return nullptr;
         }
         ++group;
     }
@@ -126,10 +126,11 @@ void ActionContainerPrivate::addCommand(Command *command, Id groupId)
 
     const Id actualGroupId = groupId.isValid() ? groupId : Id(Constants::G_DEFAULT_TWO);
     const auto groupIt = findGroup(actualGroupId);
-    VX_CONTAINER_ASSERT(groupIt != m_groups.constEnd(), 249,
-                        qDebug() << "Can't find group" << groupId.name() << "in container"
-                                 << m_id.name();
-                        return);
+    if (groupIt == m_groups.constEnd()) {
+        writeAssert("groupIt != m_groups.constEnd()", 249);
+        qDebug() << "Can't find group" << groupId.name() << "in container" << m_id.name();
+        return;
+    }
 
     QAction *beforeAction = insertLocation(groupIt);
     m_groups[groupIt - m_groups.constBegin()].items.append(command);
@@ -161,11 +162,13 @@ bool ActionContainerPrivate::acceptsSubMenu(ActionContainer *menu)
 {
     auto sub = qobject_cast<ActionContainerPrivate *>(menu);
     const bool noCycle = sub != this && !(sub && sub->containsContainer(this));
-    VX_CONTAINER_ASSERT(noCycle, __LINE__,
-                        qWarning("%s", qPrintable(QLatin1String("Menu '") + menu->id().toString()
-                                                  + QLatin1String("' contains '")
-                                                  + m_id.toString()
-                                                  + QLatin1String("'; not adding it."))));
+    if (!noCycle) {
+        writeAssert("noCycle", __LINE__);
+        qWarning("%s",
+            qPrintable(QLatin1String("Menu '") + menu->id().toString()
+                + QLatin1String("' contains '") + m_id.toString()
+                + QLatin1String("'; not adding it.")));
+    }
     return noCycle;
 }
 
@@ -177,7 +180,10 @@ void ActionContainerPrivate::addSubMenu(ActionContainer *menu, Id groupId)
 
     const Id actualGroupId = groupId.isValid() ? groupId : Id(Constants::G_DEFAULT_TWO);
     const auto groupIt = findGroup(actualGroupId);
-    VX_CONTAINER_ASSERT(groupIt != m_groups.constEnd(), 268, return);
+    if (groupIt == m_groups.constEnd()) {
+        writeAssert("groupIt != m_groups.constEnd()", 268);
+        return;
+    }
     if (!acceptsSubMenu(menu))
         return;
 
@@ -189,8 +195,8 @@ void ActionContainerPrivate::addSubMenu(ActionContainer *menu, Id groupId)
     scheduleUpdate();
 }
 
-void ActionContainerPrivate::insertSubMenu(ActionContainer *before, ActionContainer *menu,
-                                           Id groupId)
+void ActionContainerPrivate::insertSubMenu(
+    ActionContainer *before, ActionContainer *menu, Id groupId)
 {
     auto containerPrivate = qobject_cast<ActionContainerPrivate *>(menu);
     if (!containerPrivate || !containerPrivate->canBeSubMenu())
@@ -198,7 +204,10 @@ void ActionContainerPrivate::insertSubMenu(ActionContainer *before, ActionContai
 
     const Id actualGroupId = groupId.isValid() ? groupId : Id(Constants::G_DEFAULT_TWO);
     const auto groupIt = findGroup(actualGroupId);
-    VX_CONTAINER_ASSERT(groupIt != m_groups.constEnd(), 286, return);
+    if (groupIt == m_groups.constEnd()) {
+        writeAssert("groupIt != m_groups.constEnd()", 286);
+        return;
+    }
     if (!acceptsSubMenu(menu))
         return;
 
@@ -210,14 +219,13 @@ void ActionContainerPrivate::insertSubMenu(ActionContainer *before, ActionContai
     scheduleUpdate();
 }
 
-Command *ActionContainerPrivate::addSeparator(const Context &context, Id group,
-                                              QAction **outSeparator)
+Command *ActionContainerPrivate::addSeparator(
+    const Context &context, Id group, QAction **outSeparator)
 {
     auto separator = new QAction(this);
     separator->setSeparator(true);
-    const Id sepId(QString::fromLatin1("%1.Separator.%2")
-                           .arg(m_id.toString())
-                           .arg(++s_separatorIdCount));
+    const Id sepId(
+        QString::fromLatin1("%1.Separator.%2").arg(m_id.toString()).arg(++s_separatorIdCount));
     Command *cmd = ActionManager::registerAction(separator, sepId, context, false);
     addCommand(cmd, group);
     if (outSeparator)
@@ -232,13 +240,13 @@ void ActionContainerPrivate::clear()
             if (auto command = qobject_cast<Command *>(item)) {
                 removeAction(command->action());
                 disconnect(command, &Command::activeStateChanged, this,
-                           &ActionContainerPrivate::scheduleUpdate);
-                disconnect(command, &QObject::destroyed, this,
-                           &ActionContainerPrivate::itemDestroyed);
+                    &ActionContainerPrivate::scheduleUpdate);
+                disconnect(
+                    command, &QObject::destroyed, this, &ActionContainerPrivate::itemDestroyed);
             } else if (auto container = qobject_cast<ActionContainer *>(item)) {
                 container->clear();
-                disconnect(container, &QObject::destroyed, this,
-                           &ActionContainerPrivate::itemDestroyed);
+                disconnect(
+                    container, &QObject::destroyed, this, &ActionContainerPrivate::itemDestroyed);
                 removeMenu(container->menu());
             }
         }
@@ -329,9 +337,11 @@ bool MenuActionContainer::updateInternal()
                 if (QMenu *sub = container->menu())
                     actions.removeAll(sub->menuAction());
                 if (container == this) {
-                    const QByteArray msg = QByteArray("virtual bool Core::Internal::MenuActionContainer::updateInternal()")
-                            + " container '"
-                            + m_menu->title().toLocal8Bit() + "' contains itself as subcontainer";
+                    const QByteArray msg
+                        = QByteArray(
+                              "virtual bool Core::Internal::MenuActionContainer::updateInternal()")
+                        + " container '" + m_menu->title().toLocal8Bit()
+                        + "' contains itself as subcontainer";
                     qWarning("%s", msg.constData());
                     continue;
                 }
@@ -346,7 +356,7 @@ bool MenuActionContainer::updateInternal()
                     break;
                 }
             } else {
-                VX_CONTAINER_ASSERT(false, 480, continue);
+                writeAssert("false", 480);
             }
         }
         if (hasItems)

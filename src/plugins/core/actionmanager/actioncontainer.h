@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../core_global.h"
 #include "../context.h"
+#include "../core_global.h"
 #include "../id.h"
 
 #include <QObject>
@@ -37,10 +37,10 @@ public:
     virtual void insertGroup(Id before, Id group) = 0;
     virtual void addCommand(Command *command, Id group = Id()) = 0;
     virtual void addSubMenu(ActionContainer *menu, Id group = Id()) = 0;
-    virtual void insertSubMenu(ActionContainer *before, ActionContainer *menu,
-                               Id group = Id()) = 0;
-    virtual Command *addSeparator(const Context &context, Id group = Id(),
-                                  QAction **outSeparator = nullptr) = 0;
+    virtual void insertSubMenu(ActionContainer *before, ActionContainer *menu, Id group = Id()) = 0;
+    virtual Command *addSeparator(
+        const Context &context, Id group = Id(), QAction **outSeparator = nullptr)
+        = 0;
     virtual void clear() = 0;
 };
 

@@ -9,7 +9,10 @@ namespace Internal {
 
 struct Group
 {
-    explicit Group(Id id) : id(id) {}
+    explicit Group(Id id)
+        : id(id)
+    {
+    }
     Id id;
     QList<QObject *> items; // Command or ActionContainer, not owned
 };
@@ -36,8 +39,8 @@ public:
     void addCommand(Command *command, Id group = Id()) override;
     void addSubMenu(ActionContainer *menu, Id group = Id()) override;
     void insertSubMenu(ActionContainer *before, ActionContainer *menu, Id group = Id()) override;
-    Command *addSeparator(const Context &context, Id group = Id(),
-                          QAction **outSeparator = nullptr) override;
+    Command *addSeparator(
+        const Context &context, Id group = Id(), QAction **outSeparator = nullptr) override;
     void clear() override;
 
     virtual void insertAction(QAction *before, QAction *action) = 0;

@@ -24,14 +24,11 @@ const char kIdKey[] = "ID";
 const char kSequenceKey[] = "Keysequence";
 } // namespace
 
-#define VX_ACTIONMANAGER_ASSERT(cond, line, action)                                            \
-    if (Q_LIKELY(cond)) {                                                                      \
-    } else {                                                                                   \
-        ::Utils::writeAssertLocation(#cond, "actionmanager/actionmanager", line);              \
-        action;                                                                                \
-    }                                                                                          \
-    do {                                                                                       \
-    } while (0)
+// Soft assertions that name a fixed source and line, whatever the build directory is.
+static void writeAssert(const char *condition, int line)
+{
+    Utils::writeAssertLocation(condition, "actionmanager/actionmanager", line);
+}
 
 namespace Core {
 
@@ -117,6 +114,7 @@ Command *ActionManager::registerAction(QAction *action, Id id, const Context &co
     } else {
         a = new Action(id);
         d->m_idCmdMap.insert(id, a);
+        d->m_commandList.append(a);
         QAction *proxy = a->action();
         if (QWidget *window = d->mainWindow())
             window->addAction(proxy);
@@ -133,8 +131,8 @@ Command *ActionManager::registerAction(QAction *action, Id id, const Context &co
     return a;
 }
 
-Command *ActionManager::registerShortcut(QShortcut *shortcut, Id id, const Context &context,
-                                         bool flag)
+Command *ActionManager::registerShortcut(
+    QShortcut *shortcut, Id id, const Context &context, bool flag)
 {
     ActionManagerPrivate *d = registry();
     QTC_ASSERT(d, return nullptr);
@@ -151,6 +149,7 @@ Command *ActionManager::registerShortcut(QShortcut *shortcut, Id id, const Conte
     } else {
         sc = new Shortcut(id);
         d->m_idCmdMap.insert(id, sc);
+        d->m_commandList.append(sc);
     }
 
     if (sc->shortcut()) {
@@ -211,9 +210,12 @@ QList<Command *> ActionManager::commands()
 void ActionManager::unregisterAction(QAction *action, Id id)
 {
     ActionManagerPrivate *d = registry();
-    QTC_ASSERT(d, return);
+    QTC_ASSERT(d, return );
     CommandPrivate *c = d->m_idCmdMap.value(id);
-    VX_ACTIONMANAGER_ASSERT(c, 361, return);
+    if (!c) {
+        writeAssert("c", 361);
+        return;
+    }
     auto a = qobject_cast<Action *>(c);
     if (!a) {
         qWarning() << "unregisterAction: id" << id.name()
@@ -227,6 +229,7 @@ void ActionManager::unregisterAction(QAction *action, Id id)
             window->removeAction(proxy);
         delete proxy;
         d->m_idCmdMap.remove(id);
+        d->m_commandList.removeOne(a);
         delete a;
     }
     emit m_instance->commandListChanged();
@@ -235,9 +238,12 @@ void ActionManager::unregisterAction(QAction *action, Id id)
 void ActionManager::unregisterShortcut(Id id)
 {
     ActionManagerPrivate *d = registry();
-    QTC_ASSERT(d, return);
+    QTC_ASSERT(d, return );
     CommandPrivate *c = d->m_idCmdMap.value(id);
-    VX_ACTIONMANAGER_ASSERT(c, 392, return);
+    if (!c) {
+        writeAssert("c", 392);
+        return;
+    }
     auto sc = qobject_cast<Shortcut *>(c);
     if (!sc) {
         qWarning() << "unregisterShortcut: id" << id.name()
@@ -246,6 +252,7 @@ void ActionManager::unregisterShortcut(Id id)
     }
     delete sc->shortcut();
     d->m_idCmdMap.remove(id);
+    d->m_commandList.removeOne(sc);
     delete sc;
     emit m_instance->commandListChanged();
 }
@@ -253,7 +260,7 @@ void ActionManager::unregisterShortcut(Id id)
 void ActionManager::setPresentationModeEnabled(bool enabled)
 {
     ActionManagerPrivate *d = registry();
-    QTC_ASSERT(d, return);
+    QTC_ASSERT(d, return );
     d->setPresentationModeEnabled(enabled);
 }
 
@@ -287,6 +294,7 @@ ActionManagerPrivate::~ActionManagerPrivate()
     m_idContainerMap.clear();
     qDeleteAll(m_idCmdMap);
     m_idCmdMap.clear();
+    m_commandList.clear();
     // The pop-up has no parent; nothing else would ever delete it.
     delete m_presentationLabel;
     m_presentationLabel = nullptr;
@@ -322,13 +330,13 @@ bool ActionManagerPrivate::hasContext(const Context &context) const
 void ActionManagerPrivate::setActiveContext(const Context &context)
 {
     m_context = context;
-    for (CommandPrivate *c : qAsConst(m_idCmdMap))
+    for (CommandPrivate *c : qAsConst(m_commandList))
         c->setActiveContext(m_context);
 }
 
 void ActionManagerPrivate::saveKeyBindings(QSettings *settings)
 {
-    QTC_ASSERT(settings, return);
+    QTC_ASSERT(settings, return );
     settings->beginWriteArray(QLatin1String(kKeyboardSettingsKey));
     int count = 0;
     for (CommandPrivate *c : qAsConst(m_idCmdMap)) {
@@ -346,7 +354,7 @@ void ActionManagerPrivate::saveKeyBindings(QSettings *settings)
 void ActionManagerPrivate::loadKeyBindings()
 {
     QSettings *settings = ICore::settings();
-    QTC_ASSERT(settings, return);
+    QTC_ASSERT(settings, return );
     const int count = settings->beginReadArray(QLatin1String(kKeyboardSettingsKey));
     for (int i = 0; i < count; ++i) {
         settings->setArrayIndex(i);
@@ -374,8 +382,8 @@ void ActionManagerPrivate::setPresentationModeEnabled(bool enabled)
             if (enabled)
                 connect(s, &QShortcut::activated, this, &ActionManagerPrivate::shortcutTriggered);
             else
-                disconnect(s, &QShortcut::activated, this,
-                           &ActionManagerPrivate::shortcutTriggered);
+                disconnect(
+                    s, &QShortcut::activated, this, &ActionManagerPrivate::shortcutTriggered);
         }
     }
 
@@ -427,8 +435,8 @@ void ActionManagerPrivate::showShortcutPopup(const QString &shortcut)
     m_presentationLabel->adjustSize();
 
     if (QWidget *window = mainWindow()) {
-        const QPoint p = window->mapToGlobal(window->rect().center()
-                                             - m_presentationLabel->rect().center());
+        const QPoint p
+            = window->mapToGlobal(window->rect().center() - m_presentationLabel->rect().center());
         m_presentationLabel->move(p);
     }
 

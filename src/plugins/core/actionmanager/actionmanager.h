@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../core_global.h"
 #include "../context.h"
+#include "../core_global.h"
 #include "../id.h"
 
 #include <QList>
@@ -18,7 +18,9 @@ namespace Core {
 class ActionContainer;
 class Command;
 
-namespace Internal { class ActionManagerPrivate; }
+namespace Internal {
+class ActionManagerPrivate;
+}
 
 // The registry of commands and action containers by id. Only one exists; the main window
 // creates it.
@@ -35,10 +37,10 @@ public:
     static ActionContainer *createMenu(Id id);
     static ActionContainer *createMenuBar(Id id);
 
-    static Command *registerAction(QAction *action, Id id, const Context &context,
-                                   bool flag = false);
-    static Command *registerShortcut(QShortcut *shortcut, Id id, const Context &context,
-                                     bool flag = false);
+    static Command *registerAction(
+        QAction *action, Id id, const Context &context, bool flag = false);
+    static Command *registerShortcut(
+        QShortcut *shortcut, Id id, const Context &context, bool flag = false);
 
     static Command *command(Id id);
     static ActionContainer *actionContainer(Id id);

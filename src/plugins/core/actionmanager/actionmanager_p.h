@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QVector>
 
 QT_BEGIN_NAMESPACE
 class QLabel;
@@ -58,6 +59,9 @@ public:
     void setMainWindow(QWidget *window);
 
     IdCmdMap m_idCmdMap;
+    // The same commands in one array: every context change walks all of them, and a walk over
+    // scattered hash nodes costs a cache miss per command more.
+    QVector<CommandPrivate *> m_commandList;
     IdContainerMap m_idContainerMap;
     Context m_context;
     QLabel *m_presentationLabel = nullptr;

@@ -10,8 +10,8 @@ namespace Core {
 namespace Internal {
 
 // The attribute bits that the proxy action understands.
-static const int proxyAttributes[] = { Command::ProxyAttribute1, Command::FollowActionText,
-                                       Command::FollowActionIcon };
+static const int proxyAttributes[]
+    = { Command::ProxyAttribute1, Command::FollowActionText, Command::FollowActionIcon };
 
 CommandPrivate::CommandPrivate(Id id)
     : m_id(id)
@@ -156,10 +156,10 @@ bool Action::isFlagged(const Context &context) const
             return it.value();
     }
     for (int id : context) {
-        const auto it = m_contextActionMap.constFind(id);
-        if (it == m_contextActionMap.constEnd() || !it.value())
+        const ContextActionMap::Entry *entry = m_contextActionMap.find(id);
+        if (!entry || !entry->action)
             continue;
-        if (m_flagMap.value(it.value().data(), false))
+        if (m_flagMap.value(entry->action.data(), false))
             return true;
     }
     return false;
@@ -171,9 +171,9 @@ void Action::setActiveContext(const Context &context)
 
     QAction *current = nullptr;
     for (int id : context) {
-        const auto it = m_contextActionMap.constFind(id);
-        if (it != m_contextActionMap.constEnd() && it.value()) {
-            current = it.value().data();
+        const ContextActionMap::Entry *entry = m_contextActionMap.find(id);
+        if (entry && entry->action) {
+            current = entry->action.data();
             break;
         }
     }
@@ -190,15 +190,13 @@ void Action::addOverrideAction(QAction *action, const Context &context, bool fla
         m_contextActionMap.insert(0, action);
     } else {
         for (int id : context) {
-            const auto it = m_contextActionMap.constFind(id);
-            if (it != m_contextActionMap.constEnd()) {
+            if (const ContextActionMap::Entry *entry = m_contextActionMap.find(id)) {
                 QString msg = QLatin1String("addOverrideAction ") + action->objectName()
-                        + QLatin1Char('/') + action->text() + QLatin1String(": Action ");
-                if (QAction *old = it.value().data())
+                    + QLatin1Char('/') + action->text() + QLatin1String(": Action ");
+                if (QAction *old = entry->action.data())
                     msg += old->objectName() + QLatin1Char('/') + old->text();
-                msg += QLatin1String(" is already registered for context ")
-                        + QString::number(id) + QLatin1Char(' ')
-                        + Id::fromUniqueIdentifier(id).toString() + QLatin1Char('.');
+                msg += QLatin1String(" is already registered for context ") + QString::number(id)
+                    + QLatin1Char(' ') + Id::fromUniqueIdentifier(id).toString() + QLatin1Char('.');
                 qWarning("%s", qPrintable(msg));
             }
             m_contextActionMap.insert(id, action);
@@ -210,19 +208,13 @@ void Action::addOverrideAction(QAction *action, const Context &context, bool fla
 
 void Action::removeOverrideAction(QAction *action)
 {
-    for (auto it = m_contextActionMap.begin(); it != m_contextActionMap.end();) {
-        if (!it.value() || it.value() == action)
-            it = m_contextActionMap.erase(it);
-        else
-            ++it;
-    }
+    m_contextActionMap.remove(action);
     setActiveContext(m_context);
 }
 
 void Action::updateActiveState()
 {
-    const bool active = m_action->isEnabled() && m_action->isVisible()
-            && !m_action->isSeparator();
+    const bool active = m_action->isEnabled() && m_action->isVisible() && !m_action->isSeparator();
     if (active == m_active)
         return;
     m_active = active;

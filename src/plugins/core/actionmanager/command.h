@@ -1,7 +1,7 @@
 #pragma once
 
-#include "../core_global.h"
 #include "../context.h"
+#include "../core_global.h"
 #include "../id.h"
 
 #include <QObject>

@@ -2,12 +2,18 @@
 
 #include "command.h"
 
+#include <QAction>
 #include <QKeySequence>
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QVector>
 
-namespace Utils { class ProxyAction; }
+#include <algorithm>
+
+namespace Utils {
+class ProxyAction;
+}
 
 namespace Core {
 namespace Internal {
@@ -46,6 +52,51 @@ protected:
     bool m_isKeyInitialized = false;
 };
 
+// The actions of a command by context id, ordered by id. A command has a handful of entries
+// and every context change looks them up, so they sit in one array rather than in tree nodes.
+class ContextActionMap
+{
+public:
+    struct Entry
+    {
+        int id;
+        QPointer<QAction> action; // null once that action is destroyed
+    };
+
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    // The entry for the id, or null.
+    const Entry *find(int id) const
+    {
+        for (const Entry &e : m_entries) {
+            if (e.id == id)
+                return &e;
+            if (e.id > id)
+                break;
+        }
+        return nullptr;
+    }
+    void insert(int id, QAction *action)
+    {
+        auto it = m_entries.begin();
+        while (it != m_entries.end() && it->id < id)
+            ++it;
+        if (it != m_entries.end() && it->id == id)
+            it->action = action;
+        else
+            m_entries.insert(it, Entry { id, action });
+    }
+    // Drops the entries of the given action and those whose action is gone.
+    void remove(QAction *action)
+    {
+        m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                            [action](const Entry &e) { return !e.action || e.action == action; }),
+            m_entries.end());
+    }
+
+private:
+    QVector<Entry> m_entries;
+};
+
 // The action kind: any number of QActions, each for the ids of one context, shown through
 // one proxy action that follows the effective context.
 class Action : public CommandPrivate
@@ -82,7 +133,7 @@ public slots:
 
 private:
     Utils::ProxyAction *m_action;
-    QMap<int, QPointer<QAction>> m_contextActionMap;
+    ContextActionMap m_contextActionMap;
     QMap<QAction *, bool> m_flagMap;
     bool m_active = false;
 };

@@ -21,8 +21,8 @@ CommandButton::CommandButton(Id id, QWidget *parent)
 void CommandButton::setCommandId(Id id)
 {
     if (m_command)
-        disconnect(m_command.data(), &Command::keySequenceChanged, this,
-                   &CommandButton::updateToolTip);
+        disconnect(
+            m_command.data(), &Command::keySequenceChanged, this, &CommandButton::updateToolTip);
 
     m_command = ActionManager::command(id);
 
@@ -31,8 +31,8 @@ void CommandButton::setCommandId(Id id)
 
     updateToolTip();
     if (m_command)
-        connect(m_command.data(), &Command::keySequenceChanged, this,
-                &CommandButton::updateToolTip);
+        connect(
+            m_command.data(), &Command::keySequenceChanged, this, &CommandButton::updateToolTip);
 }
 
 QString CommandButton::toolTipBase() const
@@ -49,8 +49,8 @@ void CommandButton::setToolTipBase(const QString &toolTipBase)
 void CommandButton::updateToolTip()
 {
     if (m_command)
-        setToolTip(Utils::ProxyAction::stringWithAppendedShortcut(m_toolTipBase,
-                                                                   m_command->keySequence()));
+        setToolTip(Utils::ProxyAction::stringWithAppendedShortcut(
+            m_toolTipBase, m_command->keySequence()));
 }
 
 } // namespace Core

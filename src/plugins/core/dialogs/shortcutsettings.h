@@ -71,9 +71,10 @@ private:
     void resetCollisionMarker(ShortcutItem *item);
     void clear();
     ShortcutItem *currentItem() const;
+    QWidget *dialogParent() const;
 
     QList<ShortcutItem *> m_items;
-    int m_keys[4] = {0, 0, 0, 0};
+    int m_keys[4] = { 0, 0, 0, 0 };
     int m_keyCount = 0;
     QString m_searchKeywords;
     bool m_initialized = false;

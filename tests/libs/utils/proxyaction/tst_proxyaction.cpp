@@ -1,5 +1,6 @@
 #include <utils/proxyaction.h>
 
+#include <QActionGroup>
 #include <QIcon>
 #include <QPixmap>
 #include <QSignalSpy>
@@ -19,6 +20,7 @@ private slots:
     void emitsChangedWhenActionChanges();
     void forwardsTriggering();
     void followsCheckState();
+    void keepsCheckStateOfExclusiveGroup();
     void retargetingDropsOldAction();
     void destroyedActionLeavesProxyDisabled();
     void separator();
@@ -133,6 +135,25 @@ void tst_ProxyAction::followsCheckState()
     QVERIFY(!proxy.isChecked());
 }
 
+void tst_ProxyAction::keepsCheckStateOfExclusiveGroup()
+{
+    QActionGroup group(nullptr);
+    group.setExclusive(true);
+    QAction a(QStringLiteral("A"), &group);
+    a.setCheckable(true);
+    QAction b(QStringLiteral("B"), &group);
+    b.setCheckable(true);
+    a.setChecked(true);
+    ProxyAction proxy;
+    proxy.setAction(&a);
+    QVERIFY(proxy.isChecked());
+    QSignalSpy triggered(&a, &QAction::triggered);
+    proxy.trigger(); // the checked member of an exclusive group cannot be unchecked
+    QCOMPARE(triggered.count(), 1);
+    QVERIFY(a.isChecked());
+    QVERIFY(proxy.isChecked());
+}
+
 void tst_ProxyAction::retargetingDropsOldAction()
 {
     QAction a(QStringLiteral("A"));
@@ -231,12 +252,13 @@ void tst_ProxyAction::toolTipShowsShortcut()
     proxy.setShortcutVisibleInToolTip(true);
     const QKeySequence key(QStringLiteral("Ctrl+B"));
     proxy.setShortcut(key);
-    QCOMPARE(proxy.toolTip(), ProxyAction::stringWithAppendedShortcut(QStringLiteral("Build"), key));
+    QCOMPARE(
+        proxy.toolTip(), ProxyAction::stringWithAppendedShortcut(QStringLiteral("Build"), key));
 
     const QKeySequence other(QStringLiteral("Ctrl+R"));
     proxy.setShortcut(other);
-    QCOMPARE(proxy.toolTip(),
-             ProxyAction::stringWithAppendedShortcut(QStringLiteral("Build"), other));
+    QCOMPARE(
+        proxy.toolTip(), ProxyAction::stringWithAppendedShortcut(QStringLiteral("Build"), other));
 
     proxy.setShortcutVisibleInToolTip(false);
     QCOMPARE(proxy.toolTip(), QStringLiteral("Build"));
