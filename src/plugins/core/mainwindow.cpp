@@ -31,17 +31,11 @@
 #include "progressmanager/progressmanager_p.h"
 #include "rightpane.h"
 #include "scriptmanager/scriptmanager_p.h"
-#if __has_include("settingsdatabase.h")
 #include "settingsdatabase.h"
-#define VX_HAVE_SETTINGSDATABASE
-#endif
 #include "statusbarmanager.h"
 #include "statusbarwidget.h"
 #include "toolsettings.h"
-#if __has_include("variablemanager.h")
 #include "variablemanager.h"
-#define VX_HAVE_VARIABLEMANAGER
-#endif
 #include "vcsmanager.h"
 
 #include <modulix/pluginmanager.h>
@@ -77,17 +71,11 @@ MainWindow::MainWindow()
 {
     const QString settingsPath = m_userSettings ? QFileInfo(m_userSettings->fileName()).path()
                                                 : QString();
-#ifdef VX_HAVE_SETTINGSDATABASE
     m_settingsDatabase = new SettingsDatabase(settingsPath, QLatin1String("Veltranix"), this);
-#else
-    Q_UNUSED(settingsPath)
-#endif
     m_actionManager = new ActionManager(this);
     m_progressManager = new ProgressManagerPrivate;
     m_scriptManager = new ScriptManagerPrivate(this);
-#ifdef VX_HAVE_VARIABLEMANAGER
     m_variableManager = new VariableManager;
-#endif
     m_vcsManager = new VcsManager;
     m_mimeDatabase = new MimeDatabase;
     m_helpManager = new HelpManager;
@@ -211,9 +199,7 @@ MainWindow::~MainWindow()
 
     m_filesToOpenDelayed.clear();
     m_contextWidgets.clear();
-#ifdef VX_HAVE_VARIABLEMANAGER
     delete m_variableManager;
-#endif
     m_variableManager = nullptr;
     m_additionalContexts = Context();
 

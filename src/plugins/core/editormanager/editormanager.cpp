@@ -7,10 +7,7 @@
 #include "../iexternaleditor.h"
 #include "../imode.h"
 #include "../modemanager.h"
-#if __has_include("../settingsdatabase.h")
 #include "../settingsdatabase.h"
-#define VX_HAVE_SETTINGSDATABASE
-#endif
 
 #include <modulix/pluginmanager.h>
 
@@ -128,7 +125,6 @@ void EditorManager::init()
 
 void EditorManager::readSettings()
 {
-#ifdef VX_HAVE_SETTINGSDATABASE
     SettingsDatabase *db = ICore::settingsDatabase();
     if (!db)
         return;
@@ -139,20 +135,17 @@ void EditorManager::readSettings()
         m_autoSaveEnabled = db->value(QLatin1String(autoSaveEnabledKey)).toBool();
         m_autoSaveInterval = db->value(QLatin1String(autoSaveIntervalKey)).toInt();
     }
-#endif
     updateAutoSave();
 }
 
 void EditorManager::saveSettings()
 {
-#ifdef VX_HAVE_SETTINGSDATABASE
     SettingsDatabase *db = ICore::settingsDatabase();
     if (!db)
         return;
     db->setValue(QLatin1String(reloadBehaviorKey), int(m_reloadSetting));
     db->setValue(QLatin1String(autoSaveEnabledKey), m_autoSaveEnabled);
     db->setValue(QLatin1String(autoSaveIntervalKey), m_autoSaveInterval);
-#endif
     Q_UNUSED(documentStatesKey)
 }
 
