@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+
 using namespace Core;
 using namespace Core::Internal;
 
@@ -109,6 +111,10 @@ private slots:
     void firstStart();
     void startupSignalsAndTimer();
     void periodicSaveSettingsRequest();
+    void showWarningWithOptions_data();
+    void showWarningWithOptions();
+    void fullScreenAndPrinter();
+    void saveAllSavesSilently();
     void closeCancelledAtSavePrompt();
     void closeVetoedByListener();
     void closeAccepted();
@@ -211,6 +217,99 @@ void tst_MainWindow::periodicSaveSettingsRequest()
     QVERIFY(spy.wait(15000));
     QVERIFY2(elapsed.elapsed() > 5000, "the settings request came too early");
     QCOMPARE(spy.count(), 1);
+}
+
+void tst_MainWindow::showWarningWithOptions_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("settingsButton");
+
+    QTest::newRow("no ids") << QString() << QString() << false;
+    QTest::newRow("page only") << QString() << QString::fromLatin1("B.Keyboard") << true;
+    QTest::newRow("category and page") << QString::fromLatin1("A.Core")
+                                       << QString::fromLatin1("B.Keyboard") << true;
+}
+
+void tst_MainWindow::showWarningWithOptions()
+{
+    QFETCH(QString, category);
+    QFETCH(QString, page);
+    QFETCH(bool, settingsButton);
+
+    QStringList buttons;
+    QString details;
+    bool optionsDialogShown = false;
+    // Press "Settings..." when offered, then cancel the options dialog it opens.
+    std::function<void()> answer = [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto box = qobject_cast<QMessageBox *>(modal)) {
+            details = box->detailedText();
+            QAbstractButton *settings = nullptr;
+            for (QAbstractButton *b : box->buttons()) {
+                buttons.append(b->text());
+                if (b->text() == QLatin1String("Settings..."))
+                    settings = b;
+            }
+            if (!settings) {
+                box->accept();
+                return;
+            }
+            settings->click();
+        } else if (auto dialog = qobject_cast<QDialog *>(modal)) {
+            optionsDialogShown = true;
+            dialog->reject();
+            return;
+        }
+        QTimer::singleShot(10, answer);
+    };
+    QTimer::singleShot(0, answer);
+
+    QSignalSpy optionsSpy(ICore::instance(), &ICore::optionsDialogRequested);
+    const bool applied = ICore::showWarningWithOptions(QLatin1String("Title"), QLatin1String("Text"),
+                                                       QLatin1String("More"), category, page);
+    QVERIFY(!applied);
+    QCOMPARE(details, QLatin1String("More"));
+    QCOMPARE(buttons.contains(QLatin1String("Settings...")), settingsButton);
+    QCOMPARE(optionsDialogShown, settingsButton);
+    QCOMPARE(optionsSpy.count(), settingsButton ? 1 : 0);
+}
+
+void tst_MainWindow::fullScreenAndPrinter()
+{
+    auto mw = static_cast<MainWindow *>(ICore::mainWindow());
+    QCOMPARE(ICore::printer(), ICore::printer());
+
+    struct StateChanges : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            count += e->type() == QEvent::WindowStateChange;
+            return false;
+        }
+    } changes;
+    mw->installEventFilter(&changes);
+    mw->setFullScreen(true);
+    mw->setFullScreen(true);
+    QCOMPARE(changes.count, 1);
+    QVERIFY(mw->windowState() & Qt::WindowFullScreen);
+    mw->setFullScreen(false);
+    QCOMPARE(changes.count, 2);
+    QVERIFY(!(mw->windowState() & Qt::WindowFullScreen));
+    mw->removeEventFilter(&changes);
+}
+
+void tst_MainWindow::saveAllSavesSilently()
+{
+    auto mw = static_cast<MainWindow *>(ICore::mainWindow());
+    TestDocument document;
+    DocumentManager::addDocument(&document);
+    QSignalSpy saveSpy(ICore::instance(), &ICore::saveSettingsRequested);
+    mw->saveAll(); // a prompt would block here: the test answers none
+    QVERIFY(!document.isModified());
+    QCOMPARE(saveSpy.count(), 1);
+    DocumentManager::removeDocument(&document);
 }
 
 void tst_MainWindow::closeCancelledAtSavePrompt()
