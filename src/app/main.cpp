@@ -1,15 +1,216 @@
-#include <modulix/pluginmanager.h>
+#include "application.h"
+#include "commandline.h"
+#include "remotecommand.h"
+#include "remotecommandreceiver.h"
+#include "remotecommandsender.h"
 
-#include <QApplication>
+#include <modulix/iplugin.h>
+#include <modulix/pluginmanager.h>
+#include <modulix/pluginspec.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QSettings>
 #include <QTextStream>
+#include <QTimer>
+#include <QTranslator>
+
+using Modulix::PluginManager;
+using Modulix::PluginSpec;
+
+static const char appName[] = "Veltranix";
+static const char orgName[] = "Corlith";
+static const char corePluginName[] = "Core";
+
+static QString tr(const char *text)
+{
+    return QCoreApplication::translate("Application", text);
+}
+
+static void printUsage(QTextStream &out)
+{
+    out << tr("Usage: veltranix [options] [files]") << "\n\n"
+        << tr("Options:") << '\n'
+        << "    -help                " << tr("Show this help and exit") << '\n'
+        << "    -version             " << tr("Show the version and the plugins and exit") << '\n'
+        << "    -settingspath DIR    " << tr("Keep the settings in DIR instead of the default")
+        << '\n';
+    for (PluginSpec *spec : PluginManager::plugins()) {
+        const auto descriptions = spec->argumentDescriptions();
+        if (descriptions.isEmpty())
+            continue;
+        out << '\n' << tr("Options of the plugin %1:").arg(spec->name()) << '\n';
+        for (const Modulix::PluginArgumentDescription &arg : descriptions) {
+            QString left = arg.name;
+            if (!arg.parameter.isEmpty())
+                left += QLatin1Char(' ') + arg.parameter;
+            out << "    " << left.leftJustified(20) << ' ' << arg.description << '\n';
+        }
+    }
+}
+
+static void printVersion(QTextStream &out)
+{
+    out << appName << ' ' << VX_VERSION << '\n'
+        << tr("Based on Qt %1").arg(QLatin1String(qVersion())) << "\n\n";
+    for (PluginSpec *spec : PluginManager::plugins()) {
+        if (!spec->name().isEmpty())
+            out << "  " << spec->name().leftJustified(20) << ' ' << spec->version() << '\n';
+    }
+}
+
+static void installTranslators(Application &app, const QString &locale, const QString &resourcePath)
+{
+    if (locale.startsWith(QLatin1String("C")) || locale.startsWith(QLatin1String("en")))
+        return;
+    auto ownTranslator = new QTranslator(&app);
+    if (ownTranslator->load(QLatin1String("veltranix_") + locale,
+                            resourcePath + QLatin1String("/translations")))
+        app.installTranslator(ownTranslator);
+    auto qtTranslator = new QTranslator(&app);
+    if (qtTranslator->load(QLatin1String("qt_") + locale,
+                           QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(qtTranslator);
+}
+
+static QStringList absoluteFilePaths(const QStringList &files)
+{
+    // The instance that opens them runs in another working directory.
+    QStringList result;
+    for (const QString &f : files)
+        result << QFileInfo(f).absoluteFilePath();
+    return result;
+}
+
+static int runApplication(Application &app, QSettings *userSettings, const CommandLine &cmdLine)
+{
+    QTextStream err(stderr);
+    const QString appDir = QCoreApplication::applicationDirPath();
+
+    PluginManager pluginManager;
+    PluginManager::setSettings(userSettings);
+    PluginManager::setGlobalSettings(new QSettings(
+        QDir::cleanPath(appDir + QLatin1String("/../share/veltranix/") + QLatin1String(orgName)
+                        + QLatin1Char('/') + QLatin1String(appName) + QLatin1String(".ini")),
+        QSettings::IniFormat));
+    PluginManager::setPluginPaths(
+        QStringList(QDir::cleanPath(appDir + QLatin1String("/../lib/veltranix/plugins"))));
+
+    if (cmdLine.helpRequested) {
+        QTextStream out(stdout);
+        printUsage(out);
+        return 0;
+    }
+    if (cmdLine.versionRequested) {
+        QTextStream out(stdout);
+        printVersion(out);
+        return 0;
+    }
+
+    QSet<QString> optionsWithValue;
+    for (PluginSpec *spec : PluginManager::plugins()) {
+        for (const Modulix::PluginArgumentDescription &arg : spec->argumentDescriptions()) {
+            if (!arg.parameter.isEmpty())
+                optionsWithValue.insert(arg.name);
+        }
+    }
+    CommandLine split = cmdLine;
+    split.splitRemaining(optionsWithValue);
+    const QStringList files = absoluteFilePaths(split.files);
+
+    const QString serverName = RemoteCommand::serverName(userSettings->fileName());
+    if (!files.isEmpty()) {
+        RemoteCommandSender sender(serverName);
+        if (sender.send(split.pluginOptions, files))
+            return 0;
+    }
+    RemoteCommandReceiver receiver;
+    if (!receiver.listen(serverName))
+        qWarning("veltranix: %s", qPrintable(receiver.errorString()));
+    QObject::connect(&receiver, &RemoteCommandReceiver::commandReceived,
+                     [](const QStringList &options, const QStringList &arguments) {
+                         PluginManager::handleRemoteCommand(options, arguments);
+                     });
+
+    PluginManager::setArguments(split.pluginOptions);
+    PluginManager::loadPlugins();
+
+    PluginSpec *core = PluginManager::pluginByName(QLatin1String(corePluginName));
+    if (!core || core->hasError() || !core->plugin()) {
+        err << tr("veltranix: the core plugin could not be loaded, so the IDE cannot start.")
+            << '\n';
+        if (!core)
+            err << tr("No plugin named \"%1\" was found in %2.")
+                           .arg(QLatin1String(corePluginName),
+                                PluginManager::pluginPaths().join(QLatin1String(", ")))
+                << '\n';
+        const QString errors = PluginManager::errorSummary();
+        if (!errors.isEmpty())
+            err << tr("Plugin errors:") << '\n' << errors << '\n';
+        err.flush();
+        return 1;
+    }
+    if (PluginManager::hasError()) {
+        // The others still run; the details are in the installed plugins dialog as well.
+        err << tr("veltranix: some plugins failed to load:") << '\n'
+            << PluginManager::errorSummary() << '\n';
+        err.flush();
+    }
+
+    {
+        QObject *corePlugin = core->plugin();
+        if (corePlugin->metaObject()->indexOfSlot("fileOpenRequest(QString)") >= 0)
+            QObject::connect(&app, SIGNAL(fileOpenRequest(QString)), corePlugin,
+                             SLOT(fileOpenRequest(QString)));
+        else
+            qWarning("veltranix: the core plugin has no slot fileOpenRequest(QString)");
+    }
+
+    if (!files.isEmpty()) {
+        QTimer::singleShot(0, [files] { PluginManager::handleRemoteCommand(QStringList(), files); });
+    }
+
+    const int result = app.exec();
+    PluginManager::shutdown();
+    return result;
+}
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    app.setApplicationName(QLatin1String("Veltranix"));
-    app.setOrganizationName(QLatin1String("Corlith"));
+    Application app(argc, argv);
+    app.setApplicationName(QLatin1String(appName));
+    app.setOrganizationName(QLatin1String(orgName));
     app.setApplicationVersion(QLatin1String(VX_VERSION));
-    Modulix::PluginManager pluginManager;
-    QTextStream(stderr) << "veltranix: no plugins are loaded yet\n";
-    return 1;
+
+    CommandLine cmdLine;
+    QString error;
+    if (!cmdLine.parse(app.arguments().mid(1), &error)) {
+        QTextStream err(stderr);
+        err << "veltranix: " << error << '\n';
+        printUsage(err);
+        return 1;
+    }
+    if (!cmdLine.settingsPath.isEmpty()) {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           QFileInfo(cmdLine.settingsPath).absoluteFilePath());
+    }
+
+    // The core's main window deletes the user settings when it goes; whatever is left is ours.
+    QPointer<QSettings> userSettings = new QSettings(QSettings::IniFormat, QSettings::UserScope,
+                                                     QLatin1String(orgName),
+                                                     QLatin1String(appName));
+    QString locale = userSettings->value(QLatin1String("General/OverrideLanguage")).toString();
+    if (locale.isEmpty())
+        locale = QLocale::system().name();
+    app.setProperty("zel_locale", locale);
+    installTranslators(app, locale,
+                       QDir::cleanPath(QCoreApplication::applicationDirPath()
+                                       + QLatin1String("/../share/veltranix")));
+
+    const int result = runApplication(app, userSettings, cmdLine);
+    delete userSettings.data();
+    return result;
 }

@@ -8,6 +8,7 @@
 namespace Modulix {
 
 class PluginSpec;
+class PluginSpecPrivate;
 
 // Base of every plugin object. The plugin manager drives it through initializePlugin(),
 // allPluginsInitialized(), initializeLater(), prepareShutdown() and deletion; remote commands may
@@ -48,7 +49,7 @@ signals:
 
 private:
     friend class PluginManager;
-    friend class PluginSpec;
+    friend class PluginSpecPrivate;
     PluginSpec *m_spec = nullptr;
     QList<QObject *> m_autoReleasedObjects;
 };

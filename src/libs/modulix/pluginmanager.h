@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QReadWriteLock>
 #include <QSettings>
+#include <QStringList>
 
 namespace Modulix {
 
@@ -15,6 +16,11 @@ class PluginSpec;
 
 // The plugin manager: loads plugins, keeps the object pool through which plugins find each other
 // and hands out the user and system settings objects.
+//
+// Life cycle driven by loadPlugins(): every plugin's library is loaded, then initializePlugin()
+// runs in dependency order, allPluginsInitialized() in the reverse order, and initializeLater()
+// once the event loop runs. shutdown() (also run by the destructor) calls prepareShutdown() in
+// reverse order and then deletes the plugin objects in reverse order.
 class MODULIX_EXPORT PluginManager : public QObject
 {
     Q_OBJECT
@@ -57,6 +63,33 @@ public:
 
     static QObject *getObjectByName(const QString &name);
 
+    // Plugins. setPluginPaths() reads every "*.pluginspec" file in the given directories and
+    // resolves the dependencies; loadPlugins() then runs the life cycle.
+    static void setPluginPaths(const QStringList &paths);
+    static QStringList pluginPaths();
+    // Every plugin found, sorted by name.
+    static QList<PluginSpec *> plugins();
+    // The plugins in load order: each after the plugins it depends on.
+    static QList<PluginSpec *> loadQueue();
+    static PluginSpec *pluginByName(const QString &name);
+    static void loadPlugins();
+    // Runs prepareShutdown() and deletes the plugins; safe to call more than once.
+    static void shutdown();
+    // True when some plugin failed to read, resolve, load or initialize.
+    static bool hasError();
+    // One line per failed plugin: "Name (file): reason".
+    static QString errorSummary();
+
+    // The argument list every plugin's initializePlugin() receives.
+    static void setArguments(const QStringList &arguments);
+    static QStringList arguments();
+    // Hands a command of another instance (options, file arguments) to every running plugin, in
+    // load order.
+    static void handleRemoteCommand(const QStringList &options, const QStringList &arguments);
+
+    // The verification text a plugin library must export to be accepted.
+    static QByteArray verificationData();
+
     // The user and system settings objects. The manager takes ownership of the system settings;
     // the user settings object belongs to whoever is handed it last (the core's main window
     // deletes it), so the manager never deletes it.
@@ -64,11 +97,16 @@ public:
     static void setGlobalSettings(QSettings *settings);
     static QSettings *settings();
     static QSettings *globalSettings();
+    // Writes the manager's own settings (which plugins the user switched off) to the user
+    // settings and flushes them.
     static void writeSettings();
 
 signals:
     void objectAdded(QObject *obj);
     void aboutToRemoveObject(QObject *obj);
+    void pluginsChanged();
+    // Emitted after the last initializeLater() call.
+    void initializationDone();
 
 private:
     static const QList<QObject *> &poolObjectsUnlocked();

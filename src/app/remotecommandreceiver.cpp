@@ -1,0 +1,83 @@
+#include "remotecommandreceiver.h"
+
+#include "remotecommand.h"
+
+#include <QCoreApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QTimer>
+
+static const char bufferProperty[] = "_vx_remote_buffer";
+// A client that connects and never completes its command is dropped after this time.
+static const int clientTimeoutMs = 10000;
+
+RemoteCommandReceiver::RemoteCommandReceiver(QObject *parent)
+    : QObject(parent)
+{
+}
+
+RemoteCommandReceiver::~RemoteCommandReceiver() = default;
+
+QString RemoteCommandReceiver::fullServerName() const
+{
+    return m_server ? m_server->fullServerName() : QString();
+}
+
+bool RemoteCommandReceiver::listen(const QString &serverName)
+{
+    m_errorString.clear();
+    delete m_server;
+    m_server = new QLocalServer(this);
+    // Other users must not hand files to this user's IDE.
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this,
+            &RemoteCommandReceiver::handleNewConnection);
+    if (m_server->listen(serverName))
+        return true;
+    if (m_server->serverError() == QAbstractSocket::AddressInUseError) {
+        QLocalSocket probe;
+        probe.connectToServer(serverName);
+        if (probe.waitForConnected(500)) {
+            m_errorString = tr("Another instance is listening on %1.").arg(serverName);
+            return false;
+        }
+        QLocalServer::removeServer(serverName);
+        if (m_server->listen(serverName))
+            return true;
+    }
+    m_errorString = tr("Cannot listen on %1: %2").arg(serverName, m_server->errorString());
+    return false;
+}
+
+void RemoteCommandReceiver::handleNewConnection()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readCommand(socket); });
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        QTimer::singleShot(clientTimeoutMs, socket, [socket] { socket->abort(); });
+        readCommand(socket);
+    }
+}
+
+void RemoteCommandReceiver::readCommand(QLocalSocket *socket)
+{
+    QByteArray buffer = socket->property(bufferProperty).toByteArray() + socket->readAll();
+    QStringList options;
+    QStringList arguments;
+    int consumed = 0;
+    bool malformed = false;
+    if (!RemoteCommand::decode(buffer, &options, &arguments, &consumed, &malformed)) {
+        if (malformed) {
+            socket->setProperty(bufferProperty, QByteArray());
+            socket->abort();
+        } else {
+            socket->setProperty(bufferProperty, buffer);
+        }
+        return;
+    }
+    socket->setProperty(bufferProperty, QByteArray());
+    socket->putChar(RemoteCommand::acknowledgement);
+    socket->flush();
+    socket->disconnectFromServer();
+    emit commandReceived(options, arguments);
+}
