@@ -14,8 +14,17 @@ class CORE_EXPORT Context
 public:
     Context() = default;
     explicit Context(const char *c1) { add(c1); }
-    Context(const char *c1, const char *c2) { add(c1); add(c2); }
-    Context(const char *c1, const char *c2, const char *c3) { add(c1); add(c2); add(c3); }
+    Context(const char *c1, const char *c2)
+    {
+        add(c1);
+        add(c2);
+    }
+    Context(const char *c1, const char *c2, const char *c3)
+    {
+        add(c1);
+        add(c2);
+        add(c3);
+    }
     // The id of base (read as Latin-1) followed by number in decimal, e.g. "Editor.12".
     Context(const char *base, int number);
 

@@ -13,7 +13,11 @@ public:
     QString m_contextHelpId;
 };
 
-IContext::IContext(QObject *parent) : QObject(parent), d(new IContextPrivate) {}
+IContext::IContext(QObject *parent)
+    : QObject(parent)
+    , d(new IContextPrivate)
+{
+}
 
 IContext::~IContext()
 {

@@ -17,8 +17,12 @@ namespace {
 struct StringHolder
 {
     StringHolder() = default;
-    StringHolder(const char *s, int length) : n(length), str(s), h(Internal::idNameHash(s, length))
-    {}
+    StringHolder(const char *s, int length)
+        : n(length)
+        , str(s)
+        , h(Internal::idNameHash(s, length))
+    {
+    }
 
     int n = 0;
     const char *str = nullptr;
@@ -112,9 +116,15 @@ static int theId(const char *str)
     return registry().intern(str, int(std::strlen(str)));
 }
 
-Id::Id(const char *name) : m_id(theId(name)) {}
+Id::Id(const char *name)
+    : m_id(theId(name))
+{
+}
 
-Id::Id(const QString &name) : m_id(theId(name.toUtf8().constData())) {}
+Id::Id(const QString &name)
+    : m_id(theId(name.toUtf8().constData()))
+{
+}
 
 QByteArray Id::name() const
 {

@@ -19,7 +19,10 @@ public:
     Id(const char *name);
     Id(const QString &name);
     // Holds uid as it is, without touching the registry.
-    Id(int uid, int) : m_id(uid) {}
+    Id(int uid, int)
+        : m_id(uid)
+    {
+    }
 
     static Id fromUniqueIdentifier(int uid) { return Id(uid, uid); }
 
@@ -41,7 +44,10 @@ private:
 // The zero-terminated name of the identifier uid; the empty string for 0.
 CORE_EXPORT const char *nameForId(int uid);
 
-inline uint qHash(Id id, uint seed = 0) { return uint(id.uniqueIdentifier()) ^ seed; }
+inline uint qHash(Id id, uint seed = 0)
+{
+    return uint(id.uniqueIdentifier()) ^ seed;
+}
 
 } // namespace Core
 

@@ -136,11 +136,21 @@ void tst_Id::invalidNames()
     QtMessageHandler old = qInstallMessageHandler(collectWarnings);
     Id id;
     switch (kind) {
-    case NameKind::NullPointer: id = Id(static_cast<const char *>(nullptr)); break;
-    case NameKind::EmptyBytes: id = Id(""); break;
-    case NameKind::NullString: id = Id(QString()); break;
-    case NameKind::EmptyString: id = Id(QLatin1String("")); break;
-    case NameKind::LeadingZero: id = Id(QString(QChar(0)) + QLatin1String("abc")); break;
+    case NameKind::NullPointer:
+        id = Id(static_cast<const char *>(nullptr));
+        break;
+    case NameKind::EmptyBytes:
+        id = Id("");
+        break;
+    case NameKind::NullString:
+        id = Id(QString());
+        break;
+    case NameKind::EmptyString:
+        id = Id(QLatin1String(""));
+        break;
+    case NameKind::LeadingZero:
+        id = Id(QString(QChar(0)) + QLatin1String("abc"));
+        break;
     }
     qInstallMessageHandler(old);
 
@@ -161,11 +171,11 @@ void tst_Id::roundTrip_data()
     QTest::newRow("ascii") << QStringLiteral("Veltranix.Menu.File")
                            << QByteArray("Veltranix.Menu.File")
                            << QStringLiteral("Veltranix.Menu.File");
-    QTest::newRow("U+00E9 is two bytes") << QString(QChar(0xe9)) << QByteArray("\xc3\xa9")
-                                         << QString(QChar(0xe9));
-    QTest::newRow("outside the BMP") << QString::fromUtf8("x\xf0\x9f\x98\x80")
-                                     << QByteArray("x\xf0\x9f\x98\x80")
-                                     << QString::fromUtf8("x\xf0\x9f\x98\x80");
+    QTest::newRow("U+00E9 is two bytes")
+        << QString(QChar(0xe9)) << QByteArray("\xc3\xa9") << QString(QChar(0xe9));
+    QTest::newRow("outside the BMP")
+        << QString::fromUtf8("x\xf0\x9f\x98\x80") << QByteArray("x\xf0\x9f\x98\x80")
+        << QString::fromUtf8("x\xf0\x9f\x98\x80");
     QTest::newRow("cut at U+0000") << (QLatin1String("ab") + QChar(0) + QLatin1String("cd"))
                                    << QByteArray("ab") << QStringLiteral("ab");
 }
@@ -192,6 +202,11 @@ void tst_Id::uniqueIdentifierBypassesRegistry()
     QVERIFY(!Id::fromUniqueIdentifier(0).isValid());
     QCOMPARE(nextUid(), expectedNext + 1);
 
+    // Integers the registry never handed out read back as the empty name instead of crashing.
+    QCOMPARE(Id::fromUniqueIdentifier(1 << 30).name(), QByteArray());
+    QCOMPARE(Id::fromUniqueIdentifier(-5).toString(), QString());
+    QCOMPARE(QByteArray(nameForId(1 << 30)), QByteArray());
+
     // A Latin-1 byte passed as raw bytes is kept as it is; it only fails to decode as UTF-8.
     const Id raw("\xe9");
     QCOMPARE(raw.name(), QByteArray("\xe9"));
@@ -205,8 +220,10 @@ void tst_Id::contextFromNumber_data()
     QTest::addColumn<bool>("nullBase");
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("name");
-    QTest::newRow("positive") << QByteArray("Editor.") << false << 12 << QStringLiteral("Editor.12");
-    QTest::newRow("negative") << QByteArray("Editor.") << false << -1 << QStringLiteral("Editor.-1");
+    QTest::newRow("positive") << QByteArray("Editor.") << false << 12
+                              << QStringLiteral("Editor.12");
+    QTest::newRow("negative") << QByteArray("Editor.") << false << -1
+                              << QStringLiteral("Editor.-1");
     QTest::newRow("zero") << QByteArray("Pane") << false << 0 << QStringLiteral("Pane0");
     QTest::newRow("null base") << QByteArray() << true << 42 << QStringLiteral("42");
     QTest::newRow("Latin-1 base") << QByteArray("Vue\xe9.") << false << 3
@@ -340,11 +357,11 @@ void tst_Id::concurrentInterning()
             const int k = (t % 2) ? namesPerThread - 1 - i : i;
             const int uid = shared[size_t(t)][size_t(i)];
             QVERIFY2(uid > 0, "a shared name read back wrongly");
-            QCOMPARE(uid, Id(QByteArray("shared." + QByteArray::number(k)).constData())
-                             .uniqueIdentifier());
+            QCOMPARE(uid,
+                Id(QByteArray("shared." + QByteArray::number(k)).constData()).uniqueIdentifier());
             const int ownUid = own[size_t(t)][size_t(i)];
             QCOMPARE(Id::fromUniqueIdentifier(ownUid).toString(),
-                     QStringLiteral("own.%1.%2").arg(t).arg(i));
+                QStringLiteral("own.%1.%2").arg(t).arg(i));
             all << uid << ownUid;
         }
     }

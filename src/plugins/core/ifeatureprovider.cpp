@@ -1,0 +1,7 @@
+#include "ifeatureprovider.h"
+
+namespace Core {
+
+IFeatureProvider::~IFeatureProvider() = default;
+
+} // namespace Core
