@@ -20,7 +20,7 @@ bool CommandLine::parse(const QStringList &arguments, QString *errorString)
             || arg == QLatin1String("-h") || arg == QLatin1String("-?")) {
             helpRequested = true;
         } else if (arg == QLatin1String("-version") || arg == QLatin1String("--version")
-                   || arg == QLatin1String("-v")) {
+            || arg == QLatin1String("-v")) {
             versionRequested = true;
         } else if (arg == QLatin1String("-settingspath")) {
             if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty()) {

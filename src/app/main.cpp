@@ -67,12 +67,12 @@ static void installTranslators(Application &app, const QString &locale, const QS
     if (locale.startsWith(QLatin1String("C")) || locale.startsWith(QLatin1String("en")))
         return;
     auto ownTranslator = new QTranslator(&app);
-    if (ownTranslator->load(QLatin1String("veltranix_") + locale,
-                            resourcePath + QLatin1String("/translations")))
+    if (ownTranslator->load(
+            QLatin1String("veltranix_") + locale, resourcePath + QLatin1String("/translations")))
         app.installTranslator(ownTranslator);
     auto qtTranslator = new QTranslator(&app);
-    if (qtTranslator->load(QLatin1String("qt_") + locale,
-                           QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
+    if (qtTranslator->load(
+            QLatin1String("qt_") + locale, QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
         app.installTranslator(qtTranslator);
 }
 
@@ -94,7 +94,7 @@ static int runApplication(Application &app, QSettings *userSettings, const Comma
     PluginManager::setSettings(userSettings);
     PluginManager::setGlobalSettings(new QSettings(
         QDir::cleanPath(appDir + QLatin1String("/../share/veltranix/") + QLatin1String(orgName)
-                        + QLatin1Char('/') + QLatin1String(appName) + QLatin1String(".ini")),
+            + QLatin1Char('/') + QLatin1String(appName) + QLatin1String(".ini")),
         QSettings::IniFormat));
     PluginManager::setPluginPaths(
         QStringList(QDir::cleanPath(appDir + QLatin1String("/../lib/veltranix/plugins"))));
@@ -131,9 +131,9 @@ static int runApplication(Application &app, QSettings *userSettings, const Comma
     if (!receiver.listen(serverName))
         qWarning("veltranix: %s", qPrintable(receiver.errorString()));
     QObject::connect(&receiver, &RemoteCommandReceiver::commandReceived,
-                     [](const QStringList &options, const QStringList &arguments) {
-                         PluginManager::handleRemoteCommand(options, arguments);
-                     });
+        [](const QStringList &options, const QStringList &arguments) {
+            PluginManager::handleRemoteCommand(options, arguments);
+        });
 
     PluginManager::setArguments(split.pluginOptions);
     PluginManager::loadPlugins();
@@ -144,8 +144,8 @@ static int runApplication(Application &app, QSettings *userSettings, const Comma
             << '\n';
         if (!core)
             err << tr("No plugin named \"%1\" was found in %2.")
-                           .arg(QLatin1String(corePluginName),
-                                PluginManager::pluginPaths().join(QLatin1String(", ")))
+                       .arg(QLatin1String(corePluginName),
+                           PluginManager::pluginPaths().join(QLatin1String(", ")))
                 << '\n';
         const QString errors = PluginManager::errorSummary();
         if (!errors.isEmpty())
@@ -163,14 +163,15 @@ static int runApplication(Application &app, QSettings *userSettings, const Comma
     {
         QObject *corePlugin = core->plugin();
         if (corePlugin->metaObject()->indexOfSlot("fileOpenRequest(QString)") >= 0)
-            QObject::connect(&app, SIGNAL(fileOpenRequest(QString)), corePlugin,
-                             SLOT(fileOpenRequest(QString)));
+            QObject::connect(
+                &app, SIGNAL(fileOpenRequest(QString)), corePlugin, SLOT(fileOpenRequest(QString)));
         else
             qWarning("veltranix: the core plugin has no slot fileOpenRequest(QString)");
     }
 
     if (!files.isEmpty()) {
-        QTimer::singleShot(0, [files] { PluginManager::handleRemoteCommand(QStringList(), files); });
+        QTimer::singleShot(
+            0, [files] { PluginManager::handleRemoteCommand(QStringList(), files); });
     }
 
     const int result = app.exec();
@@ -195,20 +196,19 @@ int main(int argc, char **argv)
     }
     if (!cmdLine.settingsPath.isEmpty()) {
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                           QFileInfo(cmdLine.settingsPath).absoluteFilePath());
+            QFileInfo(cmdLine.settingsPath).absoluteFilePath());
     }
 
     // The core's main window deletes the user settings when it goes; whatever is left is ours.
-    QPointer<QSettings> userSettings = new QSettings(QSettings::IniFormat, QSettings::UserScope,
-                                                     QLatin1String(orgName),
-                                                     QLatin1String(appName));
+    QPointer<QSettings> userSettings = new QSettings(
+        QSettings::IniFormat, QSettings::UserScope, QLatin1String(orgName), QLatin1String(appName));
     QString locale = userSettings->value(QLatin1String("General/OverrideLanguage")).toString();
     if (locale.isEmpty())
         locale = QLocale::system().name();
     app.setProperty("zel_locale", locale);
     installTranslators(app, locale,
-                       QDir::cleanPath(QCoreApplication::applicationDirPath()
-                                       + QLatin1String("/../share/veltranix")));
+        QDir::cleanPath(
+            QCoreApplication::applicationDirPath() + QLatin1String("/../share/veltranix")));
 
     const int result = runApplication(app, userSettings, cmdLine);
     delete userSettings.data();

@@ -25,7 +25,25 @@ QString serverName(const QString &settingsFileName)
     const QByteArray location = QFileInfo(settingsFileName).absoluteFilePath().toUtf8();
     const QByteArray hash = QCryptographicHash::hash(location, QCryptographicHash::Sha1).toHex();
     return QLatin1String("veltranix-") + user + QLatin1Char('-')
-            + QString::fromLatin1(hash.left(16));
+        + QString::fromLatin1(hash.left(16));
+}
+
+// QDataStream's own list reading reserves whatever count the data claims; a corrupt count would
+// make it allocate gigabytes. Every string takes at least four bytes, which bounds the count.
+static bool readStringList(QDataStream &in, int payloadSize, QStringList *list)
+{
+    quint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || count > quint32(payloadSize) / 4)
+        return false;
+    for (quint32 i = 0; i < count; ++i) {
+        QString s;
+        in >> s;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        list->append(s);
+    }
+    return true;
 }
 
 QByteArray encode(const QStringList &options, const QStringList &arguments)
@@ -45,7 +63,7 @@ QByteArray encode(const QStringList &options, const QStringList &arguments)
 }
 
 bool decode(const QByteArray &buffer, QStringList *options, QStringList *arguments, int *consumed,
-            bool *malformed)
+    bool *malformed)
 {
     *consumed = 0;
     *malformed = false;
@@ -62,13 +80,15 @@ bool decode(const QByteArray &buffer, QStringList *options, QStringList *argumen
     }
     if (quint32(buffer.size() - 4) < size)
         return false;
-    QDataStream in(buffer.mid(4, int(size)));
+    const QByteArray payload = buffer.mid(4, int(size));
+    QDataStream in(payload);
     in.setVersion(QDataStream::Qt_5_15);
     quint32 m = 0;
+    in >> m;
     QStringList o;
     QStringList a;
-    in >> m >> o >> a;
-    if (in.status() != QDataStream::Ok || m != magic) {
+    if (in.status() != QDataStream::Ok || m != magic || !readStringList(in, payload.size(), &o)
+        || !readStringList(in, payload.size(), &a)) {
         *malformed = true;
         return false;
     }

@@ -19,7 +19,7 @@ QString serverName(const QString &settingsFileName);
 QByteArray encode(const QStringList &options, const QStringList &arguments);
 // Returns false while the buffer does not hold a complete frame yet; *consumed is then 0. A
 // malformed frame sets *malformed.
-bool decode(const QByteArray &buffer, QStringList *options, QStringList *arguments,
-            int *consumed, bool *malformed);
+bool decode(const QByteArray &buffer, QStringList *options, QStringList *arguments, int *consumed,
+    bool *malformed);
 
 } // namespace RemoteCommand

@@ -30,21 +30,21 @@ bool RemoteCommandReceiver::listen(const QString &serverName)
     m_server = new QLocalServer(this);
     // Other users must not hand files to this user's IDE.
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(m_server, &QLocalServer::newConnection, this,
-            &RemoteCommandReceiver::handleNewConnection);
+    connect(
+        m_server, &QLocalServer::newConnection, this, &RemoteCommandReceiver::handleNewConnection);
+    // Listening with access options replaces an existing socket file without complaint, so
+    // whether an instance is alive there is asked first.
+    QLocalSocket probe;
+    probe.connectToServer(serverName);
+    if (probe.waitForConnected(500)) {
+        probe.abort();
+        m_errorString = tr("Another instance is listening on %1.").arg(serverName);
+        return false;
+    }
+    // What is left there belongs to an instance that crashed.
+    QLocalServer::removeServer(serverName);
     if (m_server->listen(serverName))
         return true;
-    if (m_server->serverError() == QAbstractSocket::AddressInUseError) {
-        QLocalSocket probe;
-        probe.connectToServer(serverName);
-        if (probe.waitForConnected(500)) {
-            m_errorString = tr("Another instance is listening on %1.").arg(serverName);
-            return false;
-        }
-        QLocalServer::removeServer(serverName);
-        if (m_server->listen(serverName))
-            return true;
-    }
     m_errorString = tr("Cannot listen on %1: %2").arg(serverName, m_server->errorString());
     return false;
 }

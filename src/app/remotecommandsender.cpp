@@ -11,8 +11,8 @@ static QString tr(const char *text)
     return QCoreApplication::translate("RemoteCommandSender", text);
 }
 
-bool RemoteCommandSender::send(const QStringList &options, const QStringList &arguments,
-                               int timeoutMs)
+bool RemoteCommandSender::send(
+    const QStringList &options, const QStringList &arguments, int timeoutMs)
 {
     m_errorString.clear();
     QElapsedTimer timer;
@@ -35,8 +35,7 @@ bool RemoteCommandSender::send(const QStringList &options, const QStringList &ar
     // The acknowledgement tells a hung or dying instance from one that took the files.
     while (socket.bytesAvailable() < 1) {
         if (!socket.waitForReadyRead(left())) {
-            m_errorString = tr("The running instance did not answer: %1")
-                                    .arg(socket.errorString());
+            m_errorString = tr("The running instance did not answer: %1").arg(socket.errorString());
             return false;
         }
     }

@@ -7,7 +7,10 @@
 class RemoteCommandSender
 {
 public:
-    explicit RemoteCommandSender(const QString &serverName) : m_serverName(serverName) {}
+    explicit RemoteCommandSender(const QString &serverName)
+        : m_serverName(serverName)
+    {
+    }
 
     // True when the running instance confirmed the command. False when no instance listens or it
     // did not answer in time; errorString() says which.

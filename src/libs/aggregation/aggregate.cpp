@@ -80,6 +80,10 @@ void Aggregate::remove(QObject *component)
         return;
     {
         QWriteLocker locker(&lock());
+        // A component of another aggregate must keep its entry, or that aggregate's queries
+        // would stop finding it.
+        if (aggregateMap().value(component) != this)
+            return;
         aggregateMap().remove(component);
         m_components.removeAll(component);
         disconnect(component, &QObject::destroyed, this, &Aggregate::deleteSelf);

@@ -31,7 +31,7 @@ void IPlugin::removeObject(QObject *obj)
 
 void IPlugin::addAutoReleasedObject(QObject *obj)
 {
-    QTC_ASSERT(obj, return);
+    QTC_ASSERT(obj, return );
     m_autoReleasedObjects.append(obj);
     PluginManager::addObject(obj);
 }

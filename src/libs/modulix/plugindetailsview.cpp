@@ -68,8 +68,8 @@ PluginDetailsView::~PluginDetailsView()
 void PluginDetailsView::update(PluginSpec *spec)
 {
     if (!spec) {
-        for (QLabel *l : {d->name, d->version, d->compatVersion, d->vendor, d->url, d->location,
-                          d->copyright, d->dependencies})
+        for (QLabel *l : { d->name, d->version, d->compatVersion, d->vendor, d->url, d->location,
+                 d->copyright, d->dependencies })
             l->clear();
         d->description->clear();
         return;

@@ -69,8 +69,8 @@ PluginManagerPrivate::~PluginManagerPrivate()
 
 void PluginManager::addObject(QObject *obj)
 {
-    QTC_ASSERT(m_instance, return);
-    QTC_ASSERT(obj, return);
+    QTC_ASSERT(m_instance, return );
+    QTC_ASSERT(obj, return );
     {
         QWriteLocker lock(&m_instance->d->lock);
         if (m_instance->d->allObjects.contains(obj)) {
@@ -84,8 +84,8 @@ void PluginManager::addObject(QObject *obj)
 
 void PluginManager::removeObject(QObject *obj)
 {
-    QTC_ASSERT(m_instance, return);
-    QTC_ASSERT(obj, return);
+    QTC_ASSERT(m_instance, return );
+    QTC_ASSERT(obj, return );
     {
         QReadLocker lock(&m_instance->d->lock);
         if (!m_instance->d->allObjects.contains(obj)) {
@@ -141,8 +141,8 @@ QByteArray PluginManager::verificationData()
 
 void PluginManager::setPluginPaths(const QStringList &paths)
 {
-    QTC_ASSERT(m_instance, return);
-    QTC_ASSERT(!m_instance->d->loaded, return);
+    QTC_ASSERT(m_instance, return );
+    QTC_ASSERT(!m_instance->d->loaded, return );
     m_instance->d->pluginPaths = paths;
     m_instance->d->readSettings();
     m_instance->d->readPluginPaths();
@@ -174,21 +174,21 @@ PluginSpec *PluginManager::pluginByName(const QString &name)
 
 void PluginManager::loadPlugins()
 {
-    QTC_ASSERT(m_instance, return);
+    QTC_ASSERT(m_instance, return );
     m_instance->d->loadPlugins();
 }
 
 void PluginManager::shutdown()
 {
-    QTC_ASSERT(m_instance, return);
+    QTC_ASSERT(m_instance, return );
     m_instance->d->shutdown();
 }
 
 bool PluginManager::hasError()
 {
     const QList<PluginSpec *> specs = plugins();
-    return std::any_of(specs.cbegin(), specs.cend(),
-                       [](const PluginSpec *spec) { return spec->hasError(); });
+    return std::any_of(
+        specs.cbegin(), specs.cend(), [](const PluginSpec *spec) { return spec->hasError(); });
 }
 
 QString PluginManager::errorSummary()
@@ -197,8 +197,8 @@ QString PluginManager::errorSummary()
     for (PluginSpec *spec : plugins()) {
         if (!spec->hasError())
             continue;
-        const QString who = spec->name().isEmpty() ? QDir::toNativeSeparators(spec->filePath())
-                                                   : spec->name();
+        const QString who
+            = spec->name().isEmpty() ? QDir::toNativeSeparators(spec->filePath()) : spec->name();
         lines << tr("%1: %2").arg(who, spec->errorString());
     }
     return lines.join(QLatin1Char('\n'));
@@ -206,7 +206,7 @@ QString PluginManager::errorSummary()
 
 void PluginManager::setArguments(const QStringList &arguments)
 {
-    QTC_ASSERT(m_instance, return);
+    QTC_ASSERT(m_instance, return );
     m_instance->d->arguments = arguments;
 }
 
@@ -232,8 +232,8 @@ void PluginManagerPrivate::readPluginPaths()
     QStringList specFiles;
     for (const QString &path : qAsConst(pluginPaths)) {
         const QDir dir(path);
-        const QStringList names = dir.entryList(QStringList(QLatin1String("*.pluginspec")),
-                                                QDir::Files, QDir::Name);
+        const QStringList names
+            = dir.entryList(QStringList(QLatin1String("*.pluginspec")), QDir::Files, QDir::Name);
         for (const QString &name : names)
             specFiles << dir.absoluteFilePath(name);
     }
@@ -243,9 +243,9 @@ void PluginManagerPrivate::readPluginPaths()
         if (spec->d->read(file)) {
             for (PluginSpec *other : qAsConst(pluginSpecs)) {
                 if (!other->hasError() && other->name() == spec->name()) {
-                    spec->d->reportError(tr("A plugin named \"%1\" was already found in %2")
-                                                 .arg(spec->name(),
-                                                      QDir::toNativeSeparators(other->location())));
+                    spec->d->reportError(
+                        tr("A plugin named \"%1\" was already found in %2")
+                            .arg(spec->name(), QDir::toNativeSeparators(other->location())));
                     break;
                 }
             }
@@ -255,7 +255,7 @@ void PluginManagerPrivate::readPluginPaths()
         pluginSpecs.append(spec);
     }
     std::stable_sort(pluginSpecs.begin(), pluginSpecs.end(),
-                     [](const PluginSpec *a, const PluginSpec *b) { return a->name() < b->name(); });
+        [](const PluginSpec *a, const PluginSpec *b) { return a->name() < b->name(); });
     resolveDependencies();
     loadQueue = computeLoadQueue();
     emit q->pluginsChanged();
@@ -283,8 +283,8 @@ QList<PluginSpec *> PluginManagerPrivate::computeLoadQueue()
 }
 
 // Depth first: a plugin joins the queue after everything it depends on.
-bool PluginManagerPrivate::enqueue(PluginSpec *spec, QList<PluginSpec *> &queue,
-                                   QList<PluginSpec *> &circle)
+bool PluginManagerPrivate::enqueue(
+    PluginSpec *spec, QList<PluginSpec *> &queue, QList<PluginSpec *> &circle)
 {
     if (queue.contains(spec))
         return true;
@@ -293,8 +293,8 @@ bool PluginManagerPrivate::enqueue(PluginSpec *spec, QList<PluginSpec *> &queue,
         for (int i = circle.indexOf(spec); i < circle.size(); ++i)
             chain << circle.at(i)->name();
         chain << spec->name();
-        spec->d->reportError(tr("Circular dependency detected: %1")
-                                     .arg(chain.join(QLatin1String(" -> "))));
+        spec->d->reportError(
+            tr("Circular dependency detected: %1").arg(chain.join(QLatin1String(" -> "))));
         return false;
     }
     circle.append(spec);
@@ -307,7 +307,8 @@ bool PluginManagerPrivate::enqueue(PluginSpec *spec, QList<PluginSpec *> &queue,
         if (!enqueue(dep, queue, circle)) {
             if (!spec->hasError())
                 spec->d->reportError(tr("Cannot load plugin because of a circular dependency "
-                                        "through %1").arg(dep->name()));
+                                        "through %1")
+                                         .arg(dep->name()));
         }
     }
     circle.removeLast();
@@ -334,7 +335,7 @@ bool PluginManagerPrivate::dependenciesReady(PluginSpec *spec, int neededState)
 
 void PluginManagerPrivate::loadPlugins()
 {
-    QTC_ASSERT(!loaded, return);
+    QTC_ASSERT(!loaded, return );
     loaded = true;
     const QByteArray expected = PluginManager::verificationData();
 
@@ -365,8 +366,8 @@ void PluginManagerPrivate::loadPlugins()
     // and responsive while the plugins finish their slower work.
     delayedInitializeTimer = new QTimer(q);
     delayedInitializeTimer->setInterval(20);
-    QObject::connect(delayedInitializeTimer, &QTimer::timeout, q,
-                     [this] { nextDelayedInitialize(); });
+    QObject::connect(
+        delayedInitializeTimer, &QTimer::timeout, q, [this] { nextDelayedInitialize(); });
     delayedInitializeTimer->start();
 }
 
@@ -405,12 +406,12 @@ void PluginManagerPrivate::shutdown()
         if (!plugin)
             continue;
         connections << QObject::connect(plugin, &IPlugin::asynchronousShutdownFinished, &loop,
-                                        [&finished, &pending, &loop, plugin] {
-                                            finished.insert(plugin);
-                                            pending.removeAll(plugin);
-                                            if (pending.isEmpty())
-                                                loop.quit();
-                                        });
+            [&finished, &pending, &loop, plugin] {
+                finished.insert(plugin);
+                pending.removeAll(plugin);
+                if (pending.isEmpty())
+                    loop.quit();
+            });
         if (spec->d->prepareShutdown() == IPlugin::AsynchronousShutdown
             && !finished.contains(plugin))
             pending.append(plugin);
@@ -433,13 +434,13 @@ void PluginManagerPrivate::shutdown()
 
 void PluginManager::setSettings(QSettings *settings)
 {
-    QTC_ASSERT(m_instance, return);
+    QTC_ASSERT(m_instance, return );
     m_instance->d->settings = settings;
 }
 
 void PluginManager::setGlobalSettings(QSettings *settings)
 {
-    QTC_ASSERT(m_instance, return);
+    QTC_ASSERT(m_instance, return );
     if (m_instance->d->globalSettings != settings)
         delete m_instance->d->globalSettings;
     m_instance->d->globalSettings = settings;

@@ -16,7 +16,10 @@ namespace Modulix {
 class PluginManagerPrivate
 {
 public:
-    explicit PluginManagerPrivate(PluginManager *q) : q(q) {}
+    explicit PluginManagerPrivate(PluginManager *q)
+        : q(q)
+    {
+    }
     ~PluginManagerPrivate();
 
     void readPluginPaths();

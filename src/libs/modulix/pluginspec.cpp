@@ -29,23 +29,56 @@ PluginSpec::~PluginSpec()
     delete d;
 }
 
-QString PluginSpec::name() const { return d->name; }
-QString PluginSpec::version() const { return d->version; }
-QString PluginSpec::compatVersion() const { return d->compatVersion; }
-QString PluginSpec::vendor() const { return d->vendor; }
-QString PluginSpec::copyright() const { return d->copyright; }
-QString PluginSpec::description() const { return d->description; }
-QString PluginSpec::url() const { return d->url; }
-bool PluginSpec::isRequired() const { return d->required; }
-QList<PluginDependency> PluginSpec::dependencies() const { return d->dependencies; }
+QString PluginSpec::name() const
+{
+    return d->name;
+}
+QString PluginSpec::version() const
+{
+    return d->version;
+}
+QString PluginSpec::compatVersion() const
+{
+    return d->compatVersion;
+}
+QString PluginSpec::vendor() const
+{
+    return d->vendor;
+}
+QString PluginSpec::copyright() const
+{
+    return d->copyright;
+}
+QString PluginSpec::description() const
+{
+    return d->description;
+}
+QString PluginSpec::url() const
+{
+    return d->url;
+}
+bool PluginSpec::isRequired() const
+{
+    return d->required;
+}
+QList<PluginDependency> PluginSpec::dependencies() const
+{
+    return d->dependencies;
+}
 
 QList<PluginArgumentDescription> PluginSpec::argumentDescriptions() const
 {
     return d->argumentDescriptions;
 }
 
-QString PluginSpec::location() const { return d->location; }
-QString PluginSpec::filePath() const { return d->filePath; }
+QString PluginSpec::location() const
+{
+    return d->location;
+}
+QString PluginSpec::filePath() const
+{
+    return d->filePath;
+}
 
 QString PluginSpec::libraryPath() const
 {
@@ -60,7 +93,10 @@ QString PluginSpec::libraryPath() const
     return d->location + QLatin1Char('/') + fileName;
 }
 
-bool PluginSpec::isEnabled() const { return d->enabled; }
+bool PluginSpec::isEnabled() const
+{
+    return d->enabled;
+}
 
 void PluginSpec::setEnabled(bool enabled)
 {
@@ -68,11 +104,26 @@ void PluginSpec::setEnabled(bool enabled)
     d->enabled = enabled || d->required;
 }
 
-QList<PluginSpec *> PluginSpec::dependencySpecs() const { return d->dependencySpecs; }
-PluginSpec::State PluginSpec::state() const { return d->state; }
-bool PluginSpec::hasError() const { return d->hasError; }
-QString PluginSpec::errorString() const { return d->errorString; }
-IPlugin *PluginSpec::plugin() const { return d->plugin; }
+QList<PluginSpec *> PluginSpec::dependencySpecs() const
+{
+    return d->dependencySpecs;
+}
+PluginSpec::State PluginSpec::state() const
+{
+    return d->state;
+}
+bool PluginSpec::hasError() const
+{
+    return d->hasError;
+}
+QString PluginSpec::errorString() const
+{
+    return d->errorString;
+}
+IPlugin *PluginSpec::plugin() const
+{
+    return d->plugin;
+}
 
 static const QRegularExpression &versionPattern()
 {
@@ -106,7 +157,7 @@ bool PluginSpec::provides(const QString &pluginName, const QString &version) con
     if (pluginName != d->name)
         return false;
     return versionCompare(d->version, version) >= 0
-            && versionCompare(d->compatVersion, version) <= 0;
+        && versionCompare(d->compatVersion, version) <= 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -136,7 +187,7 @@ bool PluginSpecPrivate::read(const QString &fileName)
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly))
         return reportError(tr("Cannot open file %1 for reading: %2")
-                                   .arg(QDir::toNativeSeparators(filePath), file.errorString()));
+                               .arg(QDir::toNativeSeparators(filePath), file.errorString()));
 
     QXmlStreamReader reader(&file);
     while (!reader.atEnd()) {
@@ -153,9 +204,9 @@ bool PluginSpecPrivate::read(const QString &fileName)
         reader.raiseError(tr("Expected element \"plugin\" as top level element"));
     if (reader.hasError())
         return reportError(tr("Error parsing file %1: %2, at line %3, column %4")
-                                   .arg(QDir::toNativeSeparators(filePath), reader.errorString())
-                                   .arg(reader.lineNumber())
-                                   .arg(reader.columnNumber()));
+                               .arg(QDir::toNativeSeparators(filePath), reader.errorString())
+                               .arg(reader.lineNumber())
+                               .arg(reader.columnNumber()));
     if (hasError)
         return false;
     state = PluginSpec::Read;
@@ -295,13 +346,13 @@ bool PluginSpecPrivate::loadLibrary(const QByteArray &expectedVerificationData)
     }
     const QString libPath = q->libraryPath();
     if (!QFileInfo::exists(libPath))
-        return reportError(tr("Plugin library %1 not found")
-                                   .arg(QDir::toNativeSeparators(libPath)));
+        return reportError(
+            tr("Plugin library %1 not found").arg(QDir::toNativeSeparators(libPath)));
 
     library.reset(new QLibrary(libPath));
     if (!library->load())
         return reportError(tr("Cannot load plugin library %1: %2")
-                                   .arg(QDir::toNativeSeparators(libPath), library->errorString()));
+                               .arg(QDir::toNativeSeparators(libPath), library->errorString()));
 
     auto dropLibrary = [this] {
         library->unload();
@@ -314,30 +365,29 @@ bool PluginSpecPrivate::loadLibrary(const QByteArray &expectedVerificationData)
     if (!verification) {
         dropLibrary();
         return reportError(tr("Plugin library %1 does not export %2")
-                                   .arg(QDir::toNativeSeparators(libPath),
-                                        QLatin1String("qt_plugin_query_verification_data")));
+                               .arg(QDir::toNativeSeparators(libPath),
+                                   QLatin1String("qt_plugin_query_verification_data")));
     }
     const char *verificationText = verification();
     const QByteArray actual = verificationText ? QByteArray(verificationText) : QByteArray();
     if (actual != expectedVerificationData) {
         dropLibrary();
-        const auto oneLine = [](QByteArray text) {
-            return QString::fromUtf8(text.replace('\n', "; "));
-        };
+        const auto oneLine
+            = [](QByteArray text) { return QString::fromUtf8(text.replace('\n', "; ")); };
         return reportError(tr("Plugin library %1 was built for a different Qt or compiler and "
                               "is not loaded (plugin verification data mismatch).\n"
                               "Expected: %2\nFound: %3")
-                                   .arg(QDir::toNativeSeparators(libPath),
-                                        oneLine(expectedVerificationData), oneLine(actual)));
+                               .arg(QDir::toNativeSeparators(libPath),
+                                   oneLine(expectedVerificationData), oneLine(actual)));
     }
 
     using InstanceFunction = QObject *(*)();
     auto instance = reinterpret_cast<InstanceFunction>(library->resolve("qt_plugin_instance"));
     if (!instance) {
         dropLibrary();
-        return reportError(tr("Plugin library %1 does not export %2")
-                                   .arg(QDir::toNativeSeparators(libPath),
-                                        QLatin1String("qt_plugin_instance")));
+        return reportError(
+            tr("Plugin library %1 does not export %2")
+                .arg(QDir::toNativeSeparators(libPath), QLatin1String("qt_plugin_instance")));
     }
     QObject *object = instance();
     auto pluginObject = qobject_cast<IPlugin *>(object);

@@ -17,7 +17,10 @@ class IPlugin;
 class PluginSpecPrivate
 {
 public:
-    explicit PluginSpecPrivate(PluginSpec *spec) : q(spec) {}
+    explicit PluginSpecPrivate(PluginSpec *spec)
+        : q(spec)
+    {
+    }
 
     bool read(const QString &fileName);
     bool resolveDependencies(const QList<PluginSpec *> &specs);

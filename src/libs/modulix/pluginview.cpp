@@ -8,8 +8,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-Q_DECLARE_METATYPE(Modulix::PluginSpec *)
-
 namespace Modulix {
 
 class PluginViewPrivate
@@ -21,8 +19,7 @@ public:
 
 static PluginSpec *specOf(const QTreeWidgetItem *item)
 {
-    return item ? item->data(PluginView::NameColumn, Qt::UserRole).value<PluginSpec *>()
-                : nullptr;
+    return item ? item->data(PluginView::NameColumn, Qt::UserRole).value<PluginSpec *>() : nullptr;
 }
 
 PluginView::PluginView(QWidget *parent)
@@ -34,15 +31,15 @@ PluginView::PluginView(QWidget *parent)
     d->tree->setRootIsDecorated(false);
     d->tree->setUniformRowHeights(true);
     d->tree->setAlternatingRowColors(true);
-    d->tree->setHeaderLabels(QStringList() << tr("Name") << tr("Load") << tr("Version")
-                                           << tr("State") << tr("Location"));
+    d->tree->setHeaderLabels(QStringList()
+        << tr("Name") << tr("Load") << tr("Version") << tr("State") << tr("Location"));
     d->tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     auto layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(d->tree);
 
     connect(d->tree, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *current) { emit currentPluginChanged(specOf(current)); });
+        [this](QTreeWidgetItem *current) { emit currentPluginChanged(specOf(current)); });
     connect(d->tree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
         if (PluginSpec *spec = specOf(item))
             emit pluginActivated(spec);
@@ -89,14 +86,22 @@ QString PluginView::stateText(PluginSpec *spec)
     if (!spec->isEnabled())
         return tr("Disabled");
     switch (spec->state()) {
-    case PluginSpec::Invalid: return tr("Invalid");
-    case PluginSpec::Read: return tr("Read");
-    case PluginSpec::Resolved: return tr("Not loaded");
-    case PluginSpec::Loaded: return tr("Loaded");
-    case PluginSpec::Initialized: return tr("Initialized");
-    case PluginSpec::Running: return tr("Running");
-    case PluginSpec::Stopped: return tr("Stopped");
-    case PluginSpec::Deleted: return tr("Deleted");
+    case PluginSpec::Invalid:
+        return tr("Invalid");
+    case PluginSpec::Read:
+        return tr("Read");
+    case PluginSpec::Resolved:
+        return tr("Not loaded");
+    case PluginSpec::Loaded:
+        return tr("Loaded");
+    case PluginSpec::Initialized:
+        return tr("Initialized");
+    case PluginSpec::Running:
+        return tr("Running");
+    case PluginSpec::Stopped:
+        return tr("Stopped");
+    case PluginSpec::Deleted:
+        return tr("Deleted");
     }
     return QString();
 }
@@ -108,8 +113,8 @@ void PluginView::updateList()
     d->tree->clear();
     for (PluginSpec *spec : PluginManager::plugins()) {
         auto item = new QTreeWidgetItem;
-        const QString name = spec->name().isEmpty()
-                ? QDir::toNativeSeparators(spec->filePath()) : spec->name();
+        const QString name
+            = spec->name().isEmpty() ? QDir::toNativeSeparators(spec->filePath()) : spec->name();
         item->setText(NameColumn, name);
         item->setData(NameColumn, Qt::UserRole, QVariant::fromValue(spec));
         Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled;

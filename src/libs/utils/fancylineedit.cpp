@@ -15,7 +15,8 @@ namespace {
 class IconButton : public QAbstractButton
 {
 public:
-    explicit IconButton(QWidget *parent) : QAbstractButton(parent)
+    explicit IconButton(QWidget *parent)
+        : QAbstractButton(parent)
     {
         setCursor(Qt::ArrowCursor);
         setFocusPolicy(Qt::NoFocus);
@@ -31,8 +32,8 @@ public:
 
     QSize sizeHint() const override
     {
-        const QSize pixmapSize = m_pixmap.isNull()
-                ? QSize(16, 16) : m_pixmap.size() / m_pixmap.devicePixelRatio();
+        const QSize pixmapSize
+            = m_pixmap.isNull() ? QSize(16, 16) : m_pixmap.size() / m_pixmap.devicePixelRatio();
         return pixmapSize + QSize(8, 2);
     }
 
@@ -59,22 +60,24 @@ private:
 class FancyLineEditPrivate
 {
 public:
-    IconButton *buttons[2] = {nullptr, nullptr};
-    QMenu *menus[2] = {nullptr, nullptr};
-    bool visible[2] = {false, false};
-    bool autoHide[2] = {false, false};
+    IconButton *buttons[2] = { nullptr, nullptr };
+    QMenu *menus[2] = { nullptr, nullptr };
+    bool visible[2] = { false, false };
+    bool autoHide[2] = { false, false };
 };
 
 FancyLineEdit::FancyLineEdit(QWidget *parent)
     : QLineEdit(parent)
     , d(new FancyLineEditPrivate)
 {
+    // Lets queued connections and signal spies carry the side.
+    qRegisterMetaType<Utils::FancyLineEdit::Side>();
     for (int i = 0; i < 2; ++i) {
         d->buttons[i] = new IconButton(this);
         d->buttons[i]->hide();
         const Side side = Side(i);
         connect(d->buttons[i], &QAbstractButton::clicked, this,
-                [this, side] { handleButtonClicked(side); });
+            [this, side] { handleButtonClicked(side); });
     }
     d->buttons[Left]->setObjectName(QLatin1String("leftButton"));
     d->buttons[Right]->setObjectName(QLatin1String("rightButton"));

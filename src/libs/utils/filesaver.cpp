@@ -9,11 +9,12 @@
 namespace Utils {
 
 FileSaver::FileSaver(const QString &fileName, QIODevice::OpenMode mode)
-    : m_fileName(fileName), m_file(new QSaveFile(fileName))
+    : m_fileName(fileName)
+    , m_file(new QSaveFile(fileName))
 {
     if (!m_file->open(QIODevice::WriteOnly | mode)) {
         setError(QCoreApplication::translate("Utils::FileSaver", "Cannot write file %1: %2")
-                         .arg(QDir::toNativeSeparators(fileName), m_file->errorString()));
+                     .arg(QDir::toNativeSeparators(fileName), m_file->errorString()));
     }
 }
 
@@ -41,11 +42,11 @@ void FileSaver::setError(const QString &text)
 
 bool FileSaver::write(const QByteArray &bytes)
 {
-    if (m_hasError)
+    if (m_hasError || m_finalized)
         return false;
     if (m_file->write(bytes) != bytes.size()) {
         setError(QCoreApplication::translate("Utils::FileSaver", "Cannot write file %1: %2")
-                         .arg(QDir::toNativeSeparators(m_fileName), m_file->errorString()));
+                     .arg(QDir::toNativeSeparators(m_fileName), m_file->errorString()));
         return false;
     }
     return true;
@@ -55,7 +56,7 @@ bool FileSaver::setResult(bool ok)
 {
     if (!ok && !m_hasError) {
         setError(QCoreApplication::translate("Utils::FileSaver", "Cannot write file %1: %2")
-                         .arg(QDir::toNativeSeparators(m_fileName), m_file->errorString()));
+                     .arg(QDir::toNativeSeparators(m_fileName), m_file->errorString()));
     }
     return ok && !m_hasError;
 }
@@ -75,7 +76,7 @@ bool FileSaver::finalize()
     if (!m_file->commit()) {
         m_hasError = true;
         m_errorString = QCoreApplication::translate("Utils::FileSaver", "Cannot write file %1: %2")
-                                .arg(QDir::toNativeSeparators(m_fileName), m_file->errorString());
+                            .arg(QDir::toNativeSeparators(m_fileName), m_file->errorString());
         return false;
     }
     return true;
@@ -93,8 +94,8 @@ bool FileSaver::finalize(QWidget *parent)
 {
     const bool ok = finalize();
     if (!ok)
-        QMessageBox::critical(parent, QCoreApplication::translate("Utils::FileSaver", "File Error"),
-                              m_errorString);
+        QMessageBox::critical(
+            parent, QCoreApplication::translate("Utils::FileSaver", "File Error"), m_errorString);
     return ok;
 }
 

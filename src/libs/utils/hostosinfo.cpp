@@ -4,7 +4,7 @@
 
 namespace Utils {
 
-static std::atomic<int> s_overrideHostOs{-1};
+static std::atomic<int> s_overrideHostOs { -1 };
 
 static HostOsInfo::HostOs realHostOs()
 {

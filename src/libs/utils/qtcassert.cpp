@@ -13,7 +13,7 @@ void writeAssertLocation(const char *msg)
 void writeAssertLocation(const char *condition, const char *file, int line)
 {
     const QByteArray text = QByteArray("\"") + condition + "\" in file " + file + ", line "
-            + QByteArray::number(line);
+        + QByteArray::number(line);
     writeAssertLocation(text.constData());
 }
 

@@ -78,8 +78,8 @@ void QtColorButton::paintEvent(QPaintEvent *event)
         for (int y = swatch.top(); y <= swatch.bottom(); y += cell) {
             for (int x = swatch.left(); x <= swatch.right(); x += cell) {
                 const bool dark = ((x - swatch.left()) / cell + (y - swatch.top()) / cell) % 2;
-                painter.fillRect(QRect(x, y, cell, cell).intersected(swatch),
-                                 dark ? Qt::gray : Qt::white);
+                painter.fillRect(
+                    QRect(x, y, cell, cell).intersected(swatch), dark ? Qt::gray : Qt::white);
             }
         }
     }

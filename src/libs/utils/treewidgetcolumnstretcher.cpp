@@ -40,8 +40,8 @@ bool TreeWidgetColumnStretcher::eventFilter(QObject *obj, QEvent *event)
         } else if (event->type() == QEvent::Hide) {
             // Hidden, the header has no width to share; let the user's widths survive.
             if (m_columnToStretch < m_treeWidget->header()->count())
-                m_treeWidget->header()->setSectionResizeMode(m_columnToStretch,
-                                                             QHeaderView::Interactive);
+                m_treeWidget->header()->setSectionResizeMode(
+                    m_columnToStretch, QHeaderView::Interactive);
         }
     }
     return false;

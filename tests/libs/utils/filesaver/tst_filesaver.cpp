@@ -1,9 +1,15 @@
 #include <utils/filesaver.h>
 #include <utils/qtcassert.h>
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QXmlStreamWriter>
 #include <QtTest>
+
+#include <unistd.h>
 
 using namespace Utils;
 
@@ -14,7 +20,10 @@ class tst_FileSaver : public QObject
 private slots:
     void savesAtomically();
     void failedSaveKeepsOldFile();
+    void unopenableTargetFailsAtOnce_data();
     void unopenableTargetFailsAtOnce();
+    void xmlWriterErrorFailsSave();
+    void finalizeReportsOnce();
     void softAssertWritesOneLine();
 };
 
@@ -64,14 +73,91 @@ void tst_FileSaver::failedSaveKeepsOldFile()
     QCOMPARE(readAll(fn), QByteArray("old"));
 }
 
+void tst_FileSaver::unopenableTargetFailsAtOnce_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("needsNonRoot");
+
+    QTest::newRow("missing directory") << QString("missing/dir/a.txt") << false;
+    QTest::newRow("target is a directory") << QString("adir") << false;
+    QTest::newRow("read-only file") << QString("readonly.txt") << true;
+}
+
 void tst_FileSaver::unopenableTargetFailsAtOnce()
 {
+    QFETCH(QString, target);
+    QFETCH(bool, needsNonRoot);
+    if (needsNonRoot && ::geteuid() == 0)
+        QSKIP("root may write read-only files");
+
     QTemporaryDir dir;
-    FileSaver saver(dir.filePath(QLatin1String("missing/dir/a.txt")));
+    QVERIFY(QDir(dir.path()).mkdir("adir"));
+    const QString readOnly = dir.filePath("readonly.txt");
+    {
+        QFile f(readOnly);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    QFile::setPermissions(readOnly, QFile::ReadOwner);
+
+    FileSaver saver(dir.filePath(target));
     QVERIFY(saver.hasError());
-    QVERIFY(saver.errorString().contains(QLatin1String("a.txt")));
+    QVERIFY2(saver.errorString().contains(QFileInfo(target).fileName()),
+        qPrintable(saver.errorString()));
     QVERIFY(!saver.write("x"));
     QVERIFY(!saver.finalize());
+    QCOMPARE(readAll(readOnly), QByteArray("keep"));
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void tst_FileSaver::xmlWriterErrorFailsSave()
+{
+    QTemporaryDir dir;
+    const QString fn = dir.filePath("scheme.kms");
+    {
+        QFile f(fn);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<old/>");
+    }
+    FileSaver saver(fn);
+    QVERIFY(!saver.hasError());
+    // A writer whose device refuses data reports an error; the save must count it.
+    QBuffer readOnlyDevice;
+    QVERIFY(readOnlyDevice.open(QIODevice::ReadOnly));
+    QXmlStreamWriter writer(&readOnlyDevice);
+    QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QBuffer): ReadOnly device");
+    writer.writeStartDocument();
+    writer.writeEmptyElement("mapping");
+    writer.writeEndDocument();
+    QVERIFY(writer.hasError());
+    QVERIFY(!saver.setResult(&writer));
+    QString error;
+    QVERIFY(!saver.finalize(&error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readAll(fn), QByteArray("<old/>"));
+
+    // A writer on the saver's own file that succeeds lets the save through.
+    FileSaver good(fn);
+    QXmlStreamWriter goodWriter(good.file());
+    goodWriter.writeStartDocument();
+    goodWriter.writeEmptyElement("mapping");
+    goodWriter.writeEndDocument();
+    QVERIFY(good.setResult(&goodWriter));
+    QVERIFY2(good.finalize(&error), qPrintable(error));
+    QVERIFY(readAll(fn).contains("<mapping/>"));
+}
+
+void tst_FileSaver::finalizeReportsOnce()
+{
+    QTemporaryDir dir;
+    const QString fn = dir.filePath("twice.txt");
+    FileSaver saver(fn);
+    QVERIFY(saver.write("data"));
+    QVERIFY(saver.finalize());
+    // Asking again neither fails nor writes anything new.
+    QVERIFY(saver.finalize());
+    QVERIFY(!saver.write("more"));
+    QCOMPARE(readAll(fn), QByteArray("data"));
 }
 
 static QStringList s_messages;
@@ -93,7 +179,8 @@ void tst_FileSaver::softAssertWritesOneLine()
     qInstallMessageHandler(old);
     QVERIFY(!r);
     QCOMPARE(s_messages.size(), 2);
-    QVERIFY2(s_messages.at(0).startsWith(QLatin1String("\"x > 0\" in file ")), qPrintable(s_messages.at(0)));
+    QVERIFY2(s_messages.at(0).startsWith(QLatin1String("\"x > 0\" in file ")),
+        qPrintable(s_messages.at(0)));
     QVERIFY(s_messages.at(0).contains(QLatin1String("tst_filesaver.cpp, line ")));
     QCOMPARE(s_messages.at(1), QLatin1String("\"cond\" in file file.cpp, line 12"));
 }
