@@ -87,23 +87,23 @@ static bool readNonNegative(const QStringRef &text, int *value)
 }
 
 static bool addMagicMatchRule(const QXmlStreamAttributes &atts,
-                              const MagicRuleMatcherPtr &ruleMatcher,
-                              QStack<QSharedPointer<MagicRule>> *openRules, QString *errorMessage,
-                              bool *skipped)
+    const MagicRuleMatcherPtr &ruleMatcher, QStack<QSharedPointer<MagicRule>> *openRules,
+    QString *errorMessage, bool *skipped)
 {
     *skipped = false;
     const QString type = atts.value(QLatin1String("type")).toString();
     if (!MagicRule::isSupportedMatchType(type)) {
         qWarning("%s: match type %s is not supported.",
-                 "bool Core::Internal::addMagicMatchRule(const QXmlStreamAttributes&, "
-                 "const MagicRuleMatcherPtr&, QString*)",
-                 qPrintable(type));
+            "bool Core::Internal::addMagicMatchRule(const QXmlStreamAttributes&, "
+            "const MagicRuleMatcherPtr&, QString*)",
+            qPrintable(type));
         *skipped = true;
         return true;
     }
     const QString value = atts.value(QLatin1String("value")).toString();
     if (value.isEmpty()) {
-        *errorMessage = QCoreApplication::translate("Core::MimeDatabase", "Empty match value detected.");
+        *errorMessage
+            = QCoreApplication::translate("Core::MimeDatabase", "Empty match value detected.");
         return false;
     }
     const QStringRef offset = atts.value(QLatin1String("offset"));
@@ -131,17 +131,16 @@ static bool addMagicMatchRule(const QXmlStreamAttributes &atts,
 }
 
 void BaseMimeTypeParser::addGlobPattern(const QString &pattern, const QString &weight,
-                                        Qt::CaseSensitivity caseSensitivity,
-                                        MimeTypeData *record) const
+    Qt::CaseSensitivity caseSensitivity, MimeTypeData *record) const
 {
     if (pattern.isEmpty())
         return;
     const MimeGlobPattern probe(pattern, 0, caseSensitivity);
     if (!probe.isValid()) {
         qWarning("%s: Invalid wildcard '%s'.",
-                 "void Core::Internal::BaseMimeTypeParser::addGlobPattern(const QString&, "
-                 "const QString&, Core::MimeTypeData*) const",
-                 qPrintable(pattern));
+            "void Core::Internal::BaseMimeTypeParser::addGlobPattern(const QString&, "
+            "const QString&, Core::MimeTypeData*) const",
+            qPrintable(pattern));
         return;
     }
     int w = 100;
@@ -172,8 +171,8 @@ bool BaseMimeTypeParser::parse(QIODevice *device, const QString &fileName, QStri
             case StateType: {
                 const QString type = atts.value(QLatin1String("type")).toString();
                 if (type.isEmpty())
-                    reader.raiseError(
-                        QCoreApplication::translate("Core::MimeDatabase", "Missing 'type'-attribute"));
+                    reader.raiseError(QCoreApplication::translate(
+                        "Core::MimeDatabase", "Missing 'type'-attribute"));
                 else
                     data.type = type;
                 break;
@@ -181,10 +180,10 @@ bool BaseMimeTypeParser::parse(QIODevice *device, const QString &fileName, QStri
             case StateGlob: {
                 const Qt::CaseSensitivity cs
                     = atts.value(QLatin1String("case-sensitive")) == QLatin1String("true")
-                          ? Qt::CaseSensitive
-                          : Qt::CaseInsensitive;
+                    ? Qt::CaseSensitive
+                    : Qt::CaseInsensitive;
                 addGlobPattern(atts.value(QLatin1String("pattern")).toString(),
-                               atts.value(QLatin1String("weight")).toString(), cs, &data);
+                    atts.value(QLatin1String("weight")).toString(), cs, &data);
                 break;
             }
             case StateSubClass: {
@@ -198,8 +197,8 @@ bool BaseMimeTypeParser::parse(QIODevice *device, const QString &fileName, QStri
                 const QString text = reader.readElementText();
                 if (locale.isEmpty()) {
                     // UTF-8: real definitions have comments in every script there is.
-                    data.comment = QCoreApplication::translate("MimeType",
-                                                               text.toUtf8().constData());
+                    data.comment
+                        = QCoreApplication::translate("MimeType", text.toUtf8().constData());
                 } else {
                     // Already in its language; a translation catalog has nothing for it.
                     data.localeComments.insert(locale, text);
@@ -276,7 +275,7 @@ bool BaseMimeTypeParser::parse(QIODevice *device, const QString &fileName, QStri
 
     if (reader.hasError()) {
         *errorMessage = QCoreApplication::translate(
-                            "Core::MimeDatabase", "An error has been encountered at line %1 of %2: %3:")
+            "Core::MimeDatabase", "An error has been encountered at line %1 of %2: %3:")
                             .arg(reader.lineNumber())
                             .arg(fileName, reader.errorString());
         return false;

@@ -326,19 +326,30 @@ void MainWindow::addContextObject(IContext *context)
     if (m_contextWidgets.contains(widget))
         return;
     m_contextWidgets.insert(widget, context);
-    // A destroyed widget must never resolve to a context, and its address may be reused.
+    // A destroyed widget must never resolve to a context, and its address may be reused; nor
+    // may an object that went away without unregistering.
     if (widget)
         connect(widget, &QObject::destroyed, this, &MainWindow::contextWidgetDestroyed);
+    connect(context, &QObject::destroyed, this, &MainWindow::contextObjectDestroyed,
+            Qt::UniqueConnection);
 }
 
 void MainWindow::removeContextObject(IContext *context)
 {
     if (!context)
         return;
+    disconnect(context, &QObject::destroyed, this, &MainWindow::contextObjectDestroyed);
     // Drop only entries that hold this object: another object registered first for the same
     // widget stays, and an object whose widget changed since registration still goes.
+    removeContextEntries(context);
+    if (m_currentContextObject == context)
+        setCurrentContextObject(nullptr);
+}
+
+void MainWindow::removeContextEntries(const void *context)
+{
     for (auto it = m_contextWidgets.begin(); it != m_contextWidgets.end();) {
-        if (it.value() != context) {
+        if (static_cast<const void *>(it.value()) != context) {
             ++it;
             continue;
         }
@@ -346,14 +357,20 @@ void MainWindow::removeContextObject(IContext *context)
             disconnect(widget, &QObject::destroyed, this, &MainWindow::contextWidgetDestroyed);
         it = m_contextWidgets.erase(it);
     }
-    if (m_currentContextObject == context)
-        setCurrentContextObject(nullptr);
 }
 
+// The two handlers below run while the object is being destroyed: only its address is used
+// (QObject is the first base of both QWidget and IContext).
 void MainWindow::contextWidgetDestroyed(QObject *widget)
 {
-    // Only the address is used: the widget is half destroyed already.
-    m_contextWidgets.remove(static_cast<QWidget *>(widget));
+    m_contextWidgets.remove(reinterpret_cast<QWidget *>(widget));
+}
+
+void MainWindow::contextObjectDestroyed(QObject *context)
+{
+    removeContextEntries(context);
+    if (static_cast<const void *>(m_currentContextObject) == context)
+        setCurrentContextObject(nullptr);
 }
 
 void MainWindow::updateFocusWidget(QWidget *old, QWidget *now)

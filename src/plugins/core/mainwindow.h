@@ -123,7 +123,9 @@ protected:
 
 private:
     void setCurrentContextObject(IContext *context);
+    void removeContextEntries(const void *context);
     void contextWidgetDestroyed(QObject *widget);
+    void contextObjectDestroyed(QObject *context);
     void readSettings();
     void saveSettings();
 

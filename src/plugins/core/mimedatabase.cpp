@@ -17,14 +17,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSet>
 #include <QTextStream>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <mutex>
 
 namespace Core {
 
@@ -35,7 +34,7 @@ static const char kZeroSize[] = "application/x-zerosize";
 
 // The directory of the user-modified types file is process-wide; it is written when a database
 // is created and read by the static operations, possibly from other threads, hence the lock.
-static QMutex s_userTypesDirMutex;
+static std::mutex s_userTypesDirMutex;
 static QString s_userTypesDir;
 
 static QString tr(const char *text)
@@ -49,7 +48,10 @@ namespace Internal {
 class MimeTypeParser : public BaseMimeTypeParser
 {
 public:
-    explicit MimeTypeParser(MimeDatabasePrivate &db) : m_db(db) {}
+    explicit MimeTypeParser(MimeDatabasePrivate &db)
+        : m_db(db)
+    {
+    }
 
 protected:
     bool addMimeType(const MimeType &type, QString *) override
@@ -70,12 +72,12 @@ private:
 MimeDatabasePrivate::MimeDatabasePrivate()
 {
     const QString dir = ICore::userResourcePath() + QLatin1String("/mimetypes/");
-    QMutexLocker locker(&s_userTypesDirMutex);
+    std::lock_guard<std::mutex> locker(s_userTypesDirMutex);
     s_userTypesDir = dir;
 }
 
-bool MimeDatabasePrivate::addMimeTypes(QIODevice *device, const QString &fileName,
-                                       QString *errorMessage)
+bool MimeDatabasePrivate::addMimeTypes(
+    QIODevice *device, const QString &fileName, QString *errorMessage)
 {
     Internal::MimeTypeParser parser(*this);
     return parser.parse(device, fileName, errorMessage);
@@ -153,7 +155,8 @@ void MimeDatabasePrivate::determineLevels()
 
     QSet<QString> parents;
     QSet<QString> children;
-    for (auto it = m_parentChildrenMap.cbegin(), end = m_parentChildrenMap.cend(); it != end; ++it) {
+    for (auto it = m_parentChildrenMap.cbegin(), end = m_parentChildrenMap.cend(); it != end;
+         ++it) {
         if (m_typeIndex.contains(it.key())) {
             parents.insert(it.key());
             children.insert(it.value());
@@ -169,7 +172,7 @@ void MimeDatabasePrivate::determineLevels()
         if (index < 0) {
             qWarning("%s: Inconsistent mime hierarchy detected, top level element %s cannot be "
                      "found.",
-                     "void Core::MimeDatabasePrivate::determineLevels()", qPrintable(name));
+                "void Core::MimeDatabasePrivate::determineLevels()", qPrintable(name));
             continue;
         }
         raiseLevelRecursion(index, 0, onPath);
@@ -199,9 +202,9 @@ void MimeDatabasePrivate::raiseLevelRecursion(int entryIndex, int level, QVector
         const int childIndex = m_typeIndex.value(resolveAlias(child), -1);
         if (childIndex < 0) {
             qWarning("%s: Inconsistent mime hierarchy detected, child %s of %s cannot be found.",
-                     "void Core::MimeDatabasePrivate::raiseLevelRecursion(Core::MimeMapEntry&, "
-                     "int)",
-                     qPrintable(child), qPrintable(name));
+                "void Core::MimeDatabasePrivate::raiseLevelRecursion(Core::MimeMapEntry&, "
+                "int)",
+                qPrintable(child), qPrintable(name));
             continue;
         }
         raiseLevelRecursion(childIndex, level + 1, onPath);
@@ -228,13 +231,21 @@ void MimeDatabasePrivate::buildIndex()
     m_generalGlobs.clear();
     m_matchers.clear();
     m_zeroSizeEntry = m_typeIndex.value(QLatin1String(kZeroSize), -1);
+    m_parents.fill(QVector<int>(), m_entries.size());
+    for (auto it = m_parentChildrenMap.cbegin(), end = m_parentChildrenMap.cend(); it != end;
+         ++it) {
+        const int parent = m_typeIndex.value(it.key(), -1);
+        const int child = m_typeIndex.value(resolveAlias(it.value()), -1);
+        if (parent >= 0 && child >= 0 && !m_parents.at(child).contains(parent))
+            m_parents[child].push_back(parent);
+    }
 
     for (int e = 0; e < m_entries.size(); ++e) {
         const MimeType &type = m_entries.at(e).type;
         const QList<MimeGlobPattern> globs = type.globPatterns();
         for (int g = 0; g < globs.size(); ++g) {
             const MimeGlobPattern &glob = globs.at(g);
-            const GlobRef ref{e, g, glob.weight()};
+            const GlobRef ref { e, g, glob.weight() };
             const int folded = glob.caseSensitivity() == Qt::CaseSensitive ? 0 : 1;
             switch (glob.kind()) {
             case MimeGlobPattern::NeverMatches:
@@ -250,26 +261,27 @@ void MimeDatabasePrivate::buildIndex()
                 Q_FALLTHROUGH();
             case MimeGlobPattern::Prefix:
             case MimeGlobPattern::Wildcard:
-                m_generalGlobs.push_back(GeneralGlob{ref, glob});
+                m_generalGlobs.push_back(GeneralGlob { ref, glob });
                 break;
             }
         }
         for (const QSharedPointer<IMagicMatcher> &matcher : type.magicMatchers()) {
             const unsigned priority = unsigned(matcher->priority());
             if (priority > 0)
-                m_matchers.push_back(MatcherRef{priority, m_entries.at(e).level, e, matcher.data()});
+                m_matchers.push_back(
+                    MatcherRef { priority, m_entries.at(e).level, e, matcher.data() });
         }
     }
     // The first matching matcher in this order is the one the level-by-level walk of the
     // content pass would pick: highest priority, then deepest level, then registry order.
-    std::stable_sort(m_matchers.begin(), m_matchers.end(),
-                     [](const MatcherRef &a, const MatcherRef &b) {
-                         if (a.priority != b.priority)
-                             return a.priority > b.priority;
-                         if (a.level != b.level)
-                             return a.level > b.level;
-                         return a.entry < b.entry;
-                     });
+    std::stable_sort(
+        m_matchers.begin(), m_matchers.end(), [](const MatcherRef &a, const MatcherRef &b) {
+            if (a.priority != b.priority)
+                return a.priority > b.priority;
+            if (a.level != b.level)
+                return a.level > b.level;
+            return a.entry < b.entry;
+        });
     m_indexDirty = false;
 }
 
@@ -279,7 +291,7 @@ void MimeDatabasePrivate::collectNameHits(const QString &fileName, QVector<Hit> 
         return;
     const auto addRefs = [this, hits](const QVector<GlobRef> &refs) {
         for (const GlobRef &r : refs)
-            hits->push_back(Hit{m_entries.at(r.entry).level, r.entry, r.globIndex, r.weight});
+            hits->push_back(Hit { m_entries.at(r.entry).level, r.entry, r.globIndex, r.weight });
     };
     const QString lower = fileName.toLower();
     for (int folded = 0; folded < 2; ++folded) {
@@ -298,13 +310,13 @@ void MimeDatabasePrivate::collectNameHits(const QString &fileName, QVector<Hit> 
     }
     for (const GeneralGlob &g : m_generalGlobs) {
         if (g.glob.matches(fileName))
-            hits->push_back(Hit{m_entries.at(g.ref.entry).level, g.ref.entry, g.ref.globIndex,
-                                g.ref.weight});
+            hits->push_back(Hit {
+                m_entries.at(g.ref.entry).level, g.ref.entry, g.ref.globIndex, g.ref.weight });
     }
 }
 
-int MimeDatabasePrivate::bestByContent(Internal::FileMatchContext *context,
-                                       const QByteArray *givenData, unsigned score) const
+int MimeDatabasePrivate::bestByContent(
+    Internal::FileMatchContext *context, const QByteArray *givenData, unsigned score) const
 {
     QByteArray data;
     bool loaded = false;
@@ -326,37 +338,61 @@ int MimeDatabasePrivate::bestByContent(Internal::FileMatchContext *context,
 
 int MimeDatabasePrivate::bestByName(const QString &fileName, unsigned *score) const
 {
-    // The deepest level with a match decides; within a level the first matching glob of each
-    // type counts, and a weight of 100 or more ends the search.
+    *score = 0;
     QVector<Hit> hits;
     collectNameHits(fileName, &hits);
-    *score = 0;
-    int candidate = -1;
     if (hits.isEmpty())
-        return candidate;
+        return -1;
+    // Only the first matching glob of a type counts.
     std::sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) {
-        if (a.level != b.level)
-            return a.level > b.level;
         if (a.entry != b.entry)
             return a.entry < b.entry;
         return a.globIndex < b.globIndex;
     });
-    int level = hits.first().level;
-    int previousEntry = -1;
-    for (const Hit &h : qAsConst(hits)) {
-        if (h.entry == previousEntry)
-            continue; // only the first matching glob of a type counts
-        previousEntry = h.entry;
-        if (h.level != level) {
-            if (candidate >= 0)
-                break;
-            level = h.level;
+    hits.erase(std::unique(hits.begin(), hits.end(),
+                   [](const Hit &a, const Hit &b) { return a.entry == b.entry; }),
+        hits.end());
+
+    // A type whose sub-class matches the name too gives way to it, whatever the weights: the
+    // deeper type is the more precise answer. Between types of different branches the weight
+    // decides, then the depth, then the registry order; otherwise a weak glob of some deep
+    // branch ("*.[1-9]" of manual pages) would hide a strong one of a shallow branch
+    // ("*.so.[0-9]*" of shared libraries).
+    QSet<int> dominated;
+    if (hits.size() > 1) {
+        QHash<int, QSet<int>> ancestors;
+        for (const Hit &h : qAsConst(hits)) {
+            QSet<int> &seen = ancestors[h.entry];
+            QVector<int> pending = m_parents.value(h.entry);
+            while (!pending.isEmpty()) {
+                const int ancestor = pending.takeLast();
+                if (seen.contains(ancestor))
+                    continue; // a sub-class cycle
+                seen.insert(ancestor);
+                pending += m_parents.value(ancestor);
+            }
         }
-        if (h.weight > *score) {
+        for (const Hit &h : qAsConst(hits)) {
+            for (const Hit &other : qAsConst(hits)) {
+                // Types of one cycle are each other's ancestors; neither gives way then.
+                if (other.entry != h.entry && ancestors.value(other.entry).contains(h.entry)
+                    && !ancestors.value(h.entry).contains(other.entry)) {
+                    dominated.insert(h.entry);
+                    break;
+                }
+            }
+        }
+    }
+    int candidate = -1;
+    int candidateLevel = 0;
+    for (const Hit &h : qAsConst(hits)) {
+        if (h.weight == 0 || dominated.contains(h.entry))
+            continue;
+        // hits are in registry order, so only a strictly better hit replaces the candidate
+        if (h.weight > *score || (h.weight == *score && h.level > candidateLevel)) {
             *score = h.weight;
             candidate = h.entry;
-            if (*score >= 100)
-                break;
+            candidateLevel = h.level;
         }
     }
     return candidate;
@@ -432,8 +468,7 @@ const char kMaskAttribute[] = "mask";
 
 QString userTypesFileName()
 {
-    return MimeDatabase::userModifiedMimeTypesDirectory()
-           + QLatin1String(kModifiedMimeTypesFile);
+    return MimeDatabase::userModifiedMimeTypesDirectory() + QLatin1String(kModifiedMimeTypesFile);
 }
 
 UserTypesReading readUserTypesFile(const QString &fileName)
@@ -461,18 +496,18 @@ UserTypesReading readUserTypesFile(const QString &fileName)
                                                  .split(QLatin1Char(';'));
                 type.setGlobPatterns(MimeDatabase::toGlobPatterns(patterns));
             } else if (reader.name() == QLatin1String(kMatchTag)) {
-                const QPair<int, int> offset = MagicRule::fromOffset(
-                    atts.value(QLatin1String(kOffsetAttribute)).toString());
+                const QPair<int, int> offset
+                    = MagicRule::fromOffset(atts.value(QLatin1String(kOffsetAttribute)).toString());
                 const int priority = atts.value(QLatin1String(kPriorityAttribute)).toInt();
                 const QString ruleType = atts.value(QLatin1String(kTypeAttribute)).toString();
                 const QString value = atts.value(QLatin1String(kValueAttribute)).toString();
                 const QString mask = atts.value(QLatin1String(kMaskAttribute)).toString();
                 // The writer writes the numeric types too; any other text is a byte rule.
-                QSharedPointer<MagicRule> rule = MagicRule::create(ruleType, value, offset.first,
-                                                                   offset.second, mask);
+                QSharedPointer<MagicRule> rule
+                    = MagicRule::create(ruleType, value, offset.first, offset.second, mask);
                 if (rule.isNull())
-                    rule = MagicRule::create(QLatin1String("byte"), value, offset.first,
-                                             offset.second, mask);
+                    rule = MagicRule::create(
+                        QLatin1String("byte"), value, offset.first, offset.second, mask);
                 rulesByPriority[priority].append(rule);
             }
             break;
@@ -509,7 +544,7 @@ UserTypesReading readUserTypesFile(const QString &fileName)
 bool sameRule(const MagicRule &a, const MagicRule &b)
 {
     return a.matchType() == b.matchType() && a.matchValue() == b.matchValue()
-           && a.startPos() == b.startPos() && a.endPos() == b.endPos() && a.mask() == b.mask();
+        && a.startPos() == b.startPos() && a.endPos() == b.endPos() && a.mask() == b.mask();
 }
 
 } // anonymous namespace
@@ -569,49 +604,48 @@ void MimeDatabasePrivate::syncUserModifiedMimeTypes()
 // ---------------------------------------------------------------- MimeDatabase
 
 MimeDatabase::MimeDatabase()
-    : d(new MimeDatabasePrivate), m_mutex(new QMutex)
+    : d(new MimeDatabasePrivate)
 {
 }
 
 MimeDatabase::~MimeDatabase()
 {
     delete d;
-    delete m_mutex;
 }
 
 bool MimeDatabase::addMimeTypes(const QString &fileName, QString *errorMessage)
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     return d->addMimeTypes(fileName, errorMessage);
 }
 
 bool MimeDatabase::addMimeTypes(QIODevice *device, QString *errorMessage)
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     return d->addMimeTypes(device, QLatin1String("<stream>"), errorMessage);
 }
 
 bool MimeDatabase::addMimeType(const MimeType &mimeType)
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     return d->addMimeType(mimeType);
 }
 
 MimeType MimeDatabase::findByType(const QString &typeOrAlias) const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     return d->findByType(typeOrAlias);
 }
 
 MimeType MimeDatabase::findByFile(const QFileInfo &fileInfo) const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     return d->findByFile(fileInfo);
 }
 
 MimeType MimeDatabase::findByName(const QString &fileName) const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     return d->findByName(fileName);
 }
 
@@ -622,7 +656,7 @@ MimeType MimeDatabase::findByFileUnlocked(const QFileInfo &fileInfo) const
 
 MimeType MimeDatabase::findByData(const QByteArray &data) const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     return d->findByData(data);
 }
 
@@ -638,15 +672,15 @@ QString MimeDatabase::preferredSuffixByFile(const QFileInfo &fileInfo) const
 
 bool MimeDatabase::setPreferredSuffix(const QString &typeOrAlias, const QString &suffix)
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     MimeMapEntry *e = d->entry(typeOrAlias);
     return e && e->type.setPreferredSuffix(suffix);
 }
 
-void MimeDatabase::setGlobPatterns(const QString &typeOrAlias,
-                                   const QList<MimeGlobPattern> &globPatterns)
+void MimeDatabase::setGlobPatterns(
+    const QString &typeOrAlias, const QList<MimeGlobPattern> &globPatterns)
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     if (MimeMapEntry *e = d->entry(typeOrAlias)) {
         e->type.setGlobPatterns(globPatterns);
         d->invalidateIndex();
@@ -655,7 +689,7 @@ void MimeDatabase::setGlobPatterns(const QString &typeOrAlias,
 
 void MimeDatabase::setMagicMatchers(const QString &typeOrAlias, const IMagicMatcherList &matchers)
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     if (MimeMapEntry *e = d->entry(typeOrAlias)) {
         e->type.setMagicMatchers(matchers);
         d->invalidateIndex();
@@ -664,7 +698,7 @@ void MimeDatabase::setMagicMatchers(const QString &typeOrAlias, const IMagicMatc
 
 QList<MimeType> MimeDatabase::mimeTypes() const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     QList<MimeType> types;
     types.reserve(d->m_entries.size());
     for (const MimeMapEntry &e : qAsConst(d->m_entries))
@@ -674,7 +708,7 @@ QList<MimeType> MimeDatabase::mimeTypes() const
 
 MimeDatabase::IMagicMatcherList MimeDatabase::magicMatchers() const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     IMagicMatcherList matchers;
     for (const MimeMapEntry &e : qAsConst(d->m_entries))
         matchers += e.type.magicMatchers();
@@ -683,7 +717,7 @@ MimeDatabase::IMagicMatcherList MimeDatabase::magicMatchers() const
 
 QList<MimeGlobPattern> MimeDatabase::globPatterns() const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     QList<MimeGlobPattern> globs;
     for (const MimeMapEntry &e : qAsConst(d->m_entries))
         globs += e.type.globPatterns();
@@ -692,7 +726,7 @@ QList<MimeGlobPattern> MimeDatabase::globPatterns() const
 
 QStringList MimeDatabase::suffixes() const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     QStringList result;
     for (const MimeMapEntry &e : qAsConst(d->m_entries))
         result += e.type.suffixes();
@@ -701,7 +735,7 @@ QStringList MimeDatabase::suffixes() const
 
 QStringList MimeDatabase::filterStrings() const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     QStringList result;
     for (const MimeMapEntry &e : qAsConst(d->m_entries)) {
         const QString filter = e.type.filterString();
@@ -748,12 +782,12 @@ QStringList MimeDatabase::fromGlobPatterns(const QList<MimeGlobPattern> &globPat
 QString MimeDatabase::userModifiedMimeTypesDirectory()
 {
     {
-        QMutexLocker locker(&s_userTypesDirMutex);
+        std::lock_guard<std::mutex> locker(s_userTypesDirMutex);
         if (!s_userTypesDir.isEmpty())
             return s_userTypesDir;
     }
     const QString dir = ICore::userResourcePath() + QLatin1String("/mimetypes/");
-    QMutexLocker locker(&s_userTypesDirMutex);
+    std::lock_guard<std::mutex> locker(s_userTypesDirMutex);
     if (s_userTypesDir.isEmpty())
         s_userTypesDir = dir;
     return s_userTypesDir;
@@ -761,13 +795,13 @@ QString MimeDatabase::userModifiedMimeTypesDirectory()
 
 void MimeDatabase::syncUserModifiedMimeTypes()
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     d->syncUserModifiedMimeTypes();
 }
 
 void MimeDatabase::clearUserModifiedMimeTypes()
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     QFile::remove(userTypesFileName());
 }
 
@@ -776,8 +810,8 @@ QList<MimeType> MimeDatabase::readUserModifiedMimeTypes()
     return readUserTypesFile(userTypesFileName()).types;
 }
 
-bool MimeDatabase::writeUserModifiedMimeTypes(const QList<MimeType> &mimeTypes,
-                                              QString *errorMessage)
+bool MimeDatabase::writeUserModifiedMimeTypes(
+    const QList<MimeType> &mimeTypes, QString *errorMessage)
 {
     QString localError;
     if (!errorMessage)
@@ -806,12 +840,12 @@ bool MimeDatabase::writeUserModifiedMimeTypes(const QList<MimeType> &mimeTypes,
             *errorMessage = tr("The file %1 cannot be read (%2) and cannot be kept as %3; "
                                "nothing was written.")
                                 .arg(QDir::toNativeSeparators(fileName), stored.error,
-                                     QDir::toNativeSeparators(backup));
+                                    QDir::toNativeSeparators(backup));
             return false;
         }
         notice = tr("The file %1 could not be read (%2); it was kept as %3.")
                      .arg(QDir::toNativeSeparators(fileName), stored.error,
-                          QDir::toNativeSeparators(backup));
+                         QDir::toNativeSeparators(backup));
     }
 
     if (!QDir().mkpath(directory)) {
@@ -819,9 +853,11 @@ bool MimeDatabase::writeUserModifiedMimeTypes(const QList<MimeType> &mimeTypes,
         return false;
     }
 
-    Utils::FileSaver saver(fileName, QIODevice::Text);
-    if (!saver.hasError()) {
-        QXmlStreamWriter writer(saver.file());
+    // Written to memory first: the XML writer takes a short write of a full disk for success,
+    // while the saver checks every byte.
+    QByteArray content;
+    {
+        QXmlStreamWriter writer(&content);
         writer.setAutoFormatting(true);
         writer.writeStartDocument();
         writer.writeStartElement(QLatin1String(kMimeInfoTag));
@@ -829,15 +865,14 @@ bool MimeDatabase::writeUserModifiedMimeTypes(const QList<MimeType> &mimeTypes,
             writer.writeStartElement(QLatin1String(kMimeTypeTag));
             writer.writeAttribute(QLatin1String(kTypeAttribute), mt.type());
             writer.writeAttribute(QLatin1String(kPatternAttribute),
-                                  fromGlobPatterns(mt.globPatterns()).join(QLatin1Char(';')));
+                fromGlobPatterns(mt.globPatterns()).join(QLatin1Char(';')));
             for (const MagicRuleMatcherPtr &matcher : mt.magicRuleMatchers()) {
                 const QString priority = QString::number(matcher->priority());
                 for (const QSharedPointer<MagicRule> &rule : matcher->magicRules()) {
                     writer.writeStartElement(QLatin1String(kMatchTag));
                     writer.writeAttribute(QLatin1String(kValueAttribute), rule->matchValue());
                     writer.writeAttribute(QLatin1String(kTypeAttribute), rule->matchType());
-                    writer.writeAttribute(
-                        QLatin1String(kOffsetAttribute),
+                    writer.writeAttribute(QLatin1String(kOffsetAttribute),
                         MagicRule::toOffset(qMakePair(rule->startPos(), rule->endPos())));
                     writer.writeAttribute(QLatin1String(kPriorityAttribute), priority);
                     if (!rule->mask().isEmpty())
@@ -849,8 +884,11 @@ bool MimeDatabase::writeUserModifiedMimeTypes(const QList<MimeType> &mimeTypes,
         }
         writer.writeEndElement();
         writer.writeEndDocument();
-        saver.setResult(&writer);
     }
+    // Unbuffered, so that a short write of a full disk reaches the saver as such; through the
+    // write buffer it would pass unnoticed and leave a cut file behind.
+    Utils::FileSaver saver(fileName, QIODevice::Unbuffered);
+    saver.write(content);
     if (!saver.finalize(errorMessage))
         return false;
     *errorMessage = notice;
@@ -859,8 +897,19 @@ bool MimeDatabase::writeUserModifiedMimeTypes(const QList<MimeType> &mimeTypes,
 
 void MimeDatabase::dump(QTextStream &str) const
 {
-    QMutexLocker locker(m_mutex);
+    std::lock_guard<std::mutex> locker(d->m_mutex);
     d->dump(str);
+}
+
+QDebug operator<<(QDebug d, const MimeDatabase &db)
+{
+    QString s;
+    {
+        QTextStream str(&s);
+        db.dump(str);
+    }
+    d << s;
+    return d;
 }
 
 } // namespace Core

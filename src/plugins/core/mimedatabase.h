@@ -10,9 +10,9 @@
 
 QT_BEGIN_NAMESPACE
 class QByteArray;
+class QDebug;
 class QFileInfo;
 class QIODevice;
-class QMutex;
 class QTextStream;
 QT_END_NAMESPACE
 
@@ -22,8 +22,8 @@ class IMagicMatcher;
 class MimeDatabasePrivate;
 
 // The registry of MIME types and the detection of a file's or a buffer's type. Every public
-// operation that touches the registry holds one (non-recursive) mutex for its whole run, so the
-// database may be used from several threads.
+// operation that touches the registry holds one non-recursive mutex (kept in the private part)
+// for its whole run, so the database may be used from several threads.
 class CORE_EXPORT MimeDatabase
 {
     Q_DISABLE_COPY(MimeDatabase)
@@ -74,8 +74,8 @@ public:
     // errorMessage when the file cannot be written. An existing file that cannot be read is
     // kept as "modifiedmimetypes.xml.bak" instead of being replaced by what could be read of
     // it; errorMessage then says so although the write succeeded.
-    static bool writeUserModifiedMimeTypes(const QList<MimeType> &mimeTypes,
-                                           QString *errorMessage = nullptr);
+    static bool writeUserModifiedMimeTypes(
+        const QList<MimeType> &mimeTypes, QString *errorMessage = nullptr);
     // The directory of the user-modified types file, ending in "/mimetypes/".
     static QString userModifiedMimeTypesDirectory();
 
@@ -83,7 +83,8 @@ public:
 
 private:
     MimeDatabasePrivate *d;
-    QMutex *m_mutex;
 };
+
+CORE_EXPORT QDebug operator<<(QDebug d, const MimeDatabase &db);
 
 } // namespace Core

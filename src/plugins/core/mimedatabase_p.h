@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVector>
 
+#include <mutex>
+
 QT_BEGIN_NAMESPACE
 class QIODevice;
 QT_END_NAMESPACE
@@ -15,15 +17,19 @@ namespace Core {
 
 class IMagicMatcher;
 
-namespace Internal { class FileMatchContext; }
+namespace Internal {
+class FileMatchContext;
+}
 
 struct MimeMapEntry
 {
     enum { UnplacedLevel = 0x7fff };
 
     explicit MimeMapEntry(const MimeType &t = MimeType(), int l = UnplacedLevel)
-        : type(t), level(l)
-    {}
+        : type(t)
+        , level(l)
+    {
+    }
 
     MimeType type;
     int level;
@@ -51,6 +57,10 @@ public:
 
     void syncUserModifiedMimeTypes();
     void dump(QTextStream &str) const;
+
+    // A standard mutex rather than QMutex: its locking is visible to ThreadSanitizer, which
+    // cannot see inside an uninstrumented QtCore.
+    std::mutex m_mutex;
 
     // In the order of first addition; a type added again keeps its place, so that equal
     // scores resolve the same way in every run.
@@ -93,14 +103,15 @@ private:
     void buildIndex();
     void collectNameHits(const QString &fileName, QVector<Hit> *hits) const;
     int bestByName(const QString &fileName, unsigned *score) const;
-    int bestByContent(Internal::FileMatchContext *context, const QByteArray *data,
-                      unsigned score) const;
+    int bestByContent(
+        Internal::FileMatchContext *context, const QByteArray *data, unsigned score) const;
 
     // Detection index, rebuilt lazily after any change of the registry.
     bool m_indexDirty = true;
     QHash<QString, QVector<GlobRef>> m_literalGlobs[2]; // [0] case-sensitive, [1] lower case
     QHash<QString, QVector<GlobRef>> m_dotSuffixGlobs[2];
     QVector<GeneralGlob> m_generalGlobs;
+    QVector<QVector<int>> m_parents; // per entry, the entries it is a sub-class of
     QVector<MatcherRef> m_matchers; // highest priority first, then in detection order
     int m_zeroSizeEntry = -1;
 };

@@ -1,0 +1,504 @@
+#include <core/imagicmatcher.h>
+#include <core/mimedatabase.h>
+#include <core/mimetype.h>
+
+#include <modulix/pluginmanager.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+using namespace Core;
+
+static const char kFreedesktop[] = "/usr/share/mime/packages/freedesktop.org.xml";
+static const char kBuiltIn[] = ":/core/editormanager/BinFiles.mimetypes.xml";
+
+// A matcher with a fixed answer that counts how often it is asked.
+class FixedMatcher : public IMagicMatcher
+{
+public:
+    FixedMatcher(int priority, bool result = true)
+        : m_priority(priority)
+        , m_result(result)
+    {
+    }
+    bool matches(const QByteArray &) const override
+    {
+        ++calls;
+        return m_result;
+    }
+    int priority() const override { return m_priority; }
+    mutable int calls = 0;
+
+private:
+    int m_priority;
+    bool m_result;
+};
+
+static MimeType makeType(const QString &name, const QStringList &patterns = {},
+    unsigned weight = 50, const QStringList &parents = {}, const QStringList &aliases = {})
+{
+    MimeType t;
+    t.setType(name);
+    t.setComment(name);
+    QList<MimeGlobPattern> globs;
+    for (const QString &p : patterns)
+        globs.append(MimeGlobPattern(p, weight));
+    t.setGlobPatterns(globs);
+    t.setSubClassesOf(parents);
+    t.setAliases(aliases);
+    return t;
+}
+
+class tst_MimeDatabase : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void findByType();
+    void depthBeatsAncestorByName();
+    void weight100DecidesWithoutReading();
+    void nameAgainstContent_data();
+    void nameAgainstContent();
+    void nothingMatches();
+    void textOrBinary_data();
+    void textOrBinary();
+    void findByData();
+    void addingAgain();
+    void lateAliasDoesNotPlaceChild();
+    void typesWithoutRelationsAreDetected();
+    void subClassCycleTerminates();
+    void equalScoresFollowInsertionOrder_data();
+    void equalScoresFollowInsertionOrder();
+    void unsignedPriorities();
+    void setters();
+    void filters();
+    void aggregates();
+    void realFiles_data();
+    void realFiles();
+    void systemBinaries();
+
+private:
+    QString writeFile(const QString &name, const QByteArray &content);
+    void loadFreedesktop(MimeDatabase &db);
+
+    QTemporaryDir m_dir;
+    Modulix::PluginManager m_pluginManager;
+    QScopedPointer<QSettings> m_settings;
+};
+
+void tst_MimeDatabase::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_settings.reset(new QSettings(m_dir.filePath(QLatin1String("x.ini")), QSettings::IniFormat));
+    Modulix::PluginManager::setSettings(m_settings.data());
+}
+
+QString tst_MimeDatabase::writeFile(const QString &name, const QByteArray &content)
+{
+    const QString fileName = m_dir.filePath(QLatin1String("files/") + name);
+    QDir().mkpath(QFileInfo(fileName).path());
+    QFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    f.write(content);
+    return fileName;
+}
+
+void tst_MimeDatabase::loadFreedesktop(MimeDatabase &db)
+{
+    QString error;
+    QVERIFY2(db.addMimeTypes(QLatin1String(kBuiltIn), &error), qPrintable(error));
+    QVERIFY2(db.addMimeTypes(QLatin1String(kFreedesktop), &error), qPrintable(error));
+}
+
+void tst_MimeDatabase::findByType()
+{
+    MimeDatabase db;
+    QVERIFY(
+        db.addMimeType(makeType(QLatin1String("x-test/a"), { "*.a" }, 50, {}, { "x-test/alias" })));
+    QVERIFY(!db.addMimeType(MimeType()));
+    QCOMPARE(db.findByType(QLatin1String("x-test/alias")).type(), QLatin1String("x-test/a"));
+    QVERIFY(db.findByType(QLatin1String("x-test/none")).isNull());
+    QCOMPARE(db.preferredSuffixByType(QLatin1String("x-test/alias")), QLatin1String("a"));
+    QVERIFY(db.preferredSuffixByType(QLatin1String("x-test/none")).isEmpty());
+    // Copies handed out do not change the registry.
+    MimeType copy = db.findByType(QLatin1String("x-test/a"));
+    copy.setComment(QLatin1String("changed"));
+    QCOMPARE(db.findByType(QLatin1String("x-test/a")).comment(), QLatin1String("x-test/a"));
+}
+
+void tst_MimeDatabase::depthBeatsAncestorByName()
+{
+    MimeDatabase db;
+    db.addMimeType(makeType(QLatin1String("x-test/a"), { "*.txt" }));
+    db.addMimeType(makeType(QLatin1String("x-test/b"), { "*.txt" }, 50, { "x-test/a" }));
+    const QString file = writeFile(QLatin1String("x.txt"), "x");
+    QCOMPARE(db.findByFile(QFileInfo(file)).type(), QLatin1String("x-test/b"));
+    QCOMPARE(db.findByName(QLatin1String("x.txt")).type(), QLatin1String("x-test/b"));
+    QCOMPARE(db.preferredSuffixByFile(QFileInfo(file)), QLatin1String("txt"));
+}
+
+void tst_MimeDatabase::weight100DecidesWithoutReading()
+{
+    MimeDatabase db;
+    db.addMimeType(makeType(QLatin1String("x-test/named"), { "*.dat" }, 100));
+    MimeType content = makeType(QLatin1String("x-test/content"));
+    auto strong = QSharedPointer<FixedMatcher>::create(65535);
+    content.addMagicMatcher(strong);
+    db.addMimeType(content);
+    const QString file = writeFile(QLatin1String("x.dat"), "data");
+    QCOMPARE(db.findByFile(QFileInfo(file)).type(), QLatin1String("x-test/named"));
+    QCOMPARE(strong->calls, 0);
+    // Without the name match the content decides.
+    const QString other = writeFile(QLatin1String("x.other"), "data");
+    QCOMPARE(db.findByFile(QFileInfo(other)).type(), QLatin1String("x-test/content"));
+    QCOMPARE(strong->calls, 1);
+}
+
+void tst_MimeDatabase::nameAgainstContent_data()
+{
+    QTest::addColumn<int>("contentPriority");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("content above the weight") << 60 << "x-test/content";
+    QTest::newRow("content equal to the weight") << 50 << "x-test/named";
+    QTest::newRow("content below the weight") << 40 << "x-test/named";
+}
+
+void tst_MimeDatabase::nameAgainstContent()
+{
+    QFETCH(int, contentPriority);
+    MimeDatabase db;
+    db.addMimeType(makeType(QLatin1String("x-test/named"), { "*.dat" }, 50));
+    MimeType content = makeType(QLatin1String("x-test/content"));
+    content.addMagicMatcher(QSharedPointer<FixedMatcher>::create(contentPriority));
+    db.addMimeType(content);
+    const QString file = writeFile(QLatin1String("y.dat"), "data");
+    QTEST(db.findByFile(QFileInfo(file)).type(), "expected");
+}
+
+void tst_MimeDatabase::nothingMatches()
+{
+    MimeDatabase db;
+    MimeType t = makeType(QLatin1String("x-test/a"), { "*.a" });
+    t.addMagicMatcher(QSharedPointer<FixedMatcher>::create(50, false));
+    db.addMimeType(t);
+    const QString file = writeFile(QLatin1String("nothing.b"), "data");
+    QVERIFY(db.findByFile(QFileInfo(file)).isNull());
+    QVERIFY(db.preferredSuffixByFile(QFileInfo(file)).isEmpty());
+    QVERIFY(db.findByName(QLatin1String("nothing.b")).isNull());
+}
+
+void tst_MimeDatabase::textOrBinary_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("text") << QByteArray("hello\nworld\n") << "text/plain";
+    QTest::newRow("control byte") << QByteArray("hello\x02world") << "application/octet-stream";
+    QTest::newRow("UTF-16") << QByteArray("\xff\xfeh\0i\0", 6) << "text/plain";
+    QTest::newRow("NUL") << QByteArray("ab\0cd", 5) << "application/octet-stream";
+}
+
+void tst_MimeDatabase::textOrBinary()
+{
+    QFETCH(QByteArray, content);
+    MimeDatabase db;
+    // Both automatic types need a place in detection; here one is the other's parent.
+    db.addMimeType(makeType(QLatin1String("application/octet-stream")));
+    db.addMimeType(makeType(QLatin1String("text/plain"), {}, 50, { "application/octet-stream" }));
+    const QString file = writeFile(QLatin1String("noext"), content);
+    QTEST(db.findByFile(QFileInfo(file)).type(), "expected");
+    QTEST(db.findByData(content).type(), "expected");
+}
+
+void tst_MimeDatabase::findByData()
+{
+    MimeDatabase db;
+    db.addMimeType(makeType(QLatin1String("application/octet-stream")));
+    QVERIFY(db.findByData(QByteArray()).isNull());
+    QCOMPARE(db.findByData("x").type(), QLatin1String("application/octet-stream"));
+}
+
+void tst_MimeDatabase::addingAgain()
+{
+    MimeDatabase db;
+    db.addMimeType(makeType(QLatin1String("x-test/a"), { "*.a" }));
+    db.addMimeType(makeType(QLatin1String("x-test/b"), { "*.b" }, 50, {}, { "x-test/old" }));
+    QCOMPARE(db.findByType(QLatin1String("x-test/old")).type(), QLatin1String("x-test/b"));
+    QCOMPARE(db.findByName(QLatin1String("f.a")).type(), QLatin1String("x-test/a"));
+    // Adding a type again replaces it; an alias it now declares is taken over.
+    db.addMimeType(makeType(QLatin1String("x-test/a"), { "*.c" }, 50, {}, { "x-test/old" }));
+    QVERIFY(db.findByName(QLatin1String("f.a")).isNull());
+    QCOMPARE(db.findByName(QLatin1String("f.c")).type(), QLatin1String("x-test/a"));
+    QCOMPARE(db.findByType(QLatin1String("x-test/old")).type(), QLatin1String("x-test/a"));
+    QCOMPARE(db.mimeTypes().size(), 2);
+    // The automatic matchers come with every addition.
+    db.addMimeType(makeType(QLatin1String("text/plain")));
+    QCOMPARE(db.findByType(QLatin1String("text/plain")).magicMatchers().size(), 1);
+}
+
+void tst_MimeDatabase::lateAliasDoesNotPlaceChild()
+{
+    MimeDatabase db;
+    db.addMimeType(makeType(QLatin1String("x-test/parent"), { "*.q" }));
+    db.addMimeType(makeType(QLatin1String("x-test/child"), { "*.q" }, 50, { "x-test/alias" }));
+    db.addMimeType(makeType(QLatin1String("x-test/parent"), { "*.q" }, 50, {}, { "x-test/alias" }));
+    // Both stay at the top level; the one added first wins the tie.
+    QCOMPARE(db.findByName(QLatin1String("z.q")).type(), QLatin1String("x-test/parent"));
+
+    // Named by its alias at the time of adding, the child is placed below.
+    MimeDatabase ok;
+    ok.addMimeType(makeType(QLatin1String("x-test/parent"), { "*.q" }, 50, {}, { "x-test/alias" }));
+    ok.addMimeType(makeType(QLatin1String("x-test/child"), { "*.q" }, 50, { "x-test/alias" }));
+    QCOMPARE(ok.findByName(QLatin1String("z.q")).type(), QLatin1String("x-test/child"));
+}
+
+void tst_MimeDatabase::typesWithoutRelationsAreDetected()
+{
+    MimeDatabase db;
+    db.addMimeType(makeType(QLatin1String("x-test/base")));
+    db.addMimeType(makeType(QLatin1String("x-test/derived"), { "*.d" }, 50, { "x-test/base" }));
+    db.addMimeType(makeType(QLatin1String("x-test/lonely"), { "*.l" }));
+    MimeType content = makeType(QLatin1String("x-test/lonely-content"));
+    content.addMagicMatcher(QSharedPointer<FixedMatcher>::create(30));
+    db.addMimeType(content);
+    QCOMPARE(db.findByName(QLatin1String("f.l")).type(), QLatin1String("x-test/lonely"));
+    QCOMPARE(db.findByData("x").type(), QLatin1String("x-test/lonely-content"));
+    const QString file = writeFile(QLatin1String("f.l"), "x");
+    QCOMPARE(db.findByFile(QFileInfo(file)).type(), QLatin1String("x-test/lonely"));
+}
+
+void tst_MimeDatabase::subClassCycleTerminates()
+{
+    MimeDatabase db;
+    db.addMimeType(makeType(QLatin1String("x-test/top"), { "*.t" }));
+    db.addMimeType(
+        makeType(QLatin1String("x-test/a"), { "*.a" }, 50, { "x-test/top", "x-test/b" }));
+    db.addMimeType(makeType(QLatin1String("x-test/b"), { "*.b" }, 50, { "x-test/a" }));
+    // A cycle that no top-level type reaches.
+    db.addMimeType(makeType(QLatin1String("x-test/c"), { "*.c" }, 50, { "x-test/d" }));
+    db.addMimeType(makeType(QLatin1String("x-test/d"), { "*.c" }, 50, { "x-test/c" }));
+    QCOMPARE(db.findByName(QLatin1String("f.b")).type(), QLatin1String("x-test/b"));
+    QCOMPARE(db.findByName(QLatin1String("f.a")).type(), QLatin1String("x-test/a"));
+    QCOMPARE(db.findByName(QLatin1String("f.c")).type(), QLatin1String("x-test/c"));
+    QString dump;
+    QTextStream str(&dump);
+    db.dump(str);
+    QVERIFY(dump.startsWith(QLatin1String(">MimeDatabase\n")));
+    QVERIFY(dump.contains(QLatin1String("Entry level 1\nType: x-test/a")));
+    QVERIFY(dump.contains(QLatin1String("Entry level 2\nType: x-test/b")));
+}
+
+void tst_MimeDatabase::equalScoresFollowInsertionOrder_data()
+{
+    QTest::addColumn<bool>("reversed");
+    QTest::newRow("a first") << false;
+    QTest::newRow("b first") << true;
+}
+
+void tst_MimeDatabase::equalScoresFollowInsertionOrder()
+{
+    QFETCH(bool, reversed);
+    QStringList names;
+    for (int i = 0; i < 40; ++i)
+        names << QString::fromLatin1("x-test/t%1").arg(i);
+    if (reversed)
+        std::reverse(names.begin(), names.end());
+    MimeDatabase db;
+    for (const QString &name : qAsConst(names)) {
+        MimeType t = makeType(name, { "*.same" });
+        t.addMagicMatcher(QSharedPointer<FixedMatcher>::create(70));
+        db.addMimeType(t);
+    }
+    // Hash order differs from run to run; the first type added must win every time.
+    QCOMPARE(db.findByName(QLatin1String("x.same")).type(), names.first());
+    QCOMPARE(db.findByData("x").type(), names.first());
+    const QString file = writeFile(QLatin1String("x.same"), "x");
+    QCOMPARE(db.findByFile(QFileInfo(file)).type(), names.first());
+}
+
+void tst_MimeDatabase::unsignedPriorities()
+{
+    MimeDatabase db;
+    MimeType a = makeType(QLatin1String("x-test/a"));
+    a.addMagicMatcher(QSharedPointer<FixedMatcher>::create(65535));
+    MimeType b = makeType(QLatin1String("x-test/b"));
+    b.addMagicMatcher(QSharedPointer<FixedMatcher>::create(-1));
+    db.addMimeType(a);
+    db.addMimeType(b);
+    QCOMPARE(db.findByData("x").type(), QLatin1String("x-test/b"));
+}
+
+void tst_MimeDatabase::setters()
+{
+    MimeDatabase db;
+    db.addMimeType(
+        makeType(QLatin1String("x-test/a"), { "*.a", "*.aa" }, 50, {}, { "x-test/alias" }));
+    QVERIFY(db.setPreferredSuffix(QLatin1String("x-test/alias"), QLatin1String("aa")));
+    QCOMPARE(db.preferredSuffixByType(QLatin1String("x-test/a")), QLatin1String("aa"));
+    QVERIFY(!db.setPreferredSuffix(QLatin1String("x-test/none"), QLatin1String("aa")));
+
+    QCOMPARE(db.findByName(QLatin1String("f.a")).type(), QLatin1String("x-test/a"));
+    db.setGlobPatterns(QLatin1String("x-test/a"), MimeDatabase::toGlobPatterns({ "*.new" }));
+    QVERIFY(db.findByName(QLatin1String("f.a")).isNull()); // detection sees the change
+    QCOMPARE(db.findByName(QLatin1String("F.NEW")).type(), QLatin1String("x-test/a"));
+    db.setGlobPatterns(QLatin1String("x-test/none"), MimeDatabase::toGlobPatterns({ "*.x" }));
+    QVERIFY(db.findByName(QLatin1String("f.x")).isNull());
+
+    QVERIFY(db.findByData("x").isNull());
+    db.setMagicMatchers(QLatin1String("x-test/a"), { QSharedPointer<FixedMatcher>::create(10) });
+    QCOMPARE(db.findByData("x").type(), QLatin1String("x-test/a"));
+}
+
+void tst_MimeDatabase::filters()
+{
+    MimeDatabase db;
+    QString allFiles = QLatin1String("stale");
+    QVERIFY(db.allFiltersString(&allFiles).isEmpty());
+    QVERIFY(allFiles.isEmpty());
+    db.addMimeType(makeType(QLatin1String("x-test/none")));
+    QVERIFY(db.allFiltersString().isEmpty());
+
+    MimeType b = makeType(QLatin1String("x-test/b"), { "*.b" });
+    b.setComment(QLatin1String("B"));
+    MimeType a1 = makeType(QLatin1String("x-test/a1"), { "*.a" });
+    a1.setComment(QLatin1String("A"));
+    MimeType a2 = makeType(QLatin1String("x-test/a2"), { "*.a" });
+    a2.setComment(QLatin1String("A"));
+    db.addMimeType(b);
+    db.addMimeType(a1);
+    db.addMimeType(a2);
+    QCOMPARE(db.allFiltersString(&allFiles), QLatin1String("All Files (*);;A (*.a);;B (*.b)"));
+    QCOMPARE(allFiles, QLatin1String("All Files (*)"));
+    QCOMPARE(db.filterStrings().size(), 3);
+}
+
+void tst_MimeDatabase::aggregates()
+{
+    MimeDatabase db;
+    MimeType a = makeType(QLatin1String("x-test/a"), { "*.a", "README" });
+    a.addMagicMatcher(QSharedPointer<FixedMatcher>::create(10));
+    db.addMimeType(a);
+    db.addMimeType(makeType(QLatin1String("x-test/b"), { "*.b" }));
+    QCOMPARE(db.globPatterns().size(), 3);
+    QStringList suffixes = db.suffixes();
+    suffixes.sort();
+    QCOMPARE(suffixes, (QStringList { "a", "b" }));
+    QCOMPARE(db.magicMatchers().size(), 1);
+    QCOMPARE(MimeDatabase::fromGlobPatterns(MimeDatabase::toGlobPatterns({ "*.x", "y" }, 30)),
+        (QStringList { "*.x", "y" }));
+    QCOMPARE(MimeDatabase::toGlobPatterns({ "*.x" }, 30).first().weight(), 30u);
+}
+
+static QByteArray elfHeader(quint16 type)
+{
+    QByteArray h(64, '\0');
+    h[0] = '\x7f';
+    h[1] = 'E';
+    h[2] = 'L';
+    h[3] = 'F';
+    h[4] = 2; // 64 bit
+    h[5] = 1; // little-endian
+    h[6] = 1;
+    qToLittleEndian<quint16>(type, h.data() + 16);
+    qToLittleEndian<quint16>(62, h.data() + 18); // x86-64
+    return h;
+}
+
+void tst_MimeDatabase::realFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0", 29);
+    const QByteArray jpeg("\xff\xd8\xff\xe0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 20);
+    const QByteArray zip("PK\x03\x04\x14\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 30);
+    const QByteArray gzip("\x1f\x8b\x08\0\0\0\0\0\0\x03\x03\0\0\0\0\0\0\0\0\0", 20);
+    const QByteArray svg("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                         "width=\"1\" height=\"1\"></svg>\n");
+
+    QTest::newRow("PNG") << "image.png" << png << "image/png";
+    QTest::newRow("PNG without extension") << "image" << png << "image/png";
+    QTest::newRow("JPEG") << "photo.jpg" << jpeg << "image/jpeg";
+    QTest::newRow("JPEG in capitals") << "PHOTO.JPG" << jpeg << "image/jpeg";
+    QTest::newRow("ZIP") << "archive.zip" << zip << "application/zip";
+    QTest::newRow("ZIP without extension") << "archive" << zip << "application/zip";
+    QTest::newRow("gzip") << "data.gz" << gzip << "application/gzip";
+    QTest::newRow("gzip without extension") << "data" << gzip << "application/gzip";
+    QTest::newRow("ELF executable") << "program" << elfHeader(2) << "application/x-executable";
+    QTest::newRow("ELF object") << "object" << elfHeader(1) << "application/x-object";
+    QTest::newRow("ELF shared library")
+        << "libfoo.so.1" << elfHeader(3) << "application/x-sharedlib";
+    QTest::newRow("SVG") << "drawing.svg" << svg << "image/svg+xml";
+    QTest::newRow("SVG without extension") << "drawing" << svg << "image/svg+xml";
+    QTest::newRow("shell script") << "run" << QByteArray("#!/bin/sh\necho hi\n")
+                                  << "application/x-shellscript";
+    QTest::newRow("C++ source") << "main.cpp" << QByteArray("int main() { return 0; }\n")
+                                << "text/x-c++src";
+    QTest::newRow("C source") << "main.c" << QByteArray("int main(void) { return 0; }\n")
+                              << "text/x-csrc";
+    QTest::newRow("UTF-8 text") << "notes" << QString::fromUtf8("Grüße, 世界\n").toUtf8()
+                                << "text/plain";
+    QTest::newRow("UTF-16 text") << "notes16" << QByteArray("\xff\xfeH\0i\0\n\0", 8)
+                                 << "text/plain";
+    QTest::newRow("empty") << "empty" << QByteArray() << "application/x-zerosize";
+    QTest::newRow("empty with extension") << "empty.txt" << QByteArray() << "text/plain";
+    QTest::newRow("Makefile") << "Makefile" << QByteArray("all:\n") << "text/x-makefile";
+    QTest::newRow("binary junk") << "junk" << QByteArray("\x01\x02\x03\x04")
+                                 << "application/octet-stream";
+}
+
+void tst_MimeDatabase::realFiles()
+{
+    if (!QFile::exists(QLatin1String(kFreedesktop)))
+        QSKIP("freedesktop.org.xml is not installed");
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    static MimeDatabase *db = nullptr;
+    if (!db) {
+        db = new MimeDatabase;
+        loadFreedesktop(*db);
+    }
+    const QString file = writeFile(name, content);
+    QVERIFY(!file.isEmpty());
+    const MimeType t = db->findByFile(QFileInfo(file));
+    QTEST(t.type(), "expected");
+}
+
+void tst_MimeDatabase::systemBinaries()
+{
+    if (!QFile::exists(QLatin1String(kFreedesktop)))
+        QSKIP("freedesktop.org.xml is not installed");
+    MimeDatabase db;
+    loadFreedesktop(db);
+    bool tested = false;
+    const QFileInfo sh(QLatin1String("/bin/sh"));
+    if (sh.exists()) {
+        // Every ELF file is an executable unless a narrower rule says more; with nested rules
+        // read as alternatives it would pass for an AppImage.
+        QCOMPARE(db.findByFile(QFileInfo(sh.canonicalFilePath())).type(),
+            QLatin1String("application/x-executable"));
+        tested = true;
+    }
+    const QStringList libcs { "/lib/x86_64-linux-gnu/libc.so.6",
+        "/usr/lib/x86_64-linux-gnu/libc.so.6", "/lib/aarch64-linux-gnu/libc.so.6",
+        "/lib64/libc.so.6" };
+    for (const QString &libc : libcs) {
+        if (!QFile::exists(libc))
+            continue;
+        QCOMPARE(db.findByFile(QFileInfo(libc)).type(), QLatin1String("application/x-sharedlib"));
+        tested = true;
+        break;
+    }
+    if (!tested)
+        QSKIP("neither /bin/sh nor a libc shared library found");
+}
+
+QTEST_GUILESS_MAIN(tst_MimeDatabase)
+
+#include "tst_mimedatabase.moc"
