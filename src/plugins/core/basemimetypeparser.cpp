@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QHash>
 #include <QStack>
 #include <QXmlStreamReader>
 
@@ -156,6 +157,18 @@ bool BaseMimeTypeParser::parse(QIODevice *device, const QString &fileName, QStri
     if (!errorMessage)
         errorMessage = &localError;
 
+    // Real definitions name the same few dozen locales some 36,000 times; one string each.
+    QHash<QString, QString> locales;
+    const auto internedLocale = [&locales](const QStringRef &name) {
+        if (name.isEmpty())
+            return QString();
+        const QString key = name.toString();
+        auto it = locales.constFind(key);
+        if (it == locales.constEnd())
+            it = locales.insert(key, key);
+        return it.value();
+    };
+
     MimeTypeData data;
     MagicRuleMatcherPtr ruleMatcher;
     QStack<QSharedPointer<MagicRule>> openRules;
@@ -193,7 +206,7 @@ bool BaseMimeTypeParser::parse(QIODevice *device, const QString &fileName, QStri
                 break;
             }
             case StateComment: {
-                const QString locale = atts.value(QLatin1String("xml:lang")).toString();
+                const QString locale = internedLocale(atts.value(QLatin1String("xml:lang")));
                 const QString text = reader.readElementText();
                 if (locale.isEmpty()) {
                     // UTF-8: real definitions have comments in every script there is.

@@ -305,8 +305,10 @@ void MimeType::dump(QTextStream &str, int indent) const
         str << prefix << "SubClassesOf: " << m_d->subClassesOf.join(comma) << '\n';
     if (!m_d->globPatterns.isEmpty()) {
         str << prefix << "Glob: ";
-        for (const MimeGlobPattern &glob : m_d->globPatterns)
-            str << glob.pattern() << '(' << glob.weight() << ')';
+        for (int i = 0; i < m_d->globPatterns.size(); ++i) {
+            const MimeGlobPattern &glob = m_d->globPatterns.at(i);
+            str << (i ? " " : "") << glob.pattern() << '(' << glob.weight() << ')';
+        }
         str << '\n';
         if (!m_d->suffixes.isEmpty()) {
             str << prefix << "Suffixes: " << m_d->suffixes.join(comma)

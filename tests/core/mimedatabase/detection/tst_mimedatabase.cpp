@@ -61,6 +61,8 @@ private slots:
     void initTestCase();
     void findByType();
     void depthBeatsAncestorByName();
+    void nameMatchesOfOtherBranches_data();
+    void nameMatchesOfOtherBranches();
     void weight100DecidesWithoutReading();
     void nameAgainstContent_data();
     void nameAgainstContent();
@@ -141,6 +143,34 @@ void tst_MimeDatabase::depthBeatsAncestorByName()
     QCOMPARE(db.findByFile(QFileInfo(file)).type(), QLatin1String("x-test/b"));
     QCOMPARE(db.findByName(QLatin1String("x.txt")).type(), QLatin1String("x-test/b"));
     QCOMPARE(db.preferredSuffixByFile(QFileInfo(file)), QLatin1String("txt"));
+}
+
+void tst_MimeDatabase::nameMatchesOfOtherBranches_data()
+{
+    QTest::addColumn<unsigned>("deepWeight");
+    QTest::addColumn<unsigned>("shallowWeight");
+    QTest::addColumn<QString>("expected");
+    // x-test/manual sits two levels down, x-test/library at the top level.
+    QTest::newRow("heavier shallow glob wins") << 50u << 60u << "x-test/library";
+    QTest::newRow("heavier deep glob wins") << 60u << 50u << "x-test/manual";
+    QTest::newRow("equal weights: the deeper type") << 50u << 50u << "x-test/manual";
+}
+
+void tst_MimeDatabase::nameMatchesOfOtherBranches()
+{
+    QFETCH(unsigned, deepWeight);
+    QFETCH(unsigned, shallowWeight);
+    MimeDatabase db;
+    db.addMimeType(makeType(QLatin1String("x-test/library"), { "*.so.[0-9]*" }, shallowWeight));
+    db.addMimeType(makeType(QLatin1String("x-test/text")));
+    db.addMimeType(makeType(QLatin1String("x-test/troff"), {}, 50, { "x-test/text" }));
+    db.addMimeType(
+        makeType(QLatin1String("x-test/manual"), { "*.[1-9]" }, deepWeight, { "x-test/troff" }));
+    QTEST(db.findByName(QLatin1String("libc.so.6")).type(), "expected");
+
+    // Along one branch the sub-class wins even against a heavier glob of its ancestor.
+    db.addMimeType(makeType(QLatin1String("x-test/text"), { "*.6" }, 90));
+    QCOMPARE(db.findByName(QLatin1String("page.6")).type(), QLatin1String("x-test/manual"));
 }
 
 void tst_MimeDatabase::weight100DecidesWithoutReading()
