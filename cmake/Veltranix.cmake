@@ -85,9 +85,13 @@ function(vx_add_test name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VX_TEST_BIN_DIR})
     add_test(NAME ${name} COMMAND ${name})
     set(_home ${CMAKE_BINARY_DIR}/tests/home/${name})
+    set(_sanitizer_env "")
+    if(VX_SANITIZE)
+        set(_sanitizer_env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp")
+    endif()
     set_tests_properties(${name} PROPERTIES
         TIMEOUT 300
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${_home}/config;XDG_DATA_HOME=${_home}/data;XDG_CACHE_HOME=${_home}/cache;QT_LOGGING_RULES=qt.qpa.*=false")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${_home}/config;XDG_DATA_HOME=${_home}/data;XDG_CACHE_HOME=${_home}/cache;QT_LOGGING_RULES=qt.qpa.*=false;${_sanitizer_env}")
 endfunction()
 
 # vx_add_benchmark(NAME SOURCES ... LIBS ...): built with the rest, not run by the tests.

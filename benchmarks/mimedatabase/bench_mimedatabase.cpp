@@ -30,10 +30,11 @@ static double median(QVector<double> v)
     return v.isEmpty() ? 0 : v.at(v.size() / 2);
 }
 
-static void row(const QString &what, double ours, double peer, const QString &unit,
-                bool higherIsBetter)
+static void row(
+    const QString &what, double ours, double peer, const QString &unit, bool higherIsBetter)
 {
-    const double ratio = higherIsBetter ? (peer > 0 ? ours / peer : 0) : (ours > 0 ? peer / ours : 0);
+    const double ratio
+        = higherIsBetter ? (peer > 0 ? ours / peer : 0) : (ours > 0 ? peer / ours : 0);
     out << qSetFieldWidth(34) << Qt::left << what << qSetFieldWidth(14) << Qt::right
         << QString::number(ours, 'f', 2) << QString::number(peer, 'f', 2) << qSetFieldWidth(0)
         << "  " << unit << "  speed ratio ours/peer " << QString::number(ratio, 'f', 2) << "\n";
@@ -46,7 +47,7 @@ static bool sameType(const Core::MimeType &ours, const QMimeType &peer)
     if (ours.isNull())
         return !peer.isValid() || peer.isDefault();
     return ours.matchesType(peer.name()) || peer.aliases().contains(ours.type())
-           || peer.name() == ours.type();
+        || peer.name() == ours.type();
 }
 
 int main(int argc, char **argv)
@@ -54,8 +55,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const QString definitions = !args.isEmpty() && args.first().endsWith(QLatin1String(".xml"))
-                                    ? args.takeFirst()
-                                    : QString::fromLatin1(kDefaultDefinitions);
+        ? args.takeFirst()
+        : QString::fromLatin1(kDefaultDefinitions);
     if (args.isEmpty())
         args << QLatin1String("/usr/share/doc") << QLatin1String("/usr/bin");
     if (!QFile::exists(definitions)) {
@@ -96,16 +97,16 @@ int main(int argc, char **argv)
     db.addMimeTypes(QLatin1String(":/core/editormanager/BinFiles.mimetypes.xml"), &error);
     db.addMimeTypes(definitions, &error);
     out << "types: ours " << db.mimeTypes().size() << ", peer " << peerTypes << "\n\n";
-    out << qSetFieldWidth(34) << Qt::left << "" << qSetFieldWidth(14) << Qt::right << "ours" << "peer"
-        << qSetFieldWidth(0) << "\n";
+    out << qSetFieldWidth(34) << Qt::left << "" << qSetFieldWidth(14) << Qt::right << "ours"
+        << "peer" << qSetFieldWidth(0) << "\n";
     row(QLatin1String("(a) load (median of 7)"), median(loads), peerLoadMs, QLatin1String("ms"),
         false);
 
     // (b) findByFile over real files
     QVector<QFileInfo> files;
     for (const QString &root : qAsConst(args)) {
-        QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
-                        QDirIterator::Subdirectories);
+        QDirIterator it(
+            root, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             it.next();
             files.append(it.fileInfo());
@@ -142,9 +143,9 @@ int main(int argc, char **argv)
             ++agree;
             continue;
         }
-        const QString key = (oursResult.at(i).isNull() ? QString::fromLatin1("(null)")
-                                                       : oursResult.at(i).type())
-                            + QLatin1String(" vs ") + peerResult.at(i).name();
+        const QString key
+            = (oursResult.at(i).isNull() ? QString::fromLatin1("(null)") : oursResult.at(i).type())
+            + QLatin1String(" vs ") + peerResult.at(i).name();
         ++differences[key];
         examples.insert(key, files.at(i).filePath());
     }
@@ -161,7 +162,7 @@ int main(int argc, char **argv)
             names.append(QString::fromLatin1("unknown%1.zzq%2").arg(i).arg(i % 7));
         else
             names.append(QString::fromLatin1("file%1.").arg(i)
-                         + suffixes.at(random.bounded(suffixes.size())));
+                + suffixes.at(random.bounded(suffixes.size())));
     }
     QVector<double> oursName;
     QVector<double> peerName;
@@ -215,12 +216,13 @@ int main(int argc, char **argv)
         median(peerData), QLatin1String("buffers/s"), true);
 
     out << "\nagreement with the peer: files " << agree << "/" << files.size() << ", names "
-        << nameAgree << "/" << names.size() << ", buffers " << dataAgree << "/"
-        << buffers.size() << "\n";
+        << nameAgree << "/" << names.size() << ", buffers " << dataAgree << "/" << buffers.size()
+        << "\n";
     QList<QPair<int, QString>> sorted;
     for (auto it = differences.cbegin(); it != differences.cend(); ++it)
         sorted.append(qMakePair(it.value(), it.key()));
-    std::sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::sort(sorted.begin(), sorted.end(),
+        [](const auto &a, const auto &b) { return a.first > b.first; });
     out << "most frequent differences (ours vs peer):\n";
     for (int i = 0; i < sorted.size() && i < 25; ++i)
         out << "  " << sorted.at(i).first << "  " << sorted.at(i).second << "   e.g. "

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QHash>
 #include <QStack>
 #include <QXmlStreamReader>
 
@@ -87,23 +88,23 @@ static bool readNonNegative(const QStringRef &text, int *value)
 }
 
 static bool addMagicMatchRule(const QXmlStreamAttributes &atts,
-                              const MagicRuleMatcherPtr &ruleMatcher,
-                              QStack<QSharedPointer<MagicRule>> *openRules, QString *errorMessage,
-                              bool *skipped)
+    const MagicRuleMatcherPtr &ruleMatcher, QStack<QSharedPointer<MagicRule>> *openRules,
+    QString *errorMessage, bool *skipped)
 {
     *skipped = false;
     const QString type = atts.value(QLatin1String("type")).toString();
     if (!MagicRule::isSupportedMatchType(type)) {
         qWarning("%s: match type %s is not supported.",
-                 "bool Core::Internal::addMagicMatchRule(const QXmlStreamAttributes&, "
-                 "const MagicRuleMatcherPtr&, QString*)",
-                 qPrintable(type));
+            "bool Core::Internal::addMagicMatchRule(const QXmlStreamAttributes&, "
+            "const MagicRuleMatcherPtr&, QString*)",
+            qPrintable(type));
         *skipped = true;
         return true;
     }
     const QString value = atts.value(QLatin1String("value")).toString();
     if (value.isEmpty()) {
-        *errorMessage = QCoreApplication::translate("Core::MimeDatabase", "Empty match value detected.");
+        *errorMessage
+            = QCoreApplication::translate("Core::MimeDatabase", "Empty match value detected.");
         return false;
     }
     const QStringRef offset = atts.value(QLatin1String("offset"));
@@ -131,17 +132,16 @@ static bool addMagicMatchRule(const QXmlStreamAttributes &atts,
 }
 
 void BaseMimeTypeParser::addGlobPattern(const QString &pattern, const QString &weight,
-                                        Qt::CaseSensitivity caseSensitivity,
-                                        MimeTypeData *record) const
+    Qt::CaseSensitivity caseSensitivity, MimeTypeData *record) const
 {
     if (pattern.isEmpty())
         return;
     const MimeGlobPattern probe(pattern, 0, caseSensitivity);
     if (!probe.isValid()) {
         qWarning("%s: Invalid wildcard '%s'.",
-                 "void Core::Internal::BaseMimeTypeParser::addGlobPattern(const QString&, "
-                 "const QString&, Core::MimeTypeData*) const",
-                 qPrintable(pattern));
+            "void Core::Internal::BaseMimeTypeParser::addGlobPattern(const QString&, "
+            "const QString&, Core::MimeTypeData*) const",
+            qPrintable(pattern));
         return;
     }
     int w = 100;
@@ -156,6 +156,18 @@ bool BaseMimeTypeParser::parse(QIODevice *device, const QString &fileName, QStri
     QString localError;
     if (!errorMessage)
         errorMessage = &localError;
+
+    // Real definitions name the same few dozen locales some 36,000 times; one string each.
+    QHash<QString, QString> locales;
+    const auto internedLocale = [&locales](const QStringRef &name) {
+        if (name.isEmpty())
+            return QString();
+        const QString key = name.toString();
+        auto it = locales.constFind(key);
+        if (it == locales.constEnd())
+            it = locales.insert(key, key);
+        return it.value();
+    };
 
     MimeTypeData data;
     MagicRuleMatcherPtr ruleMatcher;
@@ -172,8 +184,8 @@ bool BaseMimeTypeParser::parse(QIODevice *device, const QString &fileName, QStri
             case StateType: {
                 const QString type = atts.value(QLatin1String("type")).toString();
                 if (type.isEmpty())
-                    reader.raiseError(
-                        QCoreApplication::translate("Core::MimeDatabase", "Missing 'type'-attribute"));
+                    reader.raiseError(QCoreApplication::translate(
+                        "Core::MimeDatabase", "Missing 'type'-attribute"));
                 else
                     data.type = type;
                 break;
@@ -181,10 +193,10 @@ bool BaseMimeTypeParser::parse(QIODevice *device, const QString &fileName, QStri
             case StateGlob: {
                 const Qt::CaseSensitivity cs
                     = atts.value(QLatin1String("case-sensitive")) == QLatin1String("true")
-                          ? Qt::CaseSensitive
-                          : Qt::CaseInsensitive;
+                    ? Qt::CaseSensitive
+                    : Qt::CaseInsensitive;
                 addGlobPattern(atts.value(QLatin1String("pattern")).toString(),
-                               atts.value(QLatin1String("weight")).toString(), cs, &data);
+                    atts.value(QLatin1String("weight")).toString(), cs, &data);
                 break;
             }
             case StateSubClass: {
@@ -194,12 +206,12 @@ bool BaseMimeTypeParser::parse(QIODevice *device, const QString &fileName, QStri
                 break;
             }
             case StateComment: {
-                const QString locale = atts.value(QLatin1String("xml:lang")).toString();
+                const QString locale = internedLocale(atts.value(QLatin1String("xml:lang")));
                 const QString text = reader.readElementText();
                 if (locale.isEmpty()) {
                     // UTF-8: real definitions have comments in every script there is.
-                    data.comment = QCoreApplication::translate("MimeType",
-                                                               text.toUtf8().constData());
+                    data.comment
+                        = QCoreApplication::translate("MimeType", text.toUtf8().constData());
                 } else {
                     // Already in its language; a translation catalog has nothing for it.
                     data.localeComments.insert(locale, text);
@@ -276,7 +288,7 @@ bool BaseMimeTypeParser::parse(QIODevice *device, const QString &fileName, QStri
 
     if (reader.hasError()) {
         *errorMessage = QCoreApplication::translate(
-                            "Core::MimeDatabase", "An error has been encountered at line %1 of %2: %3:")
+            "Core::MimeDatabase", "An error has been encountered at line %1 of %2: %3:")
                             .arg(reader.lineNumber())
                             .arg(fileName, reader.errorString());
         return false;

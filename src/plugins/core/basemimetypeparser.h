@@ -33,7 +33,7 @@ protected:
 
 private:
     void addGlobPattern(const QString &pattern, const QString &weight,
-                        Qt::CaseSensitivity caseSensitivity, MimeTypeData *record) const;
+        Qt::CaseSensitivity caseSensitivity, MimeTypeData *record) const;
 };
 
 } // namespace Internal

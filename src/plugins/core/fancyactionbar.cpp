@@ -1,5 +1,6 @@
 #include "fancyactionbar.h"
 
+#include <utils/stringutils.h>
 #include <utils/stylehelper.h>
 
 #include <QAction>
@@ -16,15 +17,6 @@ using namespace Utils;
 
 namespace Core {
 namespace Internal {
-
-static QString commonPrefix(const QString &a, const QString &b)
-{
-    const int n = qMin(a.size(), b.size());
-    int i = 0;
-    while (i < n && a.at(i) == b.at(i))
-        ++i;
-    return a.left(i);
-}
 
 FancyToolButton::FancyToolButton(QWidget *parent)
     : QToolButton(parent)
@@ -73,7 +65,7 @@ QStringList FancyToolButton::splitSubtitle(
     if (splitPos < 0) {
         // No white space to break at: show the beginning and the end of the text.
         const QString line1 = fm.elidedText(text, Qt::ElideRight, width);
-        QString line2 = text.mid(commonPrefix(line1, text).length());
+        QString line2 = text.mid(Utils::commonPrefix(QStringList{line1, text}).length());
         const QChar ellipsis(0x2026);
         while (fm.horizontalAdvance(ellipsis + line2) > width && line2.length() > 3)
             line2.remove(0, 1);

@@ -56,8 +56,8 @@ QIcon FileIconProvider::icon(const QFileInfo &fileInfo) const
     return QFileIconProvider::icon(fileInfo);
 }
 
-QPixmap FileIconProvider::overlayIcon(QStyle::StandardPixmap baseIcon, const QIcon &overlayIcon,
-                                      const QSize &size)
+QPixmap FileIconProvider::overlayIcon(
+    QStyle::StandardPixmap baseIcon, const QIcon &overlayIcon, const QSize &size)
 {
     QPixmap iconPixmap = qApp->style()->standardIcon(baseIcon).pixmap(size);
     QPainter painter(&iconPixmap);
@@ -68,7 +68,7 @@ QPixmap FileIconProvider::overlayIcon(QStyle::StandardPixmap baseIcon, const QIc
 
 void FileIconProvider::registerIconOverlayForSuffix(const QIcon &icon, const QString &suffix)
 {
-    QTC_ASSERT(!icon.isNull() && !suffix.isEmpty(), return);
+    QTC_ASSERT(!icon.isNull() && !suffix.isEmpty(), return );
     const QIcon fileIcon(overlayIcon(QStyle::SP_FileIcon, icon, QSize(16, 16)));
     for (QPair<QString, QIcon> &entry : d->m_cache) {
         if (entry.first == suffix) {

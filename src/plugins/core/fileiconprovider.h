@@ -22,8 +22,8 @@ public:
     using QFileIconProvider::icon;
     QIcon icon(const QFileInfo &fileInfo) const override;
 
-    static QPixmap overlayIcon(QStyle::StandardPixmap baseIcon, const QIcon &overlayIcon,
-                               const QSize &size);
+    static QPixmap overlayIcon(
+        QStyle::StandardPixmap baseIcon, const QIcon &overlayIcon, const QSize &size);
     void registerIconOverlayForSuffix(const QIcon &icon, const QString &suffix);
     void registerIconOverlayForMimeType(const QIcon &icon, const MimeType &mimeType);
 

@@ -7,7 +7,9 @@ namespace Core {
 namespace Internal {
 
 FileMatchContext::FileMatchContext(const QFileInfo &fileInfo)
-    : m_fileInfo(fileInfo), m_fileName(fileInfo.fileName()), m_state(ContentUnavailable)
+    : m_fileInfo(fileInfo)
+    , m_fileName(fileInfo.fileName())
+    , m_state(ContentUnavailable)
 {
     if (fileInfo.isFile() && fileInfo.isReadable()) {
         if (fileInfo.size() > 0)
@@ -25,7 +27,7 @@ QByteArray FileMatchContext::data()
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         qWarning("%s failed to open %s: %s\n", Q_FUNC_INFO, qPrintable(path),
-                 qPrintable(file.errorString()));
+            qPrintable(file.errorString()));
         m_state = ContentUnavailable;
         return m_data;
     }

@@ -20,7 +20,7 @@ bool HeuristicTextMagicMatcher::looksLikeText(const QByteArray &data)
         if (*c != 0)
             return false;
         return data.size() >= 2
-               && ((p[0] == 0xfe && p[1] == 0xff) || (p[0] == 0xff && p[1] == 0xfe));
+            && ((p[0] == 0xfe && p[1] == 0xff) || (p[0] == 0xff && p[1] == 0xfe));
     }
     return true;
 }

@@ -11,8 +11,7 @@ namespace Core {
 class CORE_EXPORT MagicByteRule : public MagicRule
 {
 public:
-    MagicByteRule(const QString &value, int startPos, int endPos,
-                  const QString &mask = QString());
+    MagicByteRule(const QString &value, int startPos, int endPos, const QString &mask = QString());
     ~MagicByteRule() override;
 
     QString matchType() const override;

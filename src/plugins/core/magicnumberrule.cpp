@@ -7,8 +7,8 @@ namespace Core {
 bool MagicNumberRule::isNumberType(const QString &matchType)
 {
     return matchType == QLatin1String("big16") || matchType == QLatin1String("big32")
-           || matchType == QLatin1String("little16") || matchType == QLatin1String("little32")
-           || matchType == QLatin1String("host16") || matchType == QLatin1String("host32");
+        || matchType == QLatin1String("little16") || matchType == QLatin1String("little32")
+        || matchType == QLatin1String("host16") || matchType == QLatin1String("host32");
 }
 
 bool MagicNumberRule::parseNumber(const QString &text, quint32 *value)
@@ -24,9 +24,11 @@ bool MagicNumberRule::parseNumber(const QString &text, quint32 *value)
     return ok;
 }
 
-MagicNumberRule::MagicNumberRule(const QString &matchType, const QString &value, int startPos,
-                                 int endPos, const QString &mask)
-    : MagicRule(startPos, endPos), m_type(matchType), m_valueText(value)
+MagicNumberRule::MagicNumberRule(
+    const QString &matchType, const QString &value, int startPos, int endPos, const QString &mask)
+    : MagicRule(startPos, endPos)
+    , m_type(matchType)
+    , m_valueText(value)
 {
     setMask(mask);
     int size = 0;

@@ -10,7 +10,7 @@ class CORE_EXPORT MagicNumberRule : public MagicRule
 {
 public:
     MagicNumberRule(const QString &matchType, const QString &value, int startPos, int endPos,
-                    const QString &mask = QString());
+        const QString &mask = QString());
     ~MagicNumberRule() override;
 
     QString matchType() const override;

@@ -11,7 +11,8 @@ namespace Core {
 const QChar MagicRule::kColon(QLatin1Char(':'));
 
 MagicRule::MagicRule(int startPos, int endPos)
-    : m_startPos(startPos), m_endPos(endPos)
+    : m_startPos(startPos)
+    , m_endPos(endPos)
 {
 }
 
@@ -34,11 +35,11 @@ QPair<int, int> MagicRule::fromOffset(const QString &offset)
 bool MagicRule::isSupportedMatchType(const QString &matchType)
 {
     return matchType == MagicStringRule::kMatchType || matchType == MagicByteRule::kMatchType
-           || MagicNumberRule::isNumberType(matchType);
+        || MagicNumberRule::isNumberType(matchType);
 }
 
-QSharedPointer<MagicRule> MagicRule::create(const QString &matchType, const QString &value,
-                                            int startPos, int endPos, const QString &mask)
+QSharedPointer<MagicRule> MagicRule::create(
+    const QString &matchType, const QString &value, int startPos, int endPos, const QString &mask)
 {
     if (matchType == MagicStringRule::kMatchType)
         return QSharedPointer<MagicRule>(new MagicStringRule(value, startPos, endPos, mask));

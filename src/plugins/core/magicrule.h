@@ -36,8 +36,7 @@ public:
     // The rule for a definition's match type ("string", "byte" or one of the numeric types);
     // null for a type that is not supported.
     static QSharedPointer<MagicRule> create(const QString &matchType, const QString &value,
-                                            int startPos, int endPos,
-                                            const QString &mask = QString());
+        int startPos, int endPos, const QString &mask = QString());
     static bool isSupportedMatchType(const QString &matchType);
 
 protected:

@@ -17,7 +17,7 @@ MagicRuleMatcher::~MagicRuleMatcher() = default;
 
 void MagicRuleMatcher::add(const MagicRuleSharedPointer &rule)
 {
-    m_list.push_back(Node{rule, {}});
+    m_list.push_back(Node { rule, {} });
 }
 
 void MagicRuleMatcher::add(const MagicRuleList &rules)
@@ -37,8 +37,8 @@ MagicRuleMatcher::Node *MagicRuleMatcher::findNode(std::vector<Node> &nodes, con
     return nullptr;
 }
 
-const MagicRuleMatcher::Node *MagicRuleMatcher::findNode(const std::vector<Node> &nodes,
-                                                         const MagicRule *rule)
+const MagicRuleMatcher::Node *MagicRuleMatcher::findNode(
+    const std::vector<Node> &nodes, const MagicRule *rule)
 {
     for (const Node &node : nodes) {
         if (node.rule.data() == rule)
@@ -49,19 +49,18 @@ const MagicRuleMatcher::Node *MagicRuleMatcher::findNode(const std::vector<Node>
     return nullptr;
 }
 
-bool MagicRuleMatcher::addSubRule(const MagicRuleSharedPointer &parent,
-                                  const MagicRuleSharedPointer &rule)
+bool MagicRuleMatcher::addSubRule(
+    const MagicRuleSharedPointer &parent, const MagicRuleSharedPointer &rule)
 {
     Node *node = findNode(m_list, parent.data());
     if (!node)
         return false;
-    node->children.push_back(Node{rule, {}});
+    node->children.push_back(Node { rule, {} });
     return true;
 }
 
 void MagicRuleMatcher::copySubRules(const MagicRuleSharedPointer &rule,
-                                    const MagicRuleMatcher &other,
-                                    const MagicRuleSharedPointer &otherRule)
+    const MagicRuleMatcher &other, const MagicRuleSharedPointer &otherRule)
 {
     Node *node = findNode(m_list, rule.data());
     const Node *otherNode = findNode(other.m_list, otherRule.data());
@@ -95,13 +94,13 @@ bool MagicRuleMatcher::matchesNode(const Node &node, const QByteArray &data)
     if (node.children.empty())
         return true;
     return std::any_of(node.children.cbegin(), node.children.cend(),
-                       [&data](const Node &child) { return matchesNode(child, data); });
+        [&data](const Node &child) { return matchesNode(child, data); });
 }
 
 bool MagicRuleMatcher::matches(const QByteArray &data) const
 {
     return std::any_of(m_list.cbegin(), m_list.cend(),
-                       [&data](const Node &node) { return matchesNode(node, data); });
+        [&data](const Node &node) { return matchesNode(node, data); });
 }
 
 int MagicRuleMatcher::priority() const
@@ -120,7 +119,7 @@ QList<QSharedPointer<IMagicMatcher>> MagicRuleMatcher::createMatchers(
     // Sorted so that the same file gives the same matchers in every run.
     QList<int> priorities = rulesByPriority.keys();
     std::sort(priorities.begin(), priorities.end(),
-              [](int a, int b) { return unsigned(a) > unsigned(b); });
+        [](int a, int b) { return unsigned(a) > unsigned(b); });
     QList<QSharedPointer<IMagicMatcher>> matchers;
     for (int priority : priorities) {
         auto matcher = new MagicRuleMatcher;

@@ -33,7 +33,7 @@ public:
     bool addSubRule(const MagicRuleSharedPointer &parent, const MagicRuleSharedPointer &rule);
     // Copies the sub-rules that other holds below otherRule under rule of this matcher.
     void copySubRules(const MagicRuleSharedPointer &rule, const MagicRuleMatcher &other,
-                      const MagicRuleSharedPointer &otherRule);
+        const MagicRuleSharedPointer &otherRule);
 
     // The top-level rules, in the order added.
     MagicRuleList magicRules() const;

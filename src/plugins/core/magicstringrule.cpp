@@ -36,13 +36,27 @@ QByteArray MagicStringRule::decodeValue(const QString &value)
         }
         const char e = in.at(++i);
         switch (e) {
-        case 'n': out.append('\n'); break;
-        case 't': out.append('\t'); break;
-        case 'r': out.append('\r'); break;
-        case 'b': out.append('\b'); break;
-        case 'f': out.append('\f'); break;
-        case 'v': out.append('\v'); break;
-        case 'a': out.append('\a'); break;
+        case 'n':
+            out.append('\n');
+            break;
+        case 't':
+            out.append('\t');
+            break;
+        case 'r':
+            out.append('\r');
+            break;
+        case 'b':
+            out.append('\b');
+            break;
+        case 'f':
+            out.append('\f');
+            break;
+        case 'v':
+            out.append('\v');
+            break;
+        case 'a':
+            out.append('\a');
+            break;
         case 'x': {
             int v = 0;
             int digits = 0;
@@ -92,9 +106,11 @@ static bool decodeMask(const QString &mask, QByteArray *bytes)
     return true;
 }
 
-MagicStringRule::MagicStringRule(const QString &value, int startPos, int endPos,
-                                 const QString &mask)
-    : MagicRule(startPos, endPos), m_value(value), m_pattern(decodeValue(value))
+MagicStringRule::MagicStringRule(
+    const QString &value, int startPos, int endPos, const QString &mask)
+    : MagicRule(startPos, endPos)
+    , m_value(value)
+    , m_pattern(decodeValue(value))
 {
     setMask(mask);
     if (!mask.isEmpty()) {

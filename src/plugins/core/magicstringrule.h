@@ -11,8 +11,8 @@ namespace Core {
 class CORE_EXPORT MagicStringRule : public MagicRule
 {
 public:
-    MagicStringRule(const QString &value, int startPos, int endPos,
-                    const QString &mask = QString());
+    MagicStringRule(
+        const QString &value, int startPos, int endPos, const QString &mask = QString());
     ~MagicStringRule() override;
 
     QString matchType() const override;

@@ -48,7 +48,10 @@ namespace Internal {
 class MimeTypeParser : public BaseMimeTypeParser
 {
 public:
-    explicit MimeTypeParser(MimeDatabasePrivate &db) : m_db(db) {}
+    explicit MimeTypeParser(MimeDatabasePrivate &db)
+        : m_db(db)
+    {
+    }
 
 protected:
     bool addMimeType(const MimeType &type, QString *) override
@@ -73,8 +76,8 @@ MimeDatabasePrivate::MimeDatabasePrivate()
     s_userTypesDir = dir;
 }
 
-bool MimeDatabasePrivate::addMimeTypes(QIODevice *device, const QString &fileName,
-                                       QString *errorMessage)
+bool MimeDatabasePrivate::addMimeTypes(
+    QIODevice *device, const QString &fileName, QString *errorMessage)
 {
     Internal::MimeTypeParser parser(*this);
     return parser.parse(device, fileName, errorMessage);
@@ -152,7 +155,8 @@ void MimeDatabasePrivate::determineLevels()
 
     QSet<QString> parents;
     QSet<QString> children;
-    for (auto it = m_parentChildrenMap.cbegin(), end = m_parentChildrenMap.cend(); it != end; ++it) {
+    for (auto it = m_parentChildrenMap.cbegin(), end = m_parentChildrenMap.cend(); it != end;
+         ++it) {
         if (m_typeIndex.contains(it.key())) {
             parents.insert(it.key());
             children.insert(it.value());
@@ -168,7 +172,7 @@ void MimeDatabasePrivate::determineLevels()
         if (index < 0) {
             qWarning("%s: Inconsistent mime hierarchy detected, top level element %s cannot be "
                      "found.",
-                     "void Core::MimeDatabasePrivate::determineLevels()", qPrintable(name));
+                "void Core::MimeDatabasePrivate::determineLevels()", qPrintable(name));
             continue;
         }
         raiseLevelRecursion(index, 0, onPath);
@@ -198,9 +202,9 @@ void MimeDatabasePrivate::raiseLevelRecursion(int entryIndex, int level, QVector
         const int childIndex = m_typeIndex.value(resolveAlias(child), -1);
         if (childIndex < 0) {
             qWarning("%s: Inconsistent mime hierarchy detected, child %s of %s cannot be found.",
-                     "void Core::MimeDatabasePrivate::raiseLevelRecursion(Core::MimeMapEntry&, "
-                     "int)",
-                     qPrintable(child), qPrintable(name));
+                "void Core::MimeDatabasePrivate::raiseLevelRecursion(Core::MimeMapEntry&, "
+                "int)",
+                qPrintable(child), qPrintable(name));
             continue;
         }
         raiseLevelRecursion(childIndex, level + 1, onPath);
@@ -228,7 +232,8 @@ void MimeDatabasePrivate::buildIndex()
     m_matchers.clear();
     m_zeroSizeEntry = m_typeIndex.value(QLatin1String(kZeroSize), -1);
     m_parents.fill(QVector<int>(), m_entries.size());
-    for (auto it = m_parentChildrenMap.cbegin(), end = m_parentChildrenMap.cend(); it != end; ++it) {
+    for (auto it = m_parentChildrenMap.cbegin(), end = m_parentChildrenMap.cend(); it != end;
+         ++it) {
         const int parent = m_typeIndex.value(it.key(), -1);
         const int child = m_typeIndex.value(resolveAlias(it.value()), -1);
         if (parent >= 0 && child >= 0 && !m_parents.at(child).contains(parent))
@@ -240,7 +245,7 @@ void MimeDatabasePrivate::buildIndex()
         const QList<MimeGlobPattern> globs = type.globPatterns();
         for (int g = 0; g < globs.size(); ++g) {
             const MimeGlobPattern &glob = globs.at(g);
-            const GlobRef ref{e, g, glob.weight()};
+            const GlobRef ref { e, g, glob.weight() };
             const int folded = glob.caseSensitivity() == Qt::CaseSensitive ? 0 : 1;
             switch (glob.kind()) {
             case MimeGlobPattern::NeverMatches:
@@ -256,26 +261,27 @@ void MimeDatabasePrivate::buildIndex()
                 Q_FALLTHROUGH();
             case MimeGlobPattern::Prefix:
             case MimeGlobPattern::Wildcard:
-                m_generalGlobs.push_back(GeneralGlob{ref, glob});
+                m_generalGlobs.push_back(GeneralGlob { ref, glob });
                 break;
             }
         }
         for (const QSharedPointer<IMagicMatcher> &matcher : type.magicMatchers()) {
             const unsigned priority = unsigned(matcher->priority());
             if (priority > 0)
-                m_matchers.push_back(MatcherRef{priority, m_entries.at(e).level, e, matcher.data()});
+                m_matchers.push_back(
+                    MatcherRef { priority, m_entries.at(e).level, e, matcher.data() });
         }
     }
     // The first matching matcher in this order is the one the level-by-level walk of the
     // content pass would pick: highest priority, then deepest level, then registry order.
-    std::stable_sort(m_matchers.begin(), m_matchers.end(),
-                     [](const MatcherRef &a, const MatcherRef &b) {
-                         if (a.priority != b.priority)
-                             return a.priority > b.priority;
-                         if (a.level != b.level)
-                             return a.level > b.level;
-                         return a.entry < b.entry;
-                     });
+    std::stable_sort(
+        m_matchers.begin(), m_matchers.end(), [](const MatcherRef &a, const MatcherRef &b) {
+            if (a.priority != b.priority)
+                return a.priority > b.priority;
+            if (a.level != b.level)
+                return a.level > b.level;
+            return a.entry < b.entry;
+        });
     m_indexDirty = false;
 }
 
@@ -285,7 +291,7 @@ void MimeDatabasePrivate::collectNameHits(const QString &fileName, QVector<Hit> 
         return;
     const auto addRefs = [this, hits](const QVector<GlobRef> &refs) {
         for (const GlobRef &r : refs)
-            hits->push_back(Hit{m_entries.at(r.entry).level, r.entry, r.globIndex, r.weight});
+            hits->push_back(Hit { m_entries.at(r.entry).level, r.entry, r.globIndex, r.weight });
     };
     const QString lower = fileName.toLower();
     for (int folded = 0; folded < 2; ++folded) {
@@ -304,13 +310,13 @@ void MimeDatabasePrivate::collectNameHits(const QString &fileName, QVector<Hit> 
     }
     for (const GeneralGlob &g : m_generalGlobs) {
         if (g.glob.matches(fileName))
-            hits->push_back(Hit{m_entries.at(g.ref.entry).level, g.ref.entry, g.ref.globIndex,
-                                g.ref.weight});
+            hits->push_back(Hit {
+                m_entries.at(g.ref.entry).level, g.ref.entry, g.ref.globIndex, g.ref.weight });
     }
 }
 
-int MimeDatabasePrivate::bestByContent(Internal::FileMatchContext *context,
-                                       const QByteArray *givenData, unsigned score) const
+int MimeDatabasePrivate::bestByContent(
+    Internal::FileMatchContext *context, const QByteArray *givenData, unsigned score) const
 {
     QByteArray data;
     bool loaded = false;
@@ -344,8 +350,8 @@ int MimeDatabasePrivate::bestByName(const QString &fileName, unsigned *score) co
         return a.globIndex < b.globIndex;
     });
     hits.erase(std::unique(hits.begin(), hits.end(),
-                           [](const Hit &a, const Hit &b) { return a.entry == b.entry; }),
-               hits.end());
+                   [](const Hit &a, const Hit &b) { return a.entry == b.entry; }),
+        hits.end());
 
     // A type whose sub-class matches the name too gives way to it, whatever the weights: the
     // deeper type is the more precise answer. Between types of different branches the weight
@@ -462,8 +468,7 @@ const char kMaskAttribute[] = "mask";
 
 QString userTypesFileName()
 {
-    return MimeDatabase::userModifiedMimeTypesDirectory()
-           + QLatin1String(kModifiedMimeTypesFile);
+    return MimeDatabase::userModifiedMimeTypesDirectory() + QLatin1String(kModifiedMimeTypesFile);
 }
 
 UserTypesReading readUserTypesFile(const QString &fileName)
@@ -491,18 +496,18 @@ UserTypesReading readUserTypesFile(const QString &fileName)
                                                  .split(QLatin1Char(';'));
                 type.setGlobPatterns(MimeDatabase::toGlobPatterns(patterns));
             } else if (reader.name() == QLatin1String(kMatchTag)) {
-                const QPair<int, int> offset = MagicRule::fromOffset(
-                    atts.value(QLatin1String(kOffsetAttribute)).toString());
+                const QPair<int, int> offset
+                    = MagicRule::fromOffset(atts.value(QLatin1String(kOffsetAttribute)).toString());
                 const int priority = atts.value(QLatin1String(kPriorityAttribute)).toInt();
                 const QString ruleType = atts.value(QLatin1String(kTypeAttribute)).toString();
                 const QString value = atts.value(QLatin1String(kValueAttribute)).toString();
                 const QString mask = atts.value(QLatin1String(kMaskAttribute)).toString();
                 // The writer writes the numeric types too; any other text is a byte rule.
-                QSharedPointer<MagicRule> rule = MagicRule::create(ruleType, value, offset.first,
-                                                                   offset.second, mask);
+                QSharedPointer<MagicRule> rule
+                    = MagicRule::create(ruleType, value, offset.first, offset.second, mask);
                 if (rule.isNull())
-                    rule = MagicRule::create(QLatin1String("byte"), value, offset.first,
-                                             offset.second, mask);
+                    rule = MagicRule::create(
+                        QLatin1String("byte"), value, offset.first, offset.second, mask);
                 rulesByPriority[priority].append(rule);
             }
             break;
@@ -539,7 +544,7 @@ UserTypesReading readUserTypesFile(const QString &fileName)
 bool sameRule(const MagicRule &a, const MagicRule &b)
 {
     return a.matchType() == b.matchType() && a.matchValue() == b.matchValue()
-           && a.startPos() == b.startPos() && a.endPos() == b.endPos() && a.mask() == b.mask();
+        && a.startPos() == b.startPos() && a.endPos() == b.endPos() && a.mask() == b.mask();
 }
 
 } // anonymous namespace
@@ -672,8 +677,8 @@ bool MimeDatabase::setPreferredSuffix(const QString &typeOrAlias, const QString 
     return e && e->type.setPreferredSuffix(suffix);
 }
 
-void MimeDatabase::setGlobPatterns(const QString &typeOrAlias,
-                                   const QList<MimeGlobPattern> &globPatterns)
+void MimeDatabase::setGlobPatterns(
+    const QString &typeOrAlias, const QList<MimeGlobPattern> &globPatterns)
 {
     std::lock_guard<std::mutex> locker(d->m_mutex);
     if (MimeMapEntry *e = d->entry(typeOrAlias)) {
@@ -805,8 +810,8 @@ QList<MimeType> MimeDatabase::readUserModifiedMimeTypes()
     return readUserTypesFile(userTypesFileName()).types;
 }
 
-bool MimeDatabase::writeUserModifiedMimeTypes(const QList<MimeType> &mimeTypes,
-                                              QString *errorMessage)
+bool MimeDatabase::writeUserModifiedMimeTypes(
+    const QList<MimeType> &mimeTypes, QString *errorMessage)
 {
     QString localError;
     if (!errorMessage)
@@ -835,12 +840,12 @@ bool MimeDatabase::writeUserModifiedMimeTypes(const QList<MimeType> &mimeTypes,
             *errorMessage = tr("The file %1 cannot be read (%2) and cannot be kept as %3; "
                                "nothing was written.")
                                 .arg(QDir::toNativeSeparators(fileName), stored.error,
-                                     QDir::toNativeSeparators(backup));
+                                    QDir::toNativeSeparators(backup));
             return false;
         }
         notice = tr("The file %1 could not be read (%2); it was kept as %3.")
                      .arg(QDir::toNativeSeparators(fileName), stored.error,
-                          QDir::toNativeSeparators(backup));
+                         QDir::toNativeSeparators(backup));
     }
 
     if (!QDir().mkpath(directory)) {
@@ -860,15 +865,14 @@ bool MimeDatabase::writeUserModifiedMimeTypes(const QList<MimeType> &mimeTypes,
             writer.writeStartElement(QLatin1String(kMimeTypeTag));
             writer.writeAttribute(QLatin1String(kTypeAttribute), mt.type());
             writer.writeAttribute(QLatin1String(kPatternAttribute),
-                                  fromGlobPatterns(mt.globPatterns()).join(QLatin1Char(';')));
+                fromGlobPatterns(mt.globPatterns()).join(QLatin1Char(';')));
             for (const MagicRuleMatcherPtr &matcher : mt.magicRuleMatchers()) {
                 const QString priority = QString::number(matcher->priority());
                 for (const QSharedPointer<MagicRule> &rule : matcher->magicRules()) {
                     writer.writeStartElement(QLatin1String(kMatchTag));
                     writer.writeAttribute(QLatin1String(kValueAttribute), rule->matchValue());
                     writer.writeAttribute(QLatin1String(kTypeAttribute), rule->matchType());
-                    writer.writeAttribute(
-                        QLatin1String(kOffsetAttribute),
+                    writer.writeAttribute(QLatin1String(kOffsetAttribute),
                         MagicRule::toOffset(qMakePair(rule->startPos(), rule->endPos())));
                     writer.writeAttribute(QLatin1String(kPriorityAttribute), priority);
                     if (!rule->mask().isEmpty())
@@ -895,6 +899,17 @@ void MimeDatabase::dump(QTextStream &str) const
 {
     std::lock_guard<std::mutex> locker(d->m_mutex);
     d->dump(str);
+}
+
+QDebug operator<<(QDebug d, const MimeDatabase &db)
+{
+    QString s;
+    {
+        QTextStream str(&s);
+        db.dump(str);
+    }
+    d << s;
+    return d;
 }
 
 } // namespace Core

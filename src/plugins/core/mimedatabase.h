@@ -10,6 +10,7 @@
 
 QT_BEGIN_NAMESPACE
 class QByteArray;
+class QDebug;
 class QFileInfo;
 class QIODevice;
 class QTextStream;
@@ -73,8 +74,8 @@ public:
     // errorMessage when the file cannot be written. An existing file that cannot be read is
     // kept as "modifiedmimetypes.xml.bak" instead of being replaced by what could be read of
     // it; errorMessage then says so although the write succeeded.
-    static bool writeUserModifiedMimeTypes(const QList<MimeType> &mimeTypes,
-                                           QString *errorMessage = nullptr);
+    static bool writeUserModifiedMimeTypes(
+        const QList<MimeType> &mimeTypes, QString *errorMessage = nullptr);
     // The directory of the user-modified types file, ending in "/mimetypes/".
     static QString userModifiedMimeTypesDirectory();
 
@@ -83,5 +84,7 @@ public:
 private:
     MimeDatabasePrivate *d;
 };
+
+CORE_EXPORT QDebug operator<<(QDebug d, const MimeDatabase &db);
 
 } // namespace Core

@@ -17,15 +17,19 @@ namespace Core {
 
 class IMagicMatcher;
 
-namespace Internal { class FileMatchContext; }
+namespace Internal {
+class FileMatchContext;
+}
 
 struct MimeMapEntry
 {
     enum { UnplacedLevel = 0x7fff };
 
     explicit MimeMapEntry(const MimeType &t = MimeType(), int l = UnplacedLevel)
-        : type(t), level(l)
-    {}
+        : type(t)
+        , level(l)
+    {
+    }
 
     MimeType type;
     int level;
@@ -99,8 +103,8 @@ private:
     void buildIndex();
     void collectNameHits(const QString &fileName, QVector<Hit> *hits) const;
     int bestByName(const QString &fileName, unsigned *score) const;
-    int bestByContent(Internal::FileMatchContext *context, const QByteArray *data,
-                      unsigned score) const;
+    int bestByContent(
+        Internal::FileMatchContext *context, const QByteArray *data, unsigned score) const;
 
     // Detection index, rebuilt lazily after any change of the registry.
     bool m_indexDirty = true;

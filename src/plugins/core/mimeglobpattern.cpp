@@ -27,9 +27,11 @@ static bool hasWildcard(const QStringRef &text)
     return false;
 }
 
-MimeGlobPattern::Compiled::Compiled(const QString &p, Qt::CaseSensitivity cs,
-                                    QRegExp::PatternSyntax s)
-    : pattern(p), caseSensitivity(cs), syntax(s)
+MimeGlobPattern::Compiled::Compiled(
+    const QString &p, Qt::CaseSensitivity cs, QRegExp::PatternSyntax s)
+    : pattern(p)
+    , caseSensitivity(cs)
+    , syntax(s)
 {
     if (pattern.isEmpty())
         return;
@@ -41,7 +43,8 @@ MimeGlobPattern::Compiled::Compiled(const QString &p, Qt::CaseSensitivity cs,
         return;
     }
     if (syntax == QRegExp::Wildcard || syntax == QRegExp::WildcardUnix) {
-        const bool unixEscapes = syntax == QRegExp::WildcardUnix && pattern.contains(QLatin1Char('\\'));
+        const bool unixEscapes
+            = syntax == QRegExp::WildcardUnix && pattern.contains(QLatin1Char('\\'));
         const int n = pattern.size();
         if (!unixEscapes) {
             if (!hasWildcard(QStringRef(&pattern))) {
@@ -77,14 +80,15 @@ MimeGlobPattern::Compiled::Compiled(const QString &p, Qt::CaseSensitivity cs,
 }
 
 MimeGlobPattern::MimeGlobPattern(const QRegExp &regExp, unsigned weight)
-    : m_compiled(new Compiled(regExp.pattern(), regExp.caseSensitivity(), regExp.patternSyntax())),
-      m_weight(weight)
+    : m_compiled(new Compiled(regExp.pattern(), regExp.caseSensitivity(), regExp.patternSyntax()))
+    , m_weight(weight)
 {
 }
 
-MimeGlobPattern::MimeGlobPattern(const QString &pattern, unsigned weight,
-                                 Qt::CaseSensitivity caseSensitivity)
-    : m_compiled(new Compiled(pattern, caseSensitivity, QRegExp::Wildcard)), m_weight(weight)
+MimeGlobPattern::MimeGlobPattern(
+    const QString &pattern, unsigned weight, Qt::CaseSensitivity caseSensitivity)
+    : m_compiled(new Compiled(pattern, caseSensitivity, QRegExp::Wildcard))
+    , m_weight(weight)
 {
 }
 

@@ -16,15 +16,15 @@ public:
     // How a glob is matched; the registry indexes the simple kinds by name.
     enum Kind {
         NeverMatches, // empty or invalid
-        Literal,      // "Makefile": the whole name
-        Suffix,       // "*.cpp", "*~": a star and literal text
-        Prefix,       // "README*": literal text and a star
-        Wildcard      // anything else
+        Literal, // "Makefile": the whole name
+        Suffix, // "*.cpp", "*~": a star and literal text
+        Prefix, // "README*": literal text and a star
+        Wildcard // anything else
     };
 
     explicit MimeGlobPattern(const QRegExp &regExp, unsigned weight = 100);
     MimeGlobPattern(const QString &pattern, unsigned weight,
-                    Qt::CaseSensitivity caseSensitivity = Qt::CaseInsensitive);
+        Qt::CaseSensitivity caseSensitivity = Qt::CaseInsensitive);
     ~MimeGlobPattern();
 
     // The glob as a wildcard expression of its case sensitivity.

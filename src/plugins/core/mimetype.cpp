@@ -177,8 +177,8 @@ bool MimeType::setPreferredSuffix(const QString &preferredSuffix)
     if (!m_d->suffixes.contains(preferredSuffix)) {
         qWarning("%s: Attempt to set preferred suffix to '%s', which is not in the list of "
                  "suffixes: %s.",
-                 qPrintable(m_d->type), qPrintable(preferredSuffix),
-                 qPrintable(m_d->suffixes.join(QLatin1Char(','))));
+            qPrintable(m_d->type), qPrintable(preferredSuffix),
+            qPrintable(m_d->suffixes.join(QLatin1Char(','))));
         return false;
     }
     m_d->preferredSuffix = preferredSuffix;
@@ -277,8 +277,8 @@ QString MimeType::filterString() const
     return formatFilterString(m_d->comment, m_d->globPatterns);
 }
 
-QString MimeType::formatFilterString(const QString &description,
-                                     const QList<MimeGlobPattern> &globs)
+QString MimeType::formatFilterString(
+    const QString &description, const QList<MimeGlobPattern> &globs)
 {
     if (globs.isEmpty())
         return QString();
@@ -305,8 +305,10 @@ void MimeType::dump(QTextStream &str, int indent) const
         str << prefix << "SubClassesOf: " << m_d->subClassesOf.join(comma) << '\n';
     if (!m_d->globPatterns.isEmpty()) {
         str << prefix << "Glob: ";
-        for (const MimeGlobPattern &glob : m_d->globPatterns)
-            str << glob.pattern() << '(' << glob.weight() << ')';
+        for (int i = 0; i < m_d->globPatterns.size(); ++i) {
+            const MimeGlobPattern &glob = m_d->globPatterns.at(i);
+            str << (i ? " " : "") << glob.pattern() << '(' << glob.weight() << ')';
+        }
         str << '\n';
         if (!m_d->suffixes.isEmpty()) {
             str << prefix << "Suffixes: " << m_d->suffixes.join(comma)

@@ -22,7 +22,9 @@ namespace Core {
 class IMagicMatcher;
 class MagicRuleMatcher;
 
-namespace Internal { class FileMatchContext; }
+namespace Internal {
+class FileMatchContext;
+}
 
 // The record shared by copies of a MimeType.
 class CORE_EXPORT MimeTypeData : public QSharedData
@@ -97,8 +99,8 @@ public:
     unsigned matchesFile(const QFileInfo &file) const;
 
     QString filterString() const;
-    static QString formatFilterString(const QString &description,
-                                      const QList<MimeGlobPattern> &globs);
+    static QString formatFilterString(
+        const QString &description, const QList<MimeGlobPattern> &globs);
 
     void dump(QTextStream &str, int indent = 0) const;
 

@@ -97,8 +97,8 @@ void tst_FileIconProvider::overlayBySuffix()
     else
         touch(name);
     const QFileInfo fi(path);
-    const QImage overlaid = provider->icon(QFileInfo(touch(QLatin1String("other.cpp"))))
-                                .pixmap(16).toImage();
+    const QImage overlaid
+        = provider->icon(QFileInfo(touch(QLatin1String("other.cpp")))).pixmap(16).toImage();
     const QImage got = provider->icon(fi).pixmap(16).toImage();
     QTEST(got == overlaid, "overlay");
     if (!QTest::currentDataTag() || QByteArray(QTest::currentDataTag()) != "suffix")
@@ -122,7 +122,8 @@ void tst_FileIconProvider::invalidRegistration()
     FileIconProvider *provider = FileIconProvider::instance();
     const QFileInfo fi(touch(QLatin1String("main.cpp")));
     const QImage before = provider->icon(fi).pixmap(16).toImage();
-    const QRegularExpression assertion(QLatin1String("!icon.isNull\\(\\) && !suffix.isEmpty\\(\\)"));
+    const QRegularExpression assertion(
+        QLatin1String("!icon.isNull\\(\\) && !suffix.isEmpty\\(\\)"));
     QTest::ignoreMessage(QtWarningMsg, assertion);
     QTest::ignoreMessage(QtWarningMsg, assertion);
     provider->registerIconOverlayForSuffix(QIcon(), QLatin1String("cpp"));
@@ -135,22 +136,28 @@ void tst_FileIconProvider::overlayForMimeType()
     FileIconProvider *provider = FileIconProvider::instance();
     MimeType header;
     header.setType(QLatin1String("text/x-c++hdr"));
-    header.setGlobPatterns({MimeGlobPattern(QLatin1String("*.h"), 50),
-                            MimeGlobPattern(QLatin1String("*.hpp"), 50)});
+    header.setGlobPatterns(
+        { MimeGlobPattern(QLatin1String("*.h"), 50), MimeGlobPattern(QLatin1String("*.hpp"), 50) });
     provider->registerIconOverlayForMimeType(m_red, header);
-    QCOMPARE(QColor(provider->icon(QFileInfo(touch(QLatin1String("a.h")))).pixmap(16).toImage().pixel(8, 8)),
-             QColor(Qt::red));
-    QCOMPARE(QColor(provider->icon(QFileInfo(touch(QLatin1String("a.hpp")))).pixmap(16).toImage().pixel(8, 8)),
-             QColor(Qt::red));
+    QCOMPARE(QColor(provider->icon(QFileInfo(touch(QLatin1String("a.h"))))
+                        .pixmap(16)
+                        .toImage()
+                        .pixel(8, 8)),
+        QColor(Qt::red));
+    QCOMPARE(QColor(provider->icon(QFileInfo(touch(QLatin1String("a.hpp"))))
+                        .pixmap(16)
+                        .toImage()
+                        .pixel(8, 8)),
+        QColor(Qt::red));
 
     // A type without suffix globs registers nothing.
     MimeType makefile;
     makefile.setType(QLatin1String("text/x-makefile"));
-    makefile.setGlobPatterns({MimeGlobPattern(QLatin1String("Makefile"), 50)});
+    makefile.setGlobPatterns({ MimeGlobPattern(QLatin1String("Makefile"), 50) });
     provider->registerIconOverlayForMimeType(colouredIcon(Qt::blue), makefile);
     const QFileInfo plain(touch(QLatin1String("Makefile")));
     QCOMPARE(provider->icon(plain).pixmap(16).toImage(),
-             QFileIconProvider().icon(plain).pixmap(16).toImage());
+        QFileIconProvider().icon(plain).pixmap(16).toImage());
 }
 
 void tst_FileIconProvider::overlayIconPaintsOnTop()
@@ -161,11 +168,12 @@ void tst_FileIconProvider::overlayIconPaintsOnTop()
         QPainter p(&half);
         p.fillRect(0, 0, 8, 16, Qt::green);
     }
-    const QImage result = FileIconProvider::overlayIcon(QStyle::SP_FileIcon, QIcon(half), QSize(16, 16))
-                              .toImage();
+    const QImage result
+        = FileIconProvider::overlayIcon(QStyle::SP_FileIcon, QIcon(half), QSize(16, 16)).toImage();
     QCOMPARE(result.size(), QSize(16, 16));
     QCOMPARE(QColor(result.pixel(2, 8)), QColor(Qt::green));
-    const QImage base = qApp->style()->standardIcon(QStyle::SP_FileIcon).pixmap(QSize(16, 16)).toImage();
+    const QImage base
+        = qApp->style()->standardIcon(QStyle::SP_FileIcon).pixmap(QSize(16, 16)).toImage();
     QCOMPARE(result.pixel(12, 8), base.convertToFormat(result.format()).pixel(12, 8));
 }
 

@@ -23,7 +23,6 @@
 #include <QtTest>
 
 #include <memory>
-#include <type_traits>
 
 using namespace Core;
 using namespace Core::Internal;
@@ -51,13 +50,7 @@ private:
     QTimer m_timer;
 };
 
-template <typename T, typename = void> struct HasContexts : std::false_type
-{
-};
-template <typename T>
-struct HasContexts<T, std::void_t<decltype(std::declval<const T &>().contexts())>> : std::true_type
-{
-};
+
 
 struct KeyPress
 {
@@ -437,9 +430,6 @@ void tst_ShortcutSettings::marksConflicts()
     QFETCH(QStringList, firstContext);
     QFETCH(QStringList, secondContext);
     QFETCH(bool, conflict);
-
-    if ((!firstIsShortcut || !secondIsShortcut) && !HasContexts<Action>::value)
-        QSKIP("action commands do not report the contexts they were registered for");
 
     const QKeySequence key(QStringLiteral("Ctrl+J"));
     if (firstIsShortcut)

@@ -93,6 +93,17 @@ public:
             m_entries.end());
     }
 
+    // The context ids whose action still exists, in id order.
+    QList<int> ids() const
+    {
+        QList<int> result;
+        for (const Entry &e : m_entries) {
+            if (e.action)
+                result.append(e.id);
+        }
+        return result;
+    }
+
 private:
     QVector<Entry> m_entries;
 };
@@ -125,6 +136,8 @@ public:
     void addOverrideAction(QAction *action, const Context &context, bool flag);
     void removeOverrideAction(QAction *action);
     bool isEmpty() const { return m_contextActionMap.isEmpty(); }
+    // The contexts this command has actions registered for (not the effective one).
+    QList<int> contexts() const { return m_contextActionMap.ids(); }
 
     Utils::ProxyAction *proxyAction() const { return m_action; }
 

@@ -18,7 +18,6 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
-#include <type_traits>
 
 static const int userRole = Qt::UserRole;
 
@@ -29,35 +28,14 @@ namespace {
 
 // The contexts a command was registered for. An action command's context() is the effective
 // context of its last re-targeting, which every command shares in a running IDE; comparing
-// that would mark every pair of equal keys as a conflict. Action commands that can tell their
-// registration contexts do so through contexts(); for the others the last effective context
-// is all there is.
-template <typename T, typename = void> struct HasContexts : std::false_type
-{
-};
-template <typename T>
-struct HasContexts<T, std::void_t<decltype(std::declval<const T &>().contexts())>> : std::true_type
-{
-};
-
-template <typename T> Context registeredActionContext(const T *action)
-{
-    if constexpr (HasContexts<T>::value) {
-        Context result;
-        for (int id : action->contexts())
-            result.add(id);
-        return result;
-    } else {
-        return action->context();
-    }
-}
-
+// that would mark every pair of equal keys as a conflict, so ask for its registration contexts.
 Context registeredContext(Command *command)
 {
     Context context;
-    if (auto *action = qobject_cast<Action *>(command))
-        context = registeredActionContext(action);
-    else
+    if (auto *action = qobject_cast<Action *>(command)) {
+        for (int id : action->contexts())
+            context.add(id);
+    } else
         context = command->context();
     // The id 0 stands for "registered without a context", which no effective context holds:
     // such a command never takes its key, so it conflicts with nothing.

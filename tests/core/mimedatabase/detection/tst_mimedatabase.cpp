@@ -20,7 +20,11 @@ static const char kBuiltIn[] = ":/core/editormanager/BinFiles.mimetypes.xml";
 class FixedMatcher : public IMagicMatcher
 {
 public:
-    FixedMatcher(int priority, bool result = true) : m_priority(priority), m_result(result) {}
+    FixedMatcher(int priority, bool result = true)
+        : m_priority(priority)
+        , m_result(result)
+    {
+    }
     bool matches(const QByteArray &) const override
     {
         ++calls;
@@ -34,8 +38,8 @@ private:
     bool m_result;
 };
 
-static MimeType makeType(const QString &name, const QStringList &patterns = {}, unsigned weight = 50,
-                         const QStringList &parents = {}, const QStringList &aliases = {})
+static MimeType makeType(const QString &name, const QStringList &patterns = {},
+    unsigned weight = 50, const QStringList &parents = {}, const QStringList &aliases = {})
 {
     MimeType t;
     t.setType(name);
@@ -57,6 +61,8 @@ private slots:
     void initTestCase();
     void findByType();
     void depthBeatsAncestorByName();
+    void nameMatchesOfOtherBranches_data();
+    void nameMatchesOfOtherBranches();
     void weight100DecidesWithoutReading();
     void nameAgainstContent_data();
     void nameAgainstContent();
@@ -115,7 +121,8 @@ void tst_MimeDatabase::loadFreedesktop(MimeDatabase &db)
 void tst_MimeDatabase::findByType()
 {
     MimeDatabase db;
-    QVERIFY(db.addMimeType(makeType(QLatin1String("x-test/a"), {"*.a"}, 50, {}, {"x-test/alias"})));
+    QVERIFY(
+        db.addMimeType(makeType(QLatin1String("x-test/a"), { "*.a" }, 50, {}, { "x-test/alias" })));
     QVERIFY(!db.addMimeType(MimeType()));
     QCOMPARE(db.findByType(QLatin1String("x-test/alias")).type(), QLatin1String("x-test/a"));
     QVERIFY(db.findByType(QLatin1String("x-test/none")).isNull());
@@ -130,18 +137,46 @@ void tst_MimeDatabase::findByType()
 void tst_MimeDatabase::depthBeatsAncestorByName()
 {
     MimeDatabase db;
-    db.addMimeType(makeType(QLatin1String("x-test/a"), {"*.txt"}));
-    db.addMimeType(makeType(QLatin1String("x-test/b"), {"*.txt"}, 50, {"x-test/a"}));
+    db.addMimeType(makeType(QLatin1String("x-test/a"), { "*.txt" }));
+    db.addMimeType(makeType(QLatin1String("x-test/b"), { "*.txt" }, 50, { "x-test/a" }));
     const QString file = writeFile(QLatin1String("x.txt"), "x");
     QCOMPARE(db.findByFile(QFileInfo(file)).type(), QLatin1String("x-test/b"));
     QCOMPARE(db.findByName(QLatin1String("x.txt")).type(), QLatin1String("x-test/b"));
     QCOMPARE(db.preferredSuffixByFile(QFileInfo(file)), QLatin1String("txt"));
 }
 
+void tst_MimeDatabase::nameMatchesOfOtherBranches_data()
+{
+    QTest::addColumn<unsigned>("deepWeight");
+    QTest::addColumn<unsigned>("shallowWeight");
+    QTest::addColumn<QString>("expected");
+    // x-test/manual sits two levels down, x-test/library at the top level.
+    QTest::newRow("heavier shallow glob wins") << 50u << 60u << "x-test/library";
+    QTest::newRow("heavier deep glob wins") << 60u << 50u << "x-test/manual";
+    QTest::newRow("equal weights: the deeper type") << 50u << 50u << "x-test/manual";
+}
+
+void tst_MimeDatabase::nameMatchesOfOtherBranches()
+{
+    QFETCH(unsigned, deepWeight);
+    QFETCH(unsigned, shallowWeight);
+    MimeDatabase db;
+    db.addMimeType(makeType(QLatin1String("x-test/library"), { "*.so.[0-9]*" }, shallowWeight));
+    db.addMimeType(makeType(QLatin1String("x-test/text")));
+    db.addMimeType(makeType(QLatin1String("x-test/troff"), {}, 50, { "x-test/text" }));
+    db.addMimeType(
+        makeType(QLatin1String("x-test/manual"), { "*.[1-9]" }, deepWeight, { "x-test/troff" }));
+    QTEST(db.findByName(QLatin1String("libc.so.6")).type(), "expected");
+
+    // Along one branch the sub-class wins even against a heavier glob of its ancestor.
+    db.addMimeType(makeType(QLatin1String("x-test/text"), { "*.6" }, 90));
+    QCOMPARE(db.findByName(QLatin1String("page.6")).type(), QLatin1String("x-test/manual"));
+}
+
 void tst_MimeDatabase::weight100DecidesWithoutReading()
 {
     MimeDatabase db;
-    db.addMimeType(makeType(QLatin1String("x-test/named"), {"*.dat"}, 100));
+    db.addMimeType(makeType(QLatin1String("x-test/named"), { "*.dat" }, 100));
     MimeType content = makeType(QLatin1String("x-test/content"));
     auto strong = QSharedPointer<FixedMatcher>::create(65535);
     content.addMagicMatcher(strong);
@@ -168,7 +203,7 @@ void tst_MimeDatabase::nameAgainstContent()
 {
     QFETCH(int, contentPriority);
     MimeDatabase db;
-    db.addMimeType(makeType(QLatin1String("x-test/named"), {"*.dat"}, 50));
+    db.addMimeType(makeType(QLatin1String("x-test/named"), { "*.dat" }, 50));
     MimeType content = makeType(QLatin1String("x-test/content"));
     content.addMagicMatcher(QSharedPointer<FixedMatcher>::create(contentPriority));
     db.addMimeType(content);
@@ -179,7 +214,7 @@ void tst_MimeDatabase::nameAgainstContent()
 void tst_MimeDatabase::nothingMatches()
 {
     MimeDatabase db;
-    MimeType t = makeType(QLatin1String("x-test/a"), {"*.a"});
+    MimeType t = makeType(QLatin1String("x-test/a"), { "*.a" });
     t.addMagicMatcher(QSharedPointer<FixedMatcher>::create(50, false));
     db.addMimeType(t);
     const QString file = writeFile(QLatin1String("nothing.b"), "data");
@@ -204,7 +239,7 @@ void tst_MimeDatabase::textOrBinary()
     MimeDatabase db;
     // Both automatic types need a place in detection; here one is the other's parent.
     db.addMimeType(makeType(QLatin1String("application/octet-stream")));
-    db.addMimeType(makeType(QLatin1String("text/plain"), {}, 50, {"application/octet-stream"}));
+    db.addMimeType(makeType(QLatin1String("text/plain"), {}, 50, { "application/octet-stream" }));
     const QString file = writeFile(QLatin1String("noext"), content);
     QTEST(db.findByFile(QFileInfo(file)).type(), "expected");
     QTEST(db.findByData(content).type(), "expected");
@@ -221,12 +256,12 @@ void tst_MimeDatabase::findByData()
 void tst_MimeDatabase::addingAgain()
 {
     MimeDatabase db;
-    db.addMimeType(makeType(QLatin1String("x-test/a"), {"*.a"}));
-    db.addMimeType(makeType(QLatin1String("x-test/b"), {"*.b"}, 50, {}, {"x-test/old"}));
+    db.addMimeType(makeType(QLatin1String("x-test/a"), { "*.a" }));
+    db.addMimeType(makeType(QLatin1String("x-test/b"), { "*.b" }, 50, {}, { "x-test/old" }));
     QCOMPARE(db.findByType(QLatin1String("x-test/old")).type(), QLatin1String("x-test/b"));
     QCOMPARE(db.findByName(QLatin1String("f.a")).type(), QLatin1String("x-test/a"));
     // Adding a type again replaces it; an alias it now declares is taken over.
-    db.addMimeType(makeType(QLatin1String("x-test/a"), {"*.c"}, 50, {}, {"x-test/old"}));
+    db.addMimeType(makeType(QLatin1String("x-test/a"), { "*.c" }, 50, {}, { "x-test/old" }));
     QVERIFY(db.findByName(QLatin1String("f.a")).isNull());
     QCOMPARE(db.findByName(QLatin1String("f.c")).type(), QLatin1String("x-test/a"));
     QCOMPARE(db.findByType(QLatin1String("x-test/old")).type(), QLatin1String("x-test/a"));
@@ -239,16 +274,16 @@ void tst_MimeDatabase::addingAgain()
 void tst_MimeDatabase::lateAliasDoesNotPlaceChild()
 {
     MimeDatabase db;
-    db.addMimeType(makeType(QLatin1String("x-test/parent"), {"*.q"}));
-    db.addMimeType(makeType(QLatin1String("x-test/child"), {"*.q"}, 50, {"x-test/alias"}));
-    db.addMimeType(makeType(QLatin1String("x-test/parent"), {"*.q"}, 50, {}, {"x-test/alias"}));
+    db.addMimeType(makeType(QLatin1String("x-test/parent"), { "*.q" }));
+    db.addMimeType(makeType(QLatin1String("x-test/child"), { "*.q" }, 50, { "x-test/alias" }));
+    db.addMimeType(makeType(QLatin1String("x-test/parent"), { "*.q" }, 50, {}, { "x-test/alias" }));
     // Both stay at the top level; the one added first wins the tie.
     QCOMPARE(db.findByName(QLatin1String("z.q")).type(), QLatin1String("x-test/parent"));
 
     // Named by its alias at the time of adding, the child is placed below.
     MimeDatabase ok;
-    ok.addMimeType(makeType(QLatin1String("x-test/parent"), {"*.q"}, 50, {}, {"x-test/alias"}));
-    ok.addMimeType(makeType(QLatin1String("x-test/child"), {"*.q"}, 50, {"x-test/alias"}));
+    ok.addMimeType(makeType(QLatin1String("x-test/parent"), { "*.q" }, 50, {}, { "x-test/alias" }));
+    ok.addMimeType(makeType(QLatin1String("x-test/child"), { "*.q" }, 50, { "x-test/alias" }));
     QCOMPARE(ok.findByName(QLatin1String("z.q")).type(), QLatin1String("x-test/child"));
 }
 
@@ -256,8 +291,8 @@ void tst_MimeDatabase::typesWithoutRelationsAreDetected()
 {
     MimeDatabase db;
     db.addMimeType(makeType(QLatin1String("x-test/base")));
-    db.addMimeType(makeType(QLatin1String("x-test/derived"), {"*.d"}, 50, {"x-test/base"}));
-    db.addMimeType(makeType(QLatin1String("x-test/lonely"), {"*.l"}));
+    db.addMimeType(makeType(QLatin1String("x-test/derived"), { "*.d" }, 50, { "x-test/base" }));
+    db.addMimeType(makeType(QLatin1String("x-test/lonely"), { "*.l" }));
     MimeType content = makeType(QLatin1String("x-test/lonely-content"));
     content.addMagicMatcher(QSharedPointer<FixedMatcher>::create(30));
     db.addMimeType(content);
@@ -270,12 +305,13 @@ void tst_MimeDatabase::typesWithoutRelationsAreDetected()
 void tst_MimeDatabase::subClassCycleTerminates()
 {
     MimeDatabase db;
-    db.addMimeType(makeType(QLatin1String("x-test/top"), {"*.t"}));
-    db.addMimeType(makeType(QLatin1String("x-test/a"), {"*.a"}, 50, {"x-test/top", "x-test/b"}));
-    db.addMimeType(makeType(QLatin1String("x-test/b"), {"*.b"}, 50, {"x-test/a"}));
+    db.addMimeType(makeType(QLatin1String("x-test/top"), { "*.t" }));
+    db.addMimeType(
+        makeType(QLatin1String("x-test/a"), { "*.a" }, 50, { "x-test/top", "x-test/b" }));
+    db.addMimeType(makeType(QLatin1String("x-test/b"), { "*.b" }, 50, { "x-test/a" }));
     // A cycle that no top-level type reaches.
-    db.addMimeType(makeType(QLatin1String("x-test/c"), {"*.c"}, 50, {"x-test/d"}));
-    db.addMimeType(makeType(QLatin1String("x-test/d"), {"*.c"}, 50, {"x-test/c"}));
+    db.addMimeType(makeType(QLatin1String("x-test/c"), { "*.c" }, 50, { "x-test/d" }));
+    db.addMimeType(makeType(QLatin1String("x-test/d"), { "*.c" }, 50, { "x-test/c" }));
     QCOMPARE(db.findByName(QLatin1String("f.b")).type(), QLatin1String("x-test/b"));
     QCOMPARE(db.findByName(QLatin1String("f.a")).type(), QLatin1String("x-test/a"));
     QCOMPARE(db.findByName(QLatin1String("f.c")).type(), QLatin1String("x-test/c"));
@@ -304,7 +340,7 @@ void tst_MimeDatabase::equalScoresFollowInsertionOrder()
         std::reverse(names.begin(), names.end());
     MimeDatabase db;
     for (const QString &name : qAsConst(names)) {
-        MimeType t = makeType(name, {"*.same"});
+        MimeType t = makeType(name, { "*.same" });
         t.addMagicMatcher(QSharedPointer<FixedMatcher>::create(70));
         db.addMimeType(t);
     }
@@ -330,20 +366,21 @@ void tst_MimeDatabase::unsignedPriorities()
 void tst_MimeDatabase::setters()
 {
     MimeDatabase db;
-    db.addMimeType(makeType(QLatin1String("x-test/a"), {"*.a", "*.aa"}, 50, {}, {"x-test/alias"}));
+    db.addMimeType(
+        makeType(QLatin1String("x-test/a"), { "*.a", "*.aa" }, 50, {}, { "x-test/alias" }));
     QVERIFY(db.setPreferredSuffix(QLatin1String("x-test/alias"), QLatin1String("aa")));
     QCOMPARE(db.preferredSuffixByType(QLatin1String("x-test/a")), QLatin1String("aa"));
     QVERIFY(!db.setPreferredSuffix(QLatin1String("x-test/none"), QLatin1String("aa")));
 
     QCOMPARE(db.findByName(QLatin1String("f.a")).type(), QLatin1String("x-test/a"));
-    db.setGlobPatterns(QLatin1String("x-test/a"), MimeDatabase::toGlobPatterns({"*.new"}));
+    db.setGlobPatterns(QLatin1String("x-test/a"), MimeDatabase::toGlobPatterns({ "*.new" }));
     QVERIFY(db.findByName(QLatin1String("f.a")).isNull()); // detection sees the change
     QCOMPARE(db.findByName(QLatin1String("F.NEW")).type(), QLatin1String("x-test/a"));
-    db.setGlobPatterns(QLatin1String("x-test/none"), MimeDatabase::toGlobPatterns({"*.x"}));
+    db.setGlobPatterns(QLatin1String("x-test/none"), MimeDatabase::toGlobPatterns({ "*.x" }));
     QVERIFY(db.findByName(QLatin1String("f.x")).isNull());
 
     QVERIFY(db.findByData("x").isNull());
-    db.setMagicMatchers(QLatin1String("x-test/a"), {QSharedPointer<FixedMatcher>::create(10)});
+    db.setMagicMatchers(QLatin1String("x-test/a"), { QSharedPointer<FixedMatcher>::create(10) });
     QCOMPARE(db.findByData("x").type(), QLatin1String("x-test/a"));
 }
 
@@ -356,11 +393,11 @@ void tst_MimeDatabase::filters()
     db.addMimeType(makeType(QLatin1String("x-test/none")));
     QVERIFY(db.allFiltersString().isEmpty());
 
-    MimeType b = makeType(QLatin1String("x-test/b"), {"*.b"});
+    MimeType b = makeType(QLatin1String("x-test/b"), { "*.b" });
     b.setComment(QLatin1String("B"));
-    MimeType a1 = makeType(QLatin1String("x-test/a1"), {"*.a"});
+    MimeType a1 = makeType(QLatin1String("x-test/a1"), { "*.a" });
     a1.setComment(QLatin1String("A"));
-    MimeType a2 = makeType(QLatin1String("x-test/a2"), {"*.a"});
+    MimeType a2 = makeType(QLatin1String("x-test/a2"), { "*.a" });
     a2.setComment(QLatin1String("A"));
     db.addMimeType(b);
     db.addMimeType(a1);
@@ -373,18 +410,18 @@ void tst_MimeDatabase::filters()
 void tst_MimeDatabase::aggregates()
 {
     MimeDatabase db;
-    MimeType a = makeType(QLatin1String("x-test/a"), {"*.a", "README"});
+    MimeType a = makeType(QLatin1String("x-test/a"), { "*.a", "README" });
     a.addMagicMatcher(QSharedPointer<FixedMatcher>::create(10));
     db.addMimeType(a);
-    db.addMimeType(makeType(QLatin1String("x-test/b"), {"*.b"}));
+    db.addMimeType(makeType(QLatin1String("x-test/b"), { "*.b" }));
     QCOMPARE(db.globPatterns().size(), 3);
     QStringList suffixes = db.suffixes();
     suffixes.sort();
-    QCOMPARE(suffixes, (QStringList{"a", "b"}));
+    QCOMPARE(suffixes, (QStringList { "a", "b" }));
     QCOMPARE(db.magicMatchers().size(), 1);
-    QCOMPARE(MimeDatabase::fromGlobPatterns(MimeDatabase::toGlobPatterns({"*.x", "y"}, 30)),
-             (QStringList{"*.x", "y"}));
-    QCOMPARE(MimeDatabase::toGlobPatterns({"*.x"}, 30).first().weight(), 30u);
+    QCOMPARE(MimeDatabase::fromGlobPatterns(MimeDatabase::toGlobPatterns({ "*.x", "y" }, 30)),
+        (QStringList { "*.x", "y" }));
+    QCOMPARE(MimeDatabase::toGlobPatterns({ "*.x" }, 30).first().weight(), 30u);
 }
 
 static QByteArray elfHeader(quint16 type)
@@ -425,8 +462,8 @@ void tst_MimeDatabase::realFiles_data()
     QTest::newRow("gzip without extension") << "data" << gzip << "application/gzip";
     QTest::newRow("ELF executable") << "program" << elfHeader(2) << "application/x-executable";
     QTest::newRow("ELF object") << "object" << elfHeader(1) << "application/x-object";
-    QTest::newRow("ELF shared library") << "libfoo.so.1" << elfHeader(3)
-                                        << "application/x-sharedlib";
+    QTest::newRow("ELF shared library")
+        << "libfoo.so.1" << elfHeader(3) << "application/x-sharedlib";
     QTest::newRow("SVG") << "drawing.svg" << svg << "image/svg+xml";
     QTest::newRow("SVG without extension") << "drawing" << svg << "image/svg+xml";
     QTest::newRow("shell script") << "run" << QByteArray("#!/bin/sh\necho hi\n")
@@ -442,7 +479,8 @@ void tst_MimeDatabase::realFiles_data()
     QTest::newRow("empty") << "empty" << QByteArray() << "application/x-zerosize";
     QTest::newRow("empty with extension") << "empty.txt" << QByteArray() << "text/plain";
     QTest::newRow("Makefile") << "Makefile" << QByteArray("all:\n") << "text/x-makefile";
-    QTest::newRow("binary junk") << "junk" << QByteArray("\x01\x02\x03\x04") << "application/octet-stream";
+    QTest::newRow("binary junk") << "junk" << QByteArray("\x01\x02\x03\x04")
+                                 << "application/octet-stream";
 }
 
 void tst_MimeDatabase::realFiles()
@@ -474,11 +512,12 @@ void tst_MimeDatabase::systemBinaries()
         // Every ELF file is an executable unless a narrower rule says more; with nested rules
         // read as alternatives it would pass for an AppImage.
         QCOMPARE(db.findByFile(QFileInfo(sh.canonicalFilePath())).type(),
-                 QLatin1String("application/x-executable"));
+            QLatin1String("application/x-executable"));
         tested = true;
     }
-    const QStringList libcs{"/lib/x86_64-linux-gnu/libc.so.6", "/usr/lib/x86_64-linux-gnu/libc.so.6",
-                            "/lib/aarch64-linux-gnu/libc.so.6", "/lib64/libc.so.6"};
+    const QStringList libcs { "/lib/x86_64-linux-gnu/libc.so.6",
+        "/usr/lib/x86_64-linux-gnu/libc.so.6", "/lib/aarch64-linux-gnu/libc.so.6",
+        "/lib64/libc.so.6" };
     for (const QString &libc : libcs) {
         if (!QFile::exists(libc))
             continue;

@@ -13,8 +13,7 @@
 
 using namespace Core;
 
-template <int N>
-static QByteArray bytes(const char (&text)[N])
+template <int N> static QByteArray bytes(const char (&text)[N])
 {
     return QByteArray(text, N - 1); // keeps embedded NUL bytes
 }
@@ -56,43 +55,48 @@ void tst_MagicMatcher::stringRule_data()
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<bool>("matches");
 
-    const QByteArray elf("\x7f" "ELF", 4);
+    const QByteArray elf("\x7f"
+                         "ELF",
+        4);
     QTest::newRow("found within range") << "ELF" << 1 << 1 << QString() << elf << true;
     QTest::newRow("not at 0") << "ELF" << 0 << 0 << QString() << elf << false;
     QTest::newRow("found before range") << "ELF" << 2 << 8 << QString() << elf << false;
     QTest::newRow("longer than data") << "ELFELF" << 0 << 0 << QString() << elf << false;
     QTest::newRow("start past data") << "a" << 4 << 100 << QString() << QByteArray("abc") << false;
     QTest::newRow("match may run past end") << "LF" << 0 << 2 << QString() << elf << true;
-    QTest::newRow("range at end of data") << "c" << 0 << 100 << QString() << QByteArray("abc") << true;
+    QTest::newRow("range at end of data")
+        << "c" << 0 << 100 << QString() << QByteArray("abc") << true;
     // shared-mime-info escapes
-    QTest::newRow("hex escape") << "\\x89PNG" << 0 << 0 << QString()
-                                << QByteArray("\x89PNG\r\n", 6) << true;
+    QTest::newRow("hex escape") << "\\x89PNG" << 0 << 0 << QString() << QByteArray("\x89PNG\r\n", 6)
+                                << true;
     QTest::newRow("octal escape") << "\\377\\330\\377" << 0 << 0 << QString()
                                   << QByteArray("\xff\xd8\xff\xe0", 4) << true;
     QTest::newRow("octal NUL") << "PK\\003\\004" << 0 << 0 << QString()
                                << QByteArray("PK\x03\x04\x14", 5) << true;
-    QTest::newRow("octal zeros") << "a\\0\\0b" << 0 << 0 << QString()
-                                 << QByteArray("a\0\0b", 4) << true;
-    QTest::newRow("control escapes") << "\\n\\t\\\\\\ x" << 0 << 0 << QString()
-                                     << QByteArray("\n\t\\ x") << true;
-    QTest::newRow("escape is not literal") << "\\x89PNG" << 0 << 0 << QString()
-                                           << QByteArray("\\x89PNG") << false;
+    QTest::newRow("octal zeros") << "a\\0\\0b" << 0 << 0 << QString() << QByteArray("a\0\0b", 4)
+                                 << true;
+    QTest::newRow("control escapes")
+        << "\\n\\t\\\\\\ x" << 0 << 0 << QString() << QByteArray("\n\t\\ x") << true;
+    QTest::newRow("escape is not literal")
+        << "\\x89PNG" << 0 << 0 << QString() << QByteArray("\\x89PNG") << false;
     QTest::newRow("non-ASCII as UTF-8") << QString::fromUtf8("Grüß") << 0 << 0 << QString()
                                         << QString::fromUtf8("Grüß").toUtf8() << true;
     // negative offsets never look before the data
-    QTest::newRow("negative start clamps") << "EL" << -5 << 0 << QString()
-                                           << QByteArray("ELF") << true;
+    QTest::newRow("negative start clamps")
+        << "EL" << -5 << 0 << QString() << QByteArray("ELF") << true;
     QTest::newRow("negative range") << "E" << -3 << -1 << QString() << QByteArray("ELF") << false;
     // masks
     QTest::newRow("mask hides a byte") << "AB" << 0 << 0 << "0xff00" << QByteArray("AZ") << true;
     QTest::newRow("mask keeps a byte") << "AB" << 0 << 0 << "0xff00" << QByteArray("BB") << false;
     QTest::newRow("masked range") << "\\177ELF            \\004" << 0 << 0
                                   << "0xffffffff000000000000000000000000ff"
-                                  << QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x04\0", 18)
+                                  << QByteArray("\x7f"
+                                                "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x04\0",
+                                         18)
                                   << true;
     QTest::newRow("masked in range") << "AB" << 0 << 3 << "0xff00" << QByteArray("xxAQ") << true;
-    QTest::newRow("invalid mask never matches") << "AB" << 0 << 0 << "0xzz" << QByteArray("AB")
-                                                << false;
+    QTest::newRow("invalid mask never matches")
+        << "AB" << 0 << 0 << "0xzz" << QByteArray("AB") << false;
 }
 
 void tst_MagicMatcher::stringRule()
@@ -133,32 +137,47 @@ void tst_MagicMatcher::byteRule_data()
     QTest::addColumn<bool>("matches");
 
     const QString elf = QLatin1String("\\0x7f\\0x45\\0x4c\\0x46");
-    QTest::newRow("ELF at 0") << elf << 0 << 0 << QString() << QByteArray("\x7f" "ELF\x02") << true;
+    QTest::newRow("ELF at 0") << elf << 0 << 0 << QString()
+                              << QByteArray("\x7f"
+                                            "ELF\x02")
+                              << true;
     QTest::newRow("ELF within 0:3") << elf << 0 << 3 << QString()
-                                    << QByteArray("abc\x7f" "ELF") << true;
-    QTest::newRow("ELF not at 0") << elf << 0 << 0 << QString() << QByteArray("abc\x7f" "ELF")
+                                    << QByteArray("abc\x7f"
+                                                  "ELF")
+                                    << true;
+    QTest::newRow("ELF not at 0") << elf << 0 << 0 << QString()
+                                  << QByteArray("abc\x7f"
+                                                "ELF")
                                   << false;
-    QTest::newRow("BOM") << "\\0xff\\0xfe" << 0 << 0 << QString() << QByteArray("\xff\xfe" "A")
+    QTest::newRow("BOM") << "\\0xff\\0xfe" << 0 << 0 << QString()
+                         << QByteArray("\xff\xfe"
+                                       "A")
                          << true;
-    QTest::newRow("invalid never matches") << "\\0xzz" << 0 << 0 << QString() << QByteArray("z")
-                                           << false;
-    QTest::newRow("short data") << elf << 0 << 0 << QString() << QByteArray("\x7f" "EL") << false;
+    QTest::newRow("invalid never matches")
+        << "\\0xzz" << 0 << 0 << QString() << QByteArray("z") << false;
+    QTest::newRow("short data") << elf << 0 << 0 << QString()
+                                << QByteArray("\x7f"
+                                              "EL")
+                                << false;
     // shared-mime-info writes one byte as a C number
     QTest::newRow("decimal") << "10" << 0 << 0 << QString() << QByteArray("\x0a") << true;
-    QTest::newRow("decimal is not hex") << "10" << 0 << 0 << QString() << QByteArray("\x10")
-                                        << false;
+    QTest::newRow("decimal is not hex")
+        << "10" << 0 << 0 << QString() << QByteArray("\x10") << false;
     QTest::newRow("hex") << "0x0a" << 0 << 0 << QString() << QByteArray("\x0a") << true;
     QTest::newRow("octal") << "012" << 0 << 0 << QString() << QByteArray("\x0a") << true;
-    QTest::newRow("one at 5") << "1" << 5 << 5 << QString() << QByteArray("\x7f" "ELF\x02\x01", 6)
+    QTest::newRow("one at 5") << "1" << 5 << 5 << QString()
+                              << QByteArray("\x7f"
+                                            "ELF\x02\x01",
+                                     6)
                               << true;
     QTest::newRow("mask") << "0x40" << 0 << 0 << "0xf0" << QByteArray("\x4f") << true;
-    QTest::newRow("mask keeps high bits") << "0x40" << 0 << 0 << "0xf0" << QByteArray("\x5f")
-                                          << false;
-    QTest::newRow("negative start clamps") << "0x41" << -4 << 1 << QString() << QByteArray("xA")
-                                           << true;
+    QTest::newRow("mask keeps high bits")
+        << "0x40" << 0 << 0 << "0xf0" << QByteArray("\x5f") << false;
+    QTest::newRow("negative start clamps")
+        << "0x41" << -4 << 1 << QString() << QByteArray("xA") << true;
     QTest::newRow("negative end") << "0x41" << -4 << -1 << QString() << QByteArray("A") << false;
-    QTest::newRow("value above a byte") << "300" << 0 << 0 << QString() << QByteArray("\x2c")
-                                        << false;
+    QTest::newRow("value above a byte")
+        << "300" << 0 << 0 << QString() << QByteArray("\x2c") << false;
 }
 
 void tst_MagicMatcher::byteRule()
@@ -179,15 +198,15 @@ void tst_MagicMatcher::validateByteSequence_data()
     QTest::addColumn<bool>("valid");
     QTest::addColumn<QList<int>>("values");
 
-    QTest::newRow("ELF") << "\\0x7f\\0x45\\0x4c\\0x46" << true << QList<int>{127, 69, 76, 70};
-    QTest::newRow("empty part dropped") << "\\0x01\\\\0x02" << true << QList<int>{1, 2};
-    QTest::newRow("without 0x") << "\\7f" << true << QList<int>{127};
+    QTest::newRow("ELF") << "\\0x7f\\0x45\\0x4c\\0x46" << true << QList<int> { 127, 69, 76, 70 };
+    QTest::newRow("empty part dropped") << "\\0x01\\\\0x02" << true << QList<int> { 1, 2 };
+    QTest::newRow("without 0x") << "\\7f" << true << QList<int> { 127 };
     QTest::newRow("invalid") << "\\0xzz" << false << QList<int>();
-    QTest::newRow("stops at invalid part") << "\\0x01\\zz\\0x02" << false << QList<int>{1};
+    QTest::newRow("stops at invalid part") << "\\0x01\\zz\\0x02" << false << QList<int> { 1 };
     QTest::newRow("empty") << "" << true << QList<int>();
-    QTest::newRow("C number") << "0x0a" << true << QList<int>{10};
-    QTest::newRow("decimal C number") << "10" << true << QList<int>{10};
-    QTest::newRow("bare hex") << "7f" << true << QList<int>{127};
+    QTest::newRow("C number") << "0x0a" << true << QList<int> { 10 };
+    QTest::newRow("decimal C number") << "10" << true << QList<int> { 10 };
+    QTest::newRow("bare hex") << "7f" << true << QList<int> { 127 };
 }
 
 void tst_MagicMatcher::validateByteSequence()
@@ -203,7 +222,7 @@ void tst_MagicMatcher::byteRuleValueText()
 {
     QCOMPARE(MagicByteRule(QLatin1String("\\0x0A"), 0, 0).matchValue(), QLatin1String("\\0xa"));
     QCOMPARE(MagicByteRule(QLatin1String("\\0x7f\\0x45\\0x4c\\0x46"), 0, 0).matchValue(),
-             QLatin1String("\\0x7f\\0x45\\0x4c\\0x46"));
+        QLatin1String("\\0x7f\\0x45\\0x4c\\0x46"));
     QCOMPARE(MagicByteRule(QLatin1String("10"), 0, 0).matchValue(), QLatin1String("\\0xa"));
     // The text written back reads as the same rule.
     const MagicByteRule again(MagicByteRule(QLatin1String("10"), 0, 0).matchValue(), 0, 0);
@@ -220,43 +239,52 @@ void tst_MagicMatcher::numberRule_data()
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<bool>("matches");
 
-    QTest::newRow("big16") << "big16" << "0x4d4d" << 0 << 0 << QString() << QByteArray("MM\0*", 4)
+    QTest::newRow("big16") << "big16"
+                           << "0x4d4d" << 0 << 0 << QString() << QByteArray("MM\0*", 4) << true;
+    QTest::newRow("big16 byte order")
+        << "big16"
+        << "0x0102" << 0 << 0 << QString() << QByteArray("\x02\x01") << false;
+    QTest::newRow("little16") << "little16"
+                              << "0x0102" << 0 << 0 << QString() << QByteArray("\x02\x01") << true;
+    QTest::newRow("decimal") << "big16"
+                             << "258" << 0 << 0 << QString() << QByteArray("\x01\x02") << true;
+    QTest::newRow("octal") << "little16"
+                           << "0603" << 0 << 0 << QString() << QByteArray("\x83\x01") << true;
+    QTest::newRow("big32") << "big32"
+                           << "0xcafebabe" << 0 << 0 << QString() << QByteArray("\xca\xfe\xba\xbe")
                            << true;
-    QTest::newRow("big16 byte order") << "big16" << "0x0102" << 0 << 0 << QString()
-                                      << QByteArray("\x02\x01") << false;
-    QTest::newRow("little16") << "little16" << "0x0102" << 0 << 0 << QString()
-                              << QByteArray("\x02\x01") << true;
-    QTest::newRow("decimal") << "big16" << "258" << 0 << 0 << QString() << QByteArray("\x01\x02")
-                             << true;
-    QTest::newRow("octal") << "little16" << "0603" << 0 << 0 << QString()
-                           << QByteArray("\x83\x01") << true;
-    QTest::newRow("big32") << "big32" << "0xcafebabe" << 0 << 0 << QString()
-                           << QByteArray("\xca\xfe\xba\xbe") << true;
-    QTest::newRow("little32") << "little32" << "0xcafebabe" << 0 << 0 << QString()
+    QTest::newRow("little32") << "little32"
+                              << "0xcafebabe" << 0 << 0 << QString()
                               << QByteArray("\xbe\xba\xfe\xca") << true;
-    QTest::newRow("in range") << "big16" << "0x4142" << 0 << 4 << QString()
-                              << QByteArray("xxxAB") << true;
-    QTest::newRow("range short of data") << "big16" << "0x4142" << 0 << 2 << QString()
-                                         << QByteArray("xxxAB") << false;
-    QTest::newRow("too short") << "big32" << "0x41424344" << 0 << 0 << QString()
-                               << QByteArray("ABC") << false;
-    QTest::newRow("mask") << "little16" << "020000" << 0 << 0 << "030000"
-                          << QByteArray("\x00\x20", 2) << true;
-    QTest::newRow("mask keeps bits") << "little16" << "020000" << 0 << 0 << "030000"
-                                     << QByteArray("\x00\x30", 2) << false;
-    QTest::newRow("negative offset") << "big16" << "0x4142" << -2 << 0 << QString()
-                                     << QByteArray("AB") << true;
-    QTest::newRow("value wider than type") << "big16" << "0x10000" << 0 << 0 << QString()
-                                           << QByteArray("\0\0", 2) << false;
-    QTest::newRow("not a number") << "big16" << "abc" << 0 << 0 << QString()
-                                  << QByteArray("\0\0", 2) << false;
+    QTest::newRow("in range") << "big16"
+                              << "0x4142" << 0 << 4 << QString() << QByteArray("xxxAB") << true;
+    QTest::newRow("range short of data")
+        << "big16"
+        << "0x4142" << 0 << 2 << QString() << QByteArray("xxxAB") << false;
+    QTest::newRow("too short") << "big32"
+                               << "0x41424344" << 0 << 0 << QString() << QByteArray("ABC") << false;
+    QTest::newRow("mask") << "little16"
+                          << "020000" << 0 << 0 << "030000" << QByteArray("\x00\x20", 2) << true;
+    QTest::newRow("mask keeps bits")
+        << "little16"
+        << "020000" << 0 << 0 << "030000" << QByteArray("\x00\x30", 2) << false;
+    QTest::newRow("negative offset")
+        << "big16"
+        << "0x4142" << -2 << 0 << QString() << QByteArray("AB") << true;
+    QTest::newRow("value wider than type")
+        << "big16"
+        << "0x10000" << 0 << 0 << QString() << QByteArray("\0\0", 2) << false;
+    QTest::newRow("not a number") << "big16"
+                                  << "abc" << 0 << 0 << QString() << QByteArray("\0\0", 2) << false;
     const QByteArray host = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? QByteArray("\x02\x01")
                                                                           : QByteArray("\x01\x02");
-    QTest::newRow("host16") << "host16" << "0x0102" << 0 << 0 << QString() << host << true;
+    QTest::newRow("host16") << "host16"
+                            << "0x0102" << 0 << 0 << QString() << host << true;
     const QByteArray host32 = QSysInfo::ByteOrder == QSysInfo::LittleEndian
-                                  ? QByteArray("\x04\x03\x02\x01")
-                                  : QByteArray("\x01\x02\x03\x04");
-    QTest::newRow("host32") << "host32" << "0x01020304" << 0 << 0 << QString() << host32 << true;
+        ? QByteArray("\x04\x03\x02\x01")
+        : QByteArray("\x01\x02\x03\x04");
+    QTest::newRow("host32") << "host32"
+                            << "0x01020304" << 0 << 0 << QString() << host32 << true;
 }
 
 void tst_MagicMatcher::numberRule()
@@ -285,8 +313,8 @@ void tst_MagicMatcher::offsets()
 
 void tst_MagicMatcher::ruleFactory()
 {
-    const QStringList supported{"string", "byte",     "big16",  "big32",
-                                "little16", "little32", "host16", "host32"};
+    const QStringList supported { "string", "byte", "big16", "big32", "little16", "little32",
+        "host16", "host32" };
     for (const QString &type : supported) {
         const RulePtr rule = MagicRule::create(type, QLatin1String("1"), 0, 0);
         QVERIFY2(rule, qPrintable(type));
@@ -324,9 +352,9 @@ void tst_MagicMatcher::nestedRules()
     matcher.add(alone);
     QVERIFY(matcher.matches("ALONE"));
 
-    QCOMPARE(matcher.magicRules(), (QList<RulePtr>{riff, alone}));
-    QCOMPARE(matcher.subRules(riff), (QList<RulePtr>{wave, wav2}));
-    QCOMPARE(matcher.subRules(wave), (QList<RulePtr>{fmt}));
+    QCOMPARE(matcher.magicRules(), (QList<RulePtr> { riff, alone }));
+    QCOMPARE(matcher.subRules(riff), (QList<RulePtr> { wave, wav2 }));
+    QCOMPARE(matcher.subRules(wave), (QList<RulePtr> { fmt }));
 
     const RulePtr stranger(new MagicStringRule(QLatin1String("x"), 0, 0));
     QVERIFY(!matcher.addSubRule(stranger, fmt));
@@ -347,7 +375,8 @@ void tst_MagicMatcher::createMatchers()
     byPriority[80] << RulePtr(new MagicStringRule(QLatin1String("a"), 0, 0))
                    << RulePtr(new MagicStringRule(QLatin1String("b"), 0, 0));
     byPriority[50] << RulePtr(new MagicStringRule(QLatin1String("c"), 0, 0));
-    const QList<QSharedPointer<IMagicMatcher>> matchers = MagicRuleMatcher::createMatchers(byPriority);
+    const QList<QSharedPointer<IMagicMatcher>> matchers
+        = MagicRuleMatcher::createMatchers(byPriority);
     QCOMPARE(matchers.size(), 2);
     QCOMPARE(matchers.at(0)->priority(), 80);
     QCOMPARE(matchers.at(0).staticCast<MagicRuleMatcher>()->magicRules().size(), 2);
@@ -360,10 +389,16 @@ void tst_MagicMatcher::looksLikeText_data()
     QTest::addColumn<QByteArray>("data");
     QTest::addColumn<bool>("text");
     QTest::newRow("hello") << QByteArray("hello") << true;
-    QTest::newRow("control byte") << QByteArray("A\x01" "B") << false;
+    QTest::newRow("control byte") << QByteArray("A\x01"
+                                                "B")
+                                  << false;
     QTest::newRow("NUL without BOM") << QByteArray("A\0\x01", 3) << false;
-    QTest::newRow("UTF-16LE") << QByteArray("\xff\xfe" "A\0", 4) << true;
-    QTest::newRow("UTF-16BE") << QByteArray("\xfe\xff\0" "A", 4) << true;
+    QTest::newRow("UTF-16LE") << QByteArray("\xff\xfe"
+                                            "A\0",
+        4) << true;
+    QTest::newRow("UTF-16BE") << QByteArray("\xfe\xff\0"
+                                            "A",
+        4) << true;
     QTest::newRow("escape") << QByteArray("\x1b") << true;
     QTest::newRow("empty") << QByteArray() << true;
     QTest::newRow("UTF-8 and tabs") << QString::fromUtf8("a\tß\r\n").toUtf8() << true;
@@ -394,20 +429,20 @@ void tst_MagicMatcher::fileMatchContext()
     QVERIFY(e.open(QIODevice::WriteOnly));
     e.close();
     {
-        Internal::FileMatchContext context{QFileInfo(empty)};
+        Internal::FileMatchContext context { QFileInfo(empty) };
         QCOMPARE(context.state(), Internal::FileMatchContext::ContentUnavailable);
         QVERIFY(context.data().isEmpty());
         QVERIFY(context.isEmptyFile());
         QCOMPARE(context.fileName(), QLatin1String("empty"));
     }
     {
-        Internal::FileMatchContext context{QFileInfo(dir.path())};
+        Internal::FileMatchContext context { QFileInfo(dir.path()) };
         QCOMPARE(context.state(), Internal::FileMatchContext::ContentUnavailable);
         QVERIFY(context.data().isEmpty());
         QVERIFY(!context.isEmptyFile());
     }
     {
-        Internal::FileMatchContext context{QFileInfo(dir.filePath(QLatin1String("missing")))};
+        Internal::FileMatchContext context { QFileInfo(dir.filePath(QLatin1String("missing"))) };
         QVERIFY(context.data().isEmpty());
     }
 
@@ -416,7 +451,7 @@ void tst_MagicMatcher::fileMatchContext()
     QVERIFY(t.open(QIODevice::WriteOnly));
     t.write("0123456789");
     t.close();
-    Internal::FileMatchContext context{QFileInfo(ten)};
+    Internal::FileMatchContext context { QFileInfo(ten) };
     QCOMPARE(context.state(), Internal::FileMatchContext::ContentPending);
     QCOMPARE(context.data(), QByteArray("0123456789"));
     QCOMPARE(context.state(), Internal::FileMatchContext::ContentLoaded);
@@ -431,7 +466,7 @@ void tst_MagicMatcher::fileMatchContext()
     QVERIFY(b.open(QIODevice::WriteOnly));
     b.write(QByteArray(5000, 'x'));
     b.close();
-    Internal::FileMatchContext bigContext{QFileInfo(big)};
+    Internal::FileMatchContext bigContext { QFileInfo(big) };
     QCOMPARE(bigContext.data().size(), 2048);
 }
 

@@ -16,7 +16,11 @@ using namespace Core;
 class FixedMatcher : public IMagicMatcher
 {
 public:
-    FixedMatcher(int priority, bool result) : m_priority(priority), m_result(result) {}
+    FixedMatcher(int priority, bool result)
+        : m_priority(priority)
+        , m_result(result)
+    {
+    }
     bool matches(const QByteArray &) const override
     {
         ++calls;
@@ -74,14 +78,14 @@ void tst_MimeType::nullAndCopyOnWrite()
 
     MimeType b = a;
     b.setType(QLatin1String("x-test/b"));
-    b.setSubClassesOf({QLatin1String("x-test/a")});
-    b.setGlobPatterns(globs({QLatin1String("*.b")}));
+    b.setSubClassesOf({ QLatin1String("x-test/a") });
+    b.setGlobPatterns(globs({ QLatin1String("*.b") }));
     QCOMPARE(a.type(), QLatin1String("x-test/a"));
     QVERIFY(a.isTopLevel());
     QVERIFY(a.globPatterns().isEmpty());
     QVERIFY(!b.isTopLevel());
 
-    a.setAliases({QLatin1String("x-test/alias")});
+    a.setAliases({ QLatin1String("x-test/alias") });
     QVERIFY(a.matchesType(QLatin1String("x-test/alias")));
     QVERIFY(a.matchesType(QLatin1String("x-test/a")));
     QVERIFY(!a.matchesType(QLatin1String("X-TEST/A")));
@@ -93,13 +97,13 @@ void tst_MimeType::suffixes_data()
     QTest::addColumn<QStringList>("suffixes");
     QTest::addColumn<QString>("preferred");
 
-    QTest::newRow("only suffix globs count")
-        << QStringList{"*.cpp", "*.h", "README", "*.tar.gz"} << QStringList{"cpp", "h"}
-        << "cpp";
-    QTest::newRow("plus sign") << QStringList{"*.c++"} << QStringList{"c++"} << "c++";
-    QTest::newRow("no suffix glob") << QStringList{"Makefile", "*.[1-9]"} << QStringList()
-                                    << QString();
-    QTest::newRow("duplicates kept") << QStringList{"*.h", "*.h"} << QStringList{"h", "h"} << "h";
+    QTest::newRow("only suffix globs count") << QStringList { "*.cpp", "*.h", "README", "*.tar.gz" }
+                                             << QStringList { "cpp", "h" } << "cpp";
+    QTest::newRow("plus sign") << QStringList { "*.c++" } << QStringList { "c++" } << "c++";
+    QTest::newRow("no suffix glob")
+        << QStringList { "Makefile", "*.[1-9]" } << QStringList() << QString();
+    QTest::newRow("duplicates kept")
+        << QStringList { "*.h", "*.h" } << QStringList { "h", "h" } << "h";
 }
 
 void tst_MimeType::suffixes()
@@ -116,11 +120,11 @@ void tst_MimeType::setGlobPatternsKeepsPreferredSuffix()
 {
     MimeType t;
     t.setType(QLatin1String("x-test/a"));
-    t.setGlobPatterns(globs({QLatin1String("*.cpp"), QLatin1String("*.h")}));
+    t.setGlobPatterns(globs({ QLatin1String("*.cpp"), QLatin1String("*.h") }));
     QVERIFY(t.setPreferredSuffix(QLatin1String("h")));
-    t.setGlobPatterns(globs({QLatin1String("*.cpp"), QLatin1String("*.h")}));
+    t.setGlobPatterns(globs({ QLatin1String("*.cpp"), QLatin1String("*.h") }));
     QCOMPARE(t.preferredSuffix(), QLatin1String("h"));
-    t.setGlobPatterns(globs({QLatin1String("*.cpp")}));
+    t.setGlobPatterns(globs({ QLatin1String("*.cpp") }));
     QCOMPARE(t.preferredSuffix(), QLatin1String("cpp"));
 }
 
@@ -128,10 +132,10 @@ void tst_MimeType::setPreferredSuffixRejectsUnknown()
 {
     MimeType t;
     t.setType(QLatin1String("x-test/a"));
-    t.setGlobPatterns(globs({QLatin1String("*.cpp"), QLatin1String("*.h")}));
+    t.setGlobPatterns(globs({ QLatin1String("*.cpp"), QLatin1String("*.h") }));
     QTest::ignoreMessage(QtWarningMsg,
-                         "x-test/a: Attempt to set preferred suffix to 'hpp', which is not in the "
-                         "list of suffixes: cpp,h.");
+        "x-test/a: Attempt to set preferred suffix to 'hpp', which is not in the "
+        "list of suffixes: cpp,h.");
     QVERIFY(!t.setPreferredSuffix(QLatin1String("hpp")));
     QCOMPARE(t.preferredSuffix(), QLatin1String("cpp"));
 }
@@ -160,7 +164,7 @@ void tst_MimeType::filterString()
     MimeType t;
     t.setComment(QLatin1String("C++ source"));
     QVERIFY(t.filterString().isEmpty());
-    t.setGlobPatterns(globs({QLatin1String("*.cpp"), QLatin1String("*.cxx")}));
+    t.setGlobPatterns(globs({ QLatin1String("*.cpp"), QLatin1String("*.cxx") }));
     QCOMPARE(t.filterString(), QLatin1String("C++ source (*.cpp *.cxx)"));
 }
 
@@ -196,7 +200,8 @@ void tst_MimeType::globMatching()
     QFETCH(QString, pattern);
     QFETCH(bool, caseSensitive);
     QFETCH(QString, fileName);
-    const MimeGlobPattern glob(pattern, 50, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    const MimeGlobPattern glob(
+        pattern, 50, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
     QTEST(glob.matches(fileName), "matches");
     QCOMPARE(glob.weight(), 50u);
     QCOMPARE(glob.pattern(), pattern);
@@ -204,8 +209,8 @@ void tst_MimeType::globMatching()
 
 void tst_MimeType::globFromRegExp()
 {
-    const MimeGlobPattern glob(QRegExp(QLatin1String("*.cpp"), Qt::CaseSensitive, QRegExp::Wildcard),
-                               70);
+    const MimeGlobPattern glob(
+        QRegExp(QLatin1String("*.cpp"), Qt::CaseSensitive, QRegExp::Wildcard), 70);
     QCOMPARE(glob.pattern(), QLatin1String("*.cpp"));
     QCOMPARE(glob.weight(), 70u);
     QCOMPARE(glob.caseSensitivity(), Qt::CaseSensitive);
@@ -218,7 +223,7 @@ void tst_MimeType::globFromRegExp()
     // A default weight of 100, as for a glob without weight in a definition.
     QCOMPARE(MimeGlobPattern(QRegExp(QLatin1String("*.h"), Qt::CaseSensitive, QRegExp::Wildcard))
                  .weight(),
-             100u);
+        100u);
 }
 
 void tst_MimeType::matchesFileBySuffixTakesFirstMatch_data()
@@ -234,14 +239,16 @@ void tst_MimeType::matchesFileBySuffixTakesFirstMatch()
     QFETCH(QString, fileName);
     MimeType t;
     t.setType(QLatin1String("x-test/a"));
-    t.setGlobPatterns({MimeGlobPattern(QLatin1String("*.txt"), 50), MimeGlobPattern(QLatin1String("*"), 80)});
-    Internal::FileMatchContext context{QFileInfo(fileName)};
+    t.setGlobPatterns(
+        { MimeGlobPattern(QLatin1String("*.txt"), 50), MimeGlobPattern(QLatin1String("*"), 80) });
+    Internal::FileMatchContext context { QFileInfo(fileName) };
     QTEST(t.matchesFileBySuffix(context), "weight");
 
     // A glob of weight 0 that matches first hides a later one.
     MimeType zero;
-    zero.setGlobPatterns({MimeGlobPattern(QLatin1String("*.txt"), 0), MimeGlobPattern(QLatin1String("*.txt"), 50)});
-    Internal::FileMatchContext txt{QFileInfo(QLatin1String("a.txt"))};
+    zero.setGlobPatterns({ MimeGlobPattern(QLatin1String("*.txt"), 0),
+        MimeGlobPattern(QLatin1String("*.txt"), 50) });
+    Internal::FileMatchContext txt { QFileInfo(QLatin1String("a.txt")) };
     QCOMPARE(zero.matchesFileBySuffix(txt), 0u);
 }
 
@@ -260,15 +267,15 @@ void tst_MimeType::matchesData()
     auto high = QSharedPointer<FixedMatcher>::create(80, true);
     auto low = QSharedPointer<FixedMatcher>::create(40, true);
     auto failing = QSharedPointer<FixedMatcher>::create(90, false);
-    u.setMagicMatchers({high, low, failing});
+    u.setMagicMatchers({ high, low, failing });
     QCOMPARE(u.matchesData("x"), 80u);
     QCOMPARE(low->calls, 0);
     QCOMPARE(failing->calls, 1);
 
     // Priorities compare as unsigned numbers.
     MimeType v;
-    v.setMagicMatchers({QSharedPointer<FixedMatcher>::create(65535, true),
-                        QSharedPointer<FixedMatcher>::create(-1, true)});
+    v.setMagicMatchers({ QSharedPointer<FixedMatcher>::create(65535, true),
+        QSharedPointer<FixedMatcher>::create(-1, true) });
     QCOMPARE(v.matchesData("x"), 0xffffffffu);
 }
 
@@ -299,7 +306,7 @@ void tst_MimeType::matchesFile()
     MimeType t;
     t.setType(QLatin1String("x-test/a"));
     if (weight)
-        t.setGlobPatterns({MimeGlobPattern(QLatin1String("*.dat"), weight)});
+        t.setGlobPatterns({ MimeGlobPattern(QLatin1String("*.dat"), weight) });
     auto matcher = QSharedPointer<FixedMatcher>::create(contentPriority, true);
     t.addMagicMatcher(matcher);
     QTEST(t.matchesFile(QFileInfo(fileName)), "expected");
@@ -312,7 +319,7 @@ void tst_MimeType::clear()
     t.setType(QLatin1String("x-test/a"));
     t.setComment(QLatin1String("c"));
     t.setLocaleComment(QLatin1String("de"), QLatin1String("d"));
-    t.setGlobPatterns(globs({QLatin1String("*.a")}));
+    t.setGlobPatterns(globs({ QLatin1String("*.a") }));
     t.addMagicMatcher(QSharedPointer<FixedMatcher>::create(1, true));
     const MimeType copy = t;
     t.clear();
@@ -332,9 +339,9 @@ void tst_MimeType::ruleMatchers()
     auto b = MagicRuleMatcherPtr::create();
     auto c = MagicRuleMatcherPtr::create();
     MimeType t;
-    t.setMagicMatchers({text, a, b});
-    QCOMPARE(t.magicRuleMatchers(), (QList<MagicRuleMatcherPtr>{a, b}));
-    t.setMagicRuleMatchers({c});
+    t.setMagicMatchers({ text, a, b });
+    QCOMPARE(t.magicRuleMatchers(), (QList<MagicRuleMatcherPtr> { a, b }));
+    t.setMagicRuleMatchers({ c });
     QCOMPARE(t.magicMatchers().size(), 2);
     QCOMPARE(t.magicMatchers().at(0), QSharedPointer<IMagicMatcher>(text));
     QCOMPARE(t.magicMatchers().at(1), QSharedPointer<IMagicMatcher>(c));

@@ -14,8 +14,7 @@
 
 using namespace Core;
 
-template <int N>
-static QByteArray bytes(const char (&text)[N])
+template <int N> static QByteArray bytes(const char (&text)[N])
 {
     return QByteArray(text, N - 1); // keeps embedded NUL bytes
 }
@@ -79,7 +78,7 @@ static QByteArray info(const QByteArray &types)
 {
     return "<?xml version=\"1.0\"?>\n<mime-info "
            "xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">"
-           + types + "</mime-info>";
+        + types + "</mime-info>";
 }
 
 void tst_MimeTypeParser::failures_data()
@@ -95,23 +94,23 @@ void tst_MimeTypeParser::failures_data()
     QTest::newRow("syntax error") << QByteArray("<mime-info><mime-type type=\"a/b\">")
                                   << "An error has been encountered at line 1 of <stream>: "
                                   << QStringList();
-    QTest::newRow("missing type") << info(type("") + "<mime-type/>")
-                                  << "Missing 'type'-attribute" << QStringList{"x-test/a"};
+    QTest::newRow("missing type") << info(type("") + "<mime-type/>") << "Missing 'type'-attribute"
+                                  << QStringList { "x-test/a" };
     QTest::newRow("empty magic then glob")
         << info(type("<magic priority=\"50\"></magic><glob pattern=\"*.a\"/>"))
         << "Unexpected element <glob>" << QStringList();
     QTest::newRow("priority not a number")
         << info(type("") + type("<magic priority=\"high\"/>", "x-test/b")) << "Not a number 'high'."
-        << QStringList{"x-test/a"};
+        << QStringList { "x-test/a" };
     QTest::newRow("offset end not a number")
         << info(type("<magic><match type=\"string\" value=\"a\" offset=\"0:x\"/></magic>"))
         << "Not a number 'x'." << QStringList();
     QTest::newRow("offset missing")
-        << info(type("<magic><match type=\"string\" value=\"a\"/></magic>"))
-        << "Not a number ''." << QStringList();
-    QTest::newRow("empty value")
-        << info(type("<magic><match type=\"string\" value=\"\" offset=\"0\"/></magic>"))
-        << "Empty match value detected." << QStringList();
+        << info(type("<magic><match type=\"string\" value=\"a\"/></magic>")) << "Not a number ''."
+        << QStringList();
+    QTest::newRow("empty value") << info(
+        type("<magic><match type=\"string\" value=\"\" offset=\"0\"/></magic>"))
+                                 << "Empty match value detected." << QStringList();
     QTest::newRow("match outside magic")
         << info(type("<match type=\"string\" value=\"a\" offset=\"0\"/>"))
         << "Unexpected element <match>" << QStringList();
@@ -154,8 +153,7 @@ void tst_MimeTypeParser::otherElementsSkipped()
                                      "<root-XML namespaceURI=\"u\" localName=\"l\"/>"));
     QVERIFY2(parse(db, xml, &error), qPrintable(error));
     const MimeType t = db.findByType(QLatin1String("x-test/a"));
-    QCOMPARE(MimeDatabase::fromGlobPatterns(t.globPatterns()),
-             (QStringList{"*.inside", "*.a"}));
+    QCOMPARE(MimeDatabase::fromGlobPatterns(t.globPatterns()), (QStringList { "*.inside", "*.a" }));
     QCOMPARE(t.comment(), QLatin1String("c"));
 }
 
@@ -164,7 +162,8 @@ void tst_MimeTypeParser::globWeights_data()
     QTest::addColumn<QByteArray>("glob");
     QTest::addColumn<uint>("weight");
     QTest::addColumn<Qt::CaseSensitivity>("caseSensitivity");
-    QTest::newRow("no weight") << QByteArray("<glob pattern=\"*.a\"/>") << 100u << Qt::CaseInsensitive;
+    QTest::newRow("no weight") << QByteArray("<glob pattern=\"*.a\"/>") << 100u
+                               << Qt::CaseInsensitive;
     QTest::newRow("50") << QByteArray("<glob pattern=\"*.a\" weight=\"50\"/>") << 50u
                         << Qt::CaseInsensitive;
     QTest::newRow("not a number") << QByteArray("<glob pattern=\"*.a\" weight=\"x\"/>") << 0u
@@ -202,9 +201,10 @@ void tst_MimeTypeParser::magicPriorities()
     QFETCH(QByteArray, magic);
     MimeDatabase db;
     QString error;
-    QVERIFY2(parse(db, info(type(magic + "<match type=\"string\" value=\"a\" offset=\"0\"/></magic>")),
-                   &error),
-             qPrintable(error));
+    QVERIFY2(
+        parse(db, info(type(magic + "<match type=\"string\" value=\"a\" offset=\"0\"/></magic>")),
+            &error),
+        qPrintable(error));
     const MimeType t = db.findByType(QLatin1String("x-test/a"));
     QCOMPARE(t.magicRuleMatchers().size(), 1);
     QTEST(t.magicRuleMatchers().first()->priority(), "priority");
@@ -214,14 +214,14 @@ void tst_MimeTypeParser::matchTypes()
 {
     MimeDatabase db;
     QString error;
-    const QByteArray xml = info(type(
-        "<magic priority=\"50\">"
-        "<match type=\"string\" value=\"\\x89PNG\" offset=\"0\"/>"
-        "<match type=\"byte\" value=\"10\" offset=\"0\"/>"
-        "<match type=\"big16\" value=\"0x4d4d\" offset=\"0\"/>"
-        "<match type=\"little32\" value=\"0xcafebabe\" offset=\"0\" mask=\"0xffffffff\"/>"
-        "<match type=\"host16\" value=\"1\" offset=\"0\"/>"
-        "</magic>"));
+    const QByteArray xml = info(
+        type("<magic priority=\"50\">"
+             "<match type=\"string\" value=\"\\x89PNG\" offset=\"0\"/>"
+             "<match type=\"byte\" value=\"10\" offset=\"0\"/>"
+             "<match type=\"big16\" value=\"0x4d4d\" offset=\"0\"/>"
+             "<match type=\"little32\" value=\"0xcafebabe\" offset=\"0\" mask=\"0xffffffff\"/>"
+             "<match type=\"host16\" value=\"1\" offset=\"0\"/>"
+             "</magic>"));
     QVERIFY2(parse(db, xml, &error), qPrintable(error));
     const MimeType t = db.findByType(QLatin1String("x-test/a"));
     const QList<QSharedPointer<MagicRule>> rules = t.magicRuleMatchers().first()->magicRules();
@@ -229,7 +229,7 @@ void tst_MimeTypeParser::matchTypes()
     QStringList types;
     for (const auto &r : rules)
         types << r->matchType();
-    QCOMPARE(types, (QStringList{"string", "byte", "big16", "little32", "host16"}));
+    QCOMPARE(types, (QStringList { "string", "byte", "big16", "little32", "host16" }));
     QCOMPARE(rules.at(0)->matchValue(), QLatin1String("\\x89PNG"));
     QCOMPARE(rules.at(3)->mask(), QLatin1String("0xffffffff"));
     QVERIFY(rules.at(0)->matches(QByteArray("\x89PNG")));
@@ -241,7 +241,8 @@ void tst_MimeTypeParser::unsupportedMatchTypeSkipped()
 {
     MimeDatabase db;
     QString error;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QLatin1String("match type regex is not supported")));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QLatin1String("match type regex is not supported")));
     const QByteArray xml = info(type("<magic priority=\"50\">"
                                      "<match type=\"regex\" value=\"a\" offset=\"0\">"
                                      "<match type=\"string\" value=\"inner\" offset=\"0\"/></match>"
@@ -286,10 +287,12 @@ void tst_MimeTypeParser::offsets()
 {
     MimeDatabase db;
     QString error;
-    const QByteArray xml = info(type("<magic><match type=\"string\" value=\"a\" offset=\"4\"/>"
-                                     "<match type=\"string\" value=\"b\" offset=\"2:9\"/></magic>"));
+    const QByteArray xml
+        = info(type("<magic><match type=\"string\" value=\"a\" offset=\"4\"/>"
+                    "<match type=\"string\" value=\"b\" offset=\"2:9\"/></magic>"));
     QVERIFY2(parse(db, xml, &error), qPrintable(error));
-    const auto rules = db.findByType(QLatin1String("x-test/a")).magicRuleMatchers().first()->magicRules();
+    const auto rules
+        = db.findByType(QLatin1String("x-test/a")).magicRuleMatchers().first()->magicRules();
     QCOMPARE(rules.at(0)->startPos(), 4);
     QCOMPARE(rules.at(0)->endPos(), 4);
     QCOMPARE(rules.at(1)->startPos(), 2);
@@ -301,10 +304,11 @@ void tst_MimeTypeParser::comments()
     MimeDatabase db;
     QString error;
     const QByteArray greek = QString::fromUtf8("Ελληνικό έγγραφο").toUtf8();
-    const QByteArray xml = info(type("<comment>" + greek + "</comment>"
-                                     "<comment xml:lang=\"de\">erste</comment>"
-                                     "<comment xml:lang=\"de\">zweite</comment>")
-                                + type("<comment>b</comment>", "x-test/b"));
+    const QByteArray xml = info(type("<comment>" + greek
+                                    + "</comment>"
+                                      "<comment xml:lang=\"de\">erste</comment>"
+                                      "<comment xml:lang=\"de\">zweite</comment>")
+        + type("<comment>b</comment>", "x-test/b"));
     QVERIFY2(parse(db, xml, &error), qPrintable(error));
     const MimeType a = db.findByType(QLatin1String("x-test/a"));
     // Comments go through translation as UTF-8, not Latin-1.
@@ -319,18 +323,19 @@ void tst_MimeTypeParser::typesInOrderAndReplaced()
     MimeDatabase db;
     QString error;
     QVERIFY(parse(db,
-                  info(type("<glob pattern=\"*.a\"/>", "x-test/a") + type("", "x-test/b")
-                       + type("", "x-test/c")),
-                  &error));
+        info(type("<glob pattern=\"*.a\"/>", "x-test/a") + type("", "x-test/b")
+            + type("", "x-test/c")),
+        &error));
     QStringList names;
     for (const MimeType &t : db.mimeTypes())
         names << t.type();
-    QCOMPARE(names, (QStringList{"x-test/a", "x-test/b", "x-test/c"}));
+    QCOMPARE(names, (QStringList { "x-test/a", "x-test/b", "x-test/c" }));
 
     QVERIFY(parse(db, info(type("<glob pattern=\"*.z\"/>", "x-test/a")), &error));
     QCOMPARE(db.mimeTypes().size(), 3);
-    QCOMPARE(MimeDatabase::fromGlobPatterns(db.findByType(QLatin1String("x-test/a")).globPatterns()),
-             QStringList{"*.z"});
+    QCOMPARE(
+        MimeDatabase::fromGlobPatterns(db.findByType(QLatin1String("x-test/a")).globPatterns()),
+        QStringList { "*.z" });
 }
 
 void tst_MimeTypeParser::dtdDefaults()
@@ -343,9 +348,9 @@ void tst_MimeTypeParser::dtdDefaults()
                            "<!ATTLIST glob weight CDATA \"50\">\n"
                            "<!ATTLIST magic priority CDATA \"50\">\n"
                            "]>\n"
-                           + info(type("<glob pattern=\"*.a\"/><magic><match type=\"string\" "
-                                       "value=\"a\" offset=\"0\"/></magic>"))
-                                 .mid(22);
+        + info(type("<glob pattern=\"*.a\"/><magic><match type=\"string\" "
+                    "value=\"a\" offset=\"0\"/></magic>"))
+              .mid(22);
     MimeDatabase db;
     QString error;
     QVERIFY2(parse(db, xml, &error), qPrintable(error));
@@ -375,7 +380,7 @@ void tst_MimeTypeParser::cannotOpen()
     const QString fileName = m_home.filePath(QLatin1String("missing.xml"));
     QVERIFY(!db.addMimeTypes(fileName, &error));
     QVERIFY2(error.startsWith(QLatin1String("Cannot open ") + fileName + QLatin1String(": ")),
-             qPrintable(error));
+        qPrintable(error));
 }
 
 void tst_MimeTypeParser::builtInDefinitions()
@@ -383,18 +388,19 @@ void tst_MimeTypeParser::builtInDefinitions()
     MimeDatabase db;
     QString error;
     QVERIFY2(db.addMimeTypes(QLatin1String(":/core/editormanager/BinFiles.mimetypes.xml"), &error),
-             qPrintable(error));
+        qPrintable(error));
     const MimeType t = db.findByType(QLatin1String("application/octet-stream"));
     QVERIFY(t);
     QCOMPARE(t.comment(), QLatin1String("unknown"));
-    QCOMPARE(t.filterString(), QLatin1String("unknown (*.a *.dll *.exe *.lib *.o *.obj *.out *.so)"));
+    QCOMPARE(
+        t.filterString(), QLatin1String("unknown (*.a *.dll *.exe *.lib *.o *.obj *.out *.so)"));
     for (const MimeGlobPattern &g : t.globPatterns())
         QCOMPARE(g.weight(), 100u);
     const auto matchers = t.magicRuleMatchers();
     QCOMPARE(matchers.size(), 1);
     QCOMPARE(matchers.first()->priority(), 99);
     QCOMPARE(matchers.first()->magicRules().first()->matchValue(),
-             QLatin1String("\\0x7f\\0x45\\0x4c\\0x46"));
+        QLatin1String("\\0x7f\\0x45\\0x4c\\0x46"));
     // The registry adds the matcher that takes anything for binary.
     QCOMPARE(t.magicMatchers().size(), 2);
     QCOMPARE(t.magicMatchers().last()->priority(), 2);
@@ -407,7 +413,7 @@ void tst_MimeTypeParser::freedesktopDefinitions()
     MimeDatabase db;
     QString error;
     QVERIFY2(db.addMimeTypes(QLatin1String(":/core/editormanager/BinFiles.mimetypes.xml"), &error),
-             qPrintable(error));
+        qPrintable(error));
     QVERIFY2(db.addMimeTypes(QLatin1String(kFreedesktop), &error), qPrintable(error));
     QCOMPARE(db.mimeTypes().size(), 851);
     const MimeType png = db.findByType(QLatin1String("image/png"));
@@ -418,7 +424,7 @@ void tst_MimeTypeParser::freedesktopDefinitions()
     QVERIFY(!png.localeComment(QLatin1String("de")).isEmpty());
     // An alias reaches its type.
     QCOMPARE(db.findByType(QLatin1String("application/x-gzip")).type(),
-             QLatin1String("application/gzip"));
+        QLatin1String("application/gzip"));
 }
 
 QTEST_GUILESS_MAIN(tst_MimeTypeParser)

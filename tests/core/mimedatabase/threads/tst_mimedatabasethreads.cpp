@@ -52,7 +52,8 @@ static MimeType typeWithRule(const QString &name, const QString &glob, const QSt
 {
     MimeType t;
     t.setType(name);
-    t.setGlobPatterns({MimeGlobPattern(glob, 50), MimeGlobPattern(QLatin1String("*.[0-9]x"), 40)});
+    t.setGlobPatterns(
+        { MimeGlobPattern(glob, 50), MimeGlobPattern(QLatin1String("*.[0-9]x"), 40) });
     auto matcher = MagicRuleMatcherPtr::create();
     matcher->setPriority(60);
     matcher->add(QSharedPointer<MagicRule>(new MagicStringRule(magic, 0, 16)));
@@ -65,23 +66,25 @@ void tst_MimeDatabaseThreads::findByFileWhileAdding()
     MimeDatabase db;
     QString error;
     QVERIFY2(db.addMimeTypes(QLatin1String(":/core/editormanager/BinFiles.mimetypes.xml"), &error),
-             qPrintable(error));
+        qPrintable(error));
     MimeType text;
     text.setType(QLatin1String("text/plain"));
-    text.setGlobPatterns({MimeGlobPattern(QLatin1String("*.txt"), 50)});
+    text.setGlobPatterns({ MimeGlobPattern(QLatin1String("*.txt"), 50) });
     db.addMimeType(text);
-    db.addMimeType(typeWithRule(QLatin1String("x-test/magic"), QLatin1String("*.mg"),
-                                QLatin1String("MAGIC")));
+    db.addMimeType(
+        typeWithRule(QLatin1String("x-test/magic"), QLatin1String("*.mg"), QLatin1String("MAGIC")));
 
-    const QStringList files{writeFile(QLatin1String("a.txt"), "text"),
-                            writeFile(QLatin1String("b.noext"), "xxMAGICxx"),
-                            writeFile(QLatin1String("c.o"), "\x7f" "ELF"),
-                            writeFile(QLatin1String("d"), "plain words")};
-    const QStringList expected{"text/plain", "x-test/magic", "application/octet-stream",
-                               "text/plain"};
+    const QStringList files { writeFile(QLatin1String("a.txt"), "text"),
+        writeFile(QLatin1String("b.noext"), "xxMAGICxx"),
+        writeFile(QLatin1String("c.o"),
+            "\x7f"
+            "ELF"),
+        writeFile(QLatin1String("d"), "plain words") };
+    const QStringList expected { "text/plain", "x-test/magic", "application/octet-stream",
+        "text/plain" };
 
-    std::atomic<int> failures{0};
-    std::atomic<int> running{4};
+    std::atomic<int> failures { 0 };
+    std::atomic<int> running { 4 };
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
@@ -101,7 +104,7 @@ void tst_MimeDatabaseThreads::findByFileWhileAdding()
     int added = 0;
     while (running.load() > 0 && added < 2000) {
         db.addMimeType(typeWithRule(QString::fromLatin1("x-test/extra%1").arg(added % 50),
-                                    QString::fromLatin1("*.e%1").arg(added), QLatin1String("NEVER")));
+            QString::fromLatin1("*.e%1").arg(added), QLatin1String("NEVER")));
         db.findByType(QLatin1String("x-test/magic"));
         ++added;
     }
@@ -115,12 +118,12 @@ void tst_MimeDatabaseThreads::copiesMatchedFromThreads()
 {
     // One type, copied into several threads that match it at once: globs and matchers keep no
     // state of their own while matching.
-    const MimeType original = typeWithRule(QLatin1String("x-test/shared"), QLatin1String("*.sh[a-z]"),
-                                           QLatin1String("SHARED"));
+    const MimeType original = typeWithRule(
+        QLatin1String("x-test/shared"), QLatin1String("*.sh[a-z]"), QLatin1String("SHARED"));
     const QString named = writeFile(QLatin1String("f.shx"), "nothing");
     const QString content = writeFile(QLatin1String("f.bin"), "..SHARED..");
     const QString numbered = writeFile(QLatin1String("f.7x"), "nothing");
-    std::atomic<int> failures{0};
+    std::atomic<int> failures { 0 };
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
         const MimeType copy = original;

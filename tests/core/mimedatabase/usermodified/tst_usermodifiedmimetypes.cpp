@@ -62,7 +62,7 @@ private:
     QString fileName() const
     {
         return MimeDatabase::userModifiedMimeTypesDirectory()
-               + QLatin1String("modifiedmimetypes.xml");
+            + QLatin1String("modifiedmimetypes.xml");
     }
     void writeRaw(const QByteArray &content);
 
@@ -102,23 +102,24 @@ void tst_UserModifiedMimeTypes::roundTrip()
 {
     MimeType t;
     t.setType(QLatin1String("x-test/a"));
-    t.setGlobPatterns({MimeGlobPattern(QLatin1String("*.a"), 50), MimeGlobPattern(QLatin1String("*.b"), 80)});
+    t.setGlobPatterns(
+        { MimeGlobPattern(QLatin1String("*.a"), 50), MimeGlobPattern(QLatin1String("*.b"), 80) });
     const QString escaped = QLatin1String("\\x89PNG");
     const QString greek = QString::fromUtf8("Ελληνικά");
-    t.setMagicRuleMatchers(
-        {matcher(80, {stringRule(escaped), stringRule(greek, 2, 8)}),
-         matcher(50, {RulePtr(new MagicByteRule(QLatin1String("\\0x7f\\0x45"), 0, 3)),
-                      RulePtr(new MagicNumberRule(QLatin1String("big16"), QLatin1String("0x4d4d"),
-                                                  4, 4, QLatin1String("0xff00")))})});
+    t.setMagicRuleMatchers({ matcher(80, { stringRule(escaped), stringRule(greek, 2, 8) }),
+        matcher(50,
+            { RulePtr(new MagicByteRule(QLatin1String("\\0x7f\\0x45"), 0, 3)),
+                RulePtr(new MagicNumberRule(QLatin1String("big16"), QLatin1String("0x4d4d"), 4, 4,
+                    QLatin1String("0xff00"))) }) });
     QString error;
-    QVERIFY2(MimeDatabase::writeUserModifiedMimeTypes({t}, &error), qPrintable(error));
+    QVERIFY2(MimeDatabase::writeUserModifiedMimeTypes({ t }, &error), qPrintable(error));
     QVERIFY(error.isEmpty());
 
     const QList<MimeType> read = MimeDatabase::readUserModifiedMimeTypes();
     QCOMPARE(read.size(), 1);
     const MimeType r = read.first();
     QCOMPARE(r.type(), QLatin1String("x-test/a"));
-    QCOMPARE(MimeDatabase::fromGlobPatterns(r.globPatterns()), (QStringList{"*.a", "*.b"}));
+    QCOMPARE(MimeDatabase::fromGlobPatterns(r.globPatterns()), (QStringList { "*.a", "*.b" }));
     for (const MimeGlobPattern &g : r.globPatterns())
         QCOMPARE(g.weight(), 100u); // weights are not stored
     QCOMPARE(r.preferredSuffix(), QLatin1String("a"));
@@ -148,17 +149,17 @@ void tst_UserModifiedMimeTypes::keepsOtherStoredTypes()
 {
     MimeType a;
     a.setType(QLatin1String("x-test/a"));
-    a.setGlobPatterns(MimeDatabase::toGlobPatterns({"*.old"}));
+    a.setGlobPatterns(MimeDatabase::toGlobPatterns({ "*.old" }));
     MimeType b;
     b.setType(QLatin1String("x-test/b"));
-    b.setGlobPatterns(MimeDatabase::toGlobPatterns({"*.b"}));
-    QVERIFY(MimeDatabase::writeUserModifiedMimeTypes({a, b}));
-    a.setGlobPatterns(MimeDatabase::toGlobPatterns({"*.new"}));
-    QVERIFY(MimeDatabase::writeUserModifiedMimeTypes({a}));
+    b.setGlobPatterns(MimeDatabase::toGlobPatterns({ "*.b" }));
+    QVERIFY(MimeDatabase::writeUserModifiedMimeTypes({ a, b }));
+    a.setGlobPatterns(MimeDatabase::toGlobPatterns({ "*.new" }));
+    QVERIFY(MimeDatabase::writeUserModifiedMimeTypes({ a }));
     const QList<MimeType> read = MimeDatabase::readUserModifiedMimeTypes();
     QCOMPARE(read.size(), 2);
     QCOMPARE(read.at(0).type(), QLatin1String("x-test/a"));
-    QCOMPARE(MimeDatabase::fromGlobPatterns(read.at(0).globPatterns()), QStringList{"*.new"});
+    QCOMPARE(MimeDatabase::fromGlobPatterns(read.at(0).globPatterns()), QStringList { "*.new" });
     QCOMPARE(read.at(1).type(), QLatin1String("x-test/b"));
 }
 
@@ -167,7 +168,8 @@ void tst_UserModifiedMimeTypes::automaticMatchersNotStored()
     MimeType text;
     text.setType(QLatin1String("text/plain"));
     m_db->addMimeType(text); // gets the text heuristic
-    QVERIFY(MimeDatabase::writeUserModifiedMimeTypes({m_db->findByType(QLatin1String("text/plain"))}));
+    QVERIFY(MimeDatabase::writeUserModifiedMimeTypes(
+        { m_db->findByType(QLatin1String("text/plain")) }));
     QFile f(fileName());
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray content = f.readAll();
@@ -187,7 +189,7 @@ void tst_UserModifiedMimeTypes::handWrittenFile()
     const QList<MimeType> read = MimeDatabase::readUserModifiedMimeTypes();
     QCOMPARE(read.size(), 1);
     const MimeType t = read.first();
-    QCOMPARE(MimeDatabase::fromGlobPatterns(t.globPatterns()), (QStringList{"*.a", "", "*.b"}));
+    QCOMPARE(MimeDatabase::fromGlobPatterns(t.globPatterns()), (QStringList { "*.a", "", "*.b" }));
     QVERIFY(!t.globPatterns().at(1).matches(QString()));
     QVERIFY(!t.globPatterns().at(1).matches(QLatin1String("x")));
     const auto matchers = t.magicRuleMatchers();
@@ -205,20 +207,20 @@ void tst_UserModifiedMimeTypes::syncReplacesGlobsAndRules()
 {
     MimeType a;
     a.setType(QLatin1String("x-test/a"));
-    a.setGlobPatterns(MimeDatabase::toGlobPatterns({"*.a", "*.aa"}));
+    a.setGlobPatterns(MimeDatabase::toGlobPatterns({ "*.a", "*.aa" }));
     m_db->addMimeType(a);
     QVERIFY(m_db->setPreferredSuffix(QLatin1String("x-test/a"), QLatin1String("aa")));
 
     MimeType stored = a;
-    stored.setGlobPatterns(MimeDatabase::toGlobPatterns({"*.x", "*.aa"}, 40));
-    stored.setMagicRuleMatchers({matcher(70, {stringRule(QLatin1String("MAGIC"))})});
+    stored.setGlobPatterns(MimeDatabase::toGlobPatterns({ "*.x", "*.aa" }, 40));
+    stored.setMagicRuleMatchers({ matcher(70, { stringRule(QLatin1String("MAGIC")) }) });
     MimeType unknown;
     unknown.setType(QLatin1String("x-test/unregistered"));
-    QVERIFY(MimeDatabase::writeUserModifiedMimeTypes({stored, unknown}));
+    QVERIFY(MimeDatabase::writeUserModifiedMimeTypes({ stored, unknown }));
 
     m_db->syncUserModifiedMimeTypes();
     const MimeType t = m_db->findByType(QLatin1String("x-test/a"));
-    QCOMPARE(MimeDatabase::fromGlobPatterns(t.globPatterns()), (QStringList{"*.x", "*.aa"}));
+    QCOMPARE(MimeDatabase::fromGlobPatterns(t.globPatterns()), (QStringList { "*.x", "*.aa" }));
     QCOMPARE(t.globPatterns().first().weight(), 100u);
     QCOMPARE(t.preferredSuffix(), QLatin1String("aa"));
     QCOMPARE(m_db->findByName(QLatin1String("f.x")).type(), QLatin1String("x-test/a"));
@@ -233,12 +235,12 @@ void tst_UserModifiedMimeTypes::syncWithoutRulesKeepsAutomaticMatchers()
     QVERIFY2(m_db->addMimeTypes(QLatin1String(kBuiltIn), &error), qPrintable(error));
     MimeType stored;
     stored.setType(QLatin1String("application/octet-stream"));
-    stored.setGlobPatterns(MimeDatabase::toGlobPatterns({"*.bin"}));
-    QVERIFY(MimeDatabase::writeUserModifiedMimeTypes({stored}));
+    stored.setGlobPatterns(MimeDatabase::toGlobPatterns({ "*.bin" }));
+    QVERIFY(MimeDatabase::writeUserModifiedMimeTypes({ stored }));
     m_db->syncUserModifiedMimeTypes();
     const MimeType t = m_db->findByType(QLatin1String("application/octet-stream"));
     QVERIFY(t.magicRuleMatchers().isEmpty()); // the ELF rule is gone
-    QCOMPARE(t.magicMatchers().size(), 1);    // the binary matcher stays
+    QCOMPARE(t.magicMatchers().size(), 1); // the binary matcher stays
     QCOMPARE(t.magicMatchers().first()->priority(), 2);
 }
 
@@ -260,9 +262,9 @@ void tst_UserModifiedMimeTypes::syncKeepsSubRulesAndCaseSensitivity()
     // The options page works on top-level rules; the file keeps no sub-rules.
     MimeType edited = m_db->findByType(QLatin1String("audio/x-wav"));
     QList<MagicRuleMatcherPtr> matchers = edited.magicRuleMatchers();
-    matchers.append(matcher(30, {stringRule(QLatin1String("NEW"))}));
+    matchers.append(matcher(30, { stringRule(QLatin1String("NEW")) }));
     edited.setMagicRuleMatchers(matchers);
-    QVERIFY(MimeDatabase::writeUserModifiedMimeTypes({edited}, &error));
+    QVERIFY(MimeDatabase::writeUserModifiedMimeTypes({ edited }, &error));
 
     m_db->syncUserModifiedMimeTypes();
     QCOMPARE(m_db->findByData(wav).type(), QLatin1String("audio/x-wav"));
@@ -290,8 +292,8 @@ void tst_UserModifiedMimeTypes::clearDeletesFile()
     a.setType(QLatin1String("x-test/a"));
     m_db->addMimeType(a);
     MimeType stored = a;
-    stored.setGlobPatterns(MimeDatabase::toGlobPatterns({"*.x"}));
-    QVERIFY(MimeDatabase::writeUserModifiedMimeTypes({stored}));
+    stored.setGlobPatterns(MimeDatabase::toGlobPatterns({ "*.x" }));
+    QVERIFY(MimeDatabase::writeUserModifiedMimeTypes({ stored }));
     m_db->syncUserModifiedMimeTypes();
     m_db->clearUserModifiedMimeTypes();
     QVERIFY(!QFile::exists(fileName()));
@@ -303,8 +305,8 @@ void tst_UserModifiedMimeTypes::failedWriteIsReported()
 {
     MimeType a;
     a.setType(QLatin1String("x-test/a"));
-    a.setGlobPatterns(MimeDatabase::toGlobPatterns({"*.a"}));
-    QVERIFY(MimeDatabase::writeUserModifiedMimeTypes({a}));
+    a.setGlobPatterns(MimeDatabase::toGlobPatterns({ "*.a" }));
+    QVERIFY(MimeDatabase::writeUserModifiedMimeTypes({ a }));
     QFile file(fileName());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray before = file.readAll();
@@ -315,7 +317,7 @@ void tst_UserModifiedMimeTypes::failedWriteIsReported()
     for (int i = 0; i < 200; ++i) {
         MimeType t;
         t.setType(QString::fromLatin1("x-test/t%1").arg(i));
-        t.setGlobPatterns(MimeDatabase::toGlobPatterns({"*.long-enough-to-fill-the-disk"}));
+        t.setGlobPatterns(MimeDatabase::toGlobPatterns({ "*.long-enough-to-fill-the-disk" }));
         many.append(t);
     }
     struct rlimit old;
@@ -339,7 +341,7 @@ void tst_UserModifiedMimeTypes::failedWriteIsReported()
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     error.clear();
-    QVERIFY(!MimeDatabase::writeUserModifiedMimeTypes({a}, &error));
+    QVERIFY(!MimeDatabase::writeUserModifiedMimeTypes({ a }, &error));
     QVERIFY2(error.contains(QLatin1String("mimetypes")), qPrintable(error));
 }
 
@@ -351,7 +353,7 @@ void tst_UserModifiedMimeTypes::unkeepableFileIsNotOverwritten()
     MimeType a;
     a.setType(QLatin1String("x-test/a"));
     QString error;
-    QVERIFY(!MimeDatabase::writeUserModifiedMimeTypes({a}, &error));
+    QVERIFY(!MimeDatabase::writeUserModifiedMimeTypes({ a }, &error));
     QVERIFY2(error.contains(QLatin1String("nothing was written")), qPrintable(error));
     QVERIFY(QFileInfo(fileName() + QLatin1String("/inside")).isDir());
 }
@@ -369,7 +371,7 @@ void tst_UserModifiedMimeTypes::unreadableFileIsKept()
     a.setType(QLatin1String("x-test/a"));
     QString message;
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QLatin1String("modifiedmimetypes.xml")));
-    QVERIFY2(MimeDatabase::writeUserModifiedMimeTypes({a}, &message), qPrintable(message));
+    QVERIFY2(MimeDatabase::writeUserModifiedMimeTypes({ a }, &message), qPrintable(message));
     QVERIFY2(message.contains(QLatin1String("modifiedmimetypes.xml.bak")), qPrintable(message));
 
     QFile backup(fileName() + QLatin1String(".bak"));
@@ -378,10 +380,10 @@ void tst_UserModifiedMimeTypes::unreadableFileIsKept()
     QStringList names;
     for (const MimeType &t : MimeDatabase::readUserModifiedMimeTypes())
         names << t.type();
-    QCOMPARE(names, (QStringList{"x-test/a", "x-test/read"}));
+    QCOMPARE(names, (QStringList { "x-test/a", "x-test/read" }));
 
     // The next write finds a sound file and says nothing.
-    QVERIFY(MimeDatabase::writeUserModifiedMimeTypes({a}, &message));
+    QVERIFY(MimeDatabase::writeUserModifiedMimeTypes({ a }, &message));
     QVERIFY(message.isEmpty());
 }
 
