@@ -1,0 +1,142 @@
+// Cost of re-targeting every command on a change of the effective context, and of the deferred
+// menu updates that follow. Run with QT_QPA_PLATFORM=offscreen on a machine without display.
+
+#include <core/actionmanager/actioncontainer.h>
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/actionmanager_p.h>
+#include <core/actionmanager/command.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTextStream>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using namespace Core;
+using Core::Internal::ActionManagerPrivate;
+
+static const int contextCount = 10;
+
+static Context contextFor(int i)
+{
+    Context c;
+    c.add(Id(QStringLiteral("Bench.Context.%1").arg(i % contextCount)).uniqueIdentifier());
+    return c;
+}
+
+// Effective contexts as context tracking builds them: an editor's context, the mode's, global.
+static Context effective(int editor)
+{
+    Context c = contextFor(editor);
+    c.add("Bench.Mode.Edit");
+    c.add("Global Context");
+    return c;
+}
+
+struct Setup
+{
+    QMainWindow window;
+    std::unique_ptr<ActionManager> manager { new ActionManager };
+    QObject actions;
+
+    explicit Setup(int commands)
+    {
+        ActionManagerPrivate::instance()->setMainWindow(&window);
+        for (int i = 0; i < commands; ++i) {
+            const Id id(QStringLiteral("Bench.Command.%1").arg(i));
+            for (int k = 0; k < 3; ++k) {
+                auto a = new QAction(QStringLiteral("Command %1").arg(i), &actions);
+                ActionManager::registerAction(a, id, contextFor(i + k));
+            }
+        }
+    }
+    ~Setup() { manager.reset(); }
+};
+
+static double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+static void benchContextChange(QTextStream &out)
+{
+    out << "Effective-context change (each command has actions in 3 of " << contextCount
+        << " contexts)\n";
+    out << "commands   us/change   ns/command\n";
+    for (int n : { 1000, 5000, 20000 }) {
+        Setup setup(n);
+        ActionManagerPrivate *d = ActionManagerPrivate::instance();
+        const int rounds = std::max(20, 200000 / n);
+        std::vector<double> samples;
+        for (int r = 0; r < 5; ++r) {
+            QElapsedTimer timer;
+            timer.start();
+            for (int i = 0; i < rounds; ++i)
+                d->setActiveContext(effective(i));
+            samples.push_back(double(timer.nsecsElapsed()) / rounds);
+        }
+        const double ns = median(samples);
+        out << qSetFieldWidth(8) << n << qSetFieldWidth(12) << QString::number(ns / 1000.0, 'f', 1)
+            << qSetFieldWidth(13) << QString::number(ns / n, 'f', 1) << qSetFieldWidth(0) << "\n";
+        out.flush();
+    }
+}
+
+static void benchMenuUpdate(QTextStream &out)
+{
+    const int menus = 25;
+    const int perMenu = 20;
+    Setup setup(0);
+    ActionManagerPrivate *d = ActionManagerPrivate::instance();
+    ActionContainer *bar = ActionManager::createMenuBar("Bench.MenuBar");
+    for (int m = 0; m < menus; ++m) {
+        ActionContainer *menu
+            = ActionManager::createMenu(Id(QStringLiteral("Bench.Menu.%1").arg(m)));
+        menu->menu()->setTitle(QStringLiteral("Menu %1").arg(m));
+        bar->addSubMenu(menu);
+        for (int i = 0; i < perMenu; ++i) {
+            auto a = new QAction(QStringLiteral("Item %1").arg(i), &setup.actions);
+            const Id id(QStringLiteral("Bench.Item.%1.%2").arg(m).arg(i));
+            // Only the last item of a menu is active in the editor context, so every update walks
+            // the whole menu before it finds something active.
+            Command *c = ActionManager::registerAction(a, id, contextFor(i == perMenu - 1 ? 1 : 2));
+            menu->addCommand(c);
+        }
+    }
+    QCoreApplication::processEvents();
+
+    std::vector<double> changeSamples;
+    std::vector<double> updateSamples;
+    for (int r = 0; r < 200; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        d->setActiveContext(effective(r % 2 ? 1 : 3)); // all items active, then none
+        changeSamples.push_back(double(timer.nsecsElapsed()));
+        timer.restart();
+        QCoreApplication::processEvents(); // the coalesced updates, one per menu
+        updateSamples.push_back(double(timer.nsecsElapsed()));
+    }
+    out << "\nMenu bar of " << menus * perMenu << " items (" << menus << " menus of " << perMenu
+        << "): context change " << QString::number(median(changeSamples) / 1000.0, 'f', 1)
+        << " us, coalesced menu updates " << QString::number(median(updateSamples) / 1000.0, 'f', 1)
+        << " us per turn\n";
+    delete bar->menuBar();
+}
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+        qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QTextStream out(stdout);
+    benchContextChange(out);
+    benchMenuUpdate(out);
+    return 0;
+}

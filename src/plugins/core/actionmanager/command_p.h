@@ -1,0 +1,125 @@
+#pragma once
+
+#include "command.h"
+
+#include <QKeySequence>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+
+namespace Utils {
+class ProxyAction;
+}
+
+namespace Core {
+namespace Internal {
+
+// Common part of both command kinds. Created and owned by the action manager only.
+class CommandPrivate : public Command
+{
+    Q_OBJECT
+
+public:
+    explicit CommandPrivate(Id id);
+
+    void setDefaultKeySequence(const QKeySequence &key) override;
+    QKeySequence defaultKeySequence() const override;
+
+    void setDefaultText(const QString &text) override;
+    QString label() const override;
+
+    Id id() const override;
+    Context context() const override;
+
+    void setAttribute(Attribute attribute) override;
+    void removeAttribute(Attribute attribute) override;
+    bool hasAttribute(Attribute attribute) const override;
+
+    QString stringWithAppendedShortcut(const QString &text) const override;
+
+    virtual void setActiveContext(const Context &context) = 0;
+
+protected:
+    Context m_context;
+    int m_attributes = 0;
+    Id m_id;
+    QKeySequence m_defaultKey;
+    QString m_defaultText;
+    bool m_isKeyInitialized = false;
+};
+
+// The action kind: any number of QActions, each for the ids of one context, shown through
+// one proxy action that follows the effective context.
+class Action : public CommandPrivate
+{
+    Q_OBJECT
+
+public:
+    explicit Action(Id id);
+
+    QKeySequence keySequence() const override;
+    void setKeySequence(const QKeySequence &key) override;
+
+    QAction *action() const override;
+    QShortcut *shortcut() const override;
+
+    void setAttribute(Attribute attribute) override;
+    void removeAttribute(Attribute attribute) override;
+
+    bool isActive() const override;
+
+    bool isFlagged() const override;
+    bool isFlagged(const Context &context) const override;
+
+    void setActiveContext(const Context &context) override;
+
+    void addOverrideAction(QAction *action, const Context &context, bool flag);
+    void removeOverrideAction(QAction *action);
+    bool isEmpty() const { return m_contextActionMap.isEmpty(); }
+
+    Utils::ProxyAction *proxyAction() const { return m_action; }
+
+public slots:
+    void updateActiveState();
+
+private:
+    Utils::ProxyAction *m_action;
+    QMap<int, QPointer<QAction>> m_contextActionMap;
+    QMap<QAction *, bool> m_flagMap;
+    bool m_active = false;
+};
+
+// The shortcut kind: one QShortcut, enabled while its context is part of the effective one.
+class Shortcut : public CommandPrivate
+{
+    Q_OBJECT
+
+public:
+    explicit Shortcut(Id id);
+
+    QKeySequence keySequence() const override;
+    void setKeySequence(const QKeySequence &key) override;
+
+    QAction *action() const override;
+    QShortcut *shortcut() const override;
+
+    bool isActive() const override;
+
+    bool isFlagged() const override;
+    bool isFlagged(const Context &context) const override;
+
+    void setActiveContext(const Context &context) override;
+
+    void setShortcut(QShortcut *shortcut);
+    void setContext(const Context &context);
+    void setFlag(bool flag);
+
+private:
+    // Guarded: a plugin may delete its own shortcut, and the next context change must not
+    // touch it.
+    QPointer<QShortcut> m_shortcut;
+    bool m_flag = false;
+};
+
+} // namespace Internal
+} // namespace Core

@@ -1,0 +1,289 @@
+#include <utils/proxyaction.h>
+
+#include <QActionGroup>
+#include <QIcon>
+#include <QPixmap>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace Utils;
+
+class tst_ProxyAction : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void standsForNothingUntilGivenAnAction();
+    void initializeTakesPresentation();
+    void mirrorsEnabledAndVisible_data();
+    void mirrorsEnabledAndVisible();
+    void emitsChangedWhenActionChanges();
+    void forwardsTriggering();
+    void followsCheckState();
+    void keepsCheckStateOfExclusiveGroup();
+    void retargetingDropsOldAction();
+    void destroyedActionLeavesProxyDisabled();
+    void separator();
+    void followsTextAndIconOnlyWhenAsked();
+    void hideAttribute();
+    void toolTipShowsShortcut();
+    void stringWithAppendedShortcut_data();
+    void stringWithAppendedShortcut();
+};
+
+void tst_ProxyAction::standsForNothingUntilGivenAnAction()
+{
+    ProxyAction proxy;
+    QVERIFY(!proxy.action());
+    QVERIFY(!proxy.isEnabled());
+    QVERIFY(proxy.isVisible());
+    QSignalSpy triggered(&proxy, &QAction::triggered);
+    proxy.trigger(); // nothing to forward to; must not crash
+}
+
+void tst_ProxyAction::initializeTakesPresentation()
+{
+    QAction a(QStringLiteral("&Save"));
+    QPixmap pm(8, 8);
+    pm.fill(Qt::red);
+    a.setIcon(QIcon(pm));
+    ProxyAction proxy;
+    proxy.initialize(&a);
+    QCOMPARE(proxy.text(), QStringLiteral("&Save"));
+    QVERIFY(!proxy.icon().isNull());
+    // Presentation only: the proxy still stands for no action.
+    QVERIFY(!proxy.action());
+    QVERIFY(!proxy.isEnabled());
+}
+
+void tst_ProxyAction::mirrorsEnabledAndVisible_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("enabled, visible") << true << true;
+    QTest::newRow("disabled, visible") << false << true;
+    QTest::newRow("enabled, hidden") << true << false;
+    QTest::newRow("disabled, hidden") << false << false;
+}
+
+void tst_ProxyAction::mirrorsEnabledAndVisible()
+{
+    QFETCH(bool, enabled);
+    QFETCH(bool, visible);
+    QAction a(QStringLiteral("A"));
+    a.setEnabled(enabled);
+    a.setVisible(visible);
+    ProxyAction proxy;
+    proxy.setAction(&a);
+    // A hidden QAction reports itself disabled; the proxy reports what the action reports.
+    QCOMPARE(proxy.isEnabled(), enabled && visible);
+    QCOMPARE(proxy.isVisible(), visible);
+
+    // ... and keeps following later changes
+    a.setEnabled(!enabled);
+    a.setVisible(!visible);
+    QCOMPARE(proxy.isEnabled(), !enabled && !visible);
+    QCOMPARE(proxy.isVisible(), !visible);
+}
+
+void tst_ProxyAction::emitsChangedWhenActionChanges()
+{
+    QAction a(QStringLiteral("A"));
+    ProxyAction proxy;
+    proxy.setAction(&a);
+    QSignalSpy changed(&proxy, &QAction::changed);
+    a.setEnabled(false);
+    QVERIFY(changed.count() >= 1);
+    QVERIFY(!proxy.isEnabled());
+    proxy.setAction(nullptr);
+    changed.clear();
+    a.setEnabled(true); // no longer followed
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(!proxy.isEnabled());
+}
+
+void tst_ProxyAction::forwardsTriggering()
+{
+    QAction a(QStringLiteral("A"));
+    QAction b(QStringLiteral("B"));
+    QSignalSpy aSpy(&a, &QAction::triggered);
+    QSignalSpy bSpy(&b, &QAction::triggered);
+    ProxyAction proxy;
+    proxy.setAction(&a);
+    proxy.trigger();
+    QCOMPARE(aSpy.count(), 1);
+    proxy.setAction(&b);
+    proxy.trigger();
+    QCOMPARE(aSpy.count(), 1);
+    QCOMPARE(bSpy.count(), 1);
+}
+
+void tst_ProxyAction::followsCheckState()
+{
+    QAction a(QStringLiteral("A"));
+    a.setCheckable(true);
+    ProxyAction proxy;
+    proxy.setAction(&a);
+    QVERIFY(proxy.isCheckable());
+    QVERIFY(!proxy.isChecked());
+
+    proxy.trigger(); // e.g. the user clicks the menu entry
+    QVERIFY(a.isChecked());
+    QVERIFY(proxy.isChecked());
+
+    a.setChecked(false); // the owner changes the state
+    QVERIFY(!proxy.isChecked());
+}
+
+void tst_ProxyAction::keepsCheckStateOfExclusiveGroup()
+{
+    QActionGroup group(nullptr);
+    group.setExclusive(true);
+    QAction a(QStringLiteral("A"), &group);
+    a.setCheckable(true);
+    QAction b(QStringLiteral("B"), &group);
+    b.setCheckable(true);
+    a.setChecked(true);
+    ProxyAction proxy;
+    proxy.setAction(&a);
+    QVERIFY(proxy.isChecked());
+    QSignalSpy triggered(&a, &QAction::triggered);
+    proxy.trigger(); // the checked member of an exclusive group cannot be unchecked
+    QCOMPARE(triggered.count(), 1);
+    QVERIFY(a.isChecked());
+    QVERIFY(proxy.isChecked());
+}
+
+void tst_ProxyAction::retargetingDropsOldAction()
+{
+    QAction a(QStringLiteral("A"));
+    QAction b(QStringLiteral("B"));
+    b.setEnabled(false);
+    ProxyAction proxy;
+    proxy.setAction(&a);
+    proxy.setAction(&b);
+    QCOMPARE(proxy.action(), &b);
+    QVERIFY(!proxy.isEnabled());
+    a.setEnabled(false);
+    b.setEnabled(true);
+    QVERIFY(proxy.isEnabled());
+}
+
+void tst_ProxyAction::destroyedActionLeavesProxyDisabled()
+{
+    auto a = new QAction(QStringLiteral("A"));
+    ProxyAction proxy;
+    proxy.setAction(a);
+    QVERIFY(proxy.isEnabled());
+    delete a;
+    QVERIFY(!proxy.action());
+    QVERIFY(!proxy.isEnabled());
+    proxy.trigger();
+}
+
+void tst_ProxyAction::separator()
+{
+    QAction sep;
+    sep.setSeparator(true);
+    ProxyAction proxy;
+    proxy.initialize(&sep);
+    QVERIFY(proxy.isSeparator()); // also without a current action
+    proxy.setAction(&sep);
+    QVERIFY(proxy.isSeparator());
+
+    QAction plain(QStringLiteral("Plain"));
+    ProxyAction other;
+    other.initialize(&plain);
+    other.setAction(&plain);
+    QVERIFY(!other.isSeparator());
+}
+
+void tst_ProxyAction::followsTextAndIconOnlyWhenAsked()
+{
+    QAction initial(QStringLiteral("Undo"));
+    QAction current(QStringLiteral("Undo Typing"));
+    QPixmap pm(8, 8);
+    pm.fill(Qt::blue);
+    current.setIcon(QIcon(pm));
+    ProxyAction proxy;
+    proxy.initialize(&initial);
+    proxy.setAction(&current);
+    QCOMPARE(proxy.text(), QStringLiteral("Undo"));
+    QVERIFY(proxy.icon().isNull());
+
+    proxy.setAttribute(ProxyAction::UpdateText);
+    QCOMPARE(proxy.text(), QStringLiteral("Undo Typing"));
+    current.setText(QStringLiteral("Undo Paste"));
+    QCOMPARE(proxy.text(), QStringLiteral("Undo Paste"));
+    QVERIFY(proxy.icon().isNull());
+
+    proxy.setAttribute(ProxyAction::UpdateIcon);
+    QVERIFY(!proxy.icon().isNull());
+
+    proxy.setAction(nullptr); // back to the initial presentation
+    QCOMPARE(proxy.text(), QStringLiteral("Undo"));
+    QVERIFY(proxy.icon().isNull());
+
+    proxy.setAction(&current);
+    proxy.removeAttribute(ProxyAction::UpdateText);
+    QCOMPARE(proxy.text(), QStringLiteral("Undo"));
+    QVERIFY(proxy.hasAttribute(ProxyAction::UpdateIcon));
+    QVERIFY(!proxy.hasAttribute(ProxyAction::UpdateText));
+}
+
+void tst_ProxyAction::hideAttribute()
+{
+    QAction a(QStringLiteral("A"));
+    ProxyAction proxy;
+    proxy.setAttribute(ProxyAction::Hide);
+    QVERIFY(!proxy.isVisible());
+    proxy.setAction(&a);
+    QVERIFY(proxy.isVisible());
+    proxy.setAction(nullptr);
+    QVERIFY(!proxy.isVisible());
+}
+
+void tst_ProxyAction::toolTipShowsShortcut()
+{
+    QAction a(QStringLiteral("&Build"));
+    ProxyAction proxy;
+    proxy.initialize(&a);
+    proxy.setAction(&a);
+    proxy.setShortcutVisibleInToolTip(true);
+    const QKeySequence key(QStringLiteral("Ctrl+B"));
+    proxy.setShortcut(key);
+    QCOMPARE(
+        proxy.toolTip(), ProxyAction::stringWithAppendedShortcut(QStringLiteral("Build"), key));
+
+    const QKeySequence other(QStringLiteral("Ctrl+R"));
+    proxy.setShortcut(other);
+    QCOMPARE(
+        proxy.toolTip(), ProxyAction::stringWithAppendedShortcut(QStringLiteral("Build"), other));
+
+    proxy.setShortcutVisibleInToolTip(false);
+    QCOMPARE(proxy.toolTip(), QStringLiteral("Build"));
+}
+
+void tst_ProxyAction::stringWithAppendedShortcut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<QString>("expected");
+    const QKeySequence ctrlS(QStringLiteral("Ctrl+S"));
+    const QString native = ctrlS.toString(QKeySequence::NativeText);
+    QTest::newRow("text and key") << "Save" << ctrlS << QStringLiteral("Save (%1)").arg(native);
+    QTest::newRow("no key") << "Save" << QKeySequence() << "Save";
+    QTest::newRow("no text") << QString() << ctrlS << native;
+}
+
+void tst_ProxyAction::stringWithAppendedShortcut()
+{
+    QFETCH(QString, text);
+    QFETCH(QKeySequence, key);
+    QFETCH(QString, expected);
+    QCOMPARE(ProxyAction::stringWithAppendedShortcut(text, key), expected);
+}
+
+QTEST_MAIN(tst_ProxyAction)
+
+#include "tst_proxyaction.moc"
