@@ -1,0 +1,286 @@
+#include <core/fancyactionbar.h>
+#include <utils/stylehelper.h>
+
+#include <QAction>
+#include <QLayout>
+#include <QPainter>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Core::Internal;
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+class tst_FancyActionBar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sizeHint_data();
+    void sizeHint();
+    void splitSubtitle_data();
+    void splitSubtitle();
+    void splitSubtitle_noUsableSpace_data();
+    void splitSubtitle_noUsableSpace();
+    void insertOrder();
+    void visibilityFollowsAction();
+    void faderAnimatesAndRepaints();
+    void backgroundForState_data();
+    void backgroundForState();
+    void paintsTitledAndDisabled();
+
+private:
+    static QFont boldSidebarFont(const QFont &base)
+    {
+        QFont font(base);
+        font.setPointSizeF(Utils::StyleHelper::sidebarFontSize());
+        font.setBold(true);
+        return font;
+    }
+};
+
+void tst_FancyActionBar::sizeHint_data()
+{
+    QTest::addColumn<QSize>("iconSize");
+    QTest::addColumn<bool>("titled");
+    QTest::addColumn<QVariant>("heading");
+    QTest::addColumn<int>("extraLines"); // line heights expected on top of the icon height
+    QTest::addColumn<int>("extraPixels");
+
+    QTest::newRow("small icon") << QSize(16, 16) << false << QVariant() << 0 << 0;
+    QTest::newRow("large icon") << QSize(70, 40) << false << QVariant() << 0 << 0;
+    QTest::newRow("titled without heading")
+        << QSize(16, 16) << true << QVariant() << 2 << 12;
+    QTest::newRow("titled with empty heading")
+        << QSize(16, 16) << true << QVariant(QString("")) << 2 << 12;
+    QTest::newRow("titled with heading")
+        << QSize(16, 16) << true << QVariant(QString("Project")) << 3 << 14;
+}
+
+void tst_FancyActionBar::sizeHint()
+{
+    QFETCH(QSize, iconSize);
+    QFETCH(bool, titled);
+    QFETCH(QVariant, heading);
+    QFETCH(int, extraLines);
+    QFETCH(int, extraPixels);
+
+    QAction action("Build", nullptr);
+    if (titled)
+        action.setProperty("titledAction", true);
+    if (heading.isValid())
+        action.setProperty("heading", heading);
+    FancyToolButton button;
+    button.setDefaultAction(&action);
+    button.setIconSize(iconSize);
+
+    const qreal lineHeight = QFontMetricsF(boldSidebarFont(button.font())).height();
+    const QSize base = iconSize.expandedTo(QSize(64, 38));
+    const QSize expected(base.width(), qRound(base.height() + extraPixels + extraLines * lineHeight));
+    QCOMPARE(button.sizeHint(), expected);
+    QCOMPARE(button.minimumSizeHint(), QSize(8, 8));
+}
+
+void tst_FancyActionBar::splitSubtitle_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("fitting"); // the part that the available width is made for
+    QTest::addColumn<QString>("line1"); // before eliding to the width
+    QTest::addColumn<QString>("line2");
+
+    QTest::newRow("fits on one line") << "Debug" << "Debug" << "Debug" << "";
+    QTest::newRow("break before the last word")
+        << "alpha beta gamma" << "alpha beta" << "alpha beta" << "gamma";
+    // The break stays where the rest fits; the first line is elided.
+    QTest::newRow("rest would not fit further left")
+        << "alpha beta gamma" << "alpha" << "alpha beta" << "gamma";
+    QTest::newRow("break moves left while the rest fits")
+        << "wordwordword ab cd" << "ab cd" << "wordwordword" << "ab cd";
+    QTest::newRow("runs of white space") << "alpha   beta" << "alpha" << "alpha" << "beta";
+}
+
+void tst_FancyActionBar::splitSubtitle()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, fitting);
+    QFETCH(QString, line1);
+    QFETCH(QString, line2);
+
+    const QFontMetricsF fm(boldSidebarFont(QApplication::font()));
+    // Just wide enough for the fitting part and narrower than the whole text.
+    const qreal width = qMax(fm.horizontalAdvance(fitting),
+                             fm.horizontalAdvance(text.mid(text.lastIndexOf(' ') + 1))) + 0.5;
+    const QStringList lines = FancyToolButton::splitSubtitle(text, fm, width);
+    QCOMPARE(lines, QStringList({fm.elidedText(line1, Qt::ElideRight, width), line2}));
+}
+
+void tst_FancyActionBar::splitSubtitle_noUsableSpace_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("visibleChars"); // how many leading characters the width is made for
+
+    QTest::newRow("no white space") << "configuration_without_spaces_at_all" << 12;
+    QTest::newRow("last word too wide") << "ab configuration_without_spaces" << 10;
+    QTest::newRow("very narrow keeps three characters") << "configuration" << 1;
+}
+
+void tst_FancyActionBar::splitSubtitle_noUsableSpace()
+{
+    QFETCH(QString, text);
+    QFETCH(int, visibleChars);
+
+    const QFontMetricsF fm(boldSidebarFont(QApplication::font()));
+    const qreal width = fm.horizontalAdvance(text.left(visibleChars));
+    const QStringList lines = FancyToolButton::splitSubtitle(text, fm, width);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0), fm.elidedText(text, Qt::ElideRight, width));
+
+    const QChar ellipsis(0x2026);
+    QString line2 = lines.at(1);
+    QVERIFY2(line2.startsWith(ellipsis), qPrintable(line2));
+    line2.remove(0, 1);
+    // The end of the text, cut at the front only as far as needed, and never below three.
+    QVERIFY2(text.endsWith(line2), qPrintable(line2));
+    QVERIFY(line2.length() >= 3);
+    if (line2.length() > 3)
+        QVERIFY(fm.horizontalAdvance(ellipsis + line2) <= width);
+    const QString oneMore = text.right(line2.length() + 1);
+    if (oneMore.length() <= text.length() - lines.at(0).length() + 1)
+        QVERIFY(fm.horizontalAdvance(ellipsis + oneMore) > width || line2.length() < 3);
+}
+
+void tst_FancyActionBar::insertOrder()
+{
+    FancyActionBar bar;
+    QCOMPARE(bar.objectName(), QString("actionbar"));
+    QAction a("a", nullptr), b("b", nullptr), c("c", nullptr), selector("selector", nullptr);
+    bar.insertAction(0, &a);
+    bar.insertAction(0, &b);
+    bar.insertAction(2, &c);
+    bar.addProjectSelector(&selector);
+
+    QStringList order;
+    QLayout *layout = bar.actionsLayout();
+    for (int i = 0; i < layout->count(); ++i)
+        order << qobject_cast<QToolButton *>(layout->itemAt(i)->widget())->defaultAction()->text();
+    QCOMPARE(order, QStringList({"selector", "b", "a", "c"}));
+    QCOMPARE(bar.minimumSizeHint(), bar.sizeHint());
+}
+
+void tst_FancyActionBar::visibilityFollowsAction()
+{
+    FancyActionBar bar;
+    QAction hiddenEarly("hidden", nullptr);
+    hiddenEarly.setVisible(false);
+    QAction forced("forced", nullptr);
+    bar.insertAction(0, &hiddenEarly);
+    bar.insertAction(1, &forced);
+    bar.show();
+    auto button = qobject_cast<FancyToolButton *>(bar.actionsLayout()->itemAt(0)->widget());
+    auto forcedButton = qobject_cast<FancyToolButton *>(bar.actionsLayout()->itemAt(1)->widget());
+
+    // Hidden before the button existed: the button shows until the action changes again.
+    QVERIFY(button->isVisible());
+    hiddenEarly.setText("still hidden");
+    QVERIFY(!button->isVisible());
+    hiddenEarly.setVisible(true);
+    QVERIFY(button->isVisible());
+
+    forcedButton->forceVisible(true);
+    forced.setVisible(false);
+    QVERIFY(forcedButton->isVisible());
+}
+
+void tst_FancyActionBar::faderAnimatesAndRepaints()
+{
+    QAction action("Run", nullptr);
+    FancyToolButton button;
+    button.setDefaultAction(&action);
+    button.resize(64, 38);
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    PaintCounter counter;
+    button.installEventFilter(&counter);
+
+    QEvent enter(QEvent::Enter);
+    QVERIFY(!button.event(&enter));
+    QTRY_COMPARE(button.fader(), 1.0f);
+    QVERIFY2(counter.count >= 2, qPrintable(QString::number(counter.count)));
+
+    counter.count = 0;
+    QEvent leave(QEvent::Leave);
+    QVERIFY(!button.event(&leave));
+    QVERIFY(button.fader() > 0);
+    QTRY_COMPARE(button.fader(), 0.0f);
+    QVERIFY(counter.count >= 2);
+}
+
+void tst_FancyActionBar::backgroundForState_data()
+{
+    QTest::addColumn<float>("fader");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<int>("expectedSign"); // compared with the plain background's lightness
+
+    QTest::newRow("plain") << 0.0f << false << 0;
+    QTest::newRow("hover lightens") << 1.0f << false << 1;
+    QTest::newRow("checked darkens") << 0.0f << true << -1;
+    QTest::newRow("hover over checked stays dark") << 1.0f << true << -1;
+}
+
+void tst_FancyActionBar::backgroundForState()
+{
+    QFETCH(float, fader);
+    QFETCH(bool, checked);
+    QFETCH(int, expectedSign);
+
+    QAction action("Run", nullptr);
+    action.setCheckable(true);
+    action.setChecked(checked);
+    FancyToolButton button;
+    button.setDefaultAction(&action);
+    button.resize(64, 38);
+    button.setFader(fader);
+
+    const auto lightnessAtTopMiddle = [&] {
+        QImage image(button.size(), QImage::Format_ARGB32);
+        image.fill(QColor(128, 128, 128));
+        QPainter painter(&image);
+        button.render(&painter, QPoint(), QRegion(), QWidget::RenderFlags());
+        painter.end();
+        return QColor(image.pixel(button.width() / 2, 0)).lightness();
+    };
+    const int lightness = lightnessAtTopMiddle();
+    QCOMPARE(lightness > 128 ? 1 : lightness < 128 ? -1 : 0, expectedSign);
+}
+
+void tst_FancyActionBar::paintsTitledAndDisabled()
+{
+    // Painting every variant must neither crash nor warn; the look itself is the style's.
+    QAction action(QIcon(), "Project", nullptr);
+    action.setProperty("titledAction", true);
+    action.setProperty("heading", QString("MyProject"));
+    action.setProperty("subtitle", QString("A_very_long_configuration_name_without_spaces"));
+    FancyToolButton button;
+    button.setDefaultAction(&action);
+    button.resize(button.sizeHint());
+    QImage image(button.size(), QImage::Format_ARGB32);
+    button.render(&image);
+    action.setEnabled(false);
+    button.render(&image);
+}
+
+QTEST_MAIN(tst_FancyActionBar)
+
+#include "tst_fancyactionbar.moc"
