@@ -3,6 +3,7 @@
 #include "modulix_global.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -88,3 +89,5 @@ private:
 };
 
 } // namespace Modulix
+
+Q_DECLARE_METATYPE(Modulix::PluginSpec *)

@@ -8,8 +8,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-Q_DECLARE_METATYPE(Modulix::PluginSpec *)
-
 namespace Modulix {
 
 class PluginViewPrivate
