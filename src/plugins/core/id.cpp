@@ -4,11 +4,10 @@
 #include <utils/qtcassert.h>
 
 #include <QHash>
-#include <QMutex>
-#include <QMutexLocker>
 #include <QVector>
 
 #include <cstring>
+#include <mutex>
 
 namespace Core {
 
@@ -51,7 +50,7 @@ public:
     int intern(const char *str, int n)
     {
         const StringHolder sh(str, n);
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         const auto it = m_idFromString.constFind(sh);
         if (it != m_idFromString.constEnd())
             return it.value();
@@ -70,14 +69,14 @@ public:
 
     QByteArray name(int uid)
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         if (uid <= 0 || uid >= m_stringFromId.size())
             return QByteArray();
         return m_stringFromId.at(uid);
     }
 
 private:
-    QMutex m_mutex;
+    std::mutex m_mutex;
     QHash<StringHolder, int> m_idFromString;
     QVector<QByteArray> m_stringFromId;
     int m_lastUid = 0;

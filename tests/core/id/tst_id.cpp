@@ -4,11 +4,11 @@
 #include <core/id_p.h>
 
 #include <QPointer>
-#include <QThread>
 #include <QWidget>
 #include <QtTest>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace Core;
@@ -316,9 +316,9 @@ void tst_Id::concurrentInterning()
     const int firstNew = nextUid();
     // Each thread interns the shared names (in its own order) and names only it uses.
     std::vector<std::vector<int>> shared(threadCount), own(threadCount);
-    std::vector<std::unique_ptr<QThread>> threads;
+    std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t) {
-        threads.emplace_back(QThread::create([t, &shared, &own] {
+        threads.emplace_back([t, &shared, &own] {
             for (int i = 0; i < namesPerThread; ++i) {
                 const int k = (t % 2) ? namesPerThread - 1 - i : i;
                 const QByteArray sharedName = "shared." + QByteArray::number(k);
@@ -329,12 +329,10 @@ void tst_Id::concurrentInterning()
                 if (Id::fromUniqueIdentifier(shared[size_t(t)].back()).name() != sharedName)
                     shared[size_t(t)].back() = -1;
             }
-        }));
+        });
     }
     for (auto &thread : threads)
-        thread->start();
-    for (auto &thread : threads)
-        QVERIFY(thread->wait(60000));
+        thread.join();
 
     QSet<int> all;
     for (int t = 0; t < threadCount; ++t) {

@@ -1,0 +1,232 @@
+#include "settingsdatabase.h"
+
+#include <utils/qtcassert.h>
+
+#include <QAtomicInt>
+#include <QDebug>
+#include <QDir>
+#include <QMap>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace Core {
+
+class SettingsDatabasePrivate
+{
+public:
+    QString effectiveKey(const QString &key) const
+    {
+        QString g = m_groups.join(QLatin1Char('/'));
+        if (!g.isEmpty() && !key.isEmpty())
+            g += QLatin1Char('/');
+        return g + key;
+    }
+
+    bool isOpen() const { return m_db.isOpen(); }
+
+    // A null QString binds as SQL NULL, which no "key = ?" ever matches again.
+    static QVariant keyValue(const QString &key)
+    {
+        return key.isNull() ? QVariant(QString::fromLatin1("")) : QVariant(key);
+    }
+
+    // Reports the first failed write of the run; later ones would only repeat it.
+    void writeFailed(const QSqlQuery &query)
+    {
+        if (m_writeFailureReported)
+            return;
+        m_writeFailureReported = true;
+        qWarning() << "Warning: Failed to write settings database at " << m_fileName << " ("
+                   << query.lastError().text() << ")";
+    }
+
+    QMap<QString, QVariant> m_settings;
+    QStringList m_groups;
+    QSqlDatabase m_db;
+    QString m_fileName;
+    QString m_connectionName;
+    bool m_writeFailureReported = false;
+};
+
+// QtSql keeps connections in a process-wide registry by name; each store needs its own name so
+// that destroying one never closes another's file.
+static QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("settings.%1").arg(counter.fetchAndAddRelaxed(1) + 1);
+}
+
+SettingsDatabase::SettingsDatabase(const QString &path, const QString &application,
+                                   QObject *parent)
+    : QObject(parent), d(new SettingsDatabasePrivate)
+{
+    const QLatin1Char slash('/');
+
+    QDir pathDir(path);
+    if (!pathDir.exists())
+        pathDir.mkpath(pathDir.absolutePath());
+
+    d->m_fileName = path;
+    if (!d->m_fileName.endsWith(slash))
+        d->m_fileName += slash;
+    d->m_fileName += application;
+    d->m_fileName += QLatin1String(".db");
+
+    d->m_connectionName = nextConnectionName();
+    d->m_db = QSqlDatabase::addDatabase(QLatin1String("QSQLITE"), d->m_connectionName);
+    d->m_db.setDatabaseName(d->m_fileName);
+    if (!d->m_db.open()) {
+        qWarning() << "Warning: Failed to open settings database at " << d->m_fileName << " ("
+                   << d->m_db.lastError().text() << ")";
+        return;
+    }
+
+    // Opening is lazy in SQLite: an unreadable or corrupt file shows up only here. Then the
+    // file is left alone (it may still be worth rescuing) and the run keeps its settings in
+    // memory instead of failing on every statement.
+    QSqlQuery createTable(d->m_db);
+    if (!createTable.prepare(QLatin1String(
+                "CREATE TABLE IF NOT EXISTS settings (key PRIMARY KEY ON CONFLICT REPLACE, value)"))
+            || !createTable.exec()) {
+        qWarning() << "Warning: Failed to prepare settings database at " << d->m_fileName << " ("
+                   << createTable.lastError().text() << ")";
+        createTable = QSqlQuery();
+        d->m_db.close();
+        return;
+    }
+
+    QSqlQuery query(d->m_db);
+    if (query.exec(QLatin1String("SELECT key FROM settings"))) {
+        while (query.next())
+            d->m_settings.insert(query.value(0).toString(), QVariant());
+    }
+}
+
+SettingsDatabase::~SettingsDatabase()
+{
+    const QString connectionName = d->m_connectionName;
+    delete d; // drops the last handle, so removing the connection closes the file silently
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+void SettingsDatabase::setValue(const QString &key, const QVariant &value)
+{
+    const QString effectiveKey = d->effectiveKey(key);
+    d->m_settings.insert(effectiveKey, value);
+
+    if (!d->isOpen())
+        return;
+
+    // One statement: SQLite commits the row as a whole or not at all.
+    QSqlQuery query(d->m_db);
+    query.prepare(QLatin1String("INSERT INTO settings VALUES (?, ?)"));
+    query.addBindValue(SettingsDatabasePrivate::keyValue(effectiveKey));
+    query.addBindValue(value);
+    if (!query.exec())
+        d->writeFailed(query);
+}
+
+QVariant SettingsDatabase::value(const QString &key, const QVariant &defaultValue) const
+{
+    const QString effectiveKey = d->effectiveKey(key);
+    QVariant value = defaultValue;
+
+    const auto it = d->m_settings.constFind(effectiveKey);
+    if (it != d->m_settings.constEnd() && it.value().isValid())
+        return it.value();
+
+    if (!d->isOpen())
+        return value;
+
+    QSqlQuery query(d->m_db);
+    query.prepare(QLatin1String("SELECT value FROM settings WHERE key = ?"));
+    query.addBindValue(SettingsDatabasePrivate::keyValue(effectiveKey));
+    if (query.exec() && query.next())
+        value = query.value(0);
+
+    d->m_settings.insert(effectiveKey, value);
+    return value;
+}
+
+bool SettingsDatabase::contains(const QString &key) const
+{
+    return d->m_settings.contains(d->effectiveKey(key));
+}
+
+void SettingsDatabase::remove(const QString &key)
+{
+    const QString effectiveKey = d->effectiveKey(key);
+    const QString childPrefix = effectiveKey + QLatin1Char('/');
+
+    const QStringList keys = d->m_settings.keys();
+    for (const QString &k : keys) {
+        if (k == effectiveKey || k.startsWith(childPrefix))
+            d->m_settings.remove(k);
+    }
+
+    if (!d->isOpen())
+        return;
+
+    // Keys may hold "_" and "%", and a LIKE pattern would also ignore case, so compare the exact
+    // key and the exact "key/" prefix instead.
+    QSqlQuery query(d->m_db);
+    query.prepare(QLatin1String(
+            "DELETE FROM settings WHERE key = ? OR substr(key, 1, length(?)) = ?"));
+    query.addBindValue(SettingsDatabasePrivate::keyValue(effectiveKey));
+    query.addBindValue(childPrefix);
+    query.addBindValue(childPrefix);
+    if (!query.exec())
+        d->writeFailed(query);
+}
+
+void SettingsDatabase::beginGroup(const QString &prefix)
+{
+    d->m_groups.append(prefix);
+}
+
+void SettingsDatabase::endGroup()
+{
+    QTC_ASSERT(!d->m_groups.isEmpty(), return);
+    d->m_groups.removeLast();
+}
+
+QString SettingsDatabase::group() const
+{
+    return d->effectiveKey(QString());
+}
+
+QStringList SettingsDatabase::childKeys() const
+{
+    QStringList children;
+
+    const QString g = group();
+    const QLatin1Char slash('/');
+    for (auto i = d->m_settings.cbegin(), end = d->m_settings.cend(); i != end; ++i) {
+        const QString &key = i.key();
+        if (g.isEmpty()) {
+            if (!key.contains(slash))
+                children.append(key);
+            continue;
+        }
+        if (key.size() > g.size() && key.startsWith(g) && key.at(g.size()) == slash) {
+            const QString child = key.mid(g.size() + 1);
+            if (!child.contains(slash))
+                children.append(child);
+        }
+    }
+
+    return children;
+}
+
+void SettingsDatabase::sync()
+{
+    // Every change is already in the file.
+}
+
+QString SettingsDatabase::fileName() const
+{
+    return d->m_fileName;
+}
+
+} // namespace Core
