@@ -13,7 +13,7 @@ const char LockedKey[] = "Locked";
 class FancyMainWindowPrivate
 {
 public:
-    bool locked = true;
+    bool locked = false;
 };
 
 FancyMainWindow::FancyMainWindow(QWidget *parent)
@@ -36,11 +36,11 @@ QDockWidget *FancyMainWindow::addDockForWidget(QWidget *widget)
     dockWidget->setWidget(widget);
     // saveState() needs a unique object name to find the dock again.
     const QString name = widget->objectName().isEmpty()
-                             ? QString::fromLatin1("Dock%1").arg(dockWidgets().size())
-                             : widget->objectName();
+        ? QString::fromLatin1("Dock%1").arg(dockWidgets().size())
+        : widget->objectName();
     dockWidget->setObjectName(name + QLatin1String("DockWidget"));
     connect(dockWidget, &QDockWidget::topLevelChanged, this,
-            [this, dockWidget] { updateDockWidget(dockWidget); });
+        [this, dockWidget] { updateDockWidget(dockWidget); });
     updateDockWidget(dockWidget);
     return dockWidget;
 }
@@ -82,7 +82,7 @@ void FancyMainWindow::updateDockWidget(QDockWidget *dockWidget)
         return;
     }
     dockWidget->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
-                            | QDockWidget::DockWidgetFloatable);
+        | QDockWidget::DockWidgetFloatable);
     if (QWidget *bar = dockWidget->titleBarWidget()) {
         dockWidget->setTitleBarWidget(nullptr);
         delete bar;
@@ -104,7 +104,7 @@ void FancyMainWindow::restoreSettings(const QSettings *settings)
     const QByteArray state = settings->value(QLatin1String(StateKey)).toByteArray();
     if (!state.isEmpty())
         restoreState(state);
-    setLocked(settings->value(QLatin1String(LockedKey), true).toBool());
+    setLocked(settings->value(QLatin1String(LockedKey), false).toBool());
 }
 
 } // namespace Utils

@@ -37,12 +37,6 @@ void StyledBar::setLightColored(bool lightColored)
     if (isLightColored() == lightColored)
         return;
     setProperty("lightColored", lightColored);
-    // Children pick the text colour of the variant when they are polished.
-    const QList<QWidget *> children = findChildren<QWidget *>();
-    for (QWidget *w : children) {
-        w->style()->unpolish(w);
-        w->style()->polish(w);
-    }
     update();
 }
 

@@ -34,7 +34,7 @@ QColor scaledValue(const QColor &color, qreal factor, qreal saturationFactor = 1
     const QColor hsv = color.toHsv();
     int hue = hsv.hsvHue();
     return QColor::fromHsv(hue, clampColor(qRound(hsv.hsvSaturation() * saturationFactor)),
-                           clampColor(qRound(hsv.value() * factor)), color.alpha())
+        clampColor(qRound(hsv.value() * factor)), color.alpha())
         .toRgb();
 }
 
@@ -48,7 +48,7 @@ qreal devicePixelRatio(const QPainter *painter)
 enum GradientDirection { HorizontalBar, VerticalColumn };
 
 void paintGradient(QPainter *p, const QRect &spanRect, const QRect &rect, bool lightColored,
-                   GradientDirection direction)
+    GradientDirection direction)
 {
     const QColor base = StyleHelper::baseColor(lightColored);
     const QColor highlight = StyleHelper::highlightColor(lightColored);
@@ -83,18 +83,16 @@ void paintGradient(QPainter *p, const QRect &spanRect, const QRect &rect, bool l
 // Gradients are painted often (every panel repaint) and are cheap to keep, so each clip area is
 // rendered once per span, colour and variant and then blitted.
 void cachedGradient(QPainter *painter, const QRect &spanRect, const QRect &clipRect,
-                    bool lightColored, GradientDirection direction)
+    bool lightColored, GradientDirection direction)
 {
     if (!painter || !clipRect.isValid())
         return;
     const qreal dpr = devicePixelRatio(painter);
     const QPoint offset = clipRect.topLeft() - spanRect.topLeft();
-    const QString key = QString::asprintf("vx_panel_gradient %d %d %d %d %d %d %d %x %d %.2f",
-                                          int(direction), spanRect.width(), spanRect.height(),
-                                          offset.x(), offset.y(), clipRect.width(),
-                                          clipRect.height(),
-                                          StyleHelper::baseColor(lightColored).rgba(),
-                                          int(lightColored), dpr);
+    const QString key
+        = QString::asprintf("vx_panel_gradient %d %d %d %d %d %d %d %x %d %.2f", int(direction),
+            spanRect.width(), spanRect.height(), offset.x(), offset.y(), clipRect.width(),
+            clipRect.height(), StyleHelper::baseColor(lightColored).rgba(), int(lightColored), dpr);
     QPixmap pixmap;
     if (!QPixmapCache::find(key, &pixmap)) {
         pixmap = QPixmap(clipRect.size() * dpr);
@@ -127,7 +125,7 @@ void boxBlurPass(QImage &image, int radius, bool horizontal)
         };
         for (int i = 0; i < length; ++i)
             line[i] = pixel(i);
-        int sum[4] = {0, 0, 0, 0};
+        int sum[4] = { 0, 0, 0, 0 };
         auto add = [&](int i, int sign) {
             if (i < 0 || i >= length)
                 return;
@@ -205,9 +203,9 @@ void StyleHelper::setBaseColor(const QColor &color)
     s_requestedBaseColor = color;
 
     const QColor hsv = color.toHsv();
-    const QColor effective = QColor::fromHsv(hsv.hsvHue(), hsv.hsvSaturation(),
-                                             qBound(MinBaseValue, hsv.value(), MaxBaseValue))
-                                .toRgb();
+    const QColor effective = QColor::fromHsv(
+        hsv.hsvHue(), hsv.hsvSaturation(), qBound(MinBaseValue, hsv.value(), MaxBaseValue))
+                                 .toRgb();
     if (effective.rgb() == s_baseColor.rgb())
         return;
     s_baseColor = effective;
@@ -225,28 +223,29 @@ QColor StyleHelper::mergedColors(const QColor &colorA, const QColor &colorB, int
     const int maxFactor = 100;
     factor = qBound(0, factor, maxFactor);
     QColor tmp = colorA;
-    tmp.setRed((tmp.red() * factor) / maxFactor + (colorB.red() * (maxFactor - factor)) / maxFactor);
-    tmp.setGreen((tmp.green() * factor) / maxFactor
-                 + (colorB.green() * (maxFactor - factor)) / maxFactor);
-    tmp.setBlue((tmp.blue() * factor) / maxFactor
-                + (colorB.blue() * (maxFactor - factor)) / maxFactor);
+    tmp.setRed(
+        (tmp.red() * factor) / maxFactor + (colorB.red() * (maxFactor - factor)) / maxFactor);
+    tmp.setGreen(
+        (tmp.green() * factor) / maxFactor + (colorB.green() * (maxFactor - factor)) / maxFactor);
+    tmp.setBlue(
+        (tmp.blue() * factor) / maxFactor + (colorB.blue() * (maxFactor - factor)) / maxFactor);
     return tmp;
 }
 
-void StyleHelper::horizontalGradient(QPainter *painter, const QRect &spanRect,
-                                     const QRect &clipRect, bool lightColored)
+void StyleHelper::horizontalGradient(
+    QPainter *painter, const QRect &spanRect, const QRect &clipRect, bool lightColored)
 {
     cachedGradient(painter, spanRect, clipRect, lightColored, HorizontalBar);
 }
 
-void StyleHelper::verticalGradient(QPainter *painter, const QRect &spanRect, const QRect &clipRect,
-                                   bool lightColored)
+void StyleHelper::verticalGradient(
+    QPainter *painter, const QRect &spanRect, const QRect &clipRect, bool lightColored)
 {
     cachedGradient(painter, spanRect, clipRect, lightColored, VerticalColumn);
 }
 
-void StyleHelper::drawArrow(QStyle::PrimitiveElement element, QPainter *painter,
-                            const QStyleOption *option)
+void StyleHelper::drawArrow(
+    QStyle::PrimitiveElement element, QPainter *painter, const QStyleOption *option)
 {
     if (!painter || !option || option->rect.isEmpty())
         return;
@@ -295,7 +294,7 @@ void StyleHelper::drawArrow(QStyle::PrimitiveElement element, QPainter *painter,
 }
 
 void StyleHelper::drawCornerImage(const QImage &image, QPainter *painter, const QRect &rect,
-                                  int left, int top, int right, int bottom)
+    int left, int top, int right, int bottom)
 {
     if (!painter || image.isNull() || rect.isEmpty())
         return;
@@ -317,41 +316,39 @@ void StyleHelper::drawCornerImage(const QImage &image, QPainter *painter, const 
     const int sourceRight = size.width() - right;
     const int sourceBottom = size.height() - bottom;
 
-    auto piece = [&](int tx, int ty, int tw, int th, int sx, int sy, int sw, int sh) {
+    auto blit = [&](int tx, int ty, int tw, int th, int sx, int sy, int sw, int sh) {
         if (tw > 0 && th > 0 && sw > 0 && sh > 0)
             painter->drawImage(QRect(tx, ty, tw, th), image, QRect(sx, sy, sw, sh));
     };
-    piece(x, y, left, top, 0, 0, left, top);
-    piece(x + left, y, midTargetW, top, left, 0, midSourceW, top);
-    piece(rightX, y, right, top, sourceRight, 0, right, top);
-    piece(x, y + top, left, midTargetH, 0, top, left, midSourceH);
-    piece(x + left, y + top, midTargetW, midTargetH, left, top, midSourceW, midSourceH);
-    piece(rightX, y + top, right, midTargetH, sourceRight, top, right, midSourceH);
-    piece(x, bottomY, left, bottom, 0, sourceBottom, left, bottom);
-    piece(x + left, bottomY, midTargetW, bottom, left, sourceBottom, midSourceW, bottom);
-    piece(rightX, bottomY, right, bottom, sourceRight, sourceBottom, right, bottom);
+    blit(x, y, left, top, 0, 0, left, top);
+    blit(x + left, y, midTargetW, top, left, 0, midSourceW, top);
+    blit(rightX, y, right, top, sourceRight, 0, right, top);
+    blit(x, y + top, left, midTargetH, 0, top, left, midSourceH);
+    blit(x + left, y + top, midTargetW, midTargetH, left, top, midSourceW, midSourceH);
+    blit(rightX, y + top, right, midTargetH, sourceRight, top, right, midSourceH);
+    blit(x, bottomY, left, bottom, 0, sourceBottom, left, bottom);
+    blit(x + left, bottomY, midTargetW, bottom, left, sourceBottom, midSourceW, bottom);
+    blit(rightX, bottomY, right, bottom, sourceRight, sourceBottom, right, bottom);
 }
 
 void StyleHelper::drawIconWithShadow(const QIcon &icon, const QRect &rect, QPainter *painter,
-                                     QIcon::Mode mode, int radius, const QColor &color,
-                                     const QPoint &offset)
+    QIcon::Mode mode, int radius, const QColor &color, const QPoint &offset)
 {
     if (!painter || icon.isNull() || rect.isEmpty())
         return;
     radius = qBound(0, radius, 32);
     const qreal dpr = devicePixelRatio(painter);
     const QString key = QString::asprintf("vx_icon_shadow %llx %d %d %d %d %x %d %d %.2f",
-                                          static_cast<unsigned long long>(icon.cacheKey()),
-                                          int(mode), rect.width(), rect.height(), radius,
-                                          color.rgba(), offset.x(), offset.y(), dpr);
+        static_cast<unsigned long long>(icon.cacheKey()), int(mode), rect.width(), rect.height(),
+        radius, color.rgba(), offset.x(), offset.y(), dpr);
     QPixmap cached;
     if (!QPixmapCache::find(key, &cached)) {
         const QSize actual = icon.actualSize(rect.size(), mode);
         const QPixmap pixmap = icon.pixmap(actual * dpr, mode);
         const QSize pixmapSize = pixmap.size();
         const int margin = qRound((radius + qMax(qAbs(offset.x()), qAbs(offset.y()))) * dpr);
-        QImage image(pixmapSize + QSize(2 * margin, 2 * margin),
-                     QImage::Format_ARGB32_Premultiplied);
+        QImage image(
+            pixmapSize + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
 
         QImage shadow = image;
@@ -380,7 +377,7 @@ void StyleHelper::drawIconWithShadow(const QIcon &icon, const QRect &rect, QPain
     }
     const QSizeF logical = QSizeF(cached.size()) / dpr;
     const QPointF topLeft(rect.left() + (rect.width() - logical.width()) / 2.0,
-                          rect.top() + (rect.height() - logical.height()) / 2.0);
+        rect.top() + (rect.height() - logical.height()) / 2.0);
     painter->drawPixmap(QPoint(qRound(topLeft.x()), qRound(topLeft.y())), cached);
 }
 

@@ -50,26 +50,25 @@ public:
     // Panel backgrounds. spanRect is the area over which the gradient runs (usually the whole
     // window, so that neighbouring panels join seamlessly); only clipRect is painted.
     // The horizontal gradient serves horizontal bars, the vertical one vertical columns.
-    static void horizontalGradient(QPainter *painter, const QRect &spanRect, const QRect &clipRect,
-                                   bool lightColored = false);
-    static void verticalGradient(QPainter *painter, const QRect &spanRect, const QRect &clipRect,
-                                 bool lightColored = false);
+    static void horizontalGradient(
+        QPainter *painter, const QRect &spanRect, const QRect &clipRect, bool lightColored = false);
+    static void verticalGradient(
+        QPainter *painter, const QRect &spanRect, const QRect &clipRect, bool lightColored = false);
 
     // An arrow pointing in the direction of element (PE_IndicatorArrowUp/Down/Left/Right),
     // centred in option->rect; greyed out when the option is not enabled.
-    static void drawArrow(QStyle::PrimitiveElement element, QPainter *painter,
-                          const QStyleOption *option);
+    static void drawArrow(
+        QStyle::PrimitiveElement element, QPainter *painter, const QStyleOption *option);
 
     // Draws image into rect keeping the given borders unscaled and stretching the middle.
     static void drawCornerImage(const QImage &image, QPainter *painter, const QRect &rect,
-                                int left = 0, int top = 0, int right = 0, int bottom = 0);
+        int left = 0, int top = 0, int right = 0, int bottom = 0);
 
     // Draws icon centred in rect over a blurred shadow of the given colour, displaced by
     // offset. radius is the blur radius in pixels.
     static void drawIconWithShadow(const QIcon &icon, const QRect &rect, QPainter *painter,
-                                   QIcon::Mode mode, int radius = 3,
-                                   const QColor &color = QColor(0, 0, 0, 130),
-                                   const QPoint &offset = QPoint(1, -2));
+        QIcon::Mode mode, int radius = 3, const QColor &color = QColor(0, 0, 0, 130),
+        const QPoint &offset = QPoint(1, -2));
 };
 
 } // namespace Utils

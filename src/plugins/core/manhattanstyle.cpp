@@ -55,12 +55,14 @@ ManhattanStylePrivate::ManhattanStylePrivate()
     , lineEditDisabledImage(QLatin1String(":/core/images/inputfield_disabled.png"))
     , extensionButtonPixmap(QLatin1String(":/core/images/extension.png"))
     , closeButtonPixmap(QLatin1String(":/core/images/closebutton.png"))
-{}
+{
+}
 
 ManhattanStyle::ManhattanStyle(const QString &baseStyleName)
     : QProxyStyle(QStyleFactory::create(baseStyleName))
     , d(new ManhattanStylePrivate)
-{}
+{
+}
 
 ManhattanStyle::~ManhattanStyle()
 {
@@ -174,8 +176,8 @@ void ManhattanStyle::unpolish(QWidget *widget)
     }
 }
 
-int ManhattanStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
-                                const QWidget *widget) const
+int ManhattanStyle::pixelMetric(
+    PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
 {
     const int baseValue = QProxyStyle::pixelMetric(metric, option, widget);
     switch (metric) {
@@ -200,8 +202,8 @@ int ManhattanStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
     }
 }
 
-QSize ManhattanStyle::sizeFromContents(ContentsType type, const QStyleOption *option,
-                                       const QSize &size, const QWidget *widget) const
+QSize ManhattanStyle::sizeFromContents(
+    ContentsType type, const QStyleOption *option, const QSize &size, const QWidget *widget) const
 {
     const QSize baseSize = QProxyStyle::sizeFromContents(type, option, size, widget);
     if (type == CT_Splitter && widget && widget->property("minisplitter").toBool())
@@ -212,7 +214,7 @@ QSize ManhattanStyle::sizeFromContents(ContentsType type, const QStyleOption *op
 }
 
 int ManhattanStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                              QStyleHintReturn *returnData) const
+    QStyleHintReturn *returnData) const
 {
     const int baseValue = QProxyStyle::styleHint(hint, option, widget, returnData);
     switch (hint) {
@@ -229,8 +231,8 @@ int ManhattanStyle::styleHint(StyleHint hint, const QStyleOption *option, const 
     }
 }
 
-QPixmap ManhattanStyle::standardPixmap(StandardPixmap standardPixmap, const QStyleOption *option,
-                                       const QWidget *widget) const
+QPixmap ManhattanStyle::standardPixmap(
+    StandardPixmap standardPixmap, const QStyleOption *option, const QWidget *widget) const
 {
     if (!widget || panelWidget(widget)) {
         if (standardPixmap == SP_TitleBarCloseButton)
@@ -241,8 +243,8 @@ QPixmap ManhattanStyle::standardPixmap(StandardPixmap standardPixmap, const QSty
     return QProxyStyle::standardPixmap(standardPixmap, option, widget);
 }
 
-QIcon ManhattanStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption *option,
-                                   const QWidget *widget) const
+QIcon ManhattanStyle::standardIcon(
+    StandardPixmap standardIcon, const QStyleOption *option, const QWidget *widget) const
 {
     if (standardIcon == SP_TitleBarCloseButton
         || standardIcon == SP_ToolBarHorizontalExtensionButton) {
@@ -252,7 +254,7 @@ QIcon ManhattanStyle::standardIcon(StandardPixmap standardIcon, const QStyleOpti
 }
 
 void ManhattanStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
-                                   QPainter *painter, const QWidget *widget) const
+    QPainter *painter, const QWidget *widget) const
 {
     if (!panelWidget(widget)) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
@@ -325,7 +327,7 @@ void ManhattanStyle::startHoverTransition(const QStyleOption *option, const QWid
 }
 
 void ManhattanStyle::drawPrimitiveOnPanel(PrimitiveElement element, const QStyleOption *option,
-                                          QPainter *painter, const QWidget *widget) const
+    QPainter *painter, const QWidget *widget) const
 {
     const QRect rect = option->rect;
     switch (element) {
@@ -395,7 +397,8 @@ void ManhattanStyle::drawPrimitiveOnPanel(PrimitiveElement element, const QStyle
     }
     case PE_PanelStatusBar: {
         painter->save();
-        QLinearGradient grad(rect.topLeft(), QPoint((rect.left() + rect.right()) / 2, rect.bottom()));
+        QLinearGradient grad(
+            rect.topLeft(), QPoint((rect.left() + rect.right()) / 2, rect.bottom()));
         grad.setColorAt(0, StyleHelper::shadowColor().darker(164));
         grad.setColorAt(1, StyleHelper::baseColor().darker(130));
         painter->fillRect(rect, grad);
@@ -412,8 +415,8 @@ void ManhattanStyle::drawPrimitiveOnPanel(PrimitiveElement element, const QStyle
     }
 }
 
-void ManhattanStyle::drawToolButtonPanel(const QStyleOption *option, QPainter *painter,
-                                         const QWidget *widget) const
+void ManhattanStyle::drawToolButtonPanel(
+    const QStyleOption *option, QPainter *painter, const QWidget *widget) const
 {
     if (!(option->state & AnimatingState)) {
         if (Animation *animation = d->animator.animationFor(widget)) {
@@ -469,7 +472,7 @@ void ManhattanStyle::drawLineEditPanel(const QStyleOption *option, QPainter *pai
 }
 
 void ManhattanStyle::drawControl(ControlElement element, const QStyleOption *option,
-                                 QPainter *painter, const QWidget *widget) const
+    QPainter *painter, const QWidget *widget) const
 {
     if (!panelWidget(widget)) {
         QProxyStyle::drawControl(element, option, painter, widget);
@@ -528,8 +531,8 @@ void ManhattanStyle::drawControl(ControlElement element, const QStyleOption *opt
     }
 }
 
-void ManhattanStyle::drawComboBoxLabel(const QStyleOption *option, QPainter *painter,
-                                       const QWidget *widget) const
+void ManhattanStyle::drawComboBoxLabel(
+    const QStyleOption *option, QPainter *painter, const QWidget *widget) const
 {
     const auto cb = qstyleoption_cast<const QStyleOptionComboBox *>(option);
     if (!cb)
@@ -542,8 +545,8 @@ void ManhattanStyle::drawComboBoxLabel(const QStyleOption *option, QPainter *pai
         const QPixmap pixmap = cb->currentIcon.pixmap(cb->iconSize, mode);
         QRect iconRect(editRect);
         iconRect.setWidth(cb->iconSize.width() + 4);
-        iconRect = alignedRect(cb->direction, Qt::AlignLeft | Qt::AlignVCenter, iconRect.size(),
-                               editRect);
+        iconRect = alignedRect(
+            cb->direction, Qt::AlignLeft | Qt::AlignVCenter, iconRect.size(), editRect);
         if (cb->editable)
             painter->fillRect(iconRect, cb->palette.brush(QPalette::Base));
         drawItemPixmap(painter, iconRect, Qt::AlignCenter, pixmap);
@@ -570,15 +573,15 @@ void ManhattanStyle::drawComboBoxLabel(const QStyleOption *option, QPainter *pai
     painter->restore();
 }
 
-void ManhattanStyle::drawToolBar(const QStyleOption *option, QPainter *painter,
-                                 const QWidget *widget) const
+void ManhattanStyle::drawToolBar(
+    const QStyleOption *option, QPainter *painter, const QWidget *widget) const
 {
     const QRect rect = option->rect;
     // Computing the gradient over the whole window lets neighbouring panels join seamlessly.
     QRect gradientSpan = rect;
     if (widget) {
-        const QPoint offset = widget->window()->mapToGlobal(rect.topLeft())
-                              - widget->mapToGlobal(rect.topLeft());
+        const QPoint offset
+            = widget->window()->mapToGlobal(rect.topLeft()) - widget->mapToGlobal(rect.topLeft());
         gradientSpan = QRect(offset, widget->window()->size());
     }
     const bool horizontal = option->state & State_Horizontal;
@@ -609,7 +612,7 @@ void ManhattanStyle::drawToolBar(const QStyleOption *option, QPainter *painter,
 }
 
 void ManhattanStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
-                                        QPainter *painter, const QWidget *widget) const
+    QPainter *painter, const QWidget *widget) const
 {
     if (!panelWidget(widget)) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
@@ -628,8 +631,8 @@ void ManhattanStyle::drawComplexControl(ComplexControl control, const QStyleOpti
     }
 }
 
-void ManhattanStyle::drawToolButton(const QStyleOptionComplex *option, QPainter *painter,
-                                    const QWidget *widget) const
+void ManhattanStyle::drawToolButton(
+    const QStyleOptionComplex *option, QPainter *painter, const QWidget *widget) const
 {
     const auto toolButton = qstyleoption_cast<const QStyleOptionToolButton *>(option);
     if (!toolButton)
@@ -681,19 +684,19 @@ void ManhattanStyle::drawToolButton(const QStyleOptionComplex *option, QPainter 
         tool.rect = tool.rect.adjusted(2, 2, -2, -2);
         drawPrimitive(PE_IndicatorArrowDown, &tool, painter, widget);
     } else if ((toolButton->features & QStyleOptionToolButton::HasMenu)
-               && !(widget && widget->property("noArrow").toBool())) {
+        && !(widget && widget->property("noArrow").toBool())) {
         const int arrowSize = 6;
         const QRect inner = toolButton->rect.adjusted(1, 1, -1, -1);
         QStyleOptionToolButton arrowOption = *toolButton;
         arrowOption.palette = panelTextPalette(option->palette);
-        arrowOption.rect = QRect(inner.right() - arrowSize - 1, inner.height() - arrowSize - 2,
-                                 arrowSize, arrowSize);
+        arrowOption.rect = QRect(
+            inner.right() - arrowSize - 1, inner.height() - arrowSize - 2, arrowSize, arrowSize);
         drawPrimitive(PE_IndicatorArrowDown, &arrowOption, painter, widget);
     }
 }
 
-void ManhattanStyle::drawComboBox(const QStyleOptionComplex *option, QPainter *painter,
-                                  const QWidget *widget) const
+void ManhattanStyle::drawComboBox(
+    const QStyleOptionComplex *option, QPainter *painter, const QWidget *widget) const
 {
     const auto cb = qstyleoption_cast<const QStyleOptionComboBox *>(option);
     if (!cb)
@@ -731,7 +734,7 @@ void ManhattanStyle::drawComboBox(const QStyleOptionComplex *option, QPainter *p
     }
     if (option->state & State_On) {
         arrowRect.translate(QProxyStyle::pixelMetric(PM_ButtonShiftHorizontal, option, widget),
-                            QProxyStyle::pixelMetric(PM_ButtonShiftVertical, option, widget));
+            QProxyStyle::pixelMetric(PM_ButtonShiftVertical, option, widget));
     }
 
     QStyleOption arrowOption = *option;

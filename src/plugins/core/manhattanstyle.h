@@ -20,24 +20,23 @@ public:
     ~ManhattanStyle() override;
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                       const QWidget *widget = nullptr) const override;
+        const QWidget *widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
-                     const QWidget *widget = nullptr) const override;
+        const QWidget *widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
-                            QPainter *painter, const QWidget *widget = nullptr) const override;
+        QPainter *painter, const QWidget *widget = nullptr) const override;
 
     QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
-                           const QWidget *widget) const override;
+        const QWidget *widget) const override;
     int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
-                    const QWidget *widget = nullptr) const override;
+        const QWidget *widget = nullptr) const override;
     int styleHint(StyleHint hint, const QStyleOption *option = nullptr,
-                  const QWidget *widget = nullptr,
-                  QStyleHintReturn *returnData = nullptr) const override;
+        const QWidget *widget = nullptr, QStyleHintReturn *returnData = nullptr) const override;
 
     QPixmap standardPixmap(StandardPixmap standardPixmap, const QStyleOption *option,
-                           const QWidget *widget = nullptr) const override;
+        const QWidget *widget = nullptr) const override;
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option = nullptr,
-                       const QWidget *widget = nullptr) const override;
+        const QWidget *widget = nullptr) const override;
 
     void polish(QWidget *widget) override;
     void unpolish(QWidget *widget) override;
@@ -59,18 +58,18 @@ public:
 
 private:
     void drawPrimitiveOnPanel(PrimitiveElement element, const QStyleOption *option,
-                              QPainter *painter, const QWidget *widget) const;
+        QPainter *painter, const QWidget *widget) const;
     void startHoverTransition(const QStyleOption *option, const QWidget *widget) const;
-    void drawToolButtonPanel(const QStyleOption *option, QPainter *painter,
-                             const QWidget *widget) const;
+    void drawToolButtonPanel(
+        const QStyleOption *option, QPainter *painter, const QWidget *widget) const;
     void drawLineEditPanel(const QStyleOption *option, QPainter *painter) const;
-    void drawComboBoxLabel(const QStyleOption *option, QPainter *painter,
-                           const QWidget *widget) const;
+    void drawComboBoxLabel(
+        const QStyleOption *option, QPainter *painter, const QWidget *widget) const;
     void drawToolBar(const QStyleOption *option, QPainter *painter, const QWidget *widget) const;
-    void drawToolButton(const QStyleOptionComplex *option, QPainter *painter,
-                        const QWidget *widget) const;
-    void drawComboBox(const QStyleOptionComplex *option, QPainter *painter,
-                      const QWidget *widget) const;
+    void drawToolButton(
+        const QStyleOptionComplex *option, QPainter *painter, const QWidget *widget) const;
+    void drawComboBox(
+        const QStyleOptionComplex *option, QPainter *painter, const QWidget *widget) const;
 
     ManhattanStylePrivate *d;
 };

@@ -17,7 +17,8 @@ class MiniSplitterHandle : public QSplitterHandle
 public:
     MiniSplitterHandle(Qt::Orientation orientation, QSplitter *parent)
         : QSplitterHandle(orientation, parent)
-    {}
+    {
+    }
     ~MiniSplitterHandle() override = default;
 
 protected:

@@ -59,7 +59,8 @@ void Transition::paintFrame(QPainter *painter, const QStyleOption *option)
 
 StyleAnimator::StyleAnimator(QObject *parent)
     : QObject(parent)
-{}
+{
+}
 
 StyleAnimator::~StyleAnimator()
 {
@@ -80,7 +81,7 @@ Animation *StyleAnimator::animationFor(const QWidget *widget) const
 
 void StyleAnimator::addAnimation(Animation *animation)
 {
-    QTC_ASSERT(animation, return);
+    QTC_ASSERT(animation, return );
     removeAnimation(animation->widget());
     m_animations.append(animation);
     if (!m_animations.isEmpty() && !m_animationTimer.isActive())

@@ -178,15 +178,15 @@ QColor over(const QColor &below, const QColor &above)
 {
     const double a = above.alphaF();
     return QColor(qRound(above.red() * a + below.red() * (1 - a)),
-                  qRound(above.green() * a + below.green() * (1 - a)),
-                  qRound(above.blue() * a + below.blue() * (1 - a)));
+        qRound(above.green() * a + below.green() * (1 - a)),
+        qRound(above.blue() * a + below.blue() * (1 - a)));
 }
 
 bool near(const QColor &actual, const QColor &expected, int tolerance = 2)
 {
     return qAbs(actual.red() - expected.red()) <= tolerance
-           && qAbs(actual.green() - expected.green()) <= tolerance
-           && qAbs(actual.blue() - expected.blue()) <= tolerance;
+        && qAbs(actual.green() - expected.green()) <= tolerance
+        && qAbs(actual.blue() - expected.blue()) <= tolerance;
 }
 
 QString describe(const QColor &actual, const QColor &expected)
@@ -212,10 +212,11 @@ class RecordingStyle : public ManhattanStyle
 public:
     RecordingStyle()
         : ManhattanStyle(QLatin1String("Fusion"))
-    {}
+    {
+    }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                       const QWidget *widget = nullptr) const override
+        const QWidget *widget = nullptr) const override
     {
         drawn.append(qMakePair(element, option->state));
         ManhattanStyle::drawPrimitive(element, option, painter, widget);
@@ -254,7 +255,10 @@ private slots:
     void statusBarBackground();
     void toolButtonPanel_data();
     void toolButtonPanel();
+    void lineEditPanel();
     void dialogsKeepTheBaseLook();
+    void toolButtonMenuArrow_data();
+    void toolButtonMenuArrow();
     void emptyComboBoxLooksDisabled_data();
     void emptyComboBoxLooksDisabled();
 
@@ -342,24 +346,39 @@ void tst_ManhattanStyle::pixelMetric_data()
     QTest::addColumn<int>("expected"); // -1: what the base style says
 
     const int base = -1;
-    QTest::newRow("button shift x, panel") << int(QStyle::PM_ButtonShiftHorizontal) << ToolBarChild << 0;
-    QTest::newRow("button shift y, panel") << int(QStyle::PM_ButtonShiftVertical) << ToolBarChild << 0;
-    QTest::newRow("button shift x, plain") << int(QStyle::PM_ButtonShiftHorizontal) << PlainWidget << base;
+    QTest::newRow("button shift x, panel")
+        << int(QStyle::PM_ButtonShiftHorizontal) << ToolBarChild << 0;
+    QTest::newRow("button shift y, panel")
+        << int(QStyle::PM_ButtonShiftVertical) << ToolBarChild << 0;
+    QTest::newRow("button shift x, plain")
+        << int(QStyle::PM_ButtonShiftHorizontal) << PlainWidget << base;
     QTest::newRow("item spacing, panel") << int(QStyle::PM_ToolBarItemSpacing) << ToolBarChild << 0;
     QTest::newRow("item margin, panel") << int(QStyle::PM_ToolBarItemMargin) << ToolBarChild << 0;
-    QTest::newRow("item spacing, plain") << int(QStyle::PM_ToolBarItemSpacing) << PlainWidget << base;
-    QTest::newRow("frame width, panel line edit") << int(QStyle::PM_DefaultFrameWidth) << PanelLineEdit << 1;
-    QTest::newRow("frame width, plain line edit") << int(QStyle::PM_DefaultFrameWidth) << PlainLineEdit << base;
-    QTest::newRow("frame width, panel button") << int(QStyle::PM_DefaultFrameWidth) << ToolBarChild << base;
-    QTest::newRow("dock separator, no widget") << int(QStyle::PM_DockWidgetSeparatorExtent) << NullWidget << 1;
-    QTest::newRow("dock separator, plain") << int(QStyle::PM_DockWidgetSeparatorExtent) << PlainWidget << 1;
-    QTest::newRow("dock handle, no widget") << int(QStyle::PM_DockWidgetHandleExtent) << NullWidget << 1;
-    QTest::newRow("splitter width, mini splitter") << int(QStyle::PM_SplitterWidth) << MiniSplitterOutsidePanel << 1;
-    QTest::newRow("splitter width, plain splitter") << int(QStyle::PM_SplitterWidth) << PlainSplitter << base;
-    QTest::newRow("tool bar frame, panel") << int(QStyle::PM_ToolBarFrameWidth) << ToolBarChild << 1;
-    QTest::newRow("tool bar frame, in dialog") << int(QStyle::PM_ToolBarFrameWidth) << ToolBarInDialog << base;
+    QTest::newRow("item spacing, plain")
+        << int(QStyle::PM_ToolBarItemSpacing) << PlainWidget << base;
+    QTest::newRow("frame width, panel line edit")
+        << int(QStyle::PM_DefaultFrameWidth) << PanelLineEdit << 1;
+    QTest::newRow("frame width, plain line edit")
+        << int(QStyle::PM_DefaultFrameWidth) << PlainLineEdit << base;
+    QTest::newRow("frame width, panel button")
+        << int(QStyle::PM_DefaultFrameWidth) << ToolBarChild << base;
+    QTest::newRow("dock separator, no widget")
+        << int(QStyle::PM_DockWidgetSeparatorExtent) << NullWidget << 1;
+    QTest::newRow("dock separator, plain")
+        << int(QStyle::PM_DockWidgetSeparatorExtent) << PlainWidget << 1;
+    QTest::newRow("dock handle, no widget")
+        << int(QStyle::PM_DockWidgetHandleExtent) << NullWidget << 1;
+    QTest::newRow("splitter width, mini splitter")
+        << int(QStyle::PM_SplitterWidth) << MiniSplitterOutsidePanel << 1;
+    QTest::newRow("splitter width, plain splitter")
+        << int(QStyle::PM_SplitterWidth) << PlainSplitter << base;
+    QTest::newRow("tool bar frame, panel")
+        << int(QStyle::PM_ToolBarFrameWidth) << ToolBarChild << 1;
+    QTest::newRow("tool bar frame, in dialog")
+        << int(QStyle::PM_ToolBarFrameWidth) << ToolBarInDialog << base;
     QTest::newRow("tool bar icons, panel") << int(QStyle::PM_ToolBarIconSize) << ToolBarChild << 16;
-    QTest::newRow("tool bar icons, plain") << int(QStyle::PM_ToolBarIconSize) << PlainWidget << base;
+    QTest::newRow("tool bar icons, plain")
+        << int(QStyle::PM_ToolBarIconSize) << PlainWidget << base;
     QTest::newRow("other metric, panel") << int(QStyle::PM_ScrollBarExtent) << ToolBarChild << base;
 }
 
@@ -383,12 +402,19 @@ void tst_ManhattanStyle::styleHint_data()
 
     QTest::newRow("etch, panel") << int(QStyle::SH_EtchDisabledText) << ToolBarChild << 0;
     QTest::newRow("etch, plain") << int(QStyle::SH_EtchDisabledText) << PlainWidget << -1;
-    QTest::newRow("arrow keys, plain") << int(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren) << PlainWidget << 1;
-    QTest::newRow("arrow keys, panel") << int(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren) << ToolBarChild << 1;
-    QTest::newRow("arrow keys, no widget") << int(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren) << NullWidget << 1;
-    QTest::newRow("alternate empty, marked") << int(QStyle::SH_ItemView_PaintAlternatingRowColorsForEmptyArea) << AlternateEmptyView << 1;
-    QTest::newRow("alternate empty, unmarked") << int(QStyle::SH_ItemView_PaintAlternatingRowColorsForEmptyArea) << PlainWidget << -1;
-    QTest::newRow("alternate empty, no widget") << int(QStyle::SH_ItemView_PaintAlternatingRowColorsForEmptyArea) << NullWidget << -1;
+    QTest::newRow("arrow keys, plain")
+        << int(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren) << PlainWidget << 1;
+    QTest::newRow("arrow keys, panel")
+        << int(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren) << ToolBarChild << 1;
+    QTest::newRow("arrow keys, no widget")
+        << int(QStyle::SH_ItemView_ArrowKeysNavigateIntoChildren) << NullWidget << 1;
+    QTest::newRow("alternate empty, marked")
+        << int(QStyle::SH_ItemView_PaintAlternatingRowColorsForEmptyArea) << AlternateEmptyView
+        << 1;
+    QTest::newRow("alternate empty, unmarked")
+        << int(QStyle::SH_ItemView_PaintAlternatingRowColorsForEmptyArea) << PlainWidget << -1;
+    QTest::newRow("alternate empty, no widget")
+        << int(QStyle::SH_ItemView_PaintAlternatingRowColorsForEmptyArea) << NullWidget << -1;
 }
 
 void tst_ManhattanStyle::styleHint()
@@ -417,18 +443,20 @@ void tst_ManhattanStyle::sizeFromContents()
     option.initFrom(panelCombo);
     const QSize contents(60, 16);
     QCOMPARE(m_style->sizeFromContents(QStyle::CT_ComboBox, &option, contents, panelCombo),
-             m_base->sizeFromContents(QStyle::CT_ComboBox, &option, contents, panelCombo)
-                 + QSize(14, 0));
+        m_base->sizeFromContents(QStyle::CT_ComboBox, &option, contents, panelCombo)
+            + QSize(14, 0));
     QCOMPARE(m_style->sizeFromContents(QStyle::CT_ComboBox, &option, contents, &plainCombo),
-             m_base->sizeFromContents(QStyle::CT_ComboBox, &option, contents, &plainCombo));
+        m_base->sizeFromContents(QStyle::CT_ComboBox, &option, contents, &plainCombo));
 
     const Fixture mini = makeSubject(MiniSplitterOutsidePanel);
     const Fixture plain = makeSubject(PlainSplitter);
     QStyleOption splitterOption;
-    QCOMPARE(m_style->sizeFromContents(QStyle::CT_Splitter, &splitterOption, QSize(5, 5), mini.subject),
-             QSize(1, 1));
-    QCOMPARE(m_style->sizeFromContents(QStyle::CT_Splitter, &splitterOption, QSize(5, 5), plain.subject),
-             m_base->sizeFromContents(QStyle::CT_Splitter, &splitterOption, QSize(5, 5), plain.subject));
+    QCOMPARE(
+        m_style->sizeFromContents(QStyle::CT_Splitter, &splitterOption, QSize(5, 5), mini.subject),
+        QSize(1, 1));
+    QCOMPARE(
+        m_style->sizeFromContents(QStyle::CT_Splitter, &splitterOption, QSize(5, 5), plain.subject),
+        m_base->sizeFromContents(QStyle::CT_Splitter, &splitterOption, QSize(5, 5), plain.subject));
 
     // The combo box on the panel ends up capped at the panel height once polished.
     panelCombo->ensurePolished();
@@ -466,7 +494,7 @@ void tst_ManhattanStyle::polishAndUnpolish()
     QCOMPARE(combo->maximumHeight(), 22);
     QVERIFY(combo->testAttribute(Qt::WA_Hover));
     QCOMPARE(label->palette().color(QPalette::Active, QPalette::WindowText),
-             StyleHelper::panelTextColor());
+        StyleHelper::panelTextColor());
     QCOMPARE(bar->height(), 24);
     QCOMPARE(bar->minimumHeight(), 24);
     QCOMPARE(statusBar->height(), 26);
@@ -495,7 +523,9 @@ void tst_ManhattanStyle::standardPixmapsAndIcons()
     const Fixture panel = makeSubject(ToolBarChild);
     const Fixture plain = makeSubject(PlainWidget);
     auto image = [this](QStyle::StandardPixmap sp, const QWidget *w) {
-        return m_style->standardPixmap(sp, nullptr, w).toImage().convertToFormat(QImage::Format_ARGB32);
+        return m_style->standardPixmap(sp, nullptr, w)
+            .toImage()
+            .convertToFormat(QImage::Format_ARGB32);
     };
     const QImage closeArgb = close.convertToFormat(QImage::Format_ARGB32);
     const QImage extensionArgb = extension.convertToFormat(QImage::Format_ARGB32);
@@ -507,12 +537,13 @@ void tst_ManhattanStyle::standardPixmapsAndIcons()
     QVERIFY(image(QStyle::SP_ToolBarHorizontalExtensionButton, plain.subject) != extensionArgb);
 
     const QIcon closeIcon = m_style->standardIcon(QStyle::SP_TitleBarCloseButton);
-    QCOMPARE(closeIcon.pixmap(close.size()).toImage().convertToFormat(QImage::Format_ARGB32),
-             closeArgb);
-    const QIcon panelExtension
-        = m_style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, panel.subject);
-    QCOMPARE(panelExtension.pixmap(extension.size()).toImage().convertToFormat(QImage::Format_ARGB32),
-             extensionArgb);
+    QCOMPARE(
+        closeIcon.pixmap(close.size()).toImage().convertToFormat(QImage::Format_ARGB32), closeArgb);
+    const QIcon panelExtension = m_style->standardIcon(
+        QStyle::SP_ToolBarHorizontalExtensionButton, nullptr, panel.subject);
+    QCOMPARE(
+        panelExtension.pixmap(extension.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+        extensionArgb);
     // Other icons come from the base style.
     QVERIFY(!m_style->standardIcon(QStyle::SP_DialogOkButton).isNull());
 }
@@ -521,10 +552,10 @@ void tst_ManhattanStyle::panelTextPalette()
 {
     QPalette source;
     source.setColor(QPalette::Base, Qt::yellow);
-    for (bool light : {false, true}) {
+    for (bool light : { false, true }) {
         const QPalette p = ManhattanStyle::panelTextPalette(source, light);
         const QColor text = StyleHelper::panelTextColor(light);
-        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        for (auto group : { QPalette::Active, QPalette::Inactive }) {
             QCOMPARE(p.color(group, QPalette::WindowText), text);
             QCOMPARE(p.color(group, QPalette::ButtonText), text);
         }
@@ -584,8 +615,8 @@ void tst_ManhattanStyle::panelBackground()
     const int bottom = bar->height() - 1;
     auto check = [&](int y, const QColor &expected) {
         const QColor actual = shot.pixelColor(x, y);
-        QVERIFY2(near(actual, expected), qPrintable(QString("row %1: ").arg(y)
-                                                    + describe(actual, expected)));
+        QVERIFY2(near(actual, expected),
+            qPrintable(QString("row %1: ").arg(y) + describe(actual, expected)));
     };
 
     check(mid, gradient.pixelColor(x, mid));
@@ -615,8 +646,8 @@ void tst_ManhattanStyle::statusBarBackground()
     auto check = [&](const QPoint &pos, const QColor &expected, int tolerance) {
         const QColor actual = shot.pixelColor(pos);
         QVERIFY2(near(actual, expected, tolerance),
-                 qPrintable(QString("(%1,%2): ").arg(pos.x()).arg(pos.y())
-                            + describe(actual, expected)));
+            qPrintable(
+                QString("(%1,%2): ").arg(pos.x()).arg(pos.y()) + describe(actual, expected)));
     };
     const QColor start = StyleHelper::shadowColor().darker(164);
     const QColor end = StyleHelper::baseColor().darker(130);
@@ -633,12 +664,18 @@ void tst_ManhattanStyle::toolButtonPanel_data()
     QTest::addColumn<bool>("pressed");
     QTest::addColumn<bool>("checked");
     QTest::addColumn<bool>("hovered");
+    QTest::addColumn<bool>("enabled");
     QTest::addColumn<QColor>("fill"); // drawn over the panel gradient
-    QTest::newRow("pressed") << true << false << false << QColor(0, 0, 0, 40);
-    QTest::newRow("checked") << false << true << false << QColor(0, 0, 0, 40);
-    QTest::newRow("pressed under the mouse") << true << false << true << QColor(0, 0, 0, 40);
-    QTest::newRow("hovered") << false << false << true << QColor(255, 255, 255, 37);
-    QTest::newRow("plain") << false << false << false << QColor(0, 0, 0, 0);
+    const QColor dark(0, 0, 0, 40);
+    const QColor light(255, 255, 255, 37);
+    const QColor none(0, 0, 0, 0);
+    QTest::newRow("pressed") << true << false << false << true << dark;
+    QTest::newRow("checked") << false << true << false << true << dark;
+    QTest::newRow("pressed under the mouse") << true << false << true << true << dark;
+    QTest::newRow("checked under the mouse") << false << true << true << true << dark;
+    QTest::newRow("hovered") << false << false << true << true << light;
+    QTest::newRow("hovered but disabled") << false << false << true << false << none;
+    QTest::newRow("plain") << false << false << false << true << none;
 }
 
 void tst_ManhattanStyle::toolButtonPanel()
@@ -646,6 +683,7 @@ void tst_ManhattanStyle::toolButtonPanel()
     QFETCH(bool, pressed);
     QFETCH(bool, checked);
     QFETCH(bool, hovered);
+    QFETCH(bool, enabled);
     QFETCH(QColor, fill);
 
     QMainWindow window;
@@ -653,6 +691,7 @@ void tst_ManhattanStyle::toolButtonPanel()
     QAction *action = toolBar->addAction(QLatin1String("Run"));
     action->setCheckable(checked);
     action->setChecked(checked);
+    action->setEnabled(enabled);
     auto button = qobject_cast<QToolButton *>(toolBar->widgetForAction(action));
     QVERIFY(button);
     // Under the mouse from the first paint on, so that no fade gets in the way.
@@ -676,9 +715,53 @@ void tst_ManhattanStyle::toolButtonPanel()
         const QColor edgeExpected
             = over(over(gradient.pixelColor(edge), fill), QColor(0, 0, 0, 30));
         QVERIFY2(near(shot.pixelColor(edge), edgeExpected),
-                 qPrintable(describe(shot.pixelColor(edge), edgeExpected)));
+            qPrintable(describe(shot.pixelColor(edge), edgeExpected)));
     }
     QVERIFY(!m_style->animator()->animationFor(button));
+}
+
+// The frame image (enabled or disabled) surrounds the base colour; focus draws a stronger
+// inner line than hover.
+void tst_ManhattanStyle::lineEditPanel()
+{
+    const Fixture f = makeSubject(PanelLineEdit);
+    const QSize size(113, 20);
+    auto render = [&](QStyle::State state) {
+        QStyleOption option;
+        option.rect = QRect(QPoint(0, 0), size);
+        option.state = state;
+        option.palette.setColor(QPalette::Base, Qt::white);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        m_style->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &p, f.subject);
+        return image;
+    };
+    const QImage enabledFrame = QImage(QLatin1String(":/core/images/inputfield.png"))
+                                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage disabledFrame = QImage(QLatin1String(":/core/images/inputfield_disabled.png"))
+                                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+
+    const QImage plain = render(QStyle::State_Enabled);
+    const QImage disabled = render(QStyle::State_None);
+    const QImage hovered = render(QStyle::State_Enabled | QStyle::State_MouseOver);
+    const QImage focused = render(QStyle::State_Enabled | QStyle::State_HasFocus);
+
+    // The outermost column shows only the frame image; the middle shows the base colour.
+    QCOMPARE(plain.pixel(0, 10), enabledFrame.pixel(0, 10));
+    QCOMPARE(disabled.pixel(0, 10), disabledFrame.pixel(0, 10));
+    QCOMPARE(plain.pixelColor(56, 10), QColor(Qt::white));
+
+    auto difference = [&](const QImage &image) {
+        int d = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            for (int x = 0; x < size.width(); ++x)
+                d += qAbs(qGray(image.pixel(x, y)) - qGray(plain.pixel(x, y)));
+        }
+        return d;
+    };
+    QVERIFY(difference(hovered) > 0);
+    QVERIFY(difference(focused) > difference(hovered));
 }
 
 // Inside a dialog even tool bars look exactly as the base style draws them.
@@ -714,6 +797,56 @@ void tst_ManhattanStyle::dialogsKeepTheBaseLook()
     const QImage a = styled->grab().toImage();
     const QImage b = plain->grab().toImage();
     QCOMPARE(a, b);
+}
+
+void tst_ManhattanStyle::toolButtonMenuArrow_data()
+{
+    QTest::addColumn<bool>("hasMenu");
+    QTest::addColumn<bool>("menuButton"); // a separate menu part beside the button
+    QTest::addColumn<bool>("noArrow");
+    QTest::addColumn<bool>("arrowDrawn");
+    QTest::newRow("no menu") << false << false << false << false;
+    QTest::newRow("menu") << true << false << false << true;
+    QTest::newRow("menu, arrow turned off") << true << false << true << false;
+    QTest::newRow("menu part") << true << true << false << true;
+    QTest::newRow("menu part ignores noArrow") << true << true << true << true;
+}
+
+void tst_ManhattanStyle::toolButtonMenuArrow()
+{
+    QFETCH(bool, hasMenu);
+    QFETCH(bool, menuButton);
+    QFETCH(bool, noArrow);
+    QFETCH(bool, arrowDrawn);
+
+    const Fixture f = makeSubject(ToolBarChild);
+    f.subject->setProperty("noArrow", noArrow);
+    RecordingStyle style;
+    QStyleOptionToolButton option;
+    option.initFrom(f.subject);
+    option.rect = QRect(0, 0, 40, 22);
+    option.text = QLatin1String("Run");
+    option.toolButtonStyle = Qt::ToolButtonTextOnly;
+    option.subControls = QStyle::SC_ToolButton;
+    if (hasMenu)
+        option.features |= QStyleOptionToolButton::HasMenu;
+    if (menuButton) {
+        option.features |= QStyleOptionToolButton::MenuButtonPopup;
+        option.subControls |= QStyle::SC_ToolButtonMenu;
+    }
+    QImage image(40, 22, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    style.drawComplexControl(QStyle::CC_ToolButton, &option, &painter, f.subject);
+
+    int panels = 0;
+    int arrows = 0;
+    for (const auto &d : qAsConst(style.drawn)) {
+        panels += d.first == QStyle::PE_PanelButtonTool;
+        arrows += d.first == QStyle::PE_IndicatorArrowDown;
+    }
+    QCOMPARE(panels, 1);
+    QCOMPARE(arrows, arrowDrawn ? 1 : 0);
 }
 
 void tst_ManhattanStyle::emptyComboBoxLooksDisabled_data()

@@ -21,7 +21,8 @@ class CountedTransition : public Transition
 public:
     explicit CountedTransition(int *deleted)
         : m_deleted(deleted)
-    {}
+    {
+    }
     ~CountedTransition() override { ++*m_deleted; }
 
 private:
@@ -124,9 +125,8 @@ void tst_StyleAnimator::crossFadeReusesItsBuffer()
 // Images of different sizes must not make the blend read or write past any of them.
 void tst_StyleAnimator::crossFadeOfMismatchedImages()
 {
-    for (const auto &sizes : {qMakePair(QSize(4, 4), QSize(16, 12)),
-                              qMakePair(QSize(16, 12), QSize(4, 4)),
-                              qMakePair(QSize(20, 2), QSize(2, 20))}) {
+    for (const auto &sizes : { qMakePair(QSize(4, 4), QSize(16, 12)),
+             qMakePair(QSize(16, 12), QSize(4, 4)), qMakePair(QSize(20, 2), QSize(2, 20)) }) {
         Animation animation;
         animation.setStartImage(filled(sizes.first, Qt::black));
         animation.setEndImage(filled(sizes.second, Qt::white));

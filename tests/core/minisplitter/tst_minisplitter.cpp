@@ -26,8 +26,7 @@ QWidget *coloured(const QColor &color)
 
 void sendMouse(QWidget *target, QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons)
 {
-    QMouseEvent event(type, pos, target->mapToGlobal(pos), Qt::LeftButton, buttons,
-                      Qt::NoModifier);
+    QMouseEvent event(type, pos, target->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }
 
@@ -106,8 +105,8 @@ void tst_MiniSplitter::handleIsOneBorderLine()
     QSplitterHandle *handle = splitter.handle(1);
     QVERIFY(handle);
     QVERIFY(handle->testAttribute(Qt::WA_MouseNoMask));
-    const QMargins expectedMargins = orientation == Qt::Horizontal ? QMargins(2, 0, 2, 0)
-                                                                  : QMargins(0, 2, 0, 2);
+    const QMargins expectedMargins
+        = orientation == Qt::Horizontal ? QMargins(2, 0, 2, 0) : QMargins(0, 2, 0, 2);
     QCOMPARE(handle->contentsMargins(), expectedMargins);
     const QRect line = handle->contentsRect().translated(handle->pos());
     if (orientation == Qt::Horizontal)
@@ -118,8 +117,10 @@ void tst_MiniSplitter::handleIsOneBorderLine()
 
     const QImage shot = splitter.grab().toImage();
     const QPoint onLine = line.center();
-    const QPoint before = orientation == Qt::Horizontal ? onLine - QPoint(2, 0) : onLine - QPoint(0, 2);
-    const QPoint after = orientation == Qt::Horizontal ? onLine + QPoint(2, 0) : onLine + QPoint(0, 2);
+    const QPoint before
+        = orientation == Qt::Horizontal ? onLine - QPoint(2, 0) : onLine - QPoint(0, 2);
+    const QPoint after
+        = orientation == Qt::Horizontal ? onLine + QPoint(2, 0) : onLine + QPoint(0, 2);
     QCOMPARE(shot.pixelColor(onLine), Utils::StyleHelper::borderColor());
     QCOMPARE(shot.pixelColor(before), QColor(Qt::green));
     QCOMPARE(shot.pixelColor(after), QColor(Qt::blue));
@@ -157,14 +158,14 @@ void tst_MiniSplitter::dragNeverCollapses()
 
     // Grab the handle in its margin, outside the painted line, and drag it past either end.
     const QPoint grip(0, handle->height() / 2);
-    for (int target : {-500, 500}) {
+    for (int target : { -500, 500 }) {
         sendMouse(handle, QEvent::MouseButtonPress, grip, Qt::LeftButton);
         sendMouse(handle, QEvent::MouseMove, grip + QPoint(target, 0), Qt::LeftButton);
         sendMouse(handle, QEvent::MouseButtonRelease, grip + QPoint(target, 0), Qt::NoButton);
         const QList<int> sizes = splitter.sizes();
         QCOMPARE(sizes.size(), 2);
         QVERIFY2(sizes.at(0) >= 20 && sizes.at(1) >= 20,
-                 qPrintable(QString("%1 %2").arg(sizes.at(0)).arg(sizes.at(1))));
+            qPrintable(QString("%1 %2").arg(sizes.at(0)).arg(sizes.at(1))));
         // The drag did move the handle as far as it could go.
         QVERIFY(target < 0 ? sizes.at(0) == 20 : sizes.at(1) == 20);
     }

@@ -1,8 +1,12 @@
+#include <utils/fancymainwindow.h>
 #include <utils/styledbar.h>
 #include <utils/stylehelper.h>
 
+#include <QDockWidget>
 #include <QPainter>
+#include <QSettings>
 #include <QStyleOption>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Utils;
@@ -29,6 +33,7 @@ private slots:
     void arrowPointsItsWay();
     void iconWithShadow();
     void styledBarProperties();
+    void fancyMainWindowLocksDocks();
 };
 
 // The largest difference of one channel between two images of one size; gradients painted in
@@ -115,14 +120,14 @@ void tst_StyleHelper::derivedColorsKeepTheirOrder()
     QFETCH(QColor, base);
     StyleHelper::setBaseColor(base);
 
-    for (bool light : {false, true}) {
+    for (bool light : { false, true }) {
         const QString variant = light ? "light" : "dark";
         const int baseValue = StyleHelper::baseColor(light).value();
         QVERIFY2(StyleHelper::borderColor(light).value() < baseValue, qPrintable(variant));
         QVERIFY2(StyleHelper::shadowColor(light).value() < baseValue, qPrintable(variant));
         QVERIFY2(StyleHelper::highlightColor(light).value() >= baseValue, qPrintable(variant));
         const int textContrast = qAbs(StyleHelper::panelTextColor(light).lightness()
-                                      - StyleHelper::baseColor(light).lightness());
+            - StyleHelper::baseColor(light).lightness());
         QVERIFY2(textContrast > 80, qPrintable(variant + QString::number(textContrast)));
     }
     QVERIFY(StyleHelper::baseColor(true).lightness() > StyleHelper::baseColor(false).lightness());
@@ -297,7 +302,7 @@ void tst_StyleHelper::arrowPointsItsWay()
     const QPointF centroid(double(sumX) / count, double(sumY) / count);
     const QPointF fromCentre = centroid - QPointF(option.rect.center()) - QPointF(0.5, 0.5);
     QVERIFY2(fromCentre.x() * wideSide.x() + fromCentre.y() * wideSide.y() > 0.3,
-             qPrintable(QString("%1 %2").arg(fromCentre.x()).arg(fromCentre.y())));
+        qPrintable(QString("%1 %2").arg(fromCentre.x()).arg(fromCentre.y())));
 }
 
 void tst_StyleHelper::iconWithShadow()
@@ -310,8 +315,8 @@ void tst_StyleHelper::iconWithShadow()
     QImage image = blankImage(QSize(48, 48));
     {
         QPainter p(&image);
-        StyleHelper::drawIconWithShadow(icon, rect, &p, QIcon::Normal, 3, QColor(0, 0, 0, 130),
-                                        QPoint(1, -2));
+        StyleHelper::drawIconWithShadow(
+            icon, rect, &p, QIcon::Normal, 3, QColor(0, 0, 0, 130), QPoint(1, -2));
     }
     // The icon sits in the centre of the rectangle, at its own size.
     QCOMPARE(image.pixelColor(rect.center()), QColor(Qt::red));
@@ -345,6 +350,48 @@ void tst_StyleHelper::styledBarProperties()
     bar.setSingleRow(false);
     QVERIFY(!bar.property("panelwidget_singlerow").toBool());
     QCOMPARE(bar.maximumHeight(), QWIDGETSIZE_MAX);
+}
+
+void tst_StyleHelper::fancyMainWindowLocksDocks()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fileName = dir.filePath("window.ini");
+
+    FancyMainWindow window;
+    QVERIFY(!window.isLocked());
+    auto outline = new QWidget;
+    outline->setObjectName("Outline");
+    outline->setWindowTitle("Outline");
+    QDockWidget *dock = window.addDockForWidget(outline);
+    QVERIFY(dock);
+    QCOMPARE(dock->objectName(), QString("OutlineDockWidget"));
+    QCOMPARE(dock->windowTitle(), QString("Outline"));
+    QCOMPARE(window.dockWidgets(), QList<QDockWidget *> { dock });
+    QVERIFY(dock->features() & QDockWidget::DockWidgetMovable);
+    QVERIFY(!window.addDockForWidget(nullptr));
+
+    QSignalSpy lockedChanged(&window, &FancyMainWindow::lockedChanged);
+    window.setLocked(true);
+    QCOMPARE(lockedChanged.count(), 1);
+    QVERIFY(!(dock->features() & QDockWidget::DockWidgetMovable));
+    QVERIFY(!(dock->features() & QDockWidget::DockWidgetFloatable));
+    QVERIFY(dock->titleBarWidget());
+    window.setLocked(true);
+    QCOMPARE(lockedChanged.count(), 1);
+
+    {
+        QSettings settings(fileName, QSettings::IniFormat);
+        window.saveSettings(&settings);
+    }
+    window.setLocked(false);
+    QVERIFY(!dock->titleBarWidget());
+    QVERIFY(dock->features() & QDockWidget::DockWidgetFloatable);
+    {
+        const QSettings settings(fileName, QSettings::IniFormat);
+        window.restoreSettings(&settings);
+    }
+    QVERIFY(window.isLocked());
 }
 
 QTEST_MAIN(tst_StyleHelper)
