@@ -51,11 +51,11 @@ bool FancyToolButton::event(QEvent *e)
     }
 }
 
-QStringList FancyToolButton::splitSubtitle(const QString &text, const QFontMetricsF &fm,
-                                           qreal width)
+QStringList FancyToolButton::splitSubtitle(
+    const QString &text, const QFontMetricsF &fm, qreal width)
 {
     if (fm.horizontalAdvance(text) <= width)
-        return {text, QString()};
+        return { text, QString() };
 
     const QRegExp rx(QStringLiteral("\\s+"));
     int splitPos = -1;
@@ -78,14 +78,14 @@ QStringList FancyToolButton::splitSubtitle(const QString &text, const QFontMetri
         while (fm.horizontalAdvance(ellipsis + line2) > width && line2.length() > 3)
             line2.remove(0, 1);
         line2.prepend(ellipsis);
-        return {line1, line2};
+        return { line1, line2 };
     }
-    return {fm.elidedText(text.left(splitPos).trimmed(), Qt::ElideRight, width),
-            text.mid(splitPos)};
+    return { fm.elidedText(text.left(splitPos).trimmed(), Qt::ElideRight, width),
+        text.mid(splitPos) };
 }
 
-static void drawShadowedText(QPainter *painter, const QRectF &rect, const QString &text,
-                             bool enabled)
+static void drawShadowedText(
+    QPainter *painter, const QRectF &rect, const QString &text, bool enabled)
 {
     if (enabled) {
         const QPen white = painter->pen();
@@ -136,8 +136,8 @@ void FancyToolButton::paintEvent(QPaintEvent *event)
 
     if (!titled) {
         iconRect.moveCenter(QPoint((w - 1) / 2, (h - 1) / 2));
-        StyleHelper::drawIconWithShadow(icon(), iconRect, &painter, iconMode, 3,
-                                        QColor(0, 0, 0, 130), QPoint(1, -2));
+        StyleHelper::drawIconWithShadow(
+            icon(), iconRect, &painter, iconMode, 3, QColor(0, 0, 0, 130), QPoint(1, -2));
         return;
     }
 
@@ -155,8 +155,8 @@ void FancyToolButton::paintEvent(QPaintEvent *event)
 
     const int centerY = (h - 5 - 2 * lineHeight + headingOffset) / 2;
     iconRect.moveCenter(QPoint((w - 1) / 2, centerY));
-    StyleHelper::drawIconWithShadow(icon(), iconRect, &painter, iconMode, 3,
-                                    QColor(0, 0, 0, 130), QPoint(1, -2));
+    StyleHelper::drawIconWithShadow(
+        icon(), iconRect, &painter, iconMode, 3, QColor(0, 0, 0, 130), QPoint(1, -2));
 
     painter.setFont(normalFont);
     painter.setPen(isEnabled() ? QColor(Qt::white) : QColor(Qt::gray));

@@ -308,19 +308,17 @@ void FancyTabBar::paintTab(QPainter *painter, int index) const
             painter->restore();
         }
     } else {
-        painter->setPen(selected ? StyleHelper::panelTextColor(false)
-                                 : QColor(255, 255, 255, 120));
+        painter->setPen(selected ? StyleHelper::panelTextColor(false) : QColor(255, 255, 255, 120));
         painter->setOpacity(0.7);
     }
 
-    const int textHeight = painter->fontMetrics()
-                               .boundingRect(QRect(0, 0, width(), height()), Qt::TextWordWrap,
-                                             tabText)
-                               .height();
+    const int textHeight
+        = painter->fontMetrics()
+              .boundingRect(QRect(0, 0, width(), height()), Qt::TextWordWrap, tabText)
+              .height();
     tabIconRect.adjust(0, 4, 0, -textHeight);
     StyleHelper::drawIconWithShadow(tab->icon, tabIconRect, painter,
-                                    enabled ? QIcon::Normal : QIcon::Disabled, 3,
-                                    QColor(0, 0, 0, 130), QPoint(1, -2));
+        enabled ? QIcon::Normal : QIcon::Disabled, 3, QColor(0, 0, 0, 130), QPoint(1, -2));
 
     painter->translate(0, -1);
     painter->drawText(tabTextRect, textFlags, tabText);

@@ -1,12 +1,12 @@
 #include "modemanager.h"
 
+#include "actionmanager/actionmanager.h"
+#include "actionmanager/command.h"
 #include "context.h"
 #include "coreconstants.h"
 #include "fancyactionbar.h"
 #include "fancytabwidget.h"
 #include "imode.h"
-#include "actionmanager/actionmanager.h"
-#include "actionmanager/command.h"
 
 #include <modulix/pluginmanager.h>
 #include <utils/qtcassert.h>
@@ -26,7 +26,10 @@ namespace Core {
 class ModeManagerPrivate
 {
 public:
-    IMode *modeAt(int index) const { return index >= 0 && index < m_modes.size() ? m_modes.at(index) : nullptr; }
+    IMode *modeAt(int index) const
+    {
+        return index >= 0 && index < m_modes.size() ? m_modes.at(index) : nullptr;
+    }
 
     QWidget *m_mainWindow = nullptr;
     Internal::FancyTabWidget *m_modeStack = nullptr;
@@ -57,10 +60,10 @@ ModeManager::ModeManager(QWidget *mainWindow, Internal::FancyTabWidget *modeStac
     d->m_actionBar = new Internal::FancyActionBar(modeStack);
     d->m_modeStack->addCornerWidget(d->m_actionBar);
 
-    connect(d->m_modeStack, &Internal::FancyTabWidget::currentAboutToShow,
-            this, &ModeManager::currentTabAboutToChange);
-    connect(d->m_modeStack, &Internal::FancyTabWidget::currentChanged,
-            this, &ModeManager::currentTabChanged);
+    connect(d->m_modeStack, &Internal::FancyTabWidget::currentAboutToShow, this,
+        &ModeManager::currentTabAboutToChange);
+    connect(d->m_modeStack, &Internal::FancyTabWidget::currentChanged, this,
+        &ModeManager::currentTabChanged);
     connect(d->m_signalMapper, &QSignalMapper::mappedInt, this, &ModeManager::slotActivateMode);
 }
 
@@ -78,19 +81,19 @@ ModeManager *ModeManager::instance()
 
 void ModeManager::init()
 {
-    QTC_ASSERT(m_instance, return);
-    QObject *pm = Modulix::PluginManager::instance();
-    QTC_ASSERT(pm, return);
-    connect(pm, SIGNAL(objectAdded(QObject*)), m_instance, SLOT(objectAdded(QObject*)));
-    connect(pm, SIGNAL(aboutToRemoveObject(QObject*)),
-            m_instance, SLOT(aboutToRemoveObject(QObject*)));
+    QTC_ASSERT(m_instance, return );
+    Modulix::PluginManager *pm = Modulix::PluginManager::instance();
+    QTC_ASSERT(pm, return );
+    connect(pm, &Modulix::PluginManager::objectAdded, m_instance, &ModeManager::objectAdded);
+    connect(pm, &Modulix::PluginManager::aboutToRemoveObject, m_instance,
+        &ModeManager::aboutToRemoveObject);
 }
 
 void ModeManager::setContextHandlers(const ContextObjectHandler &addContextObject,
-                                     const ContextObjectHandler &removeContextObject,
-                                     const AdditionalContextsHandler &updateAdditionalContexts)
+    const ContextObjectHandler &removeContextObject,
+    const AdditionalContextsHandler &updateAdditionalContexts)
 {
-    QTC_ASSERT(d, return);
+    QTC_ASSERT(d, return );
     d->m_addContextObject = addContextObject;
     d->m_removeContextObject = removeContextObject;
     d->m_updateAdditionalContexts = updateAdditionalContexts;
@@ -126,7 +129,7 @@ IMode *ModeManager::mode(Id id)
 
 void ModeManager::activateModeType(Id type)
 {
-    QTC_ASSERT(d, return);
+    QTC_ASSERT(d, return );
     if (IMode *current = currentMode()) {
         if (current->type() == type)
             return;
@@ -141,7 +144,7 @@ void ModeManager::activateModeType(Id type)
 
 void ModeManager::activateMode(Id id)
 {
-    QTC_ASSERT(d, return);
+    QTC_ASSERT(d, return );
     const int index = indexOf(id);
     if (index >= 0)
         d->m_modeStack->setCurrentIndex(index);
@@ -170,8 +173,8 @@ void ModeManager::objectAdded(QObject *obj)
     auto shortcut = new QShortcut(d->m_mainWindow);
     shortcut->setWhatsThis(tr("Switch to <b>%1</b> mode").arg(mode->displayName()));
     const Id shortcutId(QLatin1String(Constants::MODE_COMMAND_PREFIX) + mode->id().toString());
-    Command *cmd = ActionManager::registerShortcut(shortcut, shortcutId,
-                                                   Context(Constants::C_GLOBAL), false);
+    Command *cmd = ActionManager::registerShortcut(
+        shortcut, shortcutId, Context(Constants::C_GLOBAL), false);
     d->m_modeShortcuts.insert(index, cmd);
     if (cmd)
         connect(cmd, &Command::keySequenceChanged, this, &ModeManager::updateModeToolTip);
@@ -181,16 +184,16 @@ void ModeManager::objectAdded(QObject *obj)
         Command *currentCmd = d->m_modeShortcuts.at(i);
         if (!currentCmd)
             continue;
-        const bool currentlyHasDefaultSequence =
-            currentCmd->keySequence() == currentCmd->defaultKeySequence();
+        const bool currentlyHasDefaultSequence
+            = currentCmd->keySequence() == currentCmd->defaultKeySequence();
         currentCmd->setDefaultKeySequence(QKeySequence(QString::fromLatin1("Ctrl+%1").arg(i + 1)));
         if (currentlyHasDefaultSequence)
             currentCmd->setKeySequence(currentCmd->defaultKeySequence());
     }
 
     d->m_signalMapper->setMapping(shortcut, mode->id().uniqueIdentifier());
-    connect(shortcut, &QShortcut::activated,
-            d->m_signalMapper, QOverload<>::of(&QSignalMapper::map));
+    connect(
+        shortcut, &QShortcut::activated, d->m_signalMapper, QOverload<>::of(&QSignalMapper::map));
     connect(mode, &IMode::enabledStateChanged, this, &ModeManager::enabledStateChanged);
 }
 
@@ -202,16 +205,16 @@ void ModeManager::updateModeToolTip()
     const int index = d->m_modeShortcuts.indexOf(cmd);
     if (index < 0 || !cmd->shortcut())
         return;
-    d->m_modeStack->setTabToolTip(index,
-                                  cmd->stringWithAppendedShortcut(cmd->shortcut()->whatsThis()));
+    d->m_modeStack->setTabToolTip(
+        index, cmd->stringWithAppendedShortcut(cmd->shortcut()->whatsThis()));
 }
 
 void ModeManager::enabledStateChanged()
 {
     auto mode = qobject_cast<IMode *>(sender());
-    QTC_ASSERT(mode, return);
+    QTC_ASSERT(mode, return );
     const int index = d->m_modes.indexOf(mode);
-    QTC_ASSERT(index >= 0, return);
+    QTC_ASSERT(index >= 0, return );
     d->m_modeStack->setTabEnabled(index, mode->isEnabled());
 
     if (mode != currentMode() || mode->isEnabled())
@@ -245,7 +248,7 @@ void ModeManager::aboutToRemoveObject(QObject *obj)
 
 void ModeManager::addAction(QAction *action, int priority)
 {
-    QTC_ASSERT(d, return);
+    QTC_ASSERT(d, return );
     d->m_actions.insert(action, priority);
 
     int index = 0;
@@ -258,7 +261,7 @@ void ModeManager::addAction(QAction *action, int priority)
 
 void ModeManager::addProjectSelector(QAction *action)
 {
-    QTC_ASSERT(d, return);
+    QTC_ASSERT(d, return );
     d->m_actionBar->addProjectSelector(action);
     // Weighs more than any action added later, so nothing goes above the selector.
     d->m_actions.insert(nullptr, INT_MAX);
@@ -266,9 +269,9 @@ void ModeManager::addProjectSelector(QAction *action)
 
 void ModeManager::addWidget(QWidget *widget)
 {
-    QTC_ASSERT(d, return);
+    QTC_ASSERT(d, return );
     // The action bar stays the last item of the corner area.
-    QTC_ASSERT(d->m_modeStack->cornerWidgetCount() > 0, return);
+    QTC_ASSERT(d->m_modeStack->cornerWidgetCount() > 0, return );
     d->m_modeStack->insertCornerWidget(d->m_modeStack->cornerWidgetCount() - 1, widget);
 }
 
@@ -297,7 +300,7 @@ void ModeManager::currentTabChanged(int index)
 void ModeManager::setFocusToCurrentMode()
 {
     IMode *mode = currentMode();
-    QTC_ASSERT(mode, return);
+    QTC_ASSERT(mode, return );
     QWidget *widget = mode->widget();
     if (!widget)
         return;
@@ -307,7 +310,7 @@ void ModeManager::setFocusToCurrentMode()
 
 void ModeManager::setModeBarHidden(bool hidden)
 {
-    QTC_ASSERT(d, return);
+    QTC_ASSERT(d, return );
     d->m_modeStack->setSelectionWidgetHidden(hidden);
 }
 

@@ -18,7 +18,9 @@ class Context;
 class IContext;
 class IMode;
 
-namespace Internal { class FancyTabWidget; }
+namespace Internal {
+class FancyTabWidget;
+}
 
 // Shows the pooled modes in the mode selector, ordered by descending priority, gives mode i the
 // command "Veltranix.Mode." + id with the default key Ctrl+(i + 1), and announces every switch with
@@ -32,8 +34,8 @@ public:
     // How the manager reaches the main window's context tracking. The main window installs
     // these right after creating the manager; until then context changes go nowhere.
     using ContextObjectHandler = std::function<void(IContext *)>;
-    using AdditionalContextsHandler =
-        std::function<void(const Context &remove, const Context &add)>;
+    using AdditionalContextsHandler
+        = std::function<void(const Context &remove, const Context &add)>;
 
     // mainWindow parents the mode shortcuts; modeStack is filled with the modes' tabs and pages.
     ModeManager(QWidget *mainWindow, Internal::FancyTabWidget *modeStack);
@@ -57,8 +59,8 @@ public:
     static void setFocusToCurrentMode();
 
     static void setContextHandlers(const ContextObjectHandler &addContextObject,
-                                   const ContextObjectHandler &removeContextObject,
-                                   const AdditionalContextsHandler &updateAdditionalContexts);
+        const ContextObjectHandler &removeContextObject,
+        const AdditionalContextsHandler &updateAdditionalContexts);
 
 signals:
     void currentModeAboutToChange(Core::IMode *mode);

@@ -17,7 +17,7 @@ StatusBarManager::StatusBarManager(QWidget *mainWindow, QStatusBar *statusBar)
     : QObject(mainWindow)
     , m_mainWindow(mainWindow)
 {
-    QTC_ASSERT(statusBar, return);
+    QTC_ASSERT(statusBar, return );
     for (int i = 0; i <= StatusBarWidget::RightSlot; ++i) {
         auto w = new QWidget;
         statusBar->insertPermanentWidget(i, w, 0);
@@ -33,8 +33,8 @@ StatusBarManager::StatusBarManager(QWidget *mainWindow, QStatusBar *statusBar)
 // The slot widgets belong to the status bar.
 StatusBarManager::~StatusBarManager() = default;
 
-void StatusBarManager::setContextHandlers(const ContextObjectHandler &addContextObject,
-                                          const ContextObjectHandler &removeContextObject)
+void StatusBarManager::setContextHandlers(
+    const ContextObjectHandler &addContextObject, const ContextObjectHandler &removeContextObject)
 {
     m_addContextObject = addContextObject;
     m_removeContextObject = removeContextObject;
@@ -42,15 +42,14 @@ void StatusBarManager::setContextHandlers(const ContextObjectHandler &addContext
 
 void StatusBarManager::init()
 {
-    QObject *pm = Modulix::PluginManager::instance();
-    QTC_ASSERT(pm, return);
-    connect(pm, SIGNAL(objectAdded(QObject*)), this, SLOT(objectAdded(QObject*)));
-    connect(pm, SIGNAL(aboutToRemoveObject(QObject*)), this, SLOT(aboutToRemoveObject(QObject*)));
+    Modulix::PluginManager *pm = Modulix::PluginManager::instance();
+    QTC_ASSERT(pm, return );
+    connect(pm, &Modulix::PluginManager::objectAdded, this, &StatusBarManager::objectAdded);
+    connect(pm, &Modulix::PluginManager::aboutToRemoveObject, this,
+        &StatusBarManager::aboutToRemoveObject);
 }
 
-void StatusBarManager::extensionsInitialized()
-{
-}
+void StatusBarManager::extensionsInitialized() { }
 
 void StatusBarManager::objectAdded(QObject *obj)
 {
@@ -60,9 +59,9 @@ void StatusBarManager::objectAdded(QObject *obj)
 
     // Guard the slot lookup: a position outside the three slots would index past the list.
     const int position = view->position();
-    QTC_ASSERT(position >= 0 && position < m_statusBarWidgets.size(), return);
+    QTC_ASSERT(position >= 0 && position < m_statusBarWidgets.size(), return );
     QWidget *widget = view->widget();
-    QTC_ASSERT(widget, return);
+    QTC_ASSERT(widget, return );
     m_statusBarWidgets.at(position)->layout()->addWidget(widget);
 
     if (m_addContextObject)

@@ -31,7 +31,7 @@ public:
 
     // How placed widgets take part in focus tracking; the main window installs these.
     void setContextHandlers(const ContextObjectHandler &addContextObject,
-                            const ContextObjectHandler &removeContextObject);
+        const ContextObjectHandler &removeContextObject);
 
     // Starts following the object pool; widgets pooled before this are not placed.
     void init();

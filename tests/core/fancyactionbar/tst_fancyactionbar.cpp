@@ -61,8 +61,7 @@ void tst_FancyActionBar::sizeHint_data()
 
     QTest::newRow("small icon") << QSize(16, 16) << false << QVariant() << 0 << 0;
     QTest::newRow("large icon") << QSize(70, 40) << false << QVariant() << 0 << 0;
-    QTest::newRow("titled without heading")
-        << QSize(16, 16) << true << QVariant() << 2 << 12;
+    QTest::newRow("titled without heading") << QSize(16, 16) << true << QVariant() << 2 << 12;
     QTest::newRow("titled with empty heading")
         << QSize(16, 16) << true << QVariant(QString("")) << 2 << 12;
     QTest::newRow("titled with heading")
@@ -88,7 +87,8 @@ void tst_FancyActionBar::sizeHint()
 
     const qreal lineHeight = QFontMetricsF(boldSidebarFont(button.font())).height();
     const QSize base = iconSize.expandedTo(QSize(64, 38));
-    const QSize expected(base.width(), qRound(base.height() + extraPixels + extraLines * lineHeight));
+    const QSize expected(
+        base.width(), qRound(base.height() + extraPixels + extraLines * lineHeight));
     QCOMPARE(button.sizeHint(), expected);
     QCOMPARE(button.minimumSizeHint(), QSize(8, 8));
 }
@@ -100,15 +100,27 @@ void tst_FancyActionBar::splitSubtitle_data()
     QTest::addColumn<QString>("line1"); // before eliding to the width
     QTest::addColumn<QString>("line2");
 
-    QTest::newRow("fits on one line") << "Debug" << "Debug" << "Debug" << "";
-    QTest::newRow("break before the last word")
-        << "alpha beta gamma" << "alpha beta" << "alpha beta" << "gamma";
+    QTest::newRow("fits on one line") << "Debug"
+                                      << "Debug"
+                                      << "Debug"
+                                      << "";
+    QTest::newRow("break before the last word") << "alpha beta gamma"
+                                                << "alpha beta"
+                                                << "alpha beta"
+                                                << "gamma";
     // The break stays where the rest fits; the first line is elided.
-    QTest::newRow("rest would not fit further left")
-        << "alpha beta gamma" << "alpha" << "alpha beta" << "gamma";
-    QTest::newRow("break moves left while the rest fits")
-        << "wordwordword ab cd" << "ab cd" << "wordwordword" << "ab cd";
-    QTest::newRow("runs of white space") << "alpha   beta" << "alpha" << "alpha" << "beta";
+    QTest::newRow("rest would not fit further left") << "alpha beta gamma"
+                                                     << "alpha"
+                                                     << "alpha beta"
+                                                     << "gamma";
+    QTest::newRow("break moves left while the rest fits") << "wordwordword ab cd"
+                                                          << "ab cd"
+                                                          << "wordwordword"
+                                                          << "ab cd";
+    QTest::newRow("runs of white space") << "alpha   beta"
+                                         << "alpha"
+                                         << "alpha"
+                                         << "beta";
 }
 
 void tst_FancyActionBar::splitSubtitle()
@@ -121,9 +133,10 @@ void tst_FancyActionBar::splitSubtitle()
     const QFontMetricsF fm(boldSidebarFont(QApplication::font()));
     // Just wide enough for the fitting part and narrower than the whole text.
     const qreal width = qMax(fm.horizontalAdvance(fitting),
-                             fm.horizontalAdvance(text.mid(text.lastIndexOf(' ') + 1))) + 0.5;
+                            fm.horizontalAdvance(text.mid(text.lastIndexOf(' ') + 1)))
+        + 0.5;
     const QStringList lines = FancyToolButton::splitSubtitle(text, fm, width);
-    QCOMPARE(lines, QStringList({fm.elidedText(line1, Qt::ElideRight, width), line2}));
+    QCOMPARE(lines, QStringList({ fm.elidedText(line1, Qt::ElideRight, width), line2 }));
 }
 
 void tst_FancyActionBar::splitSubtitle_noUsableSpace_data()
@@ -175,7 +188,7 @@ void tst_FancyActionBar::insertOrder()
     QLayout *layout = bar.actionsLayout();
     for (int i = 0; i < layout->count(); ++i)
         order << qobject_cast<QToolButton *>(layout->itemAt(i)->widget())->defaultAction()->text();
-    QCOMPARE(order, QStringList({"selector", "b", "a", "c"}));
+    QCOMPARE(order, QStringList({ "selector", "b", "a", "c" }));
     QCOMPARE(bar.minimumSizeHint(), bar.sizeHint());
 }
 

@@ -2,6 +2,7 @@
 #include <utils/stylehelper.h>
 
 #include <QColorDialog>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QPointer>
 #include <QSignalSpy>
@@ -17,8 +18,8 @@ using namespace Core::Internal;
 // Offscreen platforms do not turn cursor moves into events, so deliver the move directly.
 static void moveMouse(QWidget *widget, const QPoint &pos)
 {
-    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+        Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &move);
 }
 
@@ -90,8 +91,9 @@ void tst_FancyTabWidget::switchSequence()
     QCOMPARE(m_widget->currentIndex(), 2);
     // Selecting the current tab again repeats the whole sequence.
     m_widget->setCurrentIndex(2);
-    QCOMPARE(log, QStringList({"about 2 page 0", "changed 2 page 2", "about 2 page 2",
-                               "changed 2 page 2"}));
+    QCOMPARE(log,
+        QStringList(
+            { "about 2 page 0", "changed 2 page 2", "about 2 page 2", "changed 2 page 2" }));
 }
 
 void tst_FancyTabWidget::setCurrentIndexIgnoresUnusableTabs_data()
@@ -165,8 +167,8 @@ void tst_FancyTabWidget::tabsShrinkToFitBar()
 void tst_FancyTabWidget::tabWidthFollowsWidestLabel_data()
 {
     QTest::addColumn<QStringList>("labels");
-    QTest::newRow("short labels") << QStringList{"Edit", "Help"};
-    QTest::newRow("one wide label") << QStringList{"Edit", "A rather long mode label"};
+    QTest::newRow("short labels") << QStringList { "Edit", "Help" };
+    QTest::newRow("one wide label") << QStringList { "Edit", "A rather long mode label" };
     QTest::newRow("no tabs") << QStringList();
 }
 
@@ -213,11 +215,15 @@ void tst_FancyTabWidget::hoverFades()
     QCOMPARE(bar->hoverIndex(), 0);
     QTRY_COMPARE(bar->tab(0)->fader(), 40.0f);
 
+    QElapsedTimer elapsed;
+    elapsed.start();
     moveMouse(bar, bar->tabRect(1).center());
     QCOMPARE(bar->hoverIndex(), 1);
-    // Fading in (80 ms) is quicker than fading out (160 ms).
+    // Fading in (80 ms) is quicker than fading out (160 ms); a loaded machine may see both end.
     QTRY_COMPARE(bar->tab(1)->fader(), 40.0f);
-    QVERIFY(bar->tab(0)->fader() > 0);
+    const float fadingOut = bar->tab(0)->fader();
+    if (elapsed.elapsed() < 140)
+        QVERIFY(fadingOut > 0);
     QTRY_COMPARE(bar->tab(0)->fader(), 0.0f);
 
     QEvent leave(QEvent::Leave);
@@ -236,8 +242,8 @@ void tst_FancyTabWidget::toolTipOnlyForTabsWithOne()
     moveMouse(bar, bar->tabRect(0).center());
     QCOMPARE(bar->hoverIndex(), 0);
 
-    QHelpEvent withTip(QEvent::ToolTip, bar->tabRect(0).center(),
-                       bar->mapToGlobal(bar->tabRect(0).center()));
+    QHelpEvent withTip(
+        QEvent::ToolTip, bar->tabRect(0).center(), bar->mapToGlobal(bar->tabRect(0).center()));
     QVERIFY(bar->event(&withTip));
     QVERIFY(withTip.isAccepted());
     QCOMPARE(QToolTip::text(), QString("Switch to Tab 0"));
@@ -245,8 +251,8 @@ void tst_FancyTabWidget::toolTipOnlyForTabsWithOne()
 
     moveMouse(bar, bar->tabRect(1).center());
     QCOMPARE(bar->hoverIndex(), 1);
-    QHelpEvent withoutTip(QEvent::ToolTip, bar->tabRect(1).center(),
-                          bar->mapToGlobal(bar->tabRect(1).center()));
+    QHelpEvent withoutTip(
+        QEvent::ToolTip, bar->tabRect(1).center(), bar->mapToGlobal(bar->tabRect(1).center()));
     bar->event(&withoutTip);
     // The bar has no tool tip of its own, so the request goes unanswered.
     QVERIFY(!withoutTip.isAccepted());

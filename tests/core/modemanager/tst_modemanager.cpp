@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPointer>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -76,6 +77,7 @@ private slots:
     void actionAreaOrder();
     void addWidgetAboveActionBar();
     void modeBarHidden();
+    void setFocusToCurrentMode();
 
 private:
     TestMode *addMode(const QString &name, int priority, const char *type = "Type.Test");
@@ -145,8 +147,8 @@ QStringList tst_ModeManager::listedNames() const
     for (int i = 0; i < bar->count(); ++i) {
         names << bar->tab(i)->text;
         // Tabs and pages must stay in step.
-        if (m_modeStack->modesStack()->widget(i) != ModeManager::mode(
-                Id(QString::fromLatin1("Test.") + bar->tab(i)->text))->widget())
+        if (m_modeStack->modesStack()->widget(i)
+            != ModeManager::mode(Id(QString::fromLatin1("Test.") + bar->tab(i)->text))->widget())
             names << "<page mismatch>";
     }
     return names;
@@ -158,15 +160,14 @@ void tst_ModeManager::orderByPriority_data()
     QTest::addColumn<QList<int>>("priorities");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("descending by priority")
-        << QStringList{"A", "B", "C"} << QList<int>{90, 89, 100} << QStringList{"C", "A", "B"};
-    QTest::newRow("equal priorities: last added first")
-        << QStringList{"A", "B", "C"} << QList<int>{50, 50, 50} << QStringList{"C", "B", "A"};
-    QTest::newRow("newcomer in front of its equals only")
-        << QStringList{"A", "B", "C", "D"} << QList<int>{70, 50, 50, 30}
-        << QStringList{"A", "C", "B", "D"};
+    QTest::newRow("descending by priority") << QStringList { "A", "B",
+        "C" } << QList<int> { 90, 89, 100 } << QStringList { "C", "A", "B" };
+    QTest::newRow("equal priorities: last added first") << QStringList { "A", "B",
+        "C" } << QList<int> { 50, 50, 50 } << QStringList { "C", "B", "A" };
+    QTest::newRow("newcomer in front of its equals only") << QStringList { "A", "B", "C",
+        "D" } << QList<int> { 70, 50, 50, 30 } << QStringList { "A", "C", "B", "D" };
     QTest::newRow("negative priorities")
-        << QStringList{"A", "B"} << QList<int>{-5, 0} << QStringList{"B", "A"};
+        << QStringList { "A", "B" } << QList<int> { -5, 0 } << QStringList { "B", "A" };
 }
 
 void tst_ModeManager::orderByPriority()
@@ -198,7 +199,7 @@ void tst_ModeManager::defaultKeysFollowPosition()
     QCOMPARE(key("A"), QString("Ctrl+1"));
     addMode("B", 89);
     addMode("C", 100);
-    QCOMPARE(listedNames(), QStringList({"C", "A", "B"}));
+    QCOMPARE(listedNames(), QStringList({ "C", "A", "B" }));
     QCOMPARE(key("C"), QString("Ctrl+1"));
     QCOMPARE(key("A"), QString("Ctrl+2"));
     QCOMPARE(key("B"), QString("Ctrl+3"));
@@ -233,13 +234,13 @@ void tst_ModeManager::toolTipFollowsKey()
     addMode("Edit", 50);
     const QString tip = m_modeStack->tabBar()->tabToolTip(0);
     QVERIFY2(tip.contains("Switch to <b>Edit</b> mode"), qPrintable(tip));
-    QVERIFY2(tip.contains(QKeySequence("Ctrl+1").toString(QKeySequence::NativeText)),
-             qPrintable(tip));
+    QVERIFY2(
+        tip.contains(QKeySequence("Ctrl+1").toString(QKeySequence::NativeText)), qPrintable(tip));
 
     command("Edit")->setKeySequence(QKeySequence("Ctrl+Alt+E"));
     const QString newTip = m_modeStack->tabBar()->tabToolTip(0);
     QVERIFY2(newTip.contains(QKeySequence("Ctrl+Alt+E").toString(QKeySequence::NativeText)),
-             qPrintable(newTip));
+        qPrintable(newTip));
 
     // A mode arriving in front moves the tool tips along with the modes.
     addMode("Welcome", 60);
@@ -267,35 +268,39 @@ void tst_ModeManager::switchSignalsAndContext()
     m_log.clear();
 
     QStringList order;
-    connect(m_modeManager.get(), &ModeManager::currentModeAboutToChange, this,
-            [&](IMode *mode) {
-                order << "about " + mode->displayName();
-                // The new mode is already current, its context not yet in place.
-                QCOMPARE(ModeManager::currentMode(), mode);
-            });
+    connect(m_modeManager.get(), &ModeManager::currentModeAboutToChange, this, [&](IMode *mode) {
+        order << "about " + mode->displayName();
+        // The new mode is already current, its context not yet in place.
+        QCOMPARE(ModeManager::currentMode(), mode);
+    });
     connect(m_modeManager.get(), &ModeManager::currentModeChanged, this,
-            [&](IMode *mode, IMode *oldMode) {
-                order << QString("changed %1 from %2")
-                             .arg(mode->displayName(),
-                                  oldMode ? oldMode->displayName() : QString("none"));
-                QCOMPARE(m_additional.at(0), mode->context().at(0));
-            });
+        [&](IMode *mode, IMode *oldMode) {
+            order << QString("changed %1 from %2")
+                         .arg(mode->displayName(),
+                             oldMode ? oldMode->displayName() : QString("none"));
+            QCOMPARE(m_additional.at(0), mode->context().at(0));
+        });
     connect(m_modeManager.get(), &ModeManager::currentModeAboutToChange, this,
-            [&] { m_log << "about"; });
-    connect(m_modeManager.get(), &ModeManager::currentModeChanged, this,
-            [&] { m_log << "changed"; });
+        [&] { m_log << "about"; });
+    connect(
+        m_modeManager.get(), &ModeManager::currentModeChanged, this, [&] { m_log << "changed"; });
+
+    // Receivers may leave out the old mode.
+    QVERIFY(QObject::connect(m_modeManager.get(), SIGNAL(currentModeChanged(Core::IMode *)),
+        m_modeStack, SLOT(update())));
 
     ModeManager::activateMode(edit->id());
-    QCOMPARE(m_log, QStringList({"about", "context", "changed"}));
+    QCOMPARE(m_log, QStringList({ "about", "context", "changed" }));
     ModeManager::activateMode(design->id());
     // Activating the current mode again repeats the whole switch.
     ModeManager::activateMode(design->id());
-    QCOMPARE(m_log, QStringList({"about", "context", "changed", "about", "context", "changed",
-                                 "about", "context", "changed"}));
+    QCOMPARE(m_log,
+        QStringList({ "about", "context", "changed", "about", "context", "changed", "about",
+            "context", "changed" }));
 
-    QCOMPARE(order, QStringList({"about Edit", "changed Edit from none", "about Design",
-                                 "changed Design from Edit", "about Design",
-                                 "changed Design from Design"}));
+    QCOMPARE(order,
+        QStringList({ "about Edit", "changed Edit from none", "about Design",
+            "changed Design from Edit", "about Design", "changed Design from Design" }));
     // The previous mode's context was replaced, the global one kept last.
     Context expected(qPrintable(QString("Context.Design")));
     expected.add(Constants::C_GLOBAL);
@@ -392,8 +397,8 @@ void tst_ModeManager::disablingCurrentModeFallsBack_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("first other in selector order") << "B" << QStringList() << "A";
-    QTest::newRow("skips disabled modes") << "A" << QStringList{"B"} << "C";
-    QTest::newRow("only enabled mode stays current") << "A" << QStringList{"B", "C"} << "A";
+    QTest::newRow("skips disabled modes") << "A" << QStringList { "B" } << "C";
+    QTest::newRow("only enabled mode stays current") << "A" << QStringList { "B", "C" } << "A";
 }
 
 void tst_ModeManager::disablingCurrentModeFallsBack()
@@ -412,9 +417,8 @@ void tst_ModeManager::disablingCurrentModeFallsBack()
     IMode *mode = ModeManager::mode(Id("Test." + current));
     mode->setEnabled(false);
     QCOMPARE(ModeManager::currentMode()->displayName(), expected);
-    QVERIFY(!m_modeStack->isTabEnabled(m_modeStack->tabBar()->count() > 0
-                                           ? listedNames().indexOf(current)
-                                           : -1));
+    QVERIFY(!m_modeStack->isTabEnabled(
+        m_modeStack->tabBar()->count() > 0 ? listedNames().indexOf(current) : -1));
     mode->setEnabled(true);
     QVERIFY(m_modeStack->isTabEnabled(listedNames().indexOf(current)));
 }
@@ -449,8 +453,8 @@ void tst_ModeManager::removeMode()
     QPointer<QWidget> page = b->widget();
 
     Modulix::PluginManager::removeObject(b);
-    QCOMPARE(listedNames(), QStringList({"A", "C"}));
-    QCOMPARE(m_log, QStringList{"remove B"});
+    QCOMPARE(listedNames(), QStringList({ "A", "C" }));
+    QCOMPARE(m_log, QStringList { "remove B" });
     QCOMPARE(changed.count(), 0);
     QVERIFY(page); // the page belongs to its mode
     QTest::ignoreMessage(QtDebugMsg, "Warning, no such mode: \"Test.B\"");
@@ -529,7 +533,7 @@ void tst_ModeManager::actionAreaOrder()
         QVERIFY(button);
         order << button->defaultAction()->text();
     }
-    QCOMPARE(order, QStringList({"selector", "later", "30", "equal", "20", "10"}));
+    QCOMPARE(order, QStringList({ "selector", "later", "30", "equal", "20", "10" }));
 }
 
 void tst_ModeManager::addWidgetAboveActionBar()
@@ -553,6 +557,29 @@ void tst_ModeManager::modeBarHidden()
     QVERIFY(!m_modeStack->statusBar()->isHidden());
     ModeManager::setModeBarHidden(false);
     QVERIFY(!m_modeStack->selectionWidget()->isHidden());
+}
+
+void tst_ModeManager::setFocusToCurrentMode()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\"mode\" in file .*modemanager"));
+    ModeManager::setFocusToCurrentMode(); // no current mode: only the soft assertion
+
+    TestMode *a = addMode("A", 90);
+    auto first = new QLineEdit(a->widget());
+    auto second = new QLineEdit(a->widget());
+    auto outside = new QLineEdit(m_mainWindow.get());
+    Q_UNUSED(first)
+    ModeManager::activateMode(a->id());
+    m_mainWindow->show();
+    QApplication::setActiveWindow(m_mainWindow.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_mainWindow.get()));
+
+    second->setFocus();
+    outside->setFocus();
+    QCOMPARE(QApplication::focusWidget(), outside);
+    // The descendant that last had the focus gets it back, not the page itself.
+    ModeManager::setFocusToCurrentMode();
+    QCOMPARE(QApplication::focusWidget(), second);
 }
 
 QTEST_MAIN(tst_ModeManager)

@@ -1,6 +1,6 @@
+#include <aggregation/aggregate.h>
 #include <core/statusbarmanager.h>
 #include <core/statusbarwidget.h>
-#include <aggregation/aggregate.h>
 #include <modulix/pluginmanager.h>
 
 #include <QLabel>
@@ -103,7 +103,8 @@ void tst_StatusBarManager::slotsAndStretch()
     QVERIFY(s0->geometry().right() < s1->geometry().left());
     QVERIFY(s1->geometry().right() < s2->geometry().left());
     QLabel *stretch = nullptr;
-    for (QLabel *label : m_statusBar->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QLabel *label :
+        m_statusBar->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (label->text().isEmpty())
             stretch = label;
     }
@@ -120,13 +121,12 @@ void tst_StatusBarManager::placesBySlot_data()
     QTest::addColumn<QStringList>("middle");
     QTest::addColumn<QStringList>("right");
 
-    QTest::newRow("default is left") << QList<int>{-1} << QStringList{"w0"} << QStringList()
-                                     << QStringList();
-    QTest::newRow("one per slot") << QList<int>{2, 0, 1} << QStringList{"w1"}
-                                  << QStringList{"w2"} << QStringList{"w0"};
-    QTest::newRow("same slot in pool order")
-        << QList<int>{1, 1, 1} << QStringList() << QStringList{"w0", "w1", "w2"}
-        << QStringList();
+    QTest::newRow("default is left")
+        << QList<int> { -1 } << QStringList { "w0" } << QStringList() << QStringList();
+    QTest::newRow("one per slot") << QList<int> { 2, 0, 1 } << QStringList { "w1" }
+                                  << QStringList { "w2" } << QStringList { "w0" };
+    QTest::newRow("same slot in pool order") << QList<int> { 1, 1, 1 } << QStringList()
+                                             << QStringList { "w0", "w1", "w2" } << QStringList();
 }
 
 void tst_StatusBarManager::placesBySlot()
@@ -156,10 +156,10 @@ void tst_StatusBarManager::aggregateComponent()
     aggregate->add(w);
 
     Modulix::PluginManager::addObject(host);
-    QCOMPARE(slotContents(2), QStringList{"component"});
-    QCOMPARE(m_log, QStringList{"add component"});
+    QCOMPARE(slotContents(2), QStringList { "component" });
+    QCOMPARE(m_log, QStringList { "add component" });
     Modulix::PluginManager::removeObject(host);
-    QCOMPARE(m_log, QStringList({"add component", "remove component"}));
+    QCOMPARE(m_log, QStringList({ "add component", "remove component" }));
     delete aggregate; // deletes its components, the status bar widget with its label among them
     QVERIFY(!w);
 }
@@ -171,8 +171,8 @@ void tst_StatusBarManager::removeKeepsWidgetDeleteRemovesIt()
     QPointer<QWidget> label = w->widget();
 
     Modulix::PluginManager::removeObject(w);
-    QCOMPARE(m_log, QStringList({"add output", "remove output"}));
-    QCOMPARE(slotContents(1), QStringList{"output"});
+    QCOMPARE(m_log, QStringList({ "add output", "remove output" }));
+    QCOMPARE(slotContents(1), QStringList { "output" });
 
     delete w;
     QVERIFY(!label);
@@ -183,8 +183,8 @@ void tst_StatusBarManager::pooledBeforeInitIsIgnored()
 {
     auto lateManager = new StatusBarManager(m_window.get(), new QStatusBar(m_window.get()));
     QStringList lateLog;
-    lateManager->setContextHandlers([&](IContext *) { lateLog << "add"; },
-                                    [&](IContext *) { lateLog << "remove"; });
+    lateManager->setContextHandlers(
+        [&](IContext *) { lateLog << "add"; }, [&](IContext *) { lateLog << "remove"; });
     StatusBarWidget *early = makeWidget("early");
     Modulix::PluginManager::addObject(early);
     lateManager->init();
