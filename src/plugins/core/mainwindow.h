@@ -1,18 +1,170 @@
 #pragma once
 
-#include <QMainWindow>
+#include "icontext.h"
+#include "icore.h"
+
+#include <QColor>
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+
+#include <utils/appmainwindow.h>
+
+QT_BEGIN_NAMESPACE
+class QPrinter;
+class QSettings;
+class QShortcut;
+class QTimer;
+class QToolButton;
+QT_END_NAMESPACE
 
 namespace Core {
+
+class ActionManager;
+class EditorManager;
+class ExternalToolManager;
+class HelpManager;
+class IWizard;
+class MessageManager;
+class MimeDatabase;
+class ModeManager;
+class NavigationWidget;
+class ProgressManager;
+class RightPaneWidget;
+class ScriptManager;
+class SettingsDatabase;
+class StatusBarWidget;
+class VariableManager;
+class VcsManager;
+
 namespace Internal {
 
-// The IDE's main window. It creates and owns the core's managers.
-class MainWindow : public QMainWindow
+class FancyTabWidget;
+class MimeTypeSettings;
+class ProgressManagerPrivate;
+class ScriptManagerPrivate;
+class ShortcutSettings;
+class StatusBarManager;
+class SystemEditor;
+class ToolSettings;
+
+// The IDE's one top-level window and the owner of the core: it creates the managers in a fixed
+// order, runs the start-up steps driven by the core plugin, keeps the window settings, tracks the
+// focus-driven context and deletes the managers again in a fixed order.
+class MainWindow : public Utils::AppMainWindow
 {
     Q_OBJECT
 
 public:
     MainWindow();
     ~MainWindow() override;
+
+    bool init(QString *errorMessage);
+    void extensionsInitialized();
+    void prepareShutdown();
+
+    void setOverrideColor(const QColor &color);
+    QColor overrideColor() const { return m_overrideColor; }
+
+    ActionManager *actionManager() const;
+    MessageManager *messageManager() const;
+    EditorManager *editorManager() const;
+    ProgressManager *progressManager() const;
+    ScriptManager *scriptManager() const;
+    VariableManager *variableManager() const;
+    VcsManager *vcsManager() const;
+    ModeManager *modeManager() const;
+    MimeDatabase *mimeDatabase() const;
+    HelpManager *helpManager() const;
+    SettingsDatabase *settingsDatabase() const;
+    QSettings *settings(QSettings::Scope scope) const;
+    QStatusBar *statusBar() const;
+    virtual QPrinter *printer() const;
+
+    // Context tracking.
+    IContext *currentContextObject() const;
+    void addContextObject(IContext *context);
+    void removeContextObject(IContext *context);
+    void updateAdditionalContexts(const Context &remove, const Context &add);
+    bool hasContext(int context) const;
+    void updateContext();
+
+    void openFiles(const QStringList &fileNames, ICore::OpenFilesFlags flags);
+
+signals:
+    void windowActivated();
+
+public slots:
+    void exit();
+    void setFullScreen(bool on);
+
+    void showNewItemDialog(const QString &title, const QList<Core::IWizard *> &wizards,
+                           const QString &defaultLocation = QString(),
+                           const QVariantMap &extraVariables = QVariantMap());
+    bool showOptionsDialog(const QString &category = QString(), const QString &page = QString(),
+                           QWidget *parent = nullptr);
+    bool showWarningWithOptions(const QString &title, const QString &text,
+                                const QString &details = QString(),
+                                const QString &settingsCategory = QString(),
+                                const QString &settingsId = QString(),
+                                QWidget *parent = nullptr);
+
+    void openFile();
+    void setFocusToEditor();
+    void saveAll();
+
+private slots:
+    void updateFocusWidget(QWidget *old, QWidget *now);
+    void setSidebarVisible(bool visible);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void setCurrentContextObject(IContext *context);
+    void contextWidgetDestroyed(QObject *widget);
+    void readSettings();
+    void saveSettings();
+
+    ICore *m_coreInterface = nullptr;
+    Context m_additionalContexts;
+    QSettings *m_userSettings = nullptr;
+    QSettings *m_systemSettings = nullptr;
+    SettingsDatabase *m_settingsDatabase = nullptr;
+    mutable QPrinter *m_printer = nullptr;
+    ActionManager *m_actionManager = nullptr;
+    EditorManager *m_editorManager = nullptr;
+    ExternalToolManager *m_externalToolManager = nullptr;
+    MessageManager *m_messageManager = nullptr;
+    ProgressManagerPrivate *m_progressManager = nullptr;
+    ScriptManagerPrivate *m_scriptManager = nullptr;
+    VariableManager *m_variableManager = nullptr;
+    VcsManager *m_vcsManager = nullptr;
+    StatusBarManager *m_statusBarManager = nullptr;
+    ModeManager *m_modeManager = nullptr;
+    MimeDatabase *m_mimeDatabase = nullptr;
+    HelpManager *m_helpManager = nullptr;
+    FancyTabWidget *m_modeStack = nullptr;
+    // Not owned by the window: it lives inside the navigation place of the current mode.
+    QPointer<NavigationWidget> m_navigationWidget;
+    RightPaneWidget *m_rightPaneWidget = nullptr;
+    StatusBarWidget *m_outputView = nullptr;
+
+    IContext *m_currentContextObject = nullptr;
+    QHash<QWidget *, IContext *> m_contextWidgets;
+
+    ShortcutSettings *m_shortcutSettingsPage = nullptr;
+    ToolSettings *m_toolSettingsPage = nullptr;
+    MimeTypeSettings *m_mimeTypeSettingsPage = nullptr;
+    SystemEditor *m_systemEditor = nullptr;
+
+    QToolButton *m_toggleSideBarButton = nullptr;
+    QAction *m_toggleFullScreenAction = nullptr;
+
+    QColor m_overrideColor;
+    QStringList m_filesToOpenDelayed;
+    QTimer *m_settingsTimer = nullptr;
 };
 
 } // namespace Internal

@@ -98,10 +98,10 @@ void tst_CommandsFile::writesScheme_data()
 
     QTest::newRow("no items") << QStringList() << QStringList() << QStringLiteral("<mapping/>\n");
     QTest::newRow("keys, cleared keys and chords")
-        << QStringList({QStringLiteral("Veltranix.Open"), QStringLiteral("Veltranix.Close"),
-                        QStringLiteral("Veltranix.Comment")})
-        << QStringList({QStringLiteral("Ctrl+Shift+S"), QString(),
-                        QStringLiteral("Ctrl+K, Ctrl+C")})
+        << QStringList({ QStringLiteral("Veltranix.Open"), QStringLiteral("Veltranix.Close"),
+               QStringLiteral("Veltranix.Comment") })
+        << QStringList(
+               { QStringLiteral("Ctrl+Shift+S"), QString(), QStringLiteral("Ctrl+K, Ctrl+C") })
         << QStringLiteral("<mapping>\n"
                           " <shortcut id=\"Veltranix.Open\">\n"
                           "  <key value=\"Ctrl+Shift+S\"/>\n"
@@ -111,14 +111,13 @@ void tst_CommandsFile::writesScheme_data()
                           "  <key value=\"Ctrl+K, Ctrl+C\"/>\n"
                           " </shortcut>\n"
                           "</mapping>\n");
-    QTest::newRow("escaped id")
-        << QStringList(QStringLiteral("Test.<\"&>"))
-        << QStringList(QStringLiteral("F5"))
-        << QStringLiteral("<mapping>\n"
-                          " <shortcut id=\"Test.&lt;&quot;&amp;&gt;\">\n"
-                          "  <key value=\"F5\"/>\n"
-                          " </shortcut>\n"
-                          "</mapping>\n");
+    QTest::newRow("escaped id") << QStringList(QStringLiteral("Test.<\"&>"))
+                                << QStringList(QStringLiteral("F5"))
+                                << QStringLiteral("<mapping>\n"
+                                                  " <shortcut id=\"Test.&lt;&quot;&amp;&gt;\">\n"
+                                                  "  <key value=\"F5\"/>\n"
+                                                  " </shortcut>\n"
+                                                  "</mapping>\n");
 }
 
 void tst_CommandsFile::writesScheme()
@@ -138,9 +137,9 @@ void tst_CommandsFile::writesScheme()
     QFile f(fileName);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(f.readAll());
-    const QRegularExpression comment(QStringLiteral(
-        "^<!-- Written by Veltranix 2\\.5\\.81, "
-        "\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\\. -->\n"));
+    const QRegularExpression comment(
+        QStringLiteral("^<!-- Written by Veltranix 2\\.5\\.81, "
+                       "\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}\\. -->\n"));
     QVERIFY2(text.startsWith(QLatin1String(header)), qPrintable(text));
     const QString rest = text.mid(int(qstrlen(header)));
     const QRegularExpressionMatch match = comment.match(rest);
@@ -152,8 +151,8 @@ void tst_CommandsFile::writeFailureSaysWhy()
 {
     const QString fileName = m_dir.filePath(QStringLiteral("missing-dir/out.kms"));
     QString error;
-    QVERIFY(!CommandsFile(fileName).exportCommands({item("Veltranix.Open", QKeySequence())},
-                                                   &error));
+    QVERIFY(
+        !CommandsFile(fileName).exportCommands({ item("Veltranix.Open", QKeySequence()) }, &error));
     QVERIFY2(error.contains(QLatin1String("out.kms")), qPrintable(error));
     QVERIFY(!QFile::exists(fileName));
 }
@@ -174,45 +173,42 @@ void tst_CommandsFile::readsTolerantly_data()
     QTest::addColumn<KeyMap>("expected");
     QTest::addColumn<bool>("assertFires");
 
-    QTest::newRow("plain scheme")
-        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE KeyboardMappingScheme><mapping>"
-                      "<shortcut id=\"A.One\"><key value=\"Ctrl+Shift+S\"/></shortcut>"
-                      "<shortcut id=\"A.Two\"><key value=\"Ctrl+K, Ctrl+C\"/></shortcut>"
-                      "</mapping>")
-        << keys({"A.One=Ctrl+Shift+S", "A.Two=Ctrl+K, Ctrl+C"}) << false;
-    QTest::newRow("no declaration, other document type")
-        << QByteArray("<!DOCTYPE Other><mapping><shortcut id=\"A.One\"><key value=\"F2\"/>"
-                      "</shortcut></mapping>")
-        << keys({"A.One=F2"}) << false;
+    QTest::newRow("plain scheme") << QByteArray(
+        "<?xml version=\"1.0\"?><!DOCTYPE KeyboardMappingScheme><mapping>"
+        "<shortcut id=\"A.One\"><key value=\"Ctrl+Shift+S\"/></shortcut>"
+        "<shortcut id=\"A.Two\"><key value=\"Ctrl+K, Ctrl+C\"/></shortcut>"
+        "</mapping>") << keys({ "A.One=Ctrl+Shift+S", "A.Two=Ctrl+K, Ctrl+C" })
+                                  << false;
+    QTest::newRow("no declaration, other document type") << QByteArray(
+        "<!DOCTYPE Other><mapping><shortcut id=\"A.One\"><key value=\"F2\"/>"
+        "</shortcut></mapping>") << keys({ "A.One=F2" }) << false;
     QTest::newRow("nested and unknown elements and attributes")
         << QByteArray("<mapping extra=\"1\"><group><shortcut id=\"A.One\" x=\"y\">"
                       "<note/><key value=\"F3\" other=\"z\"/></shortcut></group>"
                       "<unknown><shortcut id=\"A.Two\"><deeper><key value=\"F4\"/></deeper>"
                       "</shortcut></unknown></mapping>")
-        << keys({"A.One=F3", "A.Two=F4"}) << false;
+        << keys({ "A.One=F3", "A.Two=F4" }) << false;
     QTest::newRow("later entry wins")
         << QByteArray("<mapping><shortcut id=\"A.One\"><key value=\"F5\"/></shortcut>"
                       "<shortcut id=\"A.One\"><key value=\"F6\"/></shortcut></mapping>")
-        << keys({"A.One=F6"}) << false;
+        << keys({ "A.One=F6" }) << false;
     QTest::newRow("cleared keys: no key, empty value, no value")
         << QByteArray("<mapping><shortcut id=\"A.One\"/>"
                       "<shortcut id=\"A.Two\"><key value=\"\"/></shortcut>"
                       "<shortcut id=\"A.Three\"><key/></shortcut></mapping>")
-        << keys({"A.One=", "A.Two=", "A.Three="}) << false;
-    QTest::newRow("key before any shortcut stops reading")
-        << QByteArray("<mapping><shortcut id=\"A.One\"><key value=\"F7\"/></shortcut>"
-                      "<key value=\"F8\"/><shortcut id=\"A.Two\"><key value=\"F9\"/></shortcut>"
-                      "</mapping>")
-        << keys({"A.One=F7"}) << true;
+        << keys({ "A.One=", "A.Two=", "A.Three=" }) << false;
+    QTest::newRow("key before any shortcut stops reading") << QByteArray(
+        "<mapping><shortcut id=\"A.One\"><key value=\"F7\"/></shortcut>"
+        "<key value=\"F8\"/><shortcut id=\"A.Two\"><key value=\"F9\"/></shortcut>"
+        "</mapping>") << keys({ "A.One=F7" }) << true;
     QTest::newRow("shortcut without id stops reading")
         << QByteArray("<mapping><shortcut><key value=\"F7\"/></shortcut>"
                       "<shortcut id=\"A.Two\"><key value=\"F9\"/></shortcut></mapping>")
         << KeyMap() << true;
-    QTest::newRow("second key of one shortcut stops reading")
-        << QByteArray("<mapping><shortcut id=\"A.One\"><key value=\"F7\"/><key value=\"F8\"/>"
-                      "</shortcut><shortcut id=\"A.Two\"><key value=\"F9\"/></shortcut>"
-                      "</mapping>")
-        << keys({"A.One=F7"}) << true;
+    QTest::newRow("second key of one shortcut stops reading") << QByteArray(
+        "<mapping><shortcut id=\"A.One\"><key value=\"F7\"/><key value=\"F8\"/>"
+        "</shortcut><shortcut id=\"A.Two\"><key value=\"F9\"/></shortcut>"
+        "</mapping>") << keys({ "A.One=F7" }) << true;
 }
 
 void tst_CommandsFile::readsTolerantly()
@@ -222,8 +218,8 @@ void tst_CommandsFile::readsTolerantly()
     QFETCH(bool, assertFires);
 
     if (assertFires)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
-                                 QStringLiteral("\"!currentId.isEmpty\\(\\)\" in file .*")));
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("\"!currentId.isEmpty\\(\\)\" in file .*")));
     QString error;
     QStringList warnings;
     const KeyMap result = CommandsFile(writeFile(contents)).importCommands(&error, &warnings);
@@ -238,13 +234,13 @@ void tst_CommandsFile::refusesBrokenFiles_data()
 
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("not XML") << QByteArray("Ctrl+S = Veltranix.Save\n");
-    QTest::newRow("truncated")
-        << QByteArray("<mapping><shortcut id=\"A.One\"><key value=\"F2\"/></shortcut>"
-                      "<shortcut id=\"A.Two\"><key val");
+    QTest::newRow("truncated") << QByteArray(
+        "<mapping><shortcut id=\"A.One\"><key value=\"F2\"/></shortcut>"
+        "<shortcut id=\"A.Two\"><key val");
     QTest::newRow("unclosed root")
         << QByteArray("<mapping><shortcut id=\"A.One\"><key value=\"F2\"/></shortcut>");
-    QTest::newRow("wrong root")
-        << QByteArray("<keymap><shortcut id=\"A.One\"><key value=\"F2\"/></shortcut></keymap>");
+    QTest::newRow("wrong root") << QByteArray(
+        "<keymap><shortcut id=\"A.One\"><key value=\"F2\"/></shortcut></keymap>");
     QTest::newRow("mismatched tags")
         << QByteArray("<mapping><shortcut id=\"A.One\"><key value=\"F2\"/></shortcut>"
                       "<shortcut id=\"A.Two\"></key></mapping>");
@@ -261,8 +257,8 @@ void tst_CommandsFile::refusesBrokenFiles()
 
     // A file that cannot be opened is refused the same way.
     error.clear();
-    QCOMPARE(CommandsFile(m_dir.filePath(QStringLiteral("none.kms"))).importCommands(&error),
-             KeyMap());
+    QCOMPARE(
+        CommandsFile(m_dir.filePath(QStringLiteral("none.kms"))).importCommands(&error), KeyMap());
     QVERIFY(!error.isEmpty());
 }
 
@@ -275,11 +271,11 @@ void tst_CommandsFile::unparsableKeyIsLeftOutWithWarning()
     QStringList warnings;
     const KeyMap result = CommandsFile(writeFile(contents)).importCommands(&error, &warnings);
     QVERIFY(error.isEmpty());
-    QCOMPARE(result, keys({"A.Two=F2"}));
+    QCOMPARE(result, keys({ "A.Two=F2" }));
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(warnings.first().contains(QLatin1String("A.One"))
-                 && warnings.first().contains(QLatin1String("Ctrl+Blorp")),
-             qPrintable(warnings.first()));
+            && warnings.first().contains(QLatin1String("Ctrl+Blorp")),
+        qPrintable(warnings.first()));
 }
 
 void tst_CommandsFile::roundTripKeepsEveryBinding()
@@ -290,8 +286,8 @@ void tst_CommandsFile::roundTripKeepsEveryBinding()
         item("Veltranix.Comment", QKeySequence(Qt::CTRL + Qt::Key_K, Qt::CTRL + Qt::Key_C)),
         item("Veltranix.Find", QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_F)),
         item("Veltranix.Symbol", QKeySequence(Qt::ALT + Qt::Key_Exclam)),
-        item("Veltranix.Four", QKeySequence(Qt::Key_F1, Qt::Key_F2, Qt::META + Qt::Key_F3,
-                                            Qt::Key_Space)),
+        item("Veltranix.Four",
+            QKeySequence(Qt::Key_F1, Qt::Key_F2, Qt::META + Qt::Key_F3, Qt::Key_Space)),
         item("Plain", QKeySequence(Qt::Key_Comma)),
     };
     const QString fileName = m_dir.filePath(QStringLiteral("roundtrip.kms"));

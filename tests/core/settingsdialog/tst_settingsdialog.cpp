@@ -30,9 +30,9 @@ class FakePage : public IOptionsPage
 {
 public:
     FakePage(const QString &category, const QString &id, const QString &displayCategory,
-             const QString &displayName, const QString &keyword = QString(),
-             QObject *parent = nullptr)
-        : IOptionsPage(parent), m_keyword(keyword)
+        const QString &displayName, const QString &keyword = QString(), QObject *parent = nullptr)
+        : IOptionsPage(parent)
+        , m_keyword(keyword)
     {
         setCategory(category);
         setId(id);
@@ -62,8 +62,8 @@ private:
 class FakeProvider : public IOptionsPageProvider
 {
 public:
-    FakeProvider(const QString &category, const QString &displayCategory,
-                 const QStringList &pageIds)
+    FakeProvider(
+        const QString &category, const QString &displayCategory, const QStringList &pageIds)
         : m_pageIds(pageIds)
     {
         setCategory(category);
@@ -109,7 +109,7 @@ private slots:
 private:
     // Runs the dialog for the ids; while it runs, during() is called, which must close it.
     bool runDialog(const QString &category, const QString &page,
-                   const std::function<void(SettingsDialog *)> &during);
+        const std::function<void(SettingsDialog *)> &during);
     void pool(QObject *o);
 
     QTemporaryDir m_dir;
@@ -136,8 +136,8 @@ static QTabWidget *currentTabWidget(SettingsDialog *d)
 {
     // Tab widgets hold stacked layouts of their own: look only at the dialog's.
     auto *grid = d->findChild<QGridLayout *>(QString(), Qt::FindDirectChildrenOnly);
-    auto *stack = grid ? grid->findChild<QStackedLayout *>(QString(), Qt::FindDirectChildrenOnly)
-                       : nullptr;
+    auto *stack
+        = grid ? grid->findChild<QStackedLayout *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     return stack ? qobject_cast<QTabWidget *>(stack->currentWidget()) : nullptr;
 }
 
@@ -163,8 +163,8 @@ void tst_SettingsDialog::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_pluginManager = new Modulix::PluginManager;
-    m_settings = new QSettings(m_dir.filePath(QStringLiteral("settings.ini")),
-                               QSettings::IniFormat);
+    m_settings
+        = new QSettings(m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
     Modulix::PluginManager::setSettings(m_settings);
 }
 
@@ -191,7 +191,7 @@ void tst_SettingsDialog::pool(QObject *o)
 }
 
 bool tst_SettingsDialog::runDialog(const QString &category, const QString &page,
-                                   const std::function<void(SettingsDialog *)> &during)
+    const std::function<void(SettingsDialog *)> &during)
 {
     SettingsDialog *dialog = SettingsDialog::sharedInstance(nullptr, category, page);
     QTimer::singleShot(0, dialog, [dialog, during] { during(dialog); });
@@ -204,15 +204,15 @@ void tst_SettingsDialog::categoriesAndTabsAreSorted()
 {
     // Pool order is deliberately the reverse of the expected order.
     pool(new FakeProvider(QStringLiteral("0.Provided"), QStringLiteral("Provided"),
-                          {QStringLiteral("P.Two"), QStringLiteral("P.One")}));
+        { QStringLiteral("P.Two"), QStringLiteral("P.One") }));
     pool(new FakePage(QStringLiteral("X.Android"), QStringLiteral("A.Android"),
-                      QStringLiteral("Android"), QStringLiteral("Android")));
+        QStringLiteral("Android"), QStringLiteral("Android")));
     pool(new FakePage(QStringLiteral("A.Core"), QStringLiteral("B.Keyboard"),
-                      QStringLiteral("Environment"), QStringLiteral("Keyboard")));
+        QStringLiteral("Environment"), QStringLiteral("Keyboard")));
     // The first page of the category in sorted order has no display category: the next one
     // that has one names the category.
     pool(new FakePage(QStringLiteral("A.Core"), QStringLiteral("A.General"), QString(),
-                      QStringLiteral("General")));
+        QStringLiteral("General")));
 
     QStringList categories;
     QStringList coreTabs;
@@ -232,22 +232,23 @@ void tst_SettingsDialog::categoriesAndTabsAreSorted()
     });
 
     // Categories with pooled pages come by id; provider-only ones follow in pool order.
-    QCOMPARE(categories, QStringList({QStringLiteral("Environment"), QStringLiteral("Android"),
-                                      QStringLiteral("Provided")}));
-    QCOMPARE(coreTabs, QStringList({QStringLiteral("General"), QStringLiteral("Keyboard")}));
-    QCOMPARE(providedTabs, QStringList({QStringLiteral("P.One"), QStringLiteral("P.Two")}));
+    QCOMPARE(categories,
+        QStringList({ QStringLiteral("Environment"), QStringLiteral("Android"),
+            QStringLiteral("Provided") }));
+    QCOMPARE(coreTabs, QStringList({ QStringLiteral("General"), QStringLiteral("Keyboard") }));
+    QCOMPARE(providedTabs, QStringList({ QStringLiteral("P.One"), QStringLiteral("P.Two") }));
     QVERIFY2(iconsOk, "a category without an icon shows the transparent 24x24 icon");
 }
 
 void tst_SettingsDialog::pagesAreCreatedLazily()
 {
-    auto *provider = new FakeProvider(QStringLiteral("C.Provided"), QStringLiteral("Provided"),
-                                      {QStringLiteral("P.One")});
+    auto *provider = new FakeProvider(
+        QStringLiteral("C.Provided"), QStringLiteral("Provided"), { QStringLiteral("P.One") });
     pool(provider);
     pool(new FakePage(QStringLiteral("A.Core"), QStringLiteral("A.General"),
-                      QStringLiteral("Environment"), QStringLiteral("General")));
-    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("A.Font"),
-                      QStringLiteral("Text"), QStringLiteral("Font")));
+        QStringLiteral("Environment"), QStringLiteral("General")));
+    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("A.Font"), QStringLiteral("Text"),
+        QStringLiteral("Font")));
 
     QStringList createdAtOpen;
     int providerCallsAtOpen = -1;
@@ -278,23 +279,22 @@ void tst_SettingsDialog::pagesAreCreatedLazily()
     // A new dialog builds its pages again.
     s_log.clear();
     runDialog(QStringLiteral("A.Core"), QString(),
-              [&](SettingsDialog *d) { press(d, QDialogButtonBox::Cancel); });
-    QCOMPARE(s_log.filter(QStringLiteral("create:")),
-             QStringList(QStringLiteral("create:A.General")));
+        [&](SettingsDialog *d) { press(d, QDialogButtonBox::Cancel); });
+    QCOMPARE(
+        s_log.filter(QStringLiteral("create:")), QStringList(QStringLiteral("create:A.General")));
 }
 
 void tst_SettingsDialog::searchFiltersCategoriesAndTabs()
 {
     pool(new FakePage(QStringLiteral("A.Core"), QStringLiteral("A.General"),
-                      QStringLiteral("Environment"), QStringLiteral("General")));
+        QStringLiteral("Environment"), QStringLiteral("General")));
     pool(new FakePage(QStringLiteral("A.Core"), QStringLiteral("B.Keyboard"),
-                      QStringLiteral("Environment"), QStringLiteral("Keyboard"),
-                      QStringLiteral("shortcut key sequence")));
+        QStringLiteral("Environment"), QStringLiteral("Keyboard"),
+        QStringLiteral("shortcut key sequence")));
     pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("A.Font"),
-                      QStringLiteral("Text Editor"), QStringLiteral("Font")));
-    pool(new FakePage(QStringLiteral("C.Help"), QStringLiteral("A.Docs"),
-                      QStringLiteral("Help"), QStringLiteral("Documentation"),
-                      QStringLiteral("SEQUENCE of books")));
+        QStringLiteral("Text Editor"), QStringLiteral("Font")));
+    pool(new FakePage(QStringLiteral("C.Help"), QStringLiteral("A.Docs"), QStringLiteral("Help"),
+        QStringLiteral("Documentation"), QStringLiteral("SEQUENCE of books")));
 
     QStringList byKeyword;
     QList<bool> tabsEnabled;
@@ -327,13 +327,13 @@ void tst_SettingsDialog::searchFiltersCategoriesAndTabs()
         press(d, QDialogButtonBox::Cancel);
     });
 
-    QCOMPARE(byKeyword, QStringList({QStringLiteral("Environment"), QStringLiteral("Help")}));
-    QCOMPARE(tabsEnabled, QList<bool>({false, true}));
+    QCOMPARE(byKeyword, QStringList({ QStringLiteral("Environment"), QStringLiteral("Help") }));
+    QCOMPARE(tabsEnabled, QList<bool>({ false, true }));
     QCOMPARE(currentAfterKeyword, QStringLiteral("A.Core"));
     QCOMPARE(byCategoryName, QStringList(QStringLiteral("Text Editor")));
     QCOMPARE(currentAfterCategoryName, QStringLiteral("B.Text"));
     QCOMPARE(cleared.size(), 3);
-    QCOMPARE(tabsEnabledCleared, QList<bool>({true, true}));
+    QCOMPARE(tabsEnabledCleared, QList<bool>({ true, true }));
 }
 
 void tst_SettingsDialog::buttons_data()
@@ -345,24 +345,22 @@ void tst_SettingsDialog::buttons_data()
     const QString finishAll = QStringLiteral("finish:A.General,finish:B.Keyboard,finish:A.Font");
     auto calls = [](const QString &s) { return s.split(QLatin1Char(','), Qt::SkipEmptyParts); };
 
-    QTest::newRow("cancel") << QStringList({QStringLiteral("cancel")}) << false
+    QTest::newRow("cancel") << QStringList({ QStringLiteral("cancel") }) << false
                             << calls(finishAll);
-    QTest::newRow("ok") << QStringList({QStringLiteral("ok")}) << true
+    QTest::newRow("ok") << QStringList({ QStringLiteral("ok") }) << true
                         << calls(QStringLiteral("apply:A.General,") + finishAll);
-    QTest::newRow("apply, cancel") << QStringList({QStringLiteral("apply"), QStringLiteral("cancel")})
-                                   << true
-                                   << calls(QStringLiteral("apply:A.General,") + finishAll);
+    QTest::newRow("apply, cancel")
+        << QStringList({ QStringLiteral("apply"), QStringLiteral("cancel") }) << true
+        << calls(QStringLiteral("apply:A.General,") + finishAll);
     QTest::newRow("apply twice, ok")
-        << QStringList({QStringLiteral("apply"), QStringLiteral("apply"), QStringLiteral("ok")})
+        << QStringList({ QStringLiteral("apply"), QStringLiteral("apply"), QStringLiteral("ok") })
         << true
-        << calls(QStringLiteral("apply:A.General,apply:A.General,apply:A.General,")
-                 + finishAll);
-    QTest::newRow("ok twice") << QStringList({QStringLiteral("ok"), QStringLiteral("ok")}) << true
+        << calls(QStringLiteral("apply:A.General,apply:A.General,apply:A.General,") + finishAll);
+    QTest::newRow("ok twice") << QStringList({ QStringLiteral("ok"), QStringLiteral("ok") }) << true
                               << calls(QStringLiteral("apply:A.General,") + finishAll);
-    QTest::newRow("ok, close") << QStringList({QStringLiteral("ok"), QStringLiteral("close")})
-                               << true
-                               << calls(QStringLiteral("apply:A.General,") + finishAll);
-    QTest::newRow("escape") << QStringList({QStringLiteral("escape")}) << false
+    QTest::newRow("ok, close") << QStringList({ QStringLiteral("ok"), QStringLiteral("close") })
+                               << true << calls(QStringLiteral("apply:A.General,") + finishAll);
+    QTest::newRow("escape") << QStringList({ QStringLiteral("escape") }) << false
                             << calls(finishAll);
 }
 
@@ -372,31 +370,31 @@ void tst_SettingsDialog::buttons()
     QFETCH(bool, result);
     QFETCH(QStringList, log);
 
-    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("A.Font"),
-                      QStringLiteral("Text"), QStringLiteral("Font")));
+    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("A.Font"), QStringLiteral("Text"),
+        QStringLiteral("Font")));
     pool(new FakePage(QStringLiteral("A.Core"), QStringLiteral("B.Keyboard"),
-                      QStringLiteral("Environment"), QStringLiteral("Keyboard")));
+        QStringLiteral("Environment"), QStringLiteral("Keyboard")));
     pool(new FakePage(QStringLiteral("A.Core"), QStringLiteral("A.General"),
-                      QStringLiteral("Environment"), QStringLiteral("General")));
+        QStringLiteral("Environment"), QStringLiteral("General")));
 
     // Only the shown page is visited: B.Keyboard is created but never shown, A.Font never
     // created; all three are finished, in sorted order.
-    const bool applied = runDialog(QStringLiteral("A.Core"), QStringLiteral("A.General"),
-                                   [&](SettingsDialog *d) {
-        s_log.clear();
-        for (const QString &p : presses) {
-            if (p == QLatin1String("ok"))
-                d->accept();
-            else if (p == QLatin1String("cancel"))
-                press(d, QDialogButtonBox::Cancel);
-            else if (p == QLatin1String("apply"))
-                press(d, QDialogButtonBox::Apply);
-            else if (p == QLatin1String("close"))
-                d->close();
-            else if (p == QLatin1String("escape"))
-                QTest::keyClick(d, Qt::Key_Escape);
-        }
-    });
+    const bool applied
+        = runDialog(QStringLiteral("A.Core"), QStringLiteral("A.General"), [&](SettingsDialog *d) {
+              s_log.clear();
+              for (const QString &p : presses) {
+                  if (p == QLatin1String("ok"))
+                      d->accept();
+                  else if (p == QLatin1String("cancel"))
+                      press(d, QDialogButtonBox::Cancel);
+                  else if (p == QLatin1String("apply"))
+                      press(d, QDialogButtonBox::Apply);
+                  else if (p == QLatin1String("close"))
+                      d->close();
+                  else if (p == QLatin1String("escape"))
+                      QTest::keyClick(d, Qt::Key_Escape);
+              }
+          });
 
     QCOMPARE(applied, result);
     QCOMPARE(s_log, log);
@@ -405,11 +403,11 @@ void tst_SettingsDialog::buttons()
 void tst_SettingsDialog::secondRequestSteersOpenDialog()
 {
     pool(new FakePage(QStringLiteral("A.Core"), QStringLiteral("A.General"),
-                      QStringLiteral("Environment"), QStringLiteral("General")));
-    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("A.Font"),
-                      QStringLiteral("Text"), QStringLiteral("Font")));
-    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("B.Colors"),
-                      QStringLiteral("Text"), QStringLiteral("Colors")));
+        QStringLiteral("Environment"), QStringLiteral("General")));
+    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("A.Font"), QStringLiteral("Text"),
+        QStringLiteral("Font")));
+    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("B.Colors"), QStringLiteral("Text"),
+        QStringLiteral("Colors")));
 
     QStringList returns;
     SettingsDialog *second = nullptr;
@@ -422,8 +420,8 @@ void tst_SettingsDialog::secondRequestSteersOpenDialog()
             press(d, QDialogButtonBox::Apply);
             press(d, QDialogButtonBox::Cancel);
         });
-        second = SettingsDialog::sharedInstance(nullptr, QStringLiteral("B.Text"),
-                                                QStringLiteral("B.Colors"));
+        second = SettingsDialog::sharedInstance(
+            nullptr, QStringLiteral("B.Text"), QStringLiteral("B.Colors"));
         const bool inner = second->execOrWait();
         returns << QStringLiteral("inner:%1").arg(inner);
         QVERIFY(second == d);
@@ -432,7 +430,7 @@ void tst_SettingsDialog::secondRequestSteersOpenDialog()
 
     QCOMPARE(categoryInSecond, QStringLiteral("B.Text"));
     QCOMPARE(pageInSecond, QStringLiteral("B.Colors"));
-    QCOMPARE(returns, QStringList({QStringLiteral("inner:1"), QStringLiteral("outer:1")}));
+    QCOMPARE(returns, QStringList({ QStringLiteral("inner:1"), QStringLiteral("outer:1") }));
     // The closed dialog is gone; the next request builds a new one.
     SettingsDialog *next = SettingsDialog::sharedInstance(nullptr, QString(), QString());
     QVERIFY(next != nullptr);
@@ -444,11 +442,11 @@ void tst_SettingsDialog::secondRequestSteersOpenDialog()
 void tst_SettingsDialog::lastPageIsRemembered()
 {
     pool(new FakePage(QStringLiteral("A.Core"), QStringLiteral("A.General"),
-                      QStringLiteral("Environment"), QStringLiteral("General")));
-    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("A.Font"),
-                      QStringLiteral("Text"), QStringLiteral("Font")));
-    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("B.Colors"),
-                      QStringLiteral("Text"), QStringLiteral("Colors")));
+        QStringLiteral("Environment"), QStringLiteral("General")));
+    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("A.Font"), QStringLiteral("Text"),
+        QStringLiteral("Font")));
+    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("B.Colors"), QStringLiteral("Text"),
+        QStringLiteral("Colors")));
 
     // Switching the tab by hand is what gets stored, also when the dialog is cancelled.
     runDialog(QStringLiteral("B.Text"), QStringLiteral("A.Font"), [](SettingsDialog *d) {
@@ -456,9 +454,9 @@ void tst_SettingsDialog::lastPageIsRemembered()
         press(d, QDialogButtonBox::Cancel);
     });
     QCOMPARE(m_settings->value(QStringLiteral("General/LastPreferenceCategory")).toString(),
-             QStringLiteral("B.Text"));
+        QStringLiteral("B.Text"));
     QCOMPARE(m_settings->value(QStringLiteral("General/LastPreferencePage")).toString(),
-             QStringLiteral("B.Colors"));
+        QStringLiteral("B.Colors"));
 
     QString category;
     QString page;
@@ -483,9 +481,9 @@ void tst_SettingsDialog::showPageSelectsProviderSortedCategory()
 {
     // The provider's pages sort before the pooled one in the same category.
     pool(new FakeProvider(QStringLiteral("A.Core"), QStringLiteral("Environment"),
-                          {QStringLiteral("0.Early"), QStringLiteral("1.Earlier")}));
+        { QStringLiteral("0.Early"), QStringLiteral("1.Earlier") }));
     pool(new FakePage(QStringLiteral("A.Core"), QStringLiteral("B.Keyboard"),
-                      QStringLiteral("Environment"), QStringLiteral("Keyboard")));
+        QStringLiteral("Environment"), QStringLiteral("Keyboard")));
 
     QString page;
     QString tab;
@@ -508,19 +506,18 @@ void tst_SettingsDialog::showPageSelectsProviderSortedCategory()
 
 void tst_SettingsDialog::providerPagesAreFinishedAndDeleted()
 {
-    auto *provider = new FakeProvider(QStringLiteral("C.Provided"), QStringLiteral("Provided"),
-                                      {QStringLiteral("P.One")});
+    auto *provider = new FakeProvider(
+        QStringLiteral("C.Provided"), QStringLiteral("Provided"), { QStringLiteral("P.One") });
     pool(provider);
     pool(new FakePage(QStringLiteral("A.Core"), QStringLiteral("A.General"),
-                      QStringLiteral("Environment"), QStringLiteral("General")));
+        QStringLiteral("Environment"), QStringLiteral("General")));
 
-    const bool applied = runDialog(QStringLiteral("C.Provided"), QString(), [](SettingsDialog *d) {
-        d->accept();
-    });
+    const bool applied = runDialog(
+        QStringLiteral("C.Provided"), QString(), [](SettingsDialog *d) { d->accept(); });
     QVERIFY(applied);
-    QCOMPARE(s_log, QStringList({QStringLiteral("create:P.One"), QStringLiteral("apply:P.One"),
-                                 QStringLiteral("finish:A.General"),
-                                 QStringLiteral("finish:P.One")}));
+    QCOMPARE(s_log,
+        QStringList({ QStringLiteral("create:P.One"), QStringLiteral("apply:P.One"),
+            QStringLiteral("finish:A.General"), QStringLiteral("finish:P.One") }));
     QCOMPARE(provider->m_handedOut.size(), 1);
     QVERIFY2(provider->m_handedOut.first().isNull(), "the dialog deletes provided pages");
 }

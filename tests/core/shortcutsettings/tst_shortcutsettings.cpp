@@ -8,6 +8,7 @@
 #include <utils/fancylineedit.h>
 #include <utils/filterlineedit.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -50,11 +51,13 @@ private:
     QTimer m_timer;
 };
 
-template <typename T, typename = void>
-struct HasContexts : std::false_type {};
+template <typename T, typename = void> struct HasContexts : std::false_type
+{
+};
 template <typename T>
-struct HasContexts<T, std::void_t<decltype(std::declval<const T &>().contexts())>>
-    : std::true_type {};
+struct HasContexts<T, std::void_t<decltype(std::declval<const T &>().contexts())>> : std::true_type
+{
+};
 
 struct KeyPress
 {
@@ -103,6 +106,7 @@ private:
     QTreeWidget *tree() const;
     void select(const QString &id);
     void press(const KeyPress &k);
+    void clickClearButton();
     QString writeFile(const QByteArray &contents);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -117,8 +121,8 @@ private:
 void tst_ShortcutSettings::init()
 {
     m_dir.reset(new QTemporaryDir);
-    m_settings.reset(new QSettings(m_dir->filePath(QStringLiteral("user.ini")),
-                                   QSettings::IniFormat));
+    m_settings.reset(
+        new QSettings(m_dir->filePath(QStringLiteral("user.ini")), QSettings::IniFormat));
     m_pluginManager.reset(new Modulix::PluginManager);
     Modulix::PluginManager::setSettings(m_settings.get());
     m_window.reset(new QMainWindow);
@@ -144,19 +148,19 @@ void tst_ShortcutSettings::cleanup()
     m_dir.reset();
 }
 
-Command *tst_ShortcutSettings::addAction(const char *id, const Context &context,
-                                         const QKeySequence &key)
+Command *tst_ShortcutSettings::addAction(
+    const char *id, const Context &context, const QKeySequence &key)
 {
-    auto *action = new QAction(QString::fromLatin1(id).section(QLatin1Char('.'), -1),
-                               m_window.get());
+    auto *action
+        = new QAction(QString::fromLatin1(id).section(QLatin1Char('.'), -1), m_window.get());
     Command *c = ActionManager::registerAction(action, Id(id), context);
     if (!key.isEmpty())
         c->setDefaultKeySequence(key);
     return c;
 }
 
-Command *tst_ShortcutSettings::addShortcut(const char *id, const Context &context,
-                                           const QKeySequence &key)
+Command *tst_ShortcutSettings::addShortcut(
+    const char *id, const Context &context, const QKeySequence &key)
 {
     auto *shortcut = new QShortcut(m_window.get());
     Command *c = ActionManager::registerShortcut(shortcut, Id(id), context);
@@ -208,6 +212,13 @@ void tst_ShortcutSettings::press(const KeyPress &k)
     QApplication::sendEvent(targetEdit(), &release);
 }
 
+void tst_ShortcutSettings::clickClearButton()
+{
+    auto *edit = qobject_cast<Utils::FancyLineEdit *>(targetEdit());
+    QVERIFY(edit);
+    edit->button(Utils::FancyLineEdit::Right)->click();
+}
+
 QString tst_ShortcutSettings::writeFile(const QByteArray &contents)
 {
     const QString fileName = m_dir->filePath(QStringLiteral("scheme.kms"));
@@ -225,13 +236,13 @@ static bool isRed(QTreeWidgetItem *item)
 static bool isModifiedLook(QTreeWidgetItem *item)
 {
     return item->font(0).italic() && item->font(1).italic() && item->font(2).italic()
-           && item->font(2).bold();
+        && item->font(2).bold();
 }
 
 static bool isPlainLook(QTreeWidgetItem *item)
 {
     return !item->font(0).italic() && !item->font(1).italic() && !item->font(2).italic()
-           && !item->font(2).bold();
+        && !item->font(2).bold();
 }
 
 void tst_ShortcutSettings::listsCommandsBySection()
@@ -257,16 +268,17 @@ void tst_ShortcutSettings::listsCommandsBySection()
         for (int j = 0; j < section->childCount(); ++j) {
             QTreeWidgetItem *child = section->child(j);
             listed << section->text(0) + QLatin1Char('/') + child->text(0) + QLatin1Char('|')
-                          + child->text(1) + QLatin1Char('|') + child->text(2);
+                    + child->text(1) + QLatin1Char('|') + child->text(2);
         }
     }
     const QString ctrlO = QKeySequence(QStringLiteral("Ctrl+O")).toString(QKeySequence::NativeText);
     const QString ctrlSpace
         = QKeySequence(QStringLiteral("Ctrl+Space")).toString(QKeySequence::NativeText);
-    QCOMPARE(listed, QStringList({QStringLiteral("Editor/Complete|Editor.Complete|") + ctrlSpace,
-                                  QStringLiteral("Standalone/Standalone|Standalone|"),
-                                  QStringLiteral("Veltranix/Open|Open|") + ctrlO,
-                                  QStringLiteral("Veltranix/Save|Save|")}));
+    QCOMPARE(listed,
+        QStringList({ QStringLiteral("Editor/Complete|Editor.Complete|") + ctrlSpace,
+            QStringLiteral("Standalone/Standalone|Standalone|"),
+            QStringLiteral("Veltranix/Open|Open|") + ctrlO,
+            QStringLiteral("Veltranix/Save|Save|") }));
     QCOMPARE(m_page->items().size(), 4);
     QVERIFY(isPlainLook(row(QStringLiteral("Veltranix.Open"))));
 
@@ -286,50 +298,48 @@ void tst_ShortcutSettings::recordsKeys_data()
     QTest::addColumn<QKeySequence>("expected");
 
     const Qt::KeyboardModifiers none = Qt::NoModifier;
-    const KeyPress ctrlB{Qt::Key_B, Qt::ControlModifier, QString()};
+    const KeyPress ctrlB { Qt::Key_B, Qt::ControlModifier, QString() };
     QTest::newRow("appends to the row's keys")
-        << QStringLiteral("Ctrl+A") << QList<KeyPress>({ctrlB})
+        << QStringLiteral("Ctrl+A") << QList<KeyPress>({ ctrlB })
         << QKeySequence(Qt::CTRL + Qt::Key_A, Qt::CTRL + Qt::Key_B);
     QTest::newRow("at most four keys")
         << QStringLiteral("Ctrl+A")
-        << QList<KeyPress>({ctrlB, {Qt::Key_C, none, QStringLiteral("c")},
-                            {Qt::Key_D, none, QStringLiteral("d")},
-                            {Qt::Key_E, none, QStringLiteral("e")}})
+        << QList<KeyPress>({ ctrlB, { Qt::Key_C, none, QStringLiteral("c") },
+               { Qt::Key_D, none, QStringLiteral("d") }, { Qt::Key_E, none, QStringLiteral("e") } })
         << QKeySequence(Qt::CTRL + Qt::Key_A, Qt::CTRL + Qt::Key_B, Qt::Key_C, Qt::Key_D);
     QTest::newRow("lone modifiers record nothing")
         << QString()
-        << QList<KeyPress>({{Qt::Key_Shift, Qt::ShiftModifier, QString()},
-                            {Qt::Key_Control, Qt::ControlModifier, QString()},
-                            {Qt::Key_Meta, Qt::MetaModifier, QString()},
-                            {Qt::Key_Alt, Qt::AltModifier, QString()},
-                            {Qt::Key_Super_L, Qt::MetaModifier, QString()},
-                            {Qt::Key_Super_R, Qt::MetaModifier, QString()},
-                            {Qt::Key_AltGr, Qt::GroupSwitchModifier, QString()},
-                            {Qt::Key_unknown, none, QString()},
-                            {Qt::Key_F2, Qt::AltModifier, QString()}})
+        << QList<KeyPress>({ { Qt::Key_Shift, Qt::ShiftModifier, QString() },
+               { Qt::Key_Control, Qt::ControlModifier, QString() },
+               { Qt::Key_Meta, Qt::MetaModifier, QString() },
+               { Qt::Key_Alt, Qt::AltModifier, QString() },
+               { Qt::Key_Super_L, Qt::MetaModifier, QString() },
+               { Qt::Key_Super_R, Qt::MetaModifier, QString() },
+               { Qt::Key_AltGr, Qt::GroupSwitchModifier, QString() },
+               { Qt::Key_unknown, none, QString() }, { Qt::Key_F2, Qt::AltModifier, QString() } })
         << QKeySequence(Qt::ALT + Qt::Key_F2);
     QTest::newRow("shift with a letter")
-        << QString() << QList<KeyPress>({{Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A")}})
+        << QString() << QList<KeyPress>({ { Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A") } })
         << QKeySequence(Qt::SHIFT + Qt::Key_A);
     QTest::newRow("shift with a digit")
-        << QString() << QList<KeyPress>({{Qt::Key_1, Qt::ShiftModifier, QStringLiteral("1")}})
+        << QString() << QList<KeyPress>({ { Qt::Key_1, Qt::ShiftModifier, QStringLiteral("1") } })
         << QKeySequence(Qt::SHIFT + Qt::Key_1);
     QTest::newRow("shift with space")
         << QString()
-        << QList<KeyPress>({{Qt::Key_Space, Qt::ShiftModifier, QStringLiteral(" ")}})
+        << QList<KeyPress>({ { Qt::Key_Space, Qt::ShiftModifier, QStringLiteral(" ") } })
         << QKeySequence(Qt::SHIFT + Qt::Key_Space);
     QTest::newRow("shift with a function key")
-        << QString() << QList<KeyPress>({{Qt::Key_F5, Qt::ShiftModifier, QString()}})
+        << QString() << QList<KeyPress>({ { Qt::Key_F5, Qt::ShiftModifier, QString() } })
         << QKeySequence(Qt::SHIFT + Qt::Key_F5);
     QTest::newRow("shift with a typed symbol")
         << QString()
-        << QList<KeyPress>({{Qt::Key_Exclam, Qt::ShiftModifier | Qt::ControlModifier,
-                             QStringLiteral("!")}})
+        << QList<KeyPress>(
+               { { Qt::Key_Exclam, Qt::ShiftModifier | Qt::ControlModifier, QStringLiteral("!") } })
         << QKeySequence(Qt::CTRL + Qt::Key_Exclam);
     QTest::newRow("keypad bit is dropped")
         << QString()
-        << QList<KeyPress>({{Qt::Key_5, Qt::KeypadModifier | Qt::AltModifier,
-                             QStringLiteral("5")}})
+        << QList<KeyPress>(
+               { { Qt::Key_5, Qt::KeypadModifier | Qt::AltModifier, QStringLiteral("5") } })
         << QKeySequence(Qt::ALT + Qt::Key_5);
 }
 
@@ -346,12 +356,11 @@ void tst_ShortcutSettings::recordsKeys()
         press(k);
 
     QCOMPARE(record(QStringLiteral("Test.Cmd"))->m_key, expected);
-    QCOMPARE(row(QStringLiteral("Test.Cmd"))->text(2),
-             expected.toString(QKeySequence::NativeText));
+    QCOMPARE(row(QStringLiteral("Test.Cmd"))->text(2), expected.toString(QKeySequence::NativeText));
     QCOMPARE(targetEdit()->text(), expected.toString(QKeySequence::NativeText));
     // Nothing typed reaches the command itself before Apply.
-    QCOMPARE(ActionManager::command(Id("Test.Cmd"))->keySequence(),
-             QKeySequence::fromString(initial));
+    QCOMPARE(
+        ActionManager::command(Id("Test.Cmd"))->keySequence(), QKeySequence::fromString(initial));
 }
 
 void tst_ShortcutSettings::clearButtonStartsNewSequence()
@@ -360,14 +369,12 @@ void tst_ShortcutSettings::clearButtonStartsNewSequence()
     createPage();
     select(QStringLiteral("Test.Cmd"));
 
-    auto *edit = qobject_cast<Utils::FancyLineEdit *>(targetEdit());
-    QVERIFY(edit);
-    emit edit->buttonClicked(Utils::FancyLineEdit::Right);
+    clickClearButton();
     QVERIFY(targetEdit()->text().isEmpty());
     QCOMPARE(record(QStringLiteral("Test.Cmd"))->m_key, QKeySequence());
     QVERIFY(isModifiedLook(row(QStringLiteral("Test.Cmd"))));
 
-    press({Qt::Key_F9, Qt::NoModifier, QString()});
+    press({ Qt::Key_F9, Qt::NoModifier, QString() });
     QCOMPARE(record(QStringLiteral("Test.Cmd"))->m_key, QKeySequence(Qt::Key_F9));
 
     // Typed text never lands in the edit; the application's shortcuts stay quiet.
@@ -387,22 +394,31 @@ void tst_ShortcutSettings::marksConflicts_data()
     QTest::addColumn<QStringList>("secondContext");
     QTest::addColumn<bool>("conflict");
 
-    const QStringList a({QStringLiteral("Test.A")});
-    const QStringList b({QStringLiteral("Test.B")});
-    const QStringList ab({QStringLiteral("Test.A"), QStringLiteral("Test.B")});
-    const QStringList global({QStringLiteral("Global Context")});
+    const QStringList a({ QStringLiteral("Test.A") });
+    const QStringList b({ QStringLiteral("Test.B") });
+    const QStringList ab({ QStringLiteral("Test.A"), QStringLiteral("Test.B") });
+    const QStringList global({ QStringLiteral("Global Context") });
 
-    struct Kind { const char *name; bool first; bool second; };
-    const Kind kinds[] = {{"shortcuts", true, true},
-                          {"actions", false, false},
-                          {"action and shortcut", false, true}};
+    struct Kind
+    {
+        const char *name;
+        bool first;
+        bool second;
+    };
+    const Kind kinds[] = { { "shortcuts", true, true }, { "actions", false, false },
+        { "action and shortcut", false, true } };
     for (const Kind &k : kinds) {
         const QByteArray n(k.name);
-        QTest::newRow(QByteArray(n + ": disjoint").constData()) << k.first << k.second << a << b << false;
-        QTest::newRow(QByteArray(n + ": overlapping").constData()) << k.first << k.second << ab << b << true;
-        QTest::newRow(QByteArray(n + ": equal").constData()) << k.first << k.second << a << a << true;
-        QTest::newRow(QByteArray(n + ": first global").constData()) << k.first << k.second << global << b << true;
-        QTest::newRow(QByteArray(n + ": second global").constData()) << k.first << k.second << a << global << true;
+        QTest::newRow(QByteArray(n + ": disjoint").constData())
+            << k.first << k.second << a << b << false;
+        QTest::newRow(QByteArray(n + ": overlapping").constData())
+            << k.first << k.second << ab << b << true;
+        QTest::newRow(QByteArray(n + ": equal").constData())
+            << k.first << k.second << a << a << true;
+        QTest::newRow(QByteArray(n + ": first global").constData())
+            << k.first << k.second << global << b << true;
+        QTest::newRow(QByteArray(n + ": second global").constData())
+            << k.first << k.second << a << global << true;
     }
 }
 
@@ -451,14 +467,13 @@ void tst_ShortcutSettings::conflictMarksUntilResetAll()
 
     // Recording the other command's key marks both rows.
     select(QStringLiteral("Test.Second"));
-    emit qobject_cast<Utils::FancyLineEdit *>(targetEdit())->buttonClicked(
-        Utils::FancyLineEdit::Right);
-    press({Qt::Key_J, Qt::ControlModifier, QString()});
+    clickClearButton();
+    press({ Qt::Key_J, Qt::ControlModifier, QString() });
     QVERIFY(isRed(row(QStringLiteral("Test.First"))));
     QVERIFY(isRed(row(QStringLiteral("Test.Second"))));
 
     // Moving away again clears only the changed row.
-    press({Qt::Key_L, Qt::NoModifier, QStringLiteral("l")});
+    press({ Qt::Key_L, Qt::NoModifier, QStringLiteral("l") });
     QVERIFY(!isRed(row(QStringLiteral("Test.Second"))));
     QVERIFY(isRed(row(QStringLiteral("Test.First"))));
 
@@ -474,7 +489,7 @@ void tst_ShortcutSettings::modifiedRowsAndReset()
     createPage();
 
     select(QStringLiteral("Test.First"));
-    press({Qt::Key_F1, Qt::NoModifier, QString()});
+    press({ Qt::Key_F1, Qt::NoModifier, QString() });
     QVERIFY(isModifiedLook(row(QStringLiteral("Test.First"))));
     QVERIFY(isPlainLook(row(QStringLiteral("Test.Second"))));
 
@@ -484,9 +499,9 @@ void tst_ShortcutSettings::modifiedRowsAndReset()
     QVERIFY(isPlainLook(row(QStringLiteral("Test.First"))));
 
     // "Reset All" restores every command and shows the current one's default in the edit.
-    press({Qt::Key_F1, Qt::NoModifier, QString()});
+    press({ Qt::Key_F1, Qt::NoModifier, QString() });
     select(QStringLiteral("Test.Second"));
-    press({Qt::Key_F2, Qt::NoModifier, QString()});
+    press({ Qt::Key_F2, Qt::NoModifier, QString() });
     QVERIFY(isModifiedLook(row(QStringLiteral("Test.First"))));
     QVERIFY(isModifiedLook(row(QStringLiteral("Test.Second"))));
     m_widget->findChild<QPushButton *>(QStringLiteral("defaultButton"))->click();
@@ -495,7 +510,7 @@ void tst_ShortcutSettings::modifiedRowsAndReset()
     QVERIFY(isPlainLook(row(QStringLiteral("Test.First"))));
     QVERIFY(isPlainLook(row(QStringLiteral("Test.Second"))));
     QCOMPARE(targetEdit()->text(),
-             QKeySequence(QStringLiteral("Ctrl+2")).toString(QKeySequence::NativeText));
+        QKeySequence(QStringLiteral("Ctrl+2")).toString(QKeySequence::NativeText));
 }
 
 void tst_ShortcutSettings::filtersRows_data()
@@ -503,23 +518,20 @@ void tst_ShortcutSettings::filtersRows_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("visible");
 
-    const QStringList all({QStringLiteral("Editor"), QStringLiteral("Editor/Complete"),
-                           QStringLiteral("Editor/Undo"), QStringLiteral("Veltranix"),
-                           QStringLiteral("Veltranix/Open"), QStringLiteral("Veltranix/Save")});
+    const QStringList all({ QStringLiteral("Editor"), QStringLiteral("Editor/Complete"),
+        QStringLiteral("Editor/Undo"), QStringLiteral("Veltranix"),
+        QStringLiteral("Veltranix/Open"), QStringLiteral("Veltranix/Save") });
     QTest::newRow("empty") << QString() << all;
     QTest::newRow("section shows all its rows")
         << QStringLiteral("velt")
-        << QStringList({QStringLiteral("Veltranix"), QStringLiteral("Veltranix/Open"),
-                        QStringLiteral("Veltranix/Save")});
-    QTest::newRow("one row shows its section")
-        << QStringLiteral("UNDO")
-        << QStringList({QStringLiteral("Editor"), QStringLiteral("Editor/Undo")});
-    QTest::newRow("label column") << QStringLiteral("write")
-                                  << QStringList({QStringLiteral("Veltranix"),
-                                                  QStringLiteral("Veltranix/Save")});
-    QTest::newRow("key column") << QStringLiteral("F11")
-                                << QStringList({QStringLiteral("Editor"),
-                                                QStringLiteral("Editor/Complete")});
+        << QStringList({ QStringLiteral("Veltranix"), QStringLiteral("Veltranix/Open"),
+               QStringLiteral("Veltranix/Save") });
+    QTest::newRow("one row shows its section") << QStringLiteral(
+        "UNDO") << QStringList({ QStringLiteral("Editor"), QStringLiteral("Editor/Undo") });
+    QTest::newRow("label column") << QStringLiteral(
+        "write") << QStringList({ QStringLiteral("Veltranix"), QStringLiteral("Veltranix/Save") });
+    QTest::newRow("key column") << QStringLiteral(
+        "F11") << QStringList({ QStringLiteral("Editor"), QStringLiteral("Editor/Complete") });
     QTest::newRow("nothing") << QStringLiteral("zzz") << QStringList();
 }
 
@@ -551,7 +563,7 @@ void tst_ShortcutSettings::filtersRows()
     // A refill keeps the filter.
     addAction("Veltranix.Close", Context("Global Context"));
     QCOMPARE(row(QStringLiteral("Veltranix.Close"))->isHidden(),
-             !filter.isEmpty() && !QStringLiteral("velt").contains(filter));
+        !filter.isEmpty() && !QStringLiteral("velt").contains(filter));
 }
 
 void tst_ShortcutSettings::importsScheme()
@@ -563,10 +575,10 @@ void tst_ShortcutSettings::importsScheme()
     select(QStringLiteral("Test.First"));
 
     MessageBoxAnswerer answerer;
-    m_page->importScheme(writeFile(
-        "<mapping><shortcut id=\"Test.First\"><key value=\"Alt+F\"/></shortcut>"
-        "<shortcut id=\"Test.Second\"/>"
-        "<shortcut id=\"Test.Unknown\"><key value=\"Alt+U\"/></shortcut></mapping>"));
+    m_page->importScheme(
+        writeFile("<mapping><shortcut id=\"Test.First\"><key value=\"Alt+F\"/></shortcut>"
+                  "<shortcut id=\"Test.Second\"/>"
+                  "<shortcut id=\"Test.Unknown\"><key value=\"Alt+U\"/></shortcut></mapping>"));
 
     QVERIFY(answerer.texts.isEmpty());
     QCOMPARE(record(QStringLiteral("Test.First"))->m_key, QKeySequence(QStringLiteral("Alt+F")));
@@ -577,18 +589,18 @@ void tst_ShortcutSettings::importsScheme()
     QVERIFY(isPlainLook(row(QStringLiteral("Test.Third"))));
     // The current row shows the imported keys at once, and further keys append to them.
     QCOMPARE(targetEdit()->text(),
-             QKeySequence(QStringLiteral("Alt+F")).toString(QKeySequence::NativeText));
-    press({Qt::Key_G, Qt::AltModifier, QString()});
-    QCOMPARE(record(QStringLiteral("Test.First"))->m_key,
-             QKeySequence(QStringLiteral("Alt+F, Alt+G")));
+        QKeySequence(QStringLiteral("Alt+F")).toString(QKeySequence::NativeText));
+    press({ Qt::Key_G, Qt::AltModifier, QString() });
+    QCOMPARE(
+        record(QStringLiteral("Test.First"))->m_key, QKeySequence(QStringLiteral("Alt+F, Alt+G")));
     // Commands change only on Apply.
     QCOMPARE(ActionManager::command(Id("Test.First"))->keySequence(),
-             QKeySequence(QStringLiteral("Ctrl+1")));
+        QKeySequence(QStringLiteral("Ctrl+1")));
 
     // Importing a conflict marks it.
-    m_page->importScheme(writeFile(
-        "<mapping><shortcut id=\"Test.Third\"><key value=\"Ctrl+2\"/></shortcut>"
-        "<shortcut id=\"Test.Second\"><key value=\"Ctrl+2\"/></shortcut></mapping>"));
+    m_page->importScheme(
+        writeFile("<mapping><shortcut id=\"Test.Third\"><key value=\"Ctrl+2\"/></shortcut>"
+                  "<shortcut id=\"Test.Second\"><key value=\"Ctrl+2\"/></shortcut></mapping>"));
     QVERIFY(isRed(row(QStringLiteral("Test.Second"))));
     QVERIFY(isRed(row(QStringLiteral("Test.Third"))));
     QVERIFY(isPlainLook(row(QStringLiteral("Test.Second"))));
@@ -600,11 +612,11 @@ void tst_ShortcutSettings::importRefusesBrokenScheme()
     createPage();
 
     MessageBoxAnswerer answerer;
-    m_page->importScheme(writeFile(
-        "<mapping><shortcut id=\"Test.First\"><key value=\"Alt+F\"/></shortcut><shortc"));
+    m_page->importScheme(
+        writeFile("<mapping><shortcut id=\"Test.First\"><key value=\"Alt+F\"/></shortcut><shortc"));
     QCOMPARE(answerer.texts.size(), 1);
     QVERIFY2(answerer.texts.first().contains(QLatin1String("scheme.kms")),
-             qPrintable(answerer.texts.first()));
+        qPrintable(answerer.texts.first()));
     QCOMPARE(record(QStringLiteral("Test.First"))->m_key, QKeySequence(QStringLiteral("Ctrl+1")));
 }
 
@@ -615,12 +627,12 @@ void tst_ShortcutSettings::importKeepsUnparsableKeys()
     createPage();
 
     MessageBoxAnswerer answerer;
-    m_page->importScheme(writeFile(
-        "<mapping><shortcut id=\"Test.First\"><key value=\"Ctrl+Nonsense\"/></shortcut>"
-        "<shortcut id=\"Test.Second\"><key value=\"Alt+2\"/></shortcut></mapping>"));
+    m_page->importScheme(
+        writeFile("<mapping><shortcut id=\"Test.First\"><key value=\"Ctrl+Nonsense\"/></shortcut>"
+                  "<shortcut id=\"Test.Second\"><key value=\"Alt+2\"/></shortcut></mapping>"));
     QCOMPARE(answerer.texts.size(), 1);
     QVERIFY2(answerer.texts.first().contains(QLatin1String("Test.First")),
-             qPrintable(answerer.texts.first()));
+        qPrintable(answerer.texts.first()));
     QCOMPARE(record(QStringLiteral("Test.First"))->m_key, QKeySequence(QStringLiteral("Ctrl+1")));
     QCOMPARE(record(QStringLiteral("Test.Second"))->m_key, QKeySequence(QStringLiteral("Alt+2")));
 }
@@ -634,7 +646,7 @@ void tst_ShortcutSettings::exportFailureIsShown()
     QVERIFY(!m_page->exportScheme(m_dir->filePath(QStringLiteral("no-such-dir/out.kms"))));
     QCOMPARE(answerer.texts.size(), 1);
     QVERIFY2(answerer.texts.first().contains(QLatin1String("out.kms")),
-             qPrintable(answerer.texts.first()));
+        qPrintable(answerer.texts.first()));
 }
 
 void tst_ShortcutSettings::exportWritesEditedKeys()
@@ -644,7 +656,7 @@ void tst_ShortcutSettings::exportWritesEditedKeys()
     hidden->setAttribute(Command::KeyboardPageExcluded);
     createPage();
     select(QStringLiteral("Test.First"));
-    press({Qt::Key_F3, Qt::NoModifier, QString()});
+    press({ Qt::Key_F3, Qt::NoModifier, QString() });
 
     const QString fileName = m_dir->filePath(QStringLiteral("out.kms"));
     QVERIFY(m_page->exportScheme(fileName));
@@ -652,27 +664,25 @@ void tst_ShortcutSettings::exportWritesEditedKeys()
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
     QVERIFY2(text.contains("<shortcut id=\"Test.First\">\n  <key value=\"Ctrl+1, F3\"/>"),
-             text.constData());
+        text.constData());
     QVERIFY(!text.contains("Test.Hidden"));
 }
 
 void tst_ShortcutSettings::applyAndSaveKeyBindings()
 {
-    Command *first = addAction("Test.First", Context("Global Context"),
-                               QKeySequence(QStringLiteral("Ctrl+1")));
-    Command *second = addShortcut("Test.Second", Context("Test.A"),
-                                  QKeySequence(QStringLiteral("Ctrl+2")));
-    Command *third = addAction("Test.Third", Context("Global Context"),
-                               QKeySequence(QStringLiteral("Ctrl+3")));
+    Command *first = addAction(
+        "Test.First", Context("Global Context"), QKeySequence(QStringLiteral("Ctrl+1")));
+    Command *second
+        = addShortcut("Test.Second", Context("Test.A"), QKeySequence(QStringLiteral("Ctrl+2")));
+    Command *third = addAction(
+        "Test.Third", Context("Global Context"), QKeySequence(QStringLiteral("Ctrl+3")));
     createPage();
 
     select(QStringLiteral("Test.First"));
-    emit qobject_cast<Utils::FancyLineEdit *>(targetEdit())->buttonClicked(
-        Utils::FancyLineEdit::Right);
-    press({Qt::Key_F4, Qt::ShiftModifier, QString()});
+    clickClearButton();
+    press({ Qt::Key_F4, Qt::ShiftModifier, QString() });
     select(QStringLiteral("Test.Second"));
-    emit qobject_cast<Utils::FancyLineEdit *>(targetEdit())->buttonClicked(
-        Utils::FancyLineEdit::Right);
+    clickClearButton();
 
     QSignalSpy thirdChanged(third, &Command::keySequenceChanged);
     m_page->apply();
@@ -687,7 +697,7 @@ void tst_ShortcutSettings::applyAndSaveKeyBindings()
     for (int i = 0; i < size; ++i) {
         m_settings->setArrayIndex(i);
         saved.insert(m_settings->value(QStringLiteral("ID")).toString(),
-                     m_settings->value(QStringLiteral("Keysequence")).toString());
+            m_settings->value(QStringLiteral("Keysequence")).toString());
     }
     m_settings->endArray();
     QMap<QString, QString> expected;
@@ -705,13 +715,13 @@ void tst_ShortcutSettings::matchesAndRefill()
 
     addAction("Test.First", Context("Global Context"), QKeySequence(QStringLiteral("Ctrl+1")));
     createPage();
-    for (const char *word : {"KEYBOARD", "shortcuts", "sequence", "Shortcut"})
+    for (const char *word : { "KEYBOARD", "shortcuts", "sequence", "Shortcut" })
         QVERIFY2(m_page->matches(QLatin1String(word)), word);
     QVERIFY(!m_page->matches(QStringLiteral("colour")));
 
     // A new command refills the list; edits that were not applied are lost.
     select(QStringLiteral("Test.First"));
-    press({Qt::Key_F4, Qt::NoModifier, QString()});
+    press({ Qt::Key_F4, Qt::NoModifier, QString() });
     addAction("Test.Second", Context("Global Context"));
     QCOMPARE(m_page->items().size(), 2);
     QCOMPARE(record(QStringLiteral("Test.First"))->m_key, QKeySequence(QStringLiteral("Ctrl+1")));

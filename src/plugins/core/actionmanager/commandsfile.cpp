@@ -1,7 +1,7 @@
 #include "commandsfile.h"
 
-#include "command.h"
 #include "../dialogs/shortcutsettings.h"
+#include "command.h"
 
 #include <utils/filesaver.h>
 #include <utils/qtcassert.h>
@@ -48,8 +48,8 @@ CommandsFile::CommandsFile(const QString &fileName)
 {
 }
 
-QMap<QString, QKeySequence> CommandsFile::importCommands(QString *errorString,
-                                                         QStringList *warnings) const
+QMap<QString, QKeySequence> CommandsFile::importCommands(
+    QString *errorString, QStringList *warnings) const
 {
     QMap<QString, QKeySequence> result;
 
@@ -101,8 +101,8 @@ QMap<QString, QKeySequence> CommandsFile::importCommands(QString *errorString,
                 key = QKeySequence(keyString);
                 parsed = isParsedKeySequence(keyString, key);
                 if (!parsed && warnings)
-                    warnings->append(tr("%1: cannot read the key sequence \"%2\".")
-                                         .arg(currentId, keyString));
+                    warnings->append(
+                        tr("%1: cannot read the key sequence \"%2\".").arg(currentId, keyString));
             }
             if (parsed)
                 result.insert(currentId, key);
@@ -139,7 +139,7 @@ bool CommandsFile::exportCommands(const QList<ShortcutItem *> &items, QString *e
         // One arg() call, so that a "%" in the version is not taken for a placeholder.
         w.writeComment(QString::fromLatin1(" Written by Veltranix %1, %2. ")
                            .arg(QCoreApplication::applicationVersion(),
-                                QDateTime::currentDateTime().toString(Qt::ISODate)));
+                               QDateTime::currentDateTime().toString(Qt::ISODate)));
         w.writeStartElement(ctx.mappingElement);
         for (const ShortcutItem *item : items) {
             const QString id = item->m_cmd->id().toString();
@@ -150,8 +150,8 @@ bool CommandsFile::exportCommands(const QList<ShortcutItem *> &items, QString *e
                 w.writeStartElement(ctx.shortCutElement);
                 w.writeAttribute(ctx.idAttribute, id);
                 w.writeEmptyElement(ctx.keyElement);
-                w.writeAttribute(ctx.valueAttribute,
-                                 item->m_key.toString(QKeySequence::PortableText));
+                w.writeAttribute(
+                    ctx.valueAttribute, item->m_key.toString(QKeySequence::PortableText));
                 w.writeEndElement(); // shortcut
             }
         }

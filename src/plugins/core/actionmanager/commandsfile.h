@@ -26,8 +26,8 @@ public:
     // scheme gives an empty map and says why in errorString. Entries whose key text cannot be
     // parsed are left out and named in warnings, so that importing them keeps the command's
     // binding.
-    QMap<QString, QKeySequence> importCommands(QString *errorString = nullptr,
-                                               QStringList *warnings = nullptr) const;
+    QMap<QString, QKeySequence> importCommands(
+        QString *errorString = nullptr, QStringList *warnings = nullptr) const;
     // Writes every item's key sequence, also empty ones. On false errorString says why and an
     // existing file is left as it was.
     bool exportCommands(const QList<ShortcutItem *> &items, QString *errorString = nullptr);

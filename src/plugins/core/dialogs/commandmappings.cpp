@@ -35,8 +35,8 @@ QWidget *CommandMappings::createPage(QWidget *parent)
     // without them gets no warning about missing slots.
     const QMetaObject *mo = metaObject();
     if (mo->indexOfSlot("removeTargetIdentifier()") != -1) {
-        connect(m_page->targetEdit, SIGNAL(buttonClicked(Utils::FancyLineEdit::Side)),
-                this, SLOT(removeTargetIdentifier()));
+        connect(m_page->targetEdit, SIGNAL(buttonClicked(Utils::FancyLineEdit::Side)), this,
+            SLOT(removeTargetIdentifier()));
     }
     if (mo->indexOfSlot("resetTargetIdentifier()") != -1)
         connect(m_page->resetButton, SIGNAL(clicked()), this, SLOT(resetTargetIdentifier()));
@@ -49,11 +49,11 @@ QWidget *CommandMappings::createPage(QWidget *parent)
     m_page->commandList->sortByColumn(0, Qt::AscendingOrder);
 
     connect(m_page->filterEdit, &QLineEdit::textChanged, this, &CommandMappings::filterChanged);
-    connect(m_page->commandList, &QTreeWidget::currentItemChanged,
-            this, &CommandMappings::commandChanged);
+    connect(m_page->commandList, &QTreeWidget::currentItemChanged, this,
+        &CommandMappings::commandChanged);
     if (mo->indexOfSlot("targetIdentifierChanged()") != -1) {
-        connect(m_page->targetEdit, SIGNAL(textChanged(QString)),
-                this, SLOT(targetIdentifierChanged()));
+        connect(m_page->targetEdit, SIGNAL(textChanged(QString)), this,
+            SLOT(targetIdentifierChanged()));
     }
 
     new Utils::TreeWidgetColumnStretcher(m_page->commandList, 1);

@@ -10,7 +10,11 @@ QT_END_NAMESPACE
 
 namespace Core {
 
-namespace Internal { namespace Ui { class CommandMappings; } }
+namespace Internal {
+namespace Ui {
+class CommandMappings;
+}
+}
 
 // An options page that maps commands to targets: a filterable tree of commands with a label and
 // a target column, an editor for the current command's target, and buttons to import, export
@@ -26,20 +30,20 @@ public:
     ~CommandMappings() override;
 
     QWidget *createPage(QWidget *parent) override;
-    void apply() override {}
+    void apply() override { }
     void finish() override;
 
 protected slots:
     virtual void commandChanged(QTreeWidgetItem *current);
     void filterChanged(const QString &f);
-    virtual void importAction() {}
-    virtual void exportAction() {}
+    virtual void importAction() { }
+    virtual void exportAction() { }
     virtual void defaultAction() = 0;
 
 protected:
     virtual void initialize() = 0;
-    virtual void markPossibleCollisions(QTreeWidgetItem *) {}
-    virtual void resetCollisionMarkers() {}
+    virtual void markPossibleCollisions(QTreeWidgetItem *) { }
+    virtual void resetCollisionMarkers() { }
 
     // Only while the page widget exists.
     void setImportExportEnabled(bool enabled);

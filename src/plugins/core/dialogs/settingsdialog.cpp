@@ -1,7 +1,7 @@
 #include "settingsdialog.h"
 
-#include "ioptionspage.h"
 #include "../icore.h"
+#include "ioptionspage.h"
 
 #include <modulix/pluginmanager.h>
 #include <utils/filterlineedit.h>
@@ -69,8 +69,8 @@ public:
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
-    void setPages(const QList<IOptionsPage *> &pages,
-                  const QList<IOptionsPageProvider *> &providers);
+    void setPages(
+        const QList<IOptionsPage *> &pages, const QList<IOptionsPageProvider *> &providers);
     const QList<OptionsCategory *> &categories() const { return m_categories; }
 
 private:
@@ -112,8 +112,8 @@ QVariant CategoryModel::data(const QModelIndex &index, int role) const
     return QVariant();
 }
 
-void CategoryModel::setPages(const QList<IOptionsPage *> &pages,
-                             const QList<IOptionsPageProvider *> &providers)
+void CategoryModel::setPages(
+    const QList<IOptionsPage *> &pages, const QList<IOptionsPageProvider *> &providers)
 {
     beginResetModel();
 
@@ -168,7 +168,8 @@ class CategoryFilterModel : public QSortFilterProxyModel
 public:
     explicit CategoryFilterModel(QObject *parent)
         : QSortFilterProxyModel(parent)
-    {}
+    {
+    }
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
@@ -197,7 +198,8 @@ class CategoryListViewDelegate : public QStyledItemDelegate
 public:
     explicit CategoryListViewDelegate(QObject *parent)
         : QStyledItemDelegate(parent)
-    {}
+    {
+    }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -261,17 +263,16 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     m_categoryList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_categoryList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
 
-    connect(m_categoryList->selectionModel(), &QItemSelectionModel::currentRowChanged,
-            this, &SettingsDialog::currentChanged);
+    connect(m_categoryList->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        &SettingsDialog::currentChanged);
 
     // Every page must exist before the list is filtered by what the pages match, and the tabs
     // follow the filtered list: connections run in the order they were made.
-    connect(m_filterLineEdit, &Utils::FilterLineEdit::filterChanged,
-            this, &SettingsDialog::ensureAllCategoryWidgets);
-    connect(m_filterLineEdit, &Utils::FilterLineEdit::filterChanged,
-            m_proxyModel, &QSortFilterProxyModel::setFilterFixedString);
-    connect(m_filterLineEdit, &Utils::FilterLineEdit::filterChanged,
-            this, &SettingsDialog::filter);
+    connect(m_filterLineEdit, &Utils::FilterLineEdit::filterChanged, this,
+        &SettingsDialog::ensureAllCategoryWidgets);
+    connect(m_filterLineEdit, &Utils::FilterLineEdit::filterChanged, m_proxyModel,
+        &QSortFilterProxyModel::setFilterFixedString);
+    connect(m_filterLineEdit, &Utils::FilterLineEdit::filterChanged, this, &SettingsDialog::filter);
 
     m_categoryList->setFocus(Qt::OtherFocusReason);
 }
@@ -301,8 +302,8 @@ void SettingsDialog::buildLayout()
     auto *buttonBox = new QDialogButtonBox(
         QDialogButtonBox::Ok | QDialogButtonBox::Apply | QDialogButtonBox::Cancel);
     buttonBox->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttonBox->button(QDialogButtonBox::Apply), &QAbstractButton::clicked,
-            this, &SettingsDialog::apply);
+    connect(buttonBox->button(QDialogButtonBox::Apply), &QAbstractButton::clicked, this,
+        &SettingsDialog::apply);
     connect(buttonBox, &QDialogButtonBox::accepted, this, &SettingsDialog::accept);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &SettingsDialog::reject);
 
@@ -317,8 +318,8 @@ void SettingsDialog::buildLayout()
     setMinimumSize(1000, 550);
 }
 
-SettingsDialog *SettingsDialog::sharedInstance(QWidget *parent, const QString &categoryId,
-                                               const QString &pageId)
+SettingsDialog *SettingsDialog::sharedInstance(
+    QWidget *parent, const QString &categoryId, const QString &pageId)
 {
     if (!m_instance)
         m_instance = new SettingsDialog(parent);
@@ -442,8 +443,8 @@ void SettingsDialog::disconnectTabWidgets()
 {
     for (OptionsCategory *category : m_model->categories()) {
         if (category->tabWidget) {
-            disconnect(category->tabWidget, &QTabWidget::currentChanged,
-                       this, &SettingsDialog::currentTabChanged);
+            disconnect(category->tabWidget, &QTabWidget::currentChanged, this,
+                &SettingsDialog::currentTabChanged);
         }
     }
 }
@@ -453,9 +454,9 @@ void SettingsDialog::updateEnabledTabs(OptionsCategory *category, const QString 
     for (int i = 0; i < category->pages.size(); ++i) {
         const IOptionsPage *page = category->pages.at(i);
         const bool enabled = searchText.isEmpty()
-                             || page->category().contains(searchText, Qt::CaseInsensitive)
-                             || page->displayName().contains(searchText, Qt::CaseInsensitive)
-                             || page->matches(searchText);
+            || page->category().contains(searchText, Qt::CaseInsensitive)
+            || page->displayName().contains(searchText, Qt::CaseInsensitive)
+            || page->matches(searchText);
         category->tabWidget->setTabEnabled(i, enabled);
     }
 }

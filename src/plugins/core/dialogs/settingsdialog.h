@@ -12,7 +12,9 @@ class QModelIndex;
 class QStackedLayout;
 QT_END_NAMESPACE
 
-namespace Utils { class FilterLineEdit; }
+namespace Utils {
+class FilterLineEdit;
+}
 
 namespace Core {
 
@@ -35,8 +37,8 @@ class SettingsDialog : public QDialog
 public:
     // The one dialog, made with the given parent when none exists, shown on the given category
     // and page. Empty ids mean the category and page shown when the dialog last closed.
-    static SettingsDialog *sharedInstance(QWidget *parent, const QString &categoryId,
-                                          const QString &pageId);
+    static SettingsDialog *sharedInstance(
+        QWidget *parent, const QString &categoryId, const QString &pageId);
 
     // Runs the dialog, or waits for the running one to close. True when settings were applied.
     bool execOrWait();

@@ -5,11 +5,8 @@
 #include "../actionmanager/command_p.h"
 #include "../actionmanager/commandsfile.h"
 #include "../coreconstants.h"
-#include "../icore.h"
-#if __has_include("../documentmanager.h")
 #include "../documentmanager.h"
-#define VX_HAVE_DOCUMENTMANAGER
-#endif
+#include "../icore.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -23,7 +20,6 @@
 
 #include <type_traits>
 
-
 static const int userRole = Qt::UserRole;
 
 namespace Core {
@@ -35,14 +31,15 @@ namespace {
 // context of its last re-targeting, which every command shares in a running IDE; comparing
 // that would mark every pair of equal keys as a conflict. The registry exposes the
 // registration contexts of action commands through contexts() where it has it.
-template <typename T, typename = void>
-struct HasContexts : std::false_type {};
+template <typename T, typename = void> struct HasContexts : std::false_type
+{
+};
 template <typename T>
-struct HasContexts<T, std::void_t<decltype(std::declval<const T &>().contexts())>>
-    : std::true_type {};
+struct HasContexts<T, std::void_t<decltype(std::declval<const T &>().contexts())>> : std::true_type
+{
+};
 
-template <typename T>
-Context registeredActionContext(const T *action)
+template <typename T> Context registeredActionContext(const T *action)
 {
     if constexpr (HasContexts<T>::value) {
         Context result;
@@ -139,7 +136,7 @@ QWidget *ShortcutSettings::createPage(QWidget *parent)
 
     if (m_searchKeywords.isEmpty()) {
         m_searchKeywords = QLatin1Char(' ') + pageTitle + QLatin1Char(' ') + targetLabelText
-                           + QLatin1Char(' ') + editTitle;
+            + QLatin1Char(' ') + editTitle;
     }
 
     return w;
@@ -257,8 +254,9 @@ void ShortcutSettings::importScheme(const QString &fileName)
     const QMap<QString, QKeySequence> mapping = cf.importCommands(&errorString, &warnings);
     if (!errorString.isEmpty()) {
         QMessageBox::warning(dialogParent(), tr("Import Keyboard Mapping Scheme"),
-                             tr("The keyboard mapping scheme cannot be read; no key sequence "
-                                "was changed.\n%1").arg(errorString));
+            tr("The keyboard mapping scheme cannot be read; no key sequence "
+               "was changed.\n%1")
+                .arg(errorString));
         return;
     }
 
@@ -282,20 +280,15 @@ void ShortcutSettings::importScheme(const QString &fileName)
 
     if (!warnings.isEmpty()) {
         QMessageBox::warning(dialogParent(), tr("Import Keyboard Mapping Scheme"),
-                             tr("These commands keep their key sequences:\n%1")
-                                 .arg(warnings.join(QLatin1Char('\n'))));
+            tr("These commands keep their key sequences:\n%1")
+                .arg(warnings.join(QLatin1Char('\n'))));
     }
 }
 
 void ShortcutSettings::exportAction()
 {
-#ifdef VX_HAVE_DOCUMENTMANAGER
     const QString fileName = DocumentManager::getSaveFileNameWithExtension(
         tr("Export Keyboard Mapping Scheme"), schemeDirectory(), schemeFilter());
-#else
-    const QString fileName = QFileDialog::getSaveFileName(
-        dialogParent(), tr("Export Keyboard Mapping Scheme"), schemeDirectory(), schemeFilter());
-#endif
     if (!fileName.isEmpty())
         exportScheme(fileName);
 }
@@ -307,7 +300,7 @@ bool ShortcutSettings::exportScheme(const QString &fileName)
     if (cf.exportCommands(m_items, &errorString))
         return true;
     QMessageBox::warning(dialogParent(), tr("Export Keyboard Mapping Scheme"),
-                         tr("The keyboard mapping scheme was not written.\n%1").arg(errorString));
+        tr("The keyboard mapping scheme was not written.\n%1").arg(errorString));
     return false;
 }
 
@@ -390,10 +383,9 @@ void ShortcutSettings::handleKeyEvent(QKeyEvent *e)
 {
     int nextKey = e->key();
     // A modifier pressed alone, or a key that Qt cannot name, is no key of a sequence.
-    if (m_keyCount > 3 || nextKey == 0 || nextKey == Qt::Key_unknown
-        || nextKey == Qt::Key_Control || nextKey == Qt::Key_Shift || nextKey == Qt::Key_Meta
-        || nextKey == Qt::Key_Alt || nextKey == Qt::Key_Super_L || nextKey == Qt::Key_Super_R
-        || nextKey == Qt::Key_AltGr) {
+    if (m_keyCount > 3 || nextKey == 0 || nextKey == Qt::Key_unknown || nextKey == Qt::Key_Control
+        || nextKey == Qt::Key_Shift || nextKey == Qt::Key_Meta || nextKey == Qt::Key_Alt
+        || nextKey == Qt::Key_Super_L || nextKey == Qt::Key_Super_R || nextKey == Qt::Key_AltGr) {
         return;
     }
 

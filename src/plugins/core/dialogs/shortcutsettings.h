@@ -73,7 +73,7 @@ private:
     ShortcutItem *currentItem() const;
 
     QList<ShortcutItem *> m_items;
-    int m_keys[4] = {0, 0, 0, 0};
+    int m_keys[4] = { 0, 0, 0, 0 };
     int m_keyCount = 0;
     QString m_searchKeywords;
     bool m_initialized = false;

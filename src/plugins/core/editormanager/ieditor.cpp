@@ -1,0 +1,1 @@
+#include "ieditor.h"

@@ -1,0 +1,315 @@
+// The whole core in one process: start-up through the core plugin, the window settings, the
+// periodic settings request and the close sequence. The main window creates process-wide
+// singletons, so this suite has its own executable.
+
+#include <core/coreplugin.h>
+#include <core/documentmanager.h>
+#include <core/icore.h>
+#include <core/icorelistener.h>
+#include <core/idocument.h>
+#include <core/mainwindow.h>
+#include <core/manhattanstyle.h>
+#include <modulix/pluginmanager.h>
+#include <utils/stylehelper.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace Core;
+using namespace Core::Internal;
+
+namespace {
+
+class TestDocument : public IDocument
+{
+public:
+    bool save(QString *errorString, const QString &, bool) override
+    {
+        if (m_failSave) {
+            *errorString = QLatin1String("disk full");
+            return false;
+        }
+        m_modified = false;
+        return true;
+    }
+    QString fileName() const override { return QLatin1String("/tmp/unsaved.txt"); }
+    QString defaultPath() const override { return QString(); }
+    QString proposedFileName() const override { return QString(); }
+    QString mimeType() const override { return QLatin1String("text/plain"); }
+    bool isModified() const override { return m_modified; }
+    bool canSaveAs() const override { return true; }
+    bool reload(QString *, ReloadAction, ChangeType) override { return true; }
+    void rename(const QString &) override {}
+
+    bool m_modified = true;
+    bool m_failSave = false;
+};
+
+class TestListener : public ICoreListener
+{
+public:
+    explicit TestListener(bool allow) : m_allow(allow) {}
+    bool coreAboutToClose() override
+    {
+        ++m_asked;
+        return m_allow;
+    }
+    bool m_allow;
+    int m_asked = 0;
+};
+
+// Answers the next modal dialog by pressing the button with the given role.
+void answerNextMessageBox(QMessageBox::ButtonRole role, QString *seenTitle = nullptr)
+{
+    QTimer::singleShot(0, [role, seenTitle] {
+        auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box) {
+            answerNextMessageBox(role, seenTitle);
+            return;
+        }
+        if (seenTitle)
+            *seenTitle = box->windowTitle();
+        for (QAbstractButton *b : box->buttons()) {
+            if (box->buttonRole(b) == role) {
+                b->click();
+                return;
+            }
+        }
+        box->reject();
+    });
+}
+
+QTimer *settingsTimer(QMainWindow *mw)
+{
+    for (QTimer *t : mw->findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (t->interval() == 10000)
+            return t;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class tst_MainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void firstStart();
+    void startupSignalsAndTimer();
+    void periodicSaveSettingsRequest();
+    void closeCancelledAtSavePrompt();
+    void closeVetoedByListener();
+    void closeAccepted();
+    void restartRestoresSettings();
+    void overrideColorIsNotStored();
+
+private:
+    void startCore(const QStringList &arguments = QStringList());
+    void stopCore();
+    QSettings *openSettings() const;
+
+    QTemporaryDir m_dir;
+    Modulix::PluginManager *m_pluginManager = nullptr;
+    CorePlugin *m_plugin = nullptr;
+    QPointer<QSettings> m_settings;
+    QList<int> m_openSequence; // 1 = about to open, 2 = opened; the sign says "visible then"
+};
+
+QSettings *tst_MainWindow::openSettings() const
+{
+    return new QSettings(m_dir.filePath(QLatin1String("config/Veltranix.ini")), QSettings::IniFormat);
+}
+
+void tst_MainWindow::startCore(const QStringList &arguments)
+{
+    m_pluginManager = new Modulix::PluginManager;
+    m_settings = openSettings();
+    Modulix::PluginManager::setSettings(m_settings);
+    Modulix::PluginManager::setGlobalSettings(
+        new QSettings(m_dir.filePath(QLatin1String("system/Veltranix.ini")), QSettings::IniFormat));
+
+    m_plugin = new CorePlugin;
+    m_openSequence.clear();
+    connect(ICore::instance(), &ICore::coreAboutToOpen, this, [this] {
+        m_openSequence.append(ICore::mainWindow()->isVisible() ? 1 : -1);
+    });
+    connect(ICore::instance(), &ICore::coreOpened, this, [this] {
+        m_openSequence.append(ICore::mainWindow()->isVisible() ? 2 : -2);
+    });
+    QString error;
+    QVERIFY2(m_plugin->initializePlugin(arguments, &error), qPrintable(error));
+    m_plugin->allPluginsInitialized();
+    QVERIFY(m_plugin->initializeLater());
+}
+
+void tst_MainWindow::stopCore()
+{
+    if (!m_plugin)
+        return;
+    m_plugin->prepareShutdown();
+    delete m_plugin;
+    m_plugin = nullptr;
+    QVERIFY(!ICore::instance());
+    // The window deleted the user settings; the plugin manager must not see them any more.
+    QVERIFY(m_settings.isNull());
+    QVERIFY(!Modulix::PluginManager::settings());
+    delete m_pluginManager;
+    m_pluginManager = nullptr;
+}
+
+void tst_MainWindow::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    startCore();
+}
+
+void tst_MainWindow::cleanupTestCase()
+{
+    stopCore();
+}
+
+void tst_MainWindow::firstStart()
+{
+    QMainWindow *mw = ICore::mainWindow();
+    QVERIFY(mw);
+    QCOMPARE(mw->windowTitle(), QLatin1String("Veltranix"));
+    QCOMPARE(mw->size(), QSize(1008, 700));
+    QCOMPARE(QCoreApplication::applicationName(), QLatin1String("Veltranix"));
+    QCOMPARE(QCoreApplication::applicationVersion(), QLatin1String("2.5.81"));
+    QCOMPARE(QCoreApplication::organizationName(), QLatin1String("Corlith"));
+    QVERIFY(qobject_cast<ManhattanStyle *>(QApplication::style()));
+    QCOMPARE(Utils::StyleHelper::requestedBaseColor(), QColor(0x666666));
+}
+
+void tst_MainWindow::startupSignalsAndTimer()
+{
+    // coreAboutToOpen while the window is still hidden, coreOpened once it is shown.
+    QCOMPARE(m_openSequence, QList<int>() << -1 << 2);
+    QTimer *timer = settingsTimer(ICore::mainWindow());
+    QVERIFY(timer);
+    QVERIFY(timer->isActive());
+    QVERIFY(!timer->isSingleShot());
+}
+
+void tst_MainWindow::periodicSaveSettingsRequest()
+{
+    QSignalSpy spy(ICore::instance(), &ICore::saveSettingsRequested);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QVERIFY(spy.wait(15000));
+    QVERIFY2(elapsed.elapsed() > 5000, "the settings request came too early");
+    QCOMPARE(spy.count(), 1);
+}
+
+void tst_MainWindow::closeCancelledAtSavePrompt()
+{
+    QMainWindow *mw = ICore::mainWindow();
+    TestDocument document;
+    DocumentManager::addDocument(&document);
+    QSignalSpy saveSpy(ICore::instance(), &ICore::saveSettingsRequested);
+    QSignalSpy closeSpy(ICore::instance(), &ICore::coreAboutToClose);
+
+    QString title;
+    answerNextMessageBox(QMessageBox::RejectRole, &title);
+    QVERIFY(!mw->close());
+    QCOMPARE(title, QLatin1String("Save Changes"));
+    QVERIFY(mw->isVisible());
+    QCOMPARE(saveSpy.count(), 1);
+    QCOMPARE(closeSpy.count(), 0);
+    // The refused close stopped the periodic request for good.
+    QVERIFY(!settingsTimer(mw)->isActive());
+
+    // A document that fails to save keeps the window open as well, and asks again.
+    document.m_failSave = true;
+    answerNextMessageBox(QMessageBox::AcceptRole);
+    QTimer::singleShot(0, [] { answerNextMessageBox(QMessageBox::AcceptRole); });
+    QVERIFY(!mw->close());
+    QVERIFY(mw->isVisible());
+    QCOMPARE(saveSpy.count(), 2);
+    QCOMPARE(closeSpy.count(), 0);
+    QVERIFY(document.isModified());
+
+    DocumentManager::removeDocument(&document);
+}
+
+void tst_MainWindow::closeVetoedByListener()
+{
+    QMainWindow *mw = ICore::mainWindow();
+    TestListener veto(false);
+    TestListener later(true);
+    Modulix::PluginManager::addObject(&veto);
+    Modulix::PluginManager::addObject(&later);
+    QSignalSpy closeSpy(ICore::instance(), &ICore::coreAboutToClose);
+
+    QVERIFY(!mw->close());
+    QVERIFY(mw->isVisible());
+    QCOMPARE(veto.m_asked, 1);
+    QCOMPARE(later.m_asked, 0);
+    QCOMPARE(closeSpy.count(), 0);
+    QSettings probe(m_settings->fileName(), QSettings::IniFormat);
+    QVERIFY(!probe.contains(QLatin1String("MainWindow/WindowGeometry")));
+
+    Modulix::PluginManager::removeObject(&later);
+    Modulix::PluginManager::removeObject(&veto);
+}
+
+void tst_MainWindow::closeAccepted()
+{
+    QMainWindow *mw = ICore::mainWindow();
+    TestListener allow(true);
+    Modulix::PluginManager::addObject(&allow);
+    QSignalSpy closeSpy(ICore::instance(), &ICore::coreAboutToClose);
+
+    QVERIFY(mw->close());
+    QCOMPARE(allow.m_asked, 1);
+    QCOMPARE(closeSpy.count(), 1);
+    m_settings->sync();
+    QSettings probe(m_settings->fileName(), QSettings::IniFormat);
+    QCOMPARE(probe.value(QLatin1String("MainWindow/Color")).value<QColor>(), QColor(0x666666));
+    QVERIFY(!probe.value(QLatin1String("MainWindow/WindowGeometry")).toByteArray().isEmpty());
+    QVERIFY(!probe.value(QLatin1String("MainWindow/WindowState")).toByteArray().isEmpty());
+
+    Modulix::PluginManager::removeObject(&allow);
+}
+
+void tst_MainWindow::restartRestoresSettings()
+{
+    // A second start in the same process also shows that tear-down leaves nothing behind.
+    stopCore();
+    {
+        QScopedPointer<QSettings> s(openSettings());
+        s->setValue(QLatin1String("MainWindow/Color"), QColor(0x336699));
+        QMainWindow probe;
+        probe.resize(640, 480);
+        s->setValue(QLatin1String("MainWindow/WindowGeometry"), probe.saveGeometry());
+    }
+    startCore();
+    QCOMPARE(ICore::mainWindow()->size(), QSize(640, 480));
+    QCOMPARE(Utils::StyleHelper::requestedBaseColor(), QColor(0x336699));
+}
+
+void tst_MainWindow::overrideColorIsNotStored()
+{
+    stopCore();
+    startCore(QStringList() << QLatin1String("-color") << QLatin1String("#aa0000"));
+    QCOMPARE(Utils::StyleHelper::requestedBaseColor(), QColor(0xaa0000));
+    QVERIFY(ICore::mainWindow()->close());
+    QSettings probe(m_settings->fileName(), QSettings::IniFormat);
+    QCOMPARE(probe.value(QLatin1String("MainWindow/Color")).value<QColor>(), QColor(0x336699));
+}
+
+QTEST_MAIN(tst_MainWindow)
+
+#include "tst_mainwindow.moc"
