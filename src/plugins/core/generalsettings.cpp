@@ -66,14 +66,14 @@ QWidget *GeneralSettings::createPage(QWidget *parent)
     m_page->resetFileBrowserButton->hide();
     m_page->helpExternalFileBrowserButton->hide();
 
-    connect(m_page->resetButton, &QAbstractButton::clicked,
-            this, &GeneralSettings::resetInterfaceColor);
+    connect(m_page->resetButton, &QAbstractButton::clicked, this,
+        &GeneralSettings::resetInterfaceColor);
 
     if (m_searchKeywords.isEmpty()) {
         // The hidden terminal row stays searchable, so the page is found by what it used to offer.
-        const QStringList texts = {m_page->interfaceBox->title(), m_page->colorLabel->text(),
-                                   m_page->languageLabel->text(), m_page->systemBox->title(),
-                                   m_page->terminalLabel->text(), m_page->modifiedLabel->text()};
+        const QStringList texts = { m_page->interfaceBox->title(), m_page->colorLabel->text(),
+            m_page->languageLabel->text(), m_page->systemBox->title(),
+            m_page->terminalLabel->text(), m_page->modifiedLabel->text() };
         m_searchKeywords = texts.join(QLatin1Char(' '));
         m_searchKeywords.remove(QLatin1Char('&'));
     }
@@ -88,7 +88,7 @@ void GeneralSettings::apply()
     Utils::StyleHelper::setBaseColor(m_page->colorButton->color());
 
     EditorManager *em = EditorManager::instance();
-    QTC_ASSERT(em, return);
+    QTC_ASSERT(em, return );
     em->setReloadSetting(IDocument::ReloadSetting(m_page->reloadBehavior->currentIndex()));
     em->setAutoSaveEnabled(m_page->autoSaveCheckBox->isChecked());
     em->setAutoSaveInterval(m_page->autoSaveInterval->value());
@@ -112,17 +112,11 @@ void GeneralSettings::resetLanguage()
         m_page->languageBox->setCurrentIndex(0);
 }
 
-void GeneralSettings::showHelpForFileBrowser()
-{
-}
+void GeneralSettings::showHelpForFileBrowser() { }
 
-void GeneralSettings::resetFileBrowser()
-{
-}
+void GeneralSettings::resetFileBrowser() { }
 
-void GeneralSettings::resetTerminal()
-{
-}
+void GeneralSettings::resetTerminal() { }
 
 static QString qtTranslationsPath()
 {
@@ -142,7 +136,7 @@ void GeneralSettings::populateLanguageBox()
 
     const QString translationsPath = ICore::resourcePath() + QLatin1String("/translations");
     const QStringList languageFiles
-            = QDir(translationsPath, QLatin1String("veltranix*.qm")).entryList();
+        = QDir(translationsPath, QLatin1String("veltranix*.qm")).entryList();
 
     for (const QString &languageFile : languageFiles) {
         const int start = languageFile.indexOf(QLatin1Char('_'));
@@ -154,7 +148,7 @@ void GeneralSettings::populateLanguageBox()
         // Offer a language only when Qt's own texts (dialog buttons and the like) follow it.
         const QString qtTrFile = QLatin1String("qt_") + locale + QLatin1String(".qm");
         if (!QFileInfo::exists(qtTranslationsPath() + QLatin1Char('/') + qtTrFile)
-                && !QFileInfo::exists(translationsPath + QLatin1Char('/') + qtTrFile)) {
+            && !QFileInfo::exists(translationsPath + QLatin1Char('/') + qtTrFile)) {
             continue;
         }
         const QString languageName = QLocale::languageToString(QLocale(locale).language());
@@ -174,11 +168,11 @@ QString GeneralSettings::storedLanguage() const
 void GeneralSettings::storeLanguage(const QString &locale)
 {
     QSettings *settings = ICore::settings();
-    QTC_ASSERT(settings, return);
+    QTC_ASSERT(settings, return );
     if (storedLanguage() != locale) {
         QMessageBox::information(ICore::mainWindow(), tr("Restart required"),
-                                 tr("The language change will take effect after a restart "
-                                    "of Veltranix."));
+            tr("The language change will take effect after a restart "
+               "of Veltranix."));
     }
     if (locale.isEmpty())
         settings->remove(QLatin1String(overrideLanguageKey));

@@ -7,7 +7,9 @@
 namespace Core {
 namespace Internal {
 
-namespace Ui { class GeneralSettings; }
+namespace Ui {
+class GeneralSettings;
+}
 
 // The "General" page of the Environment category: the interface colour, the language used at
 // the next start, what happens to editors whose files change outside the program, and

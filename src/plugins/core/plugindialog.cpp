@@ -52,16 +52,14 @@ PluginDialog::PluginDialog(QWidget *parent)
     resize(650, 400);
     setWindowTitle(tr("Installed Plugins"));
 
-    connect(m_view, &Modulix::PluginView::currentPluginChanged,
-            this, &PluginDialog::updateButtons);
-    connect(m_view, &Modulix::PluginView::pluginActivated,
-            this, QOverload<Modulix::PluginSpec *>::of(&PluginDialog::openDetails));
-    connect(m_view, &Modulix::PluginView::pluginSettingsChanged,
-            this, &PluginDialog::updateRestartRequired);
-    connect(m_detailsButton, &QAbstractButton::clicked,
-            this, QOverload<>::of(&PluginDialog::openDetails));
-    connect(m_errorDetailsButton, &QAbstractButton::clicked,
-            this, &PluginDialog::openErrorDetails);
+    connect(m_view, &Modulix::PluginView::currentPluginChanged, this, &PluginDialog::updateButtons);
+    connect(m_view, &Modulix::PluginView::pluginActivated, this,
+        QOverload<Modulix::PluginSpec *>::of(&PluginDialog::openDetails));
+    connect(m_view, &Modulix::PluginView::pluginSettingsChanged, this,
+        &PluginDialog::updateRestartRequired);
+    connect(m_detailsButton, &QAbstractButton::clicked, this,
+        QOverload<>::of(&PluginDialog::openDetails));
+    connect(m_errorDetailsButton, &QAbstractButton::clicked, this, &PluginDialog::openErrorDetails);
     connect(m_closeButton, &QAbstractButton::clicked, this, &PluginDialog::closeDialog);
     updateButtons();
 }

@@ -30,27 +30,21 @@ VersionDialog::VersionDialog(QWidget *parent)
     const QString buildYear = buildDate.right(4);
 
     // All placeholders are filled in one pass, so a '%' inside a value stays as it is.
-    const QString description = tr(
-        "<h3>Veltranix %1 %8</h3>"
-        "Based on Qt %2 (%3 bit)<br/>"
-        "<br/>"
-        "Built on %4 at %5<br />"
-        "<br/>"
-        "%9<br/>"
-        "Copyright 2008-%6 %7. All rights reserved.<br/>"
-        "<br/>"
-        "The program is provided AS IS with NO WARRANTY OF ANY KIND, "
-        "INCLUDING THE WARRANTY OF DESIGN, MERCHANTABILITY AND FITNESS FOR A "
-        "PARTICULAR PURPOSE.<br/>")
-        .arg(QLatin1String(productVersion),
-             QLatin1String(QT_VERSION_STR),
-             QString::number(QSysInfo::WordSize),
-             buildDate,
-             QLatin1String(__TIME__),
-             buildYear,
-             QLatin1String(companyName),
-             QString(),
-             QString());
+    const QString description
+        = tr("<h3>Veltranix %1 %8</h3>"
+             "Based on Qt %2 (%3 bit)<br/>"
+             "<br/>"
+             "Built on %4 at %5<br />"
+             "<br/>"
+             "%9<br/>"
+             "Copyright 2008-%6 %7. All rights reserved.<br/>"
+             "<br/>"
+             "The program is provided AS IS with NO WARRANTY OF ANY KIND, "
+             "INCLUDING THE WARRANTY OF DESIGN, MERCHANTABILITY AND FITNESS FOR A "
+             "PARTICULAR PURPOSE.<br/>")
+              .arg(QLatin1String(productVersion), QLatin1String(QT_VERSION_STR),
+                  QString::number(QSysInfo::WordSize), buildDate, QLatin1String(__TIME__),
+                  buildYear, QLatin1String(companyName), QString(), QString());
 
     auto copyrightLabel = new QLabel(description);
     copyrightLabel->setObjectName(QLatin1String("description"));

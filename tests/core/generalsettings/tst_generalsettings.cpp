@@ -64,7 +64,7 @@ public:
             QMessageBox::StandardButtons buttons;
             for (QAbstractButton *b : box->buttons())
                 buttons |= box->standardButton(b);
-            seen.append({box->windowTitle(), box->text(), box->icon(), buttons});
+            seen.append({ box->windowTitle(), box->text(), box->icon(), buttons });
             box->button(QMessageBox::Ok) ? box->button(QMessageBox::Ok)->click() : box->reject();
         });
         m_timer.start(5);
@@ -116,7 +116,7 @@ private slots:
 private:
     // Writes veltranix_<locale>.qm (and the others named) with lrelease.
     bool makeQm(const QString &fileName, const QString &language,
-                const QList<QPair<QString, QString>> &messages = {});
+        const QList<QPair<QString, QString>> &messages = {});
     QWidget *createPage(GeneralSettings &page);
 
     std::unique_ptr<TestKit::TemporarySettings> m_settings;
@@ -163,7 +163,7 @@ void tst_GeneralSettings::cleanup()
 }
 
 bool tst_GeneralSettings::makeQm(const QString &fileName, const QString &language,
-                                 const QList<QPair<QString, QString>> &messages)
+    const QList<QPair<QString, QString>> &messages)
 {
     const QString lrelease = QLatin1String(VX_LRELEASE);
     if (lrelease.isEmpty() || !QFileInfo(lrelease).isExecutable()) {
@@ -172,15 +172,15 @@ bool tst_GeneralSettings::makeQm(const QString &fileName, const QString &languag
     }
     QList<QPair<QString, QString>> all = messages;
     if (all.isEmpty())
-        all.append({QLatin1String("General"), language});
+        all.append({ QLatin1String("General"), language });
     QString ts = QString::fromLatin1("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
                                      "<TS version=\"2.1\" language=\"%1\">\n<context>\n"
                                      "<name>Core::Internal::GeneralSettings</name>\n")
-                         .arg(language);
+                     .arg(language);
     for (const auto &m : all) {
         ts += QString::fromLatin1("<message><source>%1</source><translation>%2</translation>"
                                   "</message>\n")
-                      .arg(m.first.toHtmlEscaped(), m.second.toHtmlEscaped());
+                  .arg(m.first.toHtmlEscaped(), m.second.toHtmlEscaped());
     }
     ts += QLatin1String("</context>\n</TS>\n");
     const QString tsPath = m_work.filePath(QFileInfo(fileName).fileName() + QLatin1String(".ts"));
@@ -190,11 +190,12 @@ bool tst_GeneralSettings::makeQm(const QString &fileName, const QString &languag
     tsFile.close();
 
     const QString qmPath = fileName.contains(QLatin1Char('/'))
-            ? fileName : translationsPath() + QLatin1Char('/') + fileName;
+        ? fileName
+        : translationsPath() + QLatin1Char('/') + fileName;
     QProcess proc;
-    proc.start(lrelease, {QLatin1String("-silent"), tsPath, QLatin1String("-qm"), qmPath});
+    proc.start(lrelease, { QLatin1String("-silent"), tsPath, QLatin1String("-qm"), qmPath });
     if (!proc.waitForFinished(30000) || proc.exitStatus() != QProcess::NormalExit
-            || proc.exitCode() != 0) {
+        || proc.exitCode() != 0) {
         qWarning("lrelease failed: %s", proc.readAllStandardError().constData());
         return false;
     }
@@ -228,24 +229,24 @@ void tst_GeneralSettings::optionsDialogShowsForm()
         auto tabs = dialog->findChild<QTabWidget *>();
         if (tabs)
             tabText = tabs->tabText(tabs->currentIndex());
-        QWidget *form = dialog->findChild<QWidget *>(
-                QLatin1String("Core__Internal__GeneralSettings"));
+        QWidget *form
+            = dialog->findChild<QWidget *>(QLatin1String("Core__Internal__GeneralSettings"));
         formFound = form && form->isVisible();
         if (form) {
             extrasHidden = true;
-            for (const char *name : {"terminalLabel", "terminalEdit", "resetTerminalButton",
-                                     "externalFileBrowserLabel", "externalFileBrowserEdit",
-                                     "resetFileBrowserButton", "helpExternalFileBrowserButton"}) {
+            for (const char *name : { "terminalLabel", "terminalEdit", "resetTerminalButton",
+                     "externalFileBrowserLabel", "externalFileBrowserEdit",
+                     "resetFileBrowserButton", "helpExternalFileBrowserButton" }) {
                 QWidget *child = form->findChild<QWidget *>(QLatin1String(name));
                 extrasHidden = extrasHidden && child && !child->isVisible();
             }
             extrasHidden = extrasHidden
-                    && form->findChild<QWidget *>(QLatin1String("modifiedLabel"))->isVisible();
+                && form->findChild<QWidget *>(QLatin1String("modifiedLabel"))->isVisible();
         }
         dialog->reject();
     });
     SettingsDialog *dialog = SettingsDialog::sharedInstance(
-            nullptr, QLatin1String("A.Core"), QLatin1String("A.General"));
+        nullptr, QLatin1String("A.Core"), QLatin1String("A.General"));
     const bool applied = dialog->execOrWait();
     Modulix::PluginManager::removeObject(&page);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -259,8 +260,8 @@ void tst_GeneralSettings::optionsDialogShowsForm()
 
 void tst_GeneralSettings::languageList_data()
 {
-    QTest::addColumn<QStringList>("files");       // in the translations directory
-    QTest::addColumn<QString>("stored");          // "-" for no stored value
+    QTest::addColumn<QStringList>("files"); // in the translations directory
+    QTest::addColumn<QString>("stored"); // "-" for no stored value
     QTest::addColumn<QStringList>("expectedTexts");
     QTest::addColumn<QStringList>("expectedData");
     QTest::addColumn<int>("expectedCurrent");
@@ -269,25 +270,25 @@ void tst_GeneralSettings::languageList_data()
     const QString en = QLatin1String("English");
 
     QTest::newRow("no files, nothing stored")
-            << QStringList() << "-" << QStringList{sys, en} << QStringList{"", "C"} << 0;
+        << QStringList() << "-" << QStringList { sys, en } << QStringList { "", "C" } << 0;
     QTest::newRow("no files, English stored")
-            << QStringList() << "C" << QStringList{sys, en} << QStringList{"", "C"} << 1;
+        << QStringList() << "C" << QStringList { sys, en } << QStringList { "", "C" } << 1;
     // Qt's own German file is installed; Esperanto has its Qt file beside ours; Afrikaans has
     // none anywhere and is not offered.
     QTest::newRow("offered by Qt file location")
-            << QStringList{"veltranix_de.qm", "veltranix_af.qm", "veltranix_eo.qm", "qt_eo.qm"}
-            << "eo" << QStringList{sys, en, "German", "Esperanto"}
-            << QStringList{"", "C", "de", "eo"} << 3;
+        << QStringList { "veltranix_de.qm", "veltranix_af.qm", "veltranix_eo.qm", "qt_eo.qm" }
+        << "eo" << QStringList { sys, en, "German", "Esperanto" }
+        << QStringList { "", "C", "de", "eo" } << 3;
     QTest::newRow("locale with country, sorted by file name")
-            << QStringList{"veltranix_zh_CN.qm", "veltranix_de.qm"} << "zh_CN"
-            << QStringList{sys, en, "German", "Chinese"} << QStringList{"", "C", "de", "zh_CN"}
-            << 3;
+        << QStringList { "veltranix_zh_CN.qm", "veltranix_de.qm" } << "zh_CN"
+        << QStringList { sys, en, "German", "Chinese" } << QStringList { "", "C", "de", "zh_CN" }
+        << 3;
     QTest::newRow("stored language whose files are gone")
-            << QStringList{"veltranix_de.qm"} << "fr" << QStringList{sys, en, "German"}
-            << QStringList{"", "C", "de"} << 0;
+        << QStringList { "veltranix_de.qm" } << "fr" << QStringList { sys, en, "German" }
+        << QStringList { "", "C", "de" } << 0;
     QTest::newRow("other files ignored")
-            << QStringList{"other_de.qm", "qt_de.qm", "veltranix.qm"} << "de"
-            << QStringList{sys, en} << QStringList{"", "C"} << 0;
+        << QStringList { "other_de.qm", "qt_de.qm", "veltranix.qm" } << "de"
+        << QStringList { sys, en } << QStringList { "", "C" } << 0;
 }
 
 void tst_GeneralSettings::languageList()
@@ -300,16 +301,16 @@ void tst_GeneralSettings::languageList()
 
     const QString qtDir = QLibraryInfo::location(QLibraryInfo::TranslationsPath);
     if (!QFileInfo::exists(qtDir + QLatin1String("/qt_de.qm"))
-            || !QFileInfo::exists(qtDir + QLatin1String("/qt_zh_CN.qm"))) {
+        || !QFileInfo::exists(qtDir + QLatin1String("/qt_zh_CN.qm"))) {
         QSKIP("Qt's German and Chinese translations are not installed");
     }
     if (QFileInfo::exists(qtDir + QLatin1String("/qt_eo.qm"))
-            || QFileInfo::exists(qtDir + QLatin1String("/qt_af.qm"))) {
+        || QFileInfo::exists(qtDir + QLatin1String("/qt_af.qm"))) {
         QSKIP("Qt's translations unexpectedly include Esperanto or Afrikaans");
     }
     for (const QString &file : files)
         QVERIFY2(makeQm(file, file.section(QLatin1Char('_'), 1).section(QLatin1Char('.'), 0, 0)),
-                 qPrintable(file));
+            qPrintable(file));
     if (stored != QLatin1String("-"))
         ICore::settings()->setValue(QLatin1String(languageKey), stored);
 
@@ -331,17 +332,23 @@ void tst_GeneralSettings::languageList()
 
 void tst_GeneralSettings::applyStoresLanguage_data()
 {
-    QTest::addColumn<QString>("stored");  // "-" for no stored value
-    QTest::addColumn<QString>("choice");  // item data to select; "-" keeps the current entry
+    QTest::addColumn<QString>("stored"); // "-" for no stored value
+    QTest::addColumn<QString>("choice"); // item data to select; "-" keeps the current entry
     QTest::addColumn<bool>("restartMessage");
     QTest::addColumn<QString>("storedAfter");
 
-    QTest::newRow("system stays system") << "-" << "" << false << "-";
-    QTest::newRow("English stays English") << "C" << "C" << false << "C";
-    QTest::newRow("system to German") << "-" << "de" << true << "de";
-    QTest::newRow("German to English") << "de" << "C" << true << "C";
-    QTest::newRow("German to system removes the key") << "de" << "" << true << "-";
-    QTest::newRow("gone language is dropped") << "fr" << "-" << true << "-";
+    QTest::newRow("system stays system") << "-"
+                                         << "" << false << "-";
+    QTest::newRow("English stays English") << "C"
+                                           << "C" << false << "C";
+    QTest::newRow("system to German") << "-"
+                                      << "de" << true << "de";
+    QTest::newRow("German to English") << "de"
+                                       << "C" << true << "C";
+    QTest::newRow("German to system removes the key") << "de"
+                                                      << "" << true << "-";
+    QTest::newRow("gone language is dropped") << "fr"
+                                              << "-" << true << "-";
 }
 
 void tst_GeneralSettings::applyStoresLanguage()
@@ -351,8 +358,8 @@ void tst_GeneralSettings::applyStoresLanguage()
     QFETCH(bool, restartMessage);
     QFETCH(QString, storedAfter);
 
-    if (!QFileInfo::exists(QLibraryInfo::location(QLibraryInfo::TranslationsPath)
-                           + QLatin1String("/qt_de.qm"))) {
+    if (!QFileInfo::exists(
+            QLibraryInfo::location(QLibraryInfo::TranslationsPath) + QLatin1String("/qt_de.qm"))) {
         QSKIP("Qt's German translation is not installed");
     }
     QVERIFY(makeQm(QLatin1String("veltranix_de.qm"), QLatin1String("de")));
@@ -376,8 +383,8 @@ void tst_GeneralSettings::applyStoresLanguage()
         const SeenMessageBox &box = watcher.seen.first();
         QCOMPARE(box.title, QLatin1String("Restart required"));
         QCOMPARE(box.text,
-                 QLatin1String("The language change will take effect after a restart of "
-                               "Veltranix."));
+            QLatin1String("The language change will take effect after a restart of "
+                          "Veltranix."));
         QCOMPARE(box.icon, QMessageBox::Information);
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
@@ -487,7 +494,7 @@ void tst_GeneralSettings::resetColorChangesOnlyTheButton()
         qobject_cast<QDialog *>(w)->reject();
     });
     SettingsDialog *dialog = SettingsDialog::sharedInstance(
-            nullptr, QLatin1String("A.Core"), QLatin1String("A.General"));
+        nullptr, QLatin1String("A.Core"), QLatin1String("A.General"));
     const bool applied = dialog->execOrWait();
     Modulix::PluginManager::removeObject(&page);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -554,8 +561,8 @@ void tst_GeneralSettings::searchIgnoresAcceleratorMarks()
 {
     const QString qmPath = m_work.filePath(QLatin1String("accel_de.qm"));
     if (!makeQm(qmPath, QLatin1String("de"),
-                {{QLatin1String("Color:"), QLatin1String("Fa&rbe:")},
-                 {QLatin1String("Terminal:"), QLatin1String("&Konsole:")}})) {
+            { { QLatin1String("Color:"), QLatin1String("Fa&rbe:") },
+                { QLatin1String("Terminal:"), QLatin1String("&Konsole:") } })) {
         QSKIP("lrelease is not available");
     }
     QTranslator translator;

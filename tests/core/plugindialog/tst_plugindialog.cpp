@@ -85,7 +85,7 @@ QLabel *restartLabel(QDialog &dialog)
 QTreeWidgetItem *itemOf(PluginView *view, const QString &name)
 {
     const QList<QTreeWidgetItem *> items
-            = view->treeWidget()->findItems(name, Qt::MatchExactly, PluginView::NameColumn);
+        = view->treeWidget()->findItems(name, Qt::MatchExactly, PluginView::NameColumn);
     return items.value(0);
 }
 
@@ -121,9 +121,9 @@ void tst_PluginDialog::initTestCase()
     m_plugins.reset(new TestKit::TestPluginDirectory);
     QVERIFY(m_plugins->isValid());
     QVERIFY(m_plugins->addPlugin(QLatin1String("Alpha")));
-    QVERIFY(m_plugins->addPlugin(QLatin1String("Broken"), {},
-                                 TestKit::TestPluginDirectory::BadVerification));
-    PluginManager::setPluginPaths({m_plugins->path()});
+    QVERIFY(m_plugins->addPlugin(
+        QLatin1String("Broken"), {}, TestKit::TestPluginDirectory::BadVerification));
+    PluginManager::setPluginPaths({ m_plugins->path() });
     PluginManager::loadPlugins();
     QVERIFY(PluginManager::pluginByName(QLatin1String("Alpha")));
     QVERIFY(!PluginManager::pluginByName(QLatin1String("Alpha"))->hasError());
@@ -187,7 +187,7 @@ void tst_PluginDialog::buttonsFollowSelection()
     auto view = dialog.findChild<PluginView *>();
     // Start from the opposite state, so a button that does not follow the selection shows.
     view->setCurrentPlugin(PluginManager::pluginByName(
-            plugin == QLatin1String("Broken") ? QLatin1String("Alpha") : QLatin1String("Broken")));
+        plugin == QLatin1String("Broken") ? QLatin1String("Alpha") : QLatin1String("Broken")));
     view->setCurrentPlugin(plugin.isEmpty() ? nullptr : PluginManager::pluginByName(plugin));
     QCOMPARE(button(dialog, "detailsButton")->isEnabled(), details);
     QCOMPARE(button(dialog, "errorDetailsButton")->isEnabled(), errorDetails);
@@ -293,11 +293,11 @@ void tst_PluginDialog::onlyCloseWritesSettings()
     settings->remove(QLatin1String(ignoredKey));
 
     // Two runs: switch Alpha off, then on again, so each run has something new to write.
-    for (const bool enable : {false, true}) {
+    for (const bool enable : { false, true }) {
         PluginDialog dialog(nullptr);
         auto view = dialog.findChild<PluginView *>();
         itemOf(view, QLatin1String("Alpha"))
-                ->setCheckState(PluginView::LoadColumn, enable ? Qt::Checked : Qt::Unchecked);
+            ->setCheckState(PluginView::LoadColumn, enable ? Qt::Checked : Qt::Unchecked);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         if (how == QLatin1String("escape"))
@@ -310,7 +310,7 @@ void tst_PluginDialog::onlyCloseWritesSettings()
         QCOMPARE(dialog.result(), writes ? int(QDialog::Accepted) : int(QDialog::Rejected));
         if (writes && !enable)
             QCOMPARE(settings->value(QLatin1String(ignoredKey)).toStringList(),
-                     QStringList{QLatin1String("Alpha")});
+                QStringList { QLatin1String("Alpha") });
         else
             QVERIFY(!settings->contains(QLatin1String(ignoredKey)));
     }

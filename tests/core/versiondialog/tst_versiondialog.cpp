@@ -62,7 +62,7 @@ void tst_VersionDialog::textDescribesThisBuild()
     QVERIFY2(text.startsWith(QLatin1String("<h3>Veltranix 2.5.81 </h3>")), qPrintable(text));
     // The Qt version this build was compiled against and its word size.
     const QString qt = QLatin1String("Based on Qt " QT_VERSION_STR " (")
-            + QString::number(QSysInfo::WordSize) + QLatin1String(" bit)<br/>");
+        + QString::number(QSysInfo::WordSize) + QLatin1String(" bit)<br/>");
     QVERIFY2(text.contains(qt), qPrintable(text));
     QVERIFY(QSysInfo::WordSize == 32 || QSysInfo::WordSize == 64);
     // The compiler's date and time formats; the empty %9 leaves an empty line after them.
@@ -82,8 +82,7 @@ void tst_VersionDialog::textIsSelectableAndLinksOpenOutside()
     VersionDialog dialog(nullptr);
     QLabel *label = description(dialog);
     QCOMPARE(label->textInteractionFlags(),
-             Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse
-                     | Qt::LinksAccessibleByKeyboard);
+        Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     QVERIFY(label->openExternalLinks());
 }
 
@@ -129,11 +128,12 @@ void tst_VersionDialog::layout()
     auto cellOf = [grid](QWidget *w) {
         int row, column, rowSpan, columnSpan;
         grid->getItemPosition(grid->indexOf(w), &row, &column, &rowSpan, &columnSpan);
-        return QList<int>{row, column, rowSpan, columnSpan};
+        return QList<int> { row, column, rowSpan, columnSpan };
     };
-    QCOMPARE(cellOf(dialog.findChild<QLabel *>(QLatin1String("logo"))), (QList<int>{0, 0, 1, 1}));
-    QCOMPARE(cellOf(description(dialog)), (QList<int>{0, 1, 4, 4}));
-    QCOMPARE(cellOf(dialog.findChild<QDialogButtonBox *>()), (QList<int>{4, 0, 1, 5}));
+    QCOMPARE(
+        cellOf(dialog.findChild<QLabel *>(QLatin1String("logo"))), (QList<int> { 0, 0, 1, 1 }));
+    QCOMPARE(cellOf(description(dialog)), (QList<int> { 0, 1, 4, 4 }));
+    QCOMPARE(cellOf(dialog.findChild<QDialogButtonBox *>()), (QList<int> { 4, 0, 1, 5 }));
 }
 
 QTEST_MAIN(tst_VersionDialog)
