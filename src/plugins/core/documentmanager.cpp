@@ -4,6 +4,8 @@
 #include "icore.h"
 #include "idocument.h"
 
+#include <utils/hostosinfo.h>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -223,6 +225,22 @@ QString DocumentManager::getSaveFileNameWithExtension(const QString &title, cons
 QList<DocumentManager::RecentFile> DocumentManager::recentFiles()
 {
     return d->m_recentFiles;
+}
+
+void DocumentManager::addToRecentFiles(const QString &fileName, const Id &editorId)
+{
+    if (fileName.isEmpty())
+        return;
+    const QString unified = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+    for (int i = d->m_recentFiles.size() - 1; i >= 0; --i) {
+        const QString known = QDir::cleanPath(QFileInfo(d->m_recentFiles.at(i).first).absoluteFilePath());
+        if (known.compare(unified, Utils::HostOsInfo::fileNameCaseSensitivity()) == 0)
+            d->m_recentFiles.removeAt(i);
+    }
+    // Kept short enough to fit a menu.
+    while (d->m_recentFiles.size() >= 7)
+        d->m_recentFiles.removeLast();
+    d->m_recentFiles.prepend(RecentFile(fileName, editorId));
 }
 
 void DocumentManager::clearRecentFiles()

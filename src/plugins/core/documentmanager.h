@@ -50,6 +50,7 @@ public:
                                                 const QString &filter);
 
     static QList<RecentFile> recentFiles();
+    static void addToRecentFiles(const QString &fileName, const Id &editorId = Id());
     static void saveSettings();
 
     static bool useProjectsDirectory();

@@ -2,7 +2,13 @@
 
 #include "idocumentfactory.h"
 
+QT_BEGIN_NAMESPACE
+class QWidget;
+QT_END_NAMESPACE
+
 namespace Core {
+
+class IEditor;
 
 // A pooled factory of editors; the editor manager chooses among them by MIME type.
 class CORE_EXPORT IEditorFactory : public IDocumentFactory
@@ -12,6 +18,9 @@ class CORE_EXPORT IEditorFactory : public IDocumentFactory
 public:
     explicit IEditorFactory(QObject *parent = nullptr) : IDocumentFactory(parent) {}
     ~IEditorFactory() override = default;
+
+    // A new, empty editor; the editor manager passes itself as the parent. May be null.
+    virtual IEditor *createEditor(QWidget *parent) = 0;
 };
 
 } // namespace Core

@@ -1,7 +1,9 @@
 #include "mainwindow.h"
 
+#include "actionmanager/actioncontainer.h"
 #include "actionmanager/actionmanager.h"
 #include "actionmanager/actionmanager_p.h"
+#include "actionmanager/command.h"
 #include "coreconstants.h"
 #include "dialogs/newdialog.h"
 #include "dialogs/settingsdialog.h"
@@ -25,6 +27,7 @@
 #include "mimedatabase.h"
 #include "mimetypesettings.h"
 #include "modemanager.h"
+#include "plugindialog.h"
 #include "navigationwidget.h"
 #include "outputpane.h"
 #include "outputpanemanager.h"
@@ -37,23 +40,31 @@
 #include "toolsettings.h"
 #include "variablemanager.h"
 #include "vcsmanager.h"
+#include "versiondialog.h"
 
 #include <modulix/pluginmanager.h>
+#include <utils/stringutils.h>
 #include <utils/stylehelper.h>
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSettings>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 namespace Core {
 namespace Internal {
@@ -101,7 +112,10 @@ MainWindow::MainWindow()
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
     setCorner(Qt::BottomRightCorner, Qt::BottomDockWidgetArea);
 
-    m_navigationWidget = new NavigationWidget(nullptr);
+    createDefaultMenus();
+    createDefaultActions();
+
+    m_navigationWidget = new NavigationWidget(m_toggleSideBarAction);
     m_rightPaneWidget = new RightPaneWidget;
 
     m_modeStack = new FancyTabWidget(this);
@@ -425,14 +439,46 @@ bool MainWindow::hasContext(int context) const
     return ActionManager::hasContext(context);
 }
 
+// Why the editor area cannot open the name, or an empty string. A name with a line-number
+// suffix is checked without it when the caller allows one.
+static QString unopenableReason(const QString &fileName, bool allowLineNumberSuffix)
+{
+    QFileInfo fi(fileName);
+    if (!fi.exists() && allowLineNumberSuffix) {
+        QString name = fileName;
+        if (!EditorManager::splitLineNumber(&name).isNull())
+            fi = QFileInfo(name);
+    }
+    const QString shown = QDir::toNativeSeparators(fi.absoluteFilePath());
+    if (!fi.exists())
+        return MainWindow::tr("%1 does not exist.").arg(shown);
+    if (fi.isDir())
+        return MainWindow::tr("%1 is a directory, not a file.").arg(shown);
+    if (!fi.isReadable())
+        return MainWindow::tr("%1 cannot be read: permission denied.").arg(shown);
+    return QString();
+}
+
+void MainWindow::showUnopenableFiles(const QStringList &reasons)
+{
+    if (reasons.isEmpty())
+        return;
+    const QString text = reasons.size() == 1
+        ? tr("Cannot open the file:\n%1").arg(reasons.first())
+        : tr("Cannot open these files:\n%1").arg(reasons.join(QLatin1Char('\n')));
+    QMessageBox::critical(this, tr("Cannot Open File"), text);
+}
+
 void MainWindow::openFiles(const QStringList &fileNames, ICore::OpenFilesFlags flags)
 {
+    // getObjects() reads the pool, aggregates included, under its read lock.
     QList<IDocumentFactory *> nonEditorFactories;
     for (IDocumentFactory *factory : Modulix::PluginManager::getObjects<IDocumentFactory>()) {
         if (!qobject_cast<IEditorFactory *>(factory))
             nonEditorFactories.append(factory);
     }
 
+    QStringList unopenable;
     for (const QString &fileName : fileNames) {
         const QFileInfo fi(fileName);
         const QString absoluteFilePath = fi.absoluteFilePath();
@@ -448,22 +494,32 @@ void MainWindow::openFiles(const QStringList &fileNames, ICore::OpenFilesFlags f
             }
         }
         if (documentFactory) {
+            // The factory alone decides, and reports its own failures.
             if (!documentFactory->open(absoluteFilePath))
                 failed = true;
             else if (flags & ICore::SwitchModeOnOpen)
                 ModeManager::activateMode(Id(Constants::MODE_EDIT));
         } else {
-            EditorManager::OpenEditorFlags emFlags;
-            if (flags & ICore::SwitchModeOnOpen)
-                emFlags |= EditorManager::SwitchToPreferredMode;
-            if (flags & ICore::AllowLineNumberSuffix)
-                emFlags |= EditorManager::AllowLineNumberSuffix;
-            if (!EditorManager::openEditor(absoluteFilePath, Id(), emFlags))
+            const QString reason = unopenableReason(absoluteFilePath,
+                                                    flags & ICore::AllowLineNumberSuffix);
+            if (!reason.isEmpty()) {
+                // An editor would fail on it, and without a fitting factory nobody would say so.
+                unopenable.append(reason);
                 failed = true;
+            } else {
+                EditorManager::OpenEditorFlags emFlags;
+                if (flags & ICore::SwitchModeOnOpen)
+                    emFlags |= EditorManager::SwitchToPreferredMode;
+                if (flags & ICore::AllowLineNumberSuffix)
+                    emFlags |= EditorManager::AllowLineNumberSuffix;
+                if (!EditorManager::openEditor(absoluteFilePath, Id(), emFlags))
+                    failed = true;
+            }
         }
         if (failed && (flags & ICore::StopOnFirstFailure))
-            return;
+            break;
     }
+    showUnopenableFiles(unopenable);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -647,9 +703,13 @@ void MainWindow::showNewItemDialog(const QString &title, const QList<IWizard *> 
 
     QString path = defaultLocation;
     if (path.isEmpty()) {
-        path = wizard->kind() == IWizard::ProjectWizard && DocumentManager::useProjectsDirectory()
-                   ? DocumentManager::projectsDirectory()
-                   : DocumentManager::fileDialogInitialDirectory();
+        if (wizard->kind() == IWizard::ProjectWizard) {
+            path = DocumentManager::useProjectsDirectory()
+                       ? DocumentManager::projectsDirectory()
+                       : DocumentManager::fileDialogLastVisitedDirectory();
+        } else {
+            path = DocumentManager::fileDialogInitialDirectory();
+        }
     }
     wizard->runWizard(path, this, selectedPlatform, extraVariables);
 }
@@ -681,6 +741,409 @@ bool MainWindow::showWarningWithOptions(const QString &title, const QString &tex
 void MainWindow::openFile()
 {
     openFiles(m_editorManager->getOpenFileNames(), ICore::SwitchModeOnOpen);
+}
+
+void MainWindow::createDefaultMenus()
+{
+    ActionContainer *menubar = ActionManager::createMenuBar(Constants::MENU_BAR);
+    setMenuBar(menubar->menuBar());
+    menubar->addGroup(Constants::G_FILE);
+    menubar->addGroup(Constants::G_EDIT);
+    menubar->addGroup(Constants::G_VIEW);
+    menubar->addGroup(Constants::G_TOOLS);
+    menubar->addGroup(Constants::G_WINDOW);
+    menubar->addGroup(Constants::G_HELP);
+
+    ActionContainer *filemenu = ActionManager::createMenu(Constants::M_FILE);
+    menubar->addSubMenu(filemenu, Constants::G_FILE);
+    filemenu->menu()->setTitle(tr("&File"));
+    filemenu->addGroup(Constants::G_FILE_NEW);
+    filemenu->addGroup(Constants::G_FILE_OPEN);
+    filemenu->addGroup(Constants::G_FILE_PROJECT);
+    filemenu->addGroup(Constants::G_FILE_SAVE);
+    filemenu->addGroup(Constants::G_FILE_CLOSE);
+    filemenu->addGroup(Constants::G_FILE_PRINT);
+    filemenu->addGroup(Constants::G_FILE_OTHER);
+    connect(filemenu->menu(), &QMenu::aboutToShow, this, &MainWindow::aboutToShowRecentFiles);
+
+    ActionContainer *medit = ActionManager::createMenu(Constants::M_EDIT);
+    menubar->addSubMenu(medit, Constants::G_EDIT);
+    medit->menu()->setTitle(tr("&Edit"));
+    medit->addGroup(Constants::G_EDIT_UNDOREDO);
+    medit->addGroup(Constants::G_EDIT_COPYPASTE);
+    medit->addGroup(Constants::G_EDIT_SELECTALL);
+    medit->addGroup(Constants::G_EDIT_ADVANCED);
+    medit->addGroup(Constants::G_EDIT_FIND);
+    medit->addGroup(Constants::G_EDIT_OTHER);
+
+    ActionContainer *mtools = ActionManager::createMenu(Constants::M_TOOLS);
+    menubar->addSubMenu(mtools, Constants::G_TOOLS);
+    mtools->menu()->setTitle(tr("&Tools"));
+
+    ActionContainer *mwindow = ActionManager::createMenu(Constants::M_WINDOW);
+    menubar->addSubMenu(mwindow, Constants::G_WINDOW);
+    mwindow->menu()->setTitle(tr("&Window"));
+    mwindow->addGroup(Constants::G_WINDOW_SIZE);
+    mwindow->addGroup(Constants::G_WINDOW_VIEWS);
+    mwindow->addGroup(Constants::G_WINDOW_PANES);
+    mwindow->addGroup(Constants::G_WINDOW_SPLIT);
+    mwindow->addGroup(Constants::G_WINDOW_NAVIGATE);
+    mwindow->addGroup(Constants::G_WINDOW_OTHER);
+
+    ActionContainer *mhelp = ActionManager::createMenu(Constants::M_HELP);
+    menubar->addSubMenu(mhelp, Constants::G_HELP);
+    mhelp->menu()->setTitle(tr("&Help"));
+    mhelp->addGroup(Constants::G_HELP_HELP);
+    mhelp->addGroup(Constants::G_HELP_ABOUT);
+}
+
+static QIcon themeIcon(const char *themeName, const char *fallback = nullptr)
+{
+    return QIcon::fromTheme(QLatin1String(themeName),
+                            fallback ? QIcon(QLatin1String(fallback)) : QIcon());
+}
+
+void MainWindow::createDefaultActions()
+{
+    ActionContainer *mfile = ActionManager::actionContainer(Constants::M_FILE);
+    ActionContainer *medit = ActionManager::actionContainer(Constants::M_EDIT);
+    ActionContainer *mtools = ActionManager::actionContainer(Constants::M_TOOLS);
+    ActionContainer *mwindow = ActionManager::actionContainer(Constants::M_WINDOW);
+    ActionContainer *mhelp = ActionManager::actionContainer(Constants::M_HELP);
+    const Context globalContext(Constants::C_GLOBAL);
+
+    // Each separator opens its group, so whatever plugins add to the group comes after it.
+    mfile->addSeparator(globalContext, Constants::G_FILE_SAVE);
+    mfile->addSeparator(globalContext, Constants::G_FILE_PRINT);
+    mfile->addSeparator(globalContext, Constants::G_FILE_CLOSE);
+    mfile->addSeparator(globalContext, Constants::G_FILE_OTHER);
+    medit->addSeparator(globalContext, Constants::G_EDIT_COPYPASTE);
+    medit->addSeparator(globalContext, Constants::G_EDIT_SELECTALL);
+    medit->addSeparator(globalContext, Constants::G_EDIT_FIND);
+    medit->addSeparator(globalContext, Constants::G_EDIT_ADVANCED);
+
+    m_focusToEditorShortcut = new QShortcut(this);
+    Command *cmd = ActionManager::registerShortcut(m_focusToEditorShortcut,
+                                                   Constants::S_RETURNTOEDITOR, globalContext);
+    cmd->setDefaultKeySequence(QKeySequence(Qt::Key_Escape));
+    connect(m_focusToEditorShortcut, &QShortcut::activated, this, &MainWindow::setFocusToEditor);
+
+    // New
+    m_newAction = new QAction(themeIcon("document-new", Constants::ICON_NEWFILE),
+                              tr("&New File or Project..."), this);
+    cmd = ActionManager::registerAction(m_newAction, Constants::NEW, globalContext);
+    cmd->setDefaultKeySequence(QKeySequence(QKeySequence::New));
+    mfile->addCommand(cmd, Constants::G_FILE_NEW);
+    connect(m_newAction, &QAction::triggered, this, &MainWindow::newFile);
+
+    // Open
+    m_openAction = new QAction(themeIcon("document-open", Constants::ICON_OPENFILE),
+                               tr("&Open File or Project..."), this);
+    cmd = ActionManager::registerAction(m_openAction, Constants::OPEN, globalContext);
+    cmd->setDefaultKeySequence(QKeySequence(QKeySequence::Open));
+    mfile->addCommand(cmd, Constants::G_FILE_OPEN);
+    connect(m_openAction, &QAction::triggered, this, &MainWindow::openFile);
+
+    // Open With
+    m_openWithAction = new QAction(tr("Open File &With..."), this);
+    cmd = ActionManager::registerAction(m_openWithAction, Constants::OPEN_WITH, globalContext);
+    mfile->addCommand(cmd, Constants::G_FILE_OPEN);
+    connect(m_openWithAction, &QAction::triggered, this, &MainWindow::openFileWith);
+
+    // Recent Files
+    ActionContainer *ac = ActionManager::createMenu(Constants::M_FILE_RECENTFILES);
+    mfile->addSubMenu(ac, Constants::G_FILE_OPEN);
+    ac->menu()->setTitle(tr("Recent &Files"));
+    // The main window enables the menu itself whenever it refills it.
+    ac->setInactiveBehavior(ActionContainer::Show);
+
+    // Save; editors supply the working action.
+    QAction *tmpaction = new QAction(themeIcon("document-save", Constants::ICON_SAVEFILE),
+                                     tr("&Save"), this);
+    tmpaction->setEnabled(false);
+    cmd = ActionManager::registerAction(tmpaction, Constants::SAVE, globalContext);
+    cmd->setDefaultKeySequence(QKeySequence(QKeySequence::Save));
+    cmd->setAttribute(Command::FollowActionText);
+    cmd->setDefaultText(tr("Save"));
+    mfile->addCommand(cmd, Constants::G_FILE_SAVE);
+
+    // Save As
+    tmpaction = new QAction(themeIcon("document-save-as"), tr("Save &As..."), this);
+    tmpaction->setEnabled(false);
+    cmd = ActionManager::registerAction(tmpaction, Constants::SAVEAS, globalContext);
+    cmd->setDefaultKeySequence(QKeySequence());
+    cmd->setAttribute(Command::FollowActionText);
+    cmd->setDefaultText(tr("Save As..."));
+    mfile->addCommand(cmd, Constants::G_FILE_SAVE);
+
+    // Save All
+    m_saveAllAction = new QAction(tr("Save A&ll"), this);
+    cmd = ActionManager::registerAction(m_saveAllAction, Constants::SAVEALL, globalContext);
+    cmd->setDefaultKeySequence(QKeySequence(tr("Ctrl+Shift+S")));
+    mfile->addCommand(cmd, Constants::G_FILE_SAVE);
+    connect(m_saveAllAction, &QAction::triggered, this, &MainWindow::saveAll);
+
+    // Print
+    tmpaction = new QAction(themeIcon("document-print"), tr("&Print..."), this);
+    tmpaction->setEnabled(false);
+    cmd = ActionManager::registerAction(tmpaction, Constants::PRINT, globalContext);
+    cmd->setDefaultKeySequence(QKeySequence(QKeySequence::Print));
+    mfile->addCommand(cmd, Constants::G_FILE_PRINT);
+
+    // Exit
+    m_exitAction = new QAction(themeIcon("application-exit"), tr("E&xit"), this);
+    cmd = ActionManager::registerAction(m_exitAction, Constants::EXIT, globalContext);
+    cmd->setDefaultKeySequence(QKeySequence(tr("Ctrl+Q")));
+    mfile->addCommand(cmd, Constants::G_FILE_OTHER);
+    connect(m_exitAction, &QAction::triggered, this, &MainWindow::exit);
+
+    // Undo
+    tmpaction = new QAction(themeIcon("edit-undo", Constants::ICON_UNDO), tr("&Undo"), this);
+    cmd = ActionManager::registerAction(tmpaction, Constants::UNDO, globalContext);
+    cmd->setDefaultKeySequence(QKeySequence(QKeySequence::Undo));
+    cmd->setAttribute(Command::FollowActionText);
+    cmd->setDefaultText(tr("Undo"));
+    medit->addCommand(cmd, Constants::G_EDIT_UNDOREDO);
+    tmpaction->setEnabled(false);
+
+    // Redo
+    tmpaction = new QAction(themeIcon("edit-redo", Constants::ICON_REDO), tr("&Redo"), this);
+    cmd = ActionManager::registerAction(tmpaction, Constants::REDO, globalContext);
+    cmd->setDefaultKeySequence(QKeySequence(QKeySequence::Redo));
+    cmd->setAttribute(Command::FollowActionText);
+    cmd->setDefaultText(tr("Redo"));
+    medit->addCommand(cmd, Constants::G_EDIT_UNDOREDO);
+    tmpaction->setEnabled(false);
+
+    // Cut
+    tmpaction = new QAction(themeIcon("edit-cut", Constants::ICON_CUT), tr("Cu&t"), this);
+    cmd = ActionManager::registerAction(tmpaction, Constants::CUT, globalContext);
+    cmd->setDefaultKeySequence(QKeySequence(QKeySequence::Cut));
+    medit->addCommand(cmd, Constants::G_EDIT_COPYPASTE);
+    tmpaction->setEnabled(false);
+
+    // Copy
+    tmpaction = new QAction(themeIcon("edit-copy", Constants::ICON_COPY), tr("&Copy"), this);
+    cmd = ActionManager::registerAction(tmpaction, Constants::COPY, globalContext);
+    cmd->setDefaultKeySequence(QKeySequence(QKeySequence::Copy));
+    medit->addCommand(cmd, Constants::G_EDIT_COPYPASTE);
+    tmpaction->setEnabled(false);
+
+    // Paste
+    tmpaction = new QAction(themeIcon("edit-paste", Constants::ICON_PASTE), tr("&Paste"), this);
+    cmd = ActionManager::registerAction(tmpaction, Constants::PASTE, globalContext);
+    cmd->setDefaultKeySequence(QKeySequence(QKeySequence::Paste));
+    medit->addCommand(cmd, Constants::G_EDIT_COPYPASTE);
+    tmpaction->setEnabled(false);
+
+    // Select All
+    tmpaction = new QAction(themeIcon("edit-select-all"), tr("Select &All"), this);
+    cmd = ActionManager::registerAction(tmpaction, Constants::SELECTALL, globalContext);
+    cmd->setDefaultKeySequence(QKeySequence(QKeySequence::SelectAll));
+    medit->addCommand(cmd, Constants::G_EDIT_SELECTALL);
+    tmpaction->setEnabled(false);
+
+    // Go to Line
+    tmpaction = new QAction(themeIcon("go-jump"), tr("&Go to Line..."), this);
+    cmd = ActionManager::registerAction(tmpaction, Constants::GOTO, globalContext);
+    cmd->setDefaultKeySequence(QKeySequence(tr("Ctrl+L")));
+    medit->addCommand(cmd, Constants::G_EDIT_OTHER);
+    tmpaction->setEnabled(false);
+
+    // Options
+    mtools->addGroup(Constants::G_TOOLS_OPTIONS);
+    mtools->addSeparator(globalContext, Constants::G_TOOLS_OPTIONS);
+    m_optionsAction = new QAction(tr("&Options..."), this);
+    cmd = ActionManager::registerAction(m_optionsAction, Constants::OPTIONS, globalContext);
+    mtools->addCommand(cmd, Constants::G_TOOLS_OPTIONS);
+    connect(m_optionsAction, &QAction::triggered, this, [this] { showOptionsDialog(); });
+
+    // Show Sidebar; the navigation side bar governs its state from here on.
+    m_toggleSideBarAction = new QAction(QIcon(QLatin1String(Constants::ICON_TOGGLE_SIDEBAR)),
+                                        tr("Show Sidebar"), this);
+    m_toggleSideBarAction->setCheckable(true);
+    m_toggleSideBarAction->setChecked(false);
+    cmd = ActionManager::registerAction(m_toggleSideBarAction, Constants::TOGGLE_SIDEBAR,
+                                        globalContext);
+    cmd->setAttribute(Command::FollowActionText);
+    cmd->setDefaultKeySequence(QKeySequence(tr("Alt+0")));
+    connect(m_toggleSideBarAction, &QAction::triggered, this, &MainWindow::setSidebarVisible);
+    m_toggleSideBarButton->setDefaultAction(cmd->action());
+    mwindow->addCommand(cmd, Constants::G_WINDOW_VIEWS);
+    m_toggleSideBarAction->setEnabled(false);
+
+    // Full Screen
+    m_toggleFullScreenAction = new QAction(tr("Full Screen"), this);
+    m_toggleFullScreenAction->setCheckable(true);
+    m_toggleFullScreenAction->setChecked(false);
+    cmd = ActionManager::registerAction(m_toggleFullScreenAction, Constants::TOGGLE_FULLSCREEN,
+                                        globalContext);
+    cmd->setDefaultKeySequence(QKeySequence(tr("Ctrl+Shift+F11")));
+    cmd->setAttribute(Command::FollowActionText);
+    mwindow->addCommand(cmd, Constants::G_WINDOW_SIZE);
+    connect(m_toggleFullScreenAction, &QAction::triggered, this, &MainWindow::setFullScreen);
+
+    // Window > Views
+    ActionContainer *mviews = ActionManager::createMenu(Constants::M_WINDOW_VIEWS);
+    mwindow->addSubMenu(mviews, Constants::G_WINDOW_VIEWS);
+    mviews->menu()->setTitle(tr("&Views"));
+
+    // About Veltranix
+    tmpaction = new QAction(themeIcon("help-about"), tr("About &Veltranix..."), this);
+    cmd = ActionManager::registerAction(tmpaction, Constants::ABOUT_VELTRANIX, globalContext);
+    mhelp->addCommand(cmd, Constants::G_HELP_ABOUT);
+    tmpaction->setEnabled(true);
+    connect(tmpaction, &QAction::triggered, this, &MainWindow::aboutVeltranix);
+
+    // About Plugins
+    tmpaction = new QAction(tr("About &Plugins..."), this);
+    cmd = ActionManager::registerAction(tmpaction, Constants::ABOUT_PLUGINS, globalContext);
+    mhelp->addCommand(cmd, Constants::G_HELP_ABOUT);
+    tmpaction->setEnabled(true);
+    connect(tmpaction, &QAction::triggered, this, &MainWindow::aboutPlugins);
+
+    // A fixed id, unlike the numbered separators made through a container.
+    tmpaction = new QAction(this);
+    tmpaction->setSeparator(true);
+    cmd = ActionManager::registerAction(tmpaction, Constants::HELP_SEP_ABOUT, globalContext);
+    mhelp->addCommand(cmd, Constants::G_HELP_ABOUT);
+}
+
+void MainWindow::newFile()
+{
+    showNewItemDialog(tr("New", "Title of dialog"), IWizard::allWizards(), QString());
+}
+
+void MainWindow::openFileWith()
+{
+    const QStringList fileNames = m_editorManager->getOpenFileNames();
+    for (const QString &fileName : fileNames) {
+        bool isExternal = false;
+        const Id editorId = m_editorManager->getOpenWithEditorId(fileName, &isExternal);
+        if (!editorId.isValid())
+            continue;
+        if (isExternal)
+            EditorManager::openExternalEditor(fileName, editorId);
+        else
+            EditorManager::openEditor(fileName, editorId, EditorManager::SwitchToPreferredMode);
+    }
+}
+
+void MainWindow::aboutToShowRecentFiles()
+{
+    ActionContainer *aci = ActionManager::actionContainer(Constants::M_FILE_RECENTFILES);
+    if (!aci)
+        return;
+    QMenu *menu = aci->menu();
+    menu->clear();
+
+    const QList<DocumentManager::RecentFile> recentFiles = DocumentManager::recentFiles();
+    if (recentFiles.isEmpty()) {
+        menu->setEnabled(false);
+        return;
+    }
+    for (const DocumentManager::RecentFile &file : recentFiles) {
+        QAction *action = menu->addAction(
+            QDir::toNativeSeparators(Utils::withTildeHomePath(file.first)));
+        action->setData(QVariant::fromValue(file));
+        connect(action, &QAction::triggered, this, &MainWindow::openRecentFile);
+    }
+    menu->setEnabled(true);
+    menu->addSeparator();
+    QAction *clearAction = menu->addAction(QCoreApplication::translate("Core", "Clear Menu"));
+    connect(clearAction, &QAction::triggered,
+            DocumentManager::instance(), &DocumentManager::clearRecentFiles);
+}
+
+void MainWindow::openRecentFile()
+{
+    auto action = qobject_cast<const QAction *>(sender());
+    if (!action)
+        return;
+    const DocumentManager::RecentFile file = action->data().value<DocumentManager::RecentFile>();
+    // A file that went away since it was listed is the usual way for this to fail.
+    const QString reason = unopenableReason(file.first, false);
+    if (!reason.isEmpty()) {
+        showUnopenableFiles(QStringList(reason));
+        return;
+    }
+    EditorManager::openEditor(file.first, file.second, EditorManager::SwitchToPreferredMode);
+}
+
+// Whether the drop carries local files; collects them, in URL order, when asked to.
+static bool isDesktopFileManagerDrop(const QMimeData *d, QStringList *files = nullptr)
+{
+    if (files)
+        files->clear();
+    if (!d || !d->hasUrls())
+        return false;
+    bool hasFiles = false;
+    for (const QUrl &url : d->urls()) {
+        const QString fileName = url.toLocalFile();
+        if (fileName.isEmpty())
+            continue;
+        hasFiles = true;
+        if (!files)
+            break;
+        files->append(fileName);
+    }
+    return hasFiles;
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (isDesktopFileManagerDrop(event->mimeData()) && m_filesToOpenDelayed.isEmpty())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    QStringList files;
+    if (!isDesktopFileManagerDrop(event->mimeData(), &files)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    m_filesToOpenDelayed.append(files);
+    // Opening may show dialogs; let the drag source finish its drag first.
+    QTimer::singleShot(50, this, &MainWindow::openDelayedFiles);
+}
+
+void MainWindow::openDelayedFiles()
+{
+    if (m_filesToOpenDelayed.isEmpty())
+        return;
+    activateWindow();
+    raise();
+    // Emptied only afterwards: drags stay refused while a message about these files is open.
+    const QStringList files = m_filesToOpenDelayed;
+    openFiles(files, ICore::SwitchModeOnOpen);
+    m_filesToOpenDelayed.clear();
+}
+
+void MainWindow::aboutVeltranix()
+{
+    if (!m_versionDialog) {
+        m_versionDialog = new VersionDialog(this);
+        connect(m_versionDialog, &QDialog::finished, this, &MainWindow::destroyVersionDialog);
+    }
+    m_versionDialog->show();
+}
+
+void MainWindow::destroyVersionDialog()
+{
+    if (m_versionDialog) {
+        m_versionDialog->deleteLater();
+        m_versionDialog = nullptr;
+    }
+}
+
+void MainWindow::aboutPlugins()
+{
+    PluginDialog dialog(this);
+    dialog.exec();
 }
 
 } // namespace Internal

@@ -47,6 +47,7 @@ class ShortcutSettings;
 class StatusBarManager;
 class SystemEditor;
 class ToolSettings;
+class VersionDialog;
 
 // The IDE's one top-level window and the owner of the core: it creates the managers in a fixed
 // order, runs the start-up steps driven by the core plugin, keeps the window settings, tracks the
@@ -95,6 +96,8 @@ signals:
     void windowActivated();
 
 public slots:
+    void newFile();
+    void openFileWith();
     void exit();
     void setFullScreen(bool on);
 
@@ -110,15 +113,23 @@ public slots:
                                 QWidget *parent = nullptr);
 
     void openFile();
+    void aboutToShowRecentFiles();
+    void openRecentFile();
     void setFocusToEditor();
     void saveAll();
+    void aboutVeltranix();
+    void aboutPlugins();
 
 private slots:
     void updateFocusWidget(QWidget *old, QWidget *now);
     void setSidebarVisible(bool visible);
+    void destroyVersionDialog();
+    void openDelayedFiles();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -128,6 +139,9 @@ private:
     void contextObjectDestroyed(QObject *context);
     void readSettings();
     void saveSettings();
+    void createDefaultMenus();
+    void createDefaultActions();
+    void showUnopenableFiles(const QStringList &reasons);
 
     ICore *m_coreInterface = nullptr;
     Context m_additionalContexts;
@@ -152,6 +166,7 @@ private:
     QPointer<NavigationWidget> m_navigationWidget;
     RightPaneWidget *m_rightPaneWidget = nullptr;
     StatusBarWidget *m_outputView = nullptr;
+    VersionDialog *m_versionDialog = nullptr;
 
     IContext *m_currentContextObject = nullptr;
     QHash<QWidget *, IContext *> m_contextWidgets;
@@ -161,8 +176,16 @@ private:
     MimeTypeSettings *m_mimeTypeSettingsPage = nullptr;
     SystemEditor *m_systemEditor = nullptr;
 
-    QToolButton *m_toggleSideBarButton = nullptr;
+    QShortcut *m_focusToEditorShortcut = nullptr;
+    QAction *m_newAction = nullptr;
+    QAction *m_openAction = nullptr;
+    QAction *m_openWithAction = nullptr;
+    QAction *m_saveAllAction = nullptr;
+    QAction *m_exitAction = nullptr;
+    QAction *m_optionsAction = nullptr;
+    QAction *m_toggleSideBarAction = nullptr;
     QAction *m_toggleFullScreenAction = nullptr;
+    QToolButton *m_toggleSideBarButton = nullptr;
 
     QColor m_overrideColor;
     QStringList m_filesToOpenDelayed;

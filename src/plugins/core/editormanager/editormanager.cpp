@@ -6,13 +6,18 @@
 #include "../icorelistener.h"
 #include "../iexternaleditor.h"
 #include "../imode.h"
+#include "../ieditorfactory.h"
+#include "../mimedatabase.h"
 #include "../modemanager.h"
 #include "../settingsdatabase.h"
 
 #include <modulix/pluginmanager.h>
 
 #include <QDebug>
+#include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QMainWindow>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -105,6 +110,10 @@ EditorManager::EditorManager(QWidget *parent)
 
 EditorManager::~EditorManager()
 {
+    // Editors are children; they must not call back into a half-destroyed manager.
+    for (IEditor *editor : qAsConst(m_editors))
+        disconnect(editor, &QObject::destroyed, this, &EditorManager::editorDestroyed);
+    m_currentEditor = nullptr;
     m_instance = nullptr;
     if (m_coreListener) {
         Modulix::PluginManager::removeObject(m_coreListener);
@@ -157,9 +166,16 @@ IEditor *EditorManager::currentEditor()
 bool EditorManager::closeAllEditors(bool askAboutModifiedEditors)
 {
     Q_UNUSED(askAboutModifiedEditors)
+    const QList<IEditor *> editors = m_editors;
+    m_editors.clear();
     if (m_currentEditor) {
         m_currentEditor = nullptr;
         emit currentEditorChanged(nullptr);
+    }
+    for (IEditor *editor : editors) {
+        disconnect(editor, &QObject::destroyed, this, &EditorManager::editorDestroyed);
+        ICore::removeContextObject(editor);
+        delete editor;
     }
     return true;
 }
@@ -178,15 +194,140 @@ Id EditorManager::getOpenWithEditorId(const QString &fileName, bool *isExternalE
     return Id();
 }
 
+QString EditorManager::splitLineNumber(QString *fileName)
+{
+    int pos = fileName->size();
+    while (pos > 0 && fileName->at(pos - 1).isNumber())
+        --pos;
+    if (pos == 0)
+        return QString();
+    const QChar separator = fileName->at(pos - 1);
+    if (separator != QLatin1Char(':') && separator != QLatin1Char('+'))
+        return QString();
+    const QString candidate = fileName->mid(pos);
+    bool ok = true;
+    if (!candidate.isEmpty())
+        candidate.toInt(&ok, 10);
+    if (!ok)
+        return QString();
+    const QString suffix = fileName->mid(pos - 1);
+    fileName->truncate(pos - 1);
+    return suffix;
+}
+
+static IEditorFactory *editorFactoryForFile(const QString &fileName)
+{
+    QString typeName = QLatin1String("text/plain");
+    if (MimeDatabase *db = ICore::mimeDatabase()) {
+        if (const MimeType type = db->findByFile(QFileInfo(fileName)))
+            typeName = type.type();
+    }
+    for (IEditorFactory *factory : Modulix::PluginManager::getObjects<IEditorFactory>()) {
+        if (factory->mimeTypes().contains(typeName))
+            return factory;
+    }
+    qWarning("%s unable to find an editor factory for %s (%s)", Q_FUNC_INFO,
+             qPrintable(fileName), qPrintable(typeName));
+    return nullptr;
+}
+
 IEditor *EditorManager::openEditor(const QString &fileName, const Id &editorId,
                                    OpenEditorFlags flags, bool *newEditor)
 {
     Q_UNUSED(editorId)
-    Q_UNUSED(flags)
+    EditorManager *em = m_instance;
+    if (!em)
+        return nullptr;
+    QString name = fileName;
+    int line = -1;
+    if (flags & AllowLineNumberSuffix) {
+        const QString suffix = splitLineNumber(&name);
+        if (!suffix.isNull())
+            line = suffix.mid(1).toInt();
+    }
+    if (name.isEmpty())
+        return nullptr;
     if (newEditor)
         *newEditor = false;
-    qWarning() << "EditorManager::openEditor: no editor can open" << fileName;
-    return nullptr;
+
+    const QString cleanName = QFileInfo(name).absoluteFilePath();
+    for (IEditor *editor : qAsConst(em->m_editors)) {
+        IDocument *document = editor->document();
+        if (document && QFileInfo(document->fileName()).absoluteFilePath() == cleanName) {
+            if (flags & AllowLineNumberSuffix)
+                editor->gotoLine(line, -1);
+            return em->activateEditor(editor, flags);
+        }
+    }
+
+    IEditorFactory *factory = editorFactoryForFile(name);
+    if (!factory)
+        return nullptr;
+    IEditor *editor = factory->createEditor(em);
+    if (!editor)
+        return nullptr;
+
+    QString errorString;
+    if (!editor->openFile(&errorString, name, name)) {
+        QMessageBox::critical(ICore::mainWindow(), tr("File Error"), errorString);
+        delete editor;
+        return nullptr;
+    }
+
+    em->m_editors.append(editor);
+    connect(editor, &QObject::destroyed, em, &EditorManager::editorDestroyed);
+    if (QWidget *w = editor->widget())
+        em->layout()->addWidget(w);
+    ICore::addContextObject(editor);
+    if (IDocument *document = editor->document())
+        DocumentManager::addToRecentFiles(document->fileName(), editorId);
+    if (newEditor)
+        *newEditor = true;
+    IEditor *result = em->activateEditor(editor, flags);
+    if (flags & AllowLineNumberSuffix)
+        editor->gotoLine(line, -1);
+    return result;
+}
+
+IEditor *EditorManager::activateEditor(IEditor *editor, OpenEditorFlags flags)
+{
+    if (!editor || !m_editors.contains(editor))
+        return nullptr;
+    if (flags & NoActivate)
+        return editor;
+    for (IEditor *other : qAsConst(m_editors)) {
+        if (other != editor && other->widget())
+            other->widget()->hide();
+    }
+    if (QWidget *w = editor->widget())
+        w->show();
+    if (flags & SwitchToPreferredMode)
+        ModeManager::activateMode(Id("Edit"));
+    if (m_currentEditor != editor) {
+        m_currentEditor = editor;
+        emit currentEditorChanged(editor);
+    }
+    if (QWidget *w = editor->widget())
+        w->setFocus(Qt::OtherFocusReason);
+    return editor;
+}
+
+QList<IEditor *> EditorManager::openedEditors() const
+{
+    return m_editors;
+}
+
+void EditorManager::editorDestroyed(QObject *editor)
+{
+    // Only the address is left of an editor that is being destroyed.
+    for (int i = m_editors.size() - 1; i >= 0; --i) {
+        if (static_cast<QObject *>(m_editors.at(i)) == editor)
+            m_editors.removeAt(i);
+    }
+    if (static_cast<QObject *>(m_currentEditor) == editor) {
+        m_currentEditor = m_editors.isEmpty() ? nullptr : m_editors.last();
+        emit currentEditorChanged(m_currentEditor);
+    }
 }
 
 bool EditorManager::openExternalEditor(const QString &fileName, const Id &editorId)

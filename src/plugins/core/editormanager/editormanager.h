@@ -75,6 +75,12 @@ public:
     static IEditor *openEditor(const QString &fileName, const Id &editorId = Id(),
                                OpenEditorFlags flags = OpenEditorFlags(),
                                bool *newEditor = nullptr);
+    // Makes an open editor the current one.
+    IEditor *activateEditor(IEditor *editor, OpenEditorFlags flags = OpenEditorFlags());
+    QList<IEditor *> openedEditors() const;
+    // Removes a line-number suffix (":12", "+12", a lone ":") from the name in place and
+    // returns it, separator included; a null string when there is none.
+    static QString splitLineNumber(QString *fileName);
     static bool openExternalEditor(const QString &fileName, const Id &editorId);
 
     IDocument::ReloadSetting reloadSetting() const;
@@ -93,9 +99,11 @@ private slots:
 
 private:
     void updateAutoSave();
+    void editorDestroyed(QObject *editor);
 
     Internal::EditorClosingCoreListener *m_coreListener = nullptr;
     IEditor *m_currentEditor = nullptr;
+    QList<IEditor *> m_editors;
     IDocument::ReloadSetting m_reloadSetting = IDocument::AskEveryTime;
     bool m_autoSaveEnabled = true;
     int m_autoSaveInterval = 5;
