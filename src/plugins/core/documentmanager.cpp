@@ -291,6 +291,16 @@ void DocumentManager::readSettings()
     s->endGroup();
 }
 
+void DocumentManager::setUseProjectsDirectory(bool use)
+{
+    d->m_useProjectsDirectory = use;
+}
+
+void DocumentManager::setProjectsDirectory(const QString &directory)
+{
+    d->m_projectsDirectory = directory;
+}
+
 bool DocumentManager::useProjectsDirectory()
 {
     return d->m_useProjectsDirectory;

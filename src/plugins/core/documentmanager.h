@@ -54,7 +54,9 @@ public:
     static void saveSettings();
 
     static bool useProjectsDirectory();
+    static void setUseProjectsDirectory(bool use);
     static QString projectsDirectory();
+    static void setProjectsDirectory(const QString &directory);
     static QString fileDialogLastVisitedDirectory();
     static void setFileDialogLastVisitedDirectory(const QString &directory);
     static QString fileDialogInitialDirectory();

@@ -276,8 +276,13 @@ IEditor *EditorManager::openEditor(const QString &fileName, const Id &editorId,
 
     em->m_editors.append(editor);
     connect(editor, &QObject::destroyed, em, &EditorManager::editorDestroyed);
-    if (QWidget *w = editor->widget())
+    if (QWidget *w = editor->widget()) {
+        if (!em->layout()) {
+            auto layout = new QVBoxLayout(em);
+            layout->setContentsMargins(0, 0, 0, 0);
+        }
         em->layout()->addWidget(w);
+    }
     ICore::addContextObject(editor);
     if (IDocument *document = editor->document())
         DocumentManager::addToRecentFiles(document->fileName(), editorId);

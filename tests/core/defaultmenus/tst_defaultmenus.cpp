@@ -1,0 +1,468 @@
+// The menu bar, menus, commands and keys the main window registers at start-up, and the
+// return-to-editor logic behind Escape. The main window creates process-wide singletons, so
+// this suite has its own executable.
+
+#include <core/actionmanager/actioncontainer.h>
+#include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/command.h>
+#include <core/coreconstants.h>
+#include <core/coreplugin.h>
+#include <core/editormanager/editormanager.h>
+#include <core/editormanager/ieditor.h>
+#include <core/findplaceholder.h>
+#include <core/icore.h>
+#include <core/idocument.h>
+#include <core/ieditorfactory.h>
+#include <core/imode.h>
+#include <core/mimedatabase.h>
+#include <core/modemanager.h>
+#include <core/outputpane.h>
+#include <core/outputpanemanager.h>
+#include <core/rightpane.h>
+#include <modulix/pluginmanager.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace Core;
+
+namespace {
+
+class TestDocument : public IDocument
+{
+public:
+    explicit TestDocument(const QString &fileName) : m_fileName(fileName) {}
+    bool save(QString *, const QString &, bool) override { return true; }
+    QString fileName() const override { return m_fileName; }
+    QString defaultPath() const override { return QString(); }
+    QString proposedFileName() const override { return QString(); }
+    QString mimeType() const override { return QLatin1String("application/octet-stream"); }
+    bool isModified() const override { return false; }
+    bool canSaveAs() const override { return true; }
+    bool reload(QString *, ReloadAction, ChangeType) override { return true; }
+    void rename(const QString &) override {}
+
+    QString m_fileName;
+};
+
+class TestEditor : public IEditor
+{
+public:
+    explicit TestEditor(QWidget *parent)
+    {
+        setParent(parent);
+        auto w = new QWidget;
+        m_edit = new QLineEdit(w);
+        w->setFocusProxy(m_edit);
+        setWidget(w);
+        setContext(Context("Test.Editor"));
+    }
+    ~TestEditor() override { delete widget(); }
+    bool openFile(QString *, const QString &fileName, const QString &) override
+    {
+        m_document.reset(new TestDocument(fileName));
+        return true;
+    }
+    IDocument *document() override { return m_document.data(); }
+
+    QScopedPointer<TestDocument> m_document;
+    QLineEdit *m_edit;
+};
+
+class TestEditorFactory : public IEditorFactory
+{
+public:
+    QStringList mimeTypes() const override
+    {
+        return QStringList(QLatin1String("application/octet-stream"));
+    }
+    IDocument *open(const QString &) override { return nullptr; }
+    IEditor *createEditor(QWidget *parent) override { return new TestEditor(parent); }
+};
+
+class TestMode : public IMode
+{
+public:
+    TestMode()
+    {
+        setId(Id("Test.Mode"));
+        setDisplayName(QLatin1String("Test"));
+        setPriority(10);
+        setWidget(new QWidget);
+    }
+};
+
+QStringList entriesOf(QMenu *menu)
+{
+    QStringList rc;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            rc.append(QLatin1String("--"));
+        else if (action->isVisible())
+            rc.append(action->text());
+    }
+    return rc;
+}
+
+} // namespace
+
+class tst_DefaultMenus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void menuBar();
+    void menuEntries_data();
+    void menuEntries();
+    void defaultKeys_data();
+    void defaultKeys();
+    void enabledStates();
+    void pluginItemsFollowTheCoreItems();
+    void sidebarButtonFollowsCommand();
+    void fullScreenToggles();
+    void escapeShortcutIsRegistered();
+    void escapeSwitchesToEditMode();
+    void escapeMovesFocusToEditor();
+    void escapeUnmaximizesOutputPane();
+    void escapeHidesPanes();
+
+private:
+    QTemporaryDir m_dir;
+    Modulix::PluginManager *m_pluginManager = nullptr;
+    Internal::CorePlugin *m_plugin = nullptr;
+    TestEditorFactory m_factory;
+    TestMode *m_otherMode = nullptr;
+};
+
+void tst_DefaultMenus::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_pluginManager = new Modulix::PluginManager;
+    Modulix::PluginManager::setSettings(
+        new QSettings(m_dir.filePath(QLatin1String("config/Veltranix.ini")), QSettings::IniFormat));
+    Modulix::PluginManager::setGlobalSettings(
+        new QSettings(m_dir.filePath(QLatin1String("system/Veltranix.ini")), QSettings::IniFormat));
+    m_plugin = new Internal::CorePlugin;
+    QString error;
+    QVERIFY2(m_plugin->initializePlugin(QStringList(), &error), qPrintable(error));
+    m_otherMode = new TestMode;
+    Modulix::PluginManager::addObject(m_otherMode);
+    Modulix::PluginManager::addObject(&m_factory);
+    m_plugin->allPluginsInitialized();
+    QVERIFY(m_plugin->initializeLater());
+    // The containers update on the first turns of the event loop.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void tst_DefaultMenus::cleanupTestCase()
+{
+    Modulix::PluginManager::removeObject(&m_factory);
+    Modulix::PluginManager::removeObject(m_otherMode);
+    EditorManager::instance()->closeAllEditors(false);
+    m_plugin->prepareShutdown();
+    delete m_plugin;
+    delete m_otherMode;
+    delete m_pluginManager;
+}
+
+void tst_DefaultMenus::menuBar()
+{
+    QMainWindow *mw = ICore::mainWindow();
+    ActionContainer *bar = ActionManager::actionContainer(Constants::MENU_BAR);
+    QVERIFY(bar);
+    QCOMPARE(mw->menuBar(), bar->menuBar());
+
+    QStringList titles;
+    for (QAction *action : mw->menuBar()->actions())
+        titles.append(action->text());
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Tools", "&Window", "&Help"}));
+}
+
+void tst_DefaultMenus::menuEntries_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("entries");
+
+    QTest::newRow("File") << QString(Constants::M_FILE)
+                          << QStringList({"&New File or Project...", "&Open File or Project...",
+                                          "Open File &With...", "Recent &Files", "--", "&Save",
+                                          "Save &As...", "Save A&ll", "--", "--", "&Print...",
+                                          "--", "E&xit"});
+    QTest::newRow("Edit") << QString(Constants::M_EDIT)
+                          << QStringList({"&Undo", "&Redo", "--", "Cu&t", "&Copy", "&Paste", "--",
+                                          "Select &All", "--", "--", "&Go to Line..."});
+    QTest::newRow("Tools") << QString(Constants::M_TOOLS) << QStringList({"--", "&Options..."});
+    QTest::newRow("Window") << QString(Constants::M_WINDOW)
+                            << QStringList({"Full Screen", "Show Sidebar", "&Views"});
+    QTest::newRow("Help") << QString(Constants::M_HELP)
+                          << QStringList({"About &Veltranix...", "About &Plugins...", "--"});
+}
+
+void tst_DefaultMenus::menuEntries()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, entries);
+    ActionContainer *container = ActionManager::actionContainer(Id(menu));
+    QVERIFY(container);
+    QVERIFY(container->menu());
+    QCOMPARE(entriesOf(container->menu()), entries);
+}
+
+void tst_DefaultMenus::defaultKeys_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QKeySequence>("key");
+
+    QTest::newRow("New") << QString(Constants::NEW) << QKeySequence(QKeySequence::New);
+    QTest::newRow("Open") << QString(Constants::OPEN) << QKeySequence(QKeySequence::Open);
+    QTest::newRow("Open With") << QString(Constants::OPEN_WITH) << QKeySequence();
+    QTest::newRow("Save") << QString(Constants::SAVE) << QKeySequence(QKeySequence::Save);
+    QTest::newRow("Save As") << QString(Constants::SAVEAS) << QKeySequence();
+    QTest::newRow("Save All") << QString(Constants::SAVEALL) << QKeySequence("Ctrl+Shift+S");
+    QTest::newRow("Print") << QString(Constants::PRINT) << QKeySequence(QKeySequence::Print);
+    QTest::newRow("Exit") << QString(Constants::EXIT) << QKeySequence("Ctrl+Q");
+    QTest::newRow("Undo") << QString(Constants::UNDO) << QKeySequence(QKeySequence::Undo);
+    QTest::newRow("Redo") << QString(Constants::REDO) << QKeySequence(QKeySequence::Redo);
+    QTest::newRow("Cut") << QString(Constants::CUT) << QKeySequence(QKeySequence::Cut);
+    QTest::newRow("Copy") << QString(Constants::COPY) << QKeySequence(QKeySequence::Copy);
+    QTest::newRow("Paste") << QString(Constants::PASTE) << QKeySequence(QKeySequence::Paste);
+    QTest::newRow("Select All") << QString(Constants::SELECTALL)
+                                << QKeySequence(QKeySequence::SelectAll);
+    QTest::newRow("Go to Line") << QString(Constants::GOTO) << QKeySequence("Ctrl+L");
+    QTest::newRow("Options") << QString(Constants::OPTIONS) << QKeySequence();
+    QTest::newRow("Show Sidebar") << QString(Constants::TOGGLE_SIDEBAR) << QKeySequence("Alt+0");
+    QTest::newRow("Full Screen") << QString(Constants::TOGGLE_FULLSCREEN)
+                                 << QKeySequence("Ctrl+Shift+F11");
+    QTest::newRow("About") << QString(Constants::ABOUT_VELTRANIX) << QKeySequence();
+    QTest::newRow("About Plugins") << QString(Constants::ABOUT_PLUGINS) << QKeySequence();
+    QTest::newRow("Return to editor") << QString(Constants::S_RETURNTOEDITOR)
+                                      << QKeySequence(Qt::Key_Escape);
+}
+
+void tst_DefaultMenus::defaultKeys()
+{
+    QFETCH(QString, command);
+    QFETCH(QKeySequence, key);
+    Command *cmd = ActionManager::command(Id(command));
+    QVERIFY2(cmd, qPrintable(command));
+    QCOMPARE(cmd->defaultKeySequence(), key);
+    QCOMPARE(cmd->keySequence(), key);
+}
+
+void tst_DefaultMenus::enabledStates()
+{
+    const QStringList enabled{Constants::NEW, Constants::OPEN, Constants::OPEN_WITH,
+                              Constants::SAVEALL, Constants::EXIT, Constants::OPTIONS,
+                              Constants::TOGGLE_FULLSCREEN, Constants::ABOUT_VELTRANIX,
+                              Constants::ABOUT_PLUGINS};
+    const QStringList disabled{Constants::SAVE, Constants::SAVEAS, Constants::PRINT,
+                               Constants::UNDO, Constants::REDO, Constants::CUT, Constants::COPY,
+                               Constants::PASTE, Constants::SELECTALL, Constants::GOTO,
+                               Constants::TOGGLE_SIDEBAR};
+    for (const QString &id : enabled) {
+        Command *cmd = ActionManager::command(Id(id));
+        QVERIFY2(cmd && cmd->action()->isEnabled(), qPrintable(id));
+    }
+    for (const QString &id : disabled) {
+        Command *cmd = ActionManager::command(Id(id));
+        QVERIFY2(cmd && !cmd->action()->isEnabled(), qPrintable(id));
+    }
+
+    // Nothing in the Edit menu works in the global context alone.
+    QVERIFY(!ActionManager::actionContainer(Constants::M_EDIT)->menu()->menuAction()->isEnabled());
+    QVERIFY(ActionManager::actionContainer(Constants::M_FILE)->menu()->menuAction()->isEnabled());
+    // The Recent Files entry is the main window's to enable, never its container's.
+    ActionContainer *recent = ActionManager::actionContainer(Constants::M_FILE_RECENTFILES);
+    QCOMPARE(recent->inactiveBehavior(), ActionContainer::Show);
+    QVERIFY(recent->menu()->menuAction()->isVisible());
+
+    // Save and Undo follow the text of the action that a more specific context registers.
+    QVERIFY(ActionManager::command(Constants::SAVE)->hasAttribute(Command::FollowActionText));
+    QVERIFY(ActionManager::command(Constants::UNDO)->hasAttribute(Command::FollowActionText));
+    QVERIFY(!ActionManager::command(Constants::CUT)->hasAttribute(Command::FollowActionText));
+}
+
+void tst_DefaultMenus::pluginItemsFollowTheCoreItems()
+{
+    const Context global(Constants::C_GLOBAL);
+    QMainWindow *mw = ICore::mainWindow();
+
+    ActionContainer *view = ActionManager::createMenu("Test.Menu.View");
+    view->menu()->setTitle(QLatin1String("View"));
+    ActionManager::actionContainer(Constants::MENU_BAR)->addSubMenu(view, Constants::G_VIEW);
+
+    auto helpAction = new QAction(QLatin1String("Plugin Help"), mw);
+    ActionContainer *help = ActionManager::actionContainer(Constants::M_HELP);
+    help->addCommand(ActionManager::registerAction(helpAction, "Test.HelpItem", global),
+                     Constants::G_HELP_ABOUT);
+    auto saveAction = new QAction(QLatin1String("Save Session"), mw);
+    ActionContainer *file = ActionManager::actionContainer(Constants::M_FILE);
+    file->addCommand(ActionManager::registerAction(saveAction, "Test.SaveItem", global),
+                     Constants::G_FILE_SAVE);
+
+    QStringList titles;
+    for (QAction *action : mw->menuBar()->actions())
+        titles.append(action->text());
+    QCOMPARE(titles, QStringList({"&File", "&Edit", "View", "&Tools", "&Window", "&Help"}));
+
+    QCOMPARE(entriesOf(help->menu()).mid(2), QStringList({"--", "Plugin Help"}));
+    const QStringList fileEntries = entriesOf(file->menu());
+    QCOMPARE(fileEntries.indexOf(QLatin1String("Save Session")),
+             fileEntries.indexOf(QLatin1String("Save A&ll")) + 1);
+}
+
+void tst_DefaultMenus::sidebarButtonFollowsCommand()
+{
+    Command *cmd = ActionManager::command(Constants::TOGGLE_SIDEBAR);
+    QVERIFY(cmd);
+    QToolButton *button = nullptr;
+    for (QToolButton *b : ICore::statusBar()->findChildren<QToolButton *>()) {
+        if (b->defaultAction() == cmd->action())
+            button = b;
+    }
+    QVERIFY2(button, "no status bar button shows the Show Sidebar command");
+    QVERIFY(cmd->action()->isCheckable());
+    QVERIFY(!cmd->action()->isChecked());
+}
+
+void tst_DefaultMenus::fullScreenToggles()
+{
+    QMainWindow *mw = ICore::mainWindow();
+    QAction *action = ActionManager::command(Constants::TOGGLE_FULLSCREEN)->action();
+    QVERIFY(action->isCheckable());
+    QVERIFY(!action->isChecked());
+    action->trigger();
+    QTRY_VERIFY(mw->windowState() & Qt::WindowFullScreen);
+    QTRY_VERIFY(action->isChecked());
+    action->trigger();
+    QTRY_VERIFY(!(mw->windowState() & Qt::WindowFullScreen));
+    QTRY_VERIFY(!action->isChecked());
+}
+
+// Escape, sent to whatever has the focus in the active main window.
+static void pressEscape()
+{
+    QMainWindow *mw = ICore::mainWindow();
+    mw->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mw));
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : mw;
+    QTest::keyClick(target, Qt::Key_Escape);
+}
+
+void tst_DefaultMenus::escapeShortcutIsRegistered()
+{
+    Command *cmd = ActionManager::command(Constants::S_RETURNTOEDITOR);
+    QVERIFY(cmd);
+    QVERIFY(cmd->shortcut());
+    QCOMPARE(cmd->shortcut()->parent(), ICore::mainWindow());
+    QCOMPARE(cmd->shortcut()->key(), QKeySequence(Qt::Key_Escape));
+    // It is not in any menu.
+    for (QMenu *menu : ICore::mainWindow()->menuBar()->findChildren<QMenu *>()) {
+        for (QAction *action : menu->actions())
+            QVERIFY(!action->shortcuts().contains(QKeySequence(Qt::Key_Escape)));
+    }
+}
+
+void tst_DefaultMenus::escapeSwitchesToEditMode()
+{
+    // No editor and no pane: back to the edit mode.
+    QVERIFY(!EditorManager::currentEditor());
+    ModeManager::activateMode(m_otherMode->id());
+    QCOMPARE(ModeManager::currentMode(), m_otherMode);
+    pressEscape();
+    QCOMPARE(ModeManager::currentMode()->id(), Id(Constants::MODE_EDIT));
+
+    // Rebound by the user, Escape no longer returns; the new key does.
+    Command *cmd = ActionManager::command(Constants::S_RETURNTOEDITOR);
+    cmd->setKeySequence(QKeySequence(QLatin1String("Ctrl+E")));
+    ModeManager::activateMode(m_otherMode->id());
+    pressEscape();
+    QCOMPARE(ModeManager::currentMode(), m_otherMode);
+    QTest::keyClick(ICore::mainWindow(), Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(ModeManager::currentMode()->id(), Id(Constants::MODE_EDIT));
+    cmd->setKeySequence(cmd->defaultKeySequence());
+}
+
+void tst_DefaultMenus::escapeMovesFocusToEditor()
+{
+    QMainWindow *mw = ICore::mainWindow();
+    mw->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mw));
+    ModeManager::activateMode(Id(Constants::MODE_EDIT));
+    QTemporaryFile file(m_dir.filePath(QLatin1String("XXXXXX.so")));
+    QVERIFY(file.open());
+    auto editor = static_cast<TestEditor *>(EditorManager::openEditor(file.fileName()));
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->m_edit->hasFocus());
+
+    // The focus elsewhere and the right pane shown: Escape only takes the focus back.
+    RightPaneWidget::instance()->setShown(true);
+    QVERIFY(RightPanePlaceHolder::current());
+    QTRY_VERIFY(RightPanePlaceHolder::current()->isVisible());
+    QLineEdit elsewhere(mw);
+    elsewhere.show();
+    elsewhere.setFocus();
+    QTRY_VERIFY(elsewhere.hasFocus());
+    pressEscape();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(editor->m_edit));
+    QVERIFY(RightPanePlaceHolder::current()->isVisible());
+
+    // With the focus in the editor, the next Escape hides the right pane.
+    pressEscape();
+    QVERIFY(!RightPanePlaceHolder::current()->isVisible());
+    QCOMPARE(ModeManager::currentMode()->id(), Id(Constants::MODE_EDIT));
+}
+
+void tst_DefaultMenus::escapeUnmaximizesOutputPane()
+{
+    OutputPanePlaceHolder *pane = OutputPanePlaceHolder::getCurrent();
+    QVERIFY(pane);
+    pane->setVisible(true);
+    pane->maximizeOrMinimize(true);
+    QVERIFY(pane->isMaximized());
+    pressEscape();
+    QVERIFY(!pane->isMaximized());
+    // Unmaximizing ends the handling: the pane itself stays.
+    QVERIFY(pane->isVisible());
+}
+
+void tst_DefaultMenus::escapeHidesPanes()
+{
+    QVERIFY(EditorManager::currentEditor());
+    QTRY_VERIFY(EditorManager::currentEditor()->widget()->hasFocus()
+                || EditorManager::currentEditor()->widget()->focusWidget()
+                       == QApplication::focusWidget());
+    QWidget find;
+    auto findPlace = new FindToolBarPlaceHolder(&find, &find);
+    FindToolBarPlaceHolder::setCurrent(findPlace);
+    find.show();
+    QVERIFY(findPlace->isVisible());
+    pressEscape();
+    QVERIFY(!findPlace->isVisible());
+    QVERIFY(!OutputPanePlaceHolder::getCurrent()->isVisible());
+    QCOMPARE(ModeManager::currentMode()->id(), Id(Constants::MODE_EDIT));
+    FindToolBarPlaceHolder::setCurrent(nullptr);
+
+    // Nothing left to hide: Escape stays in the edit mode.
+    pressEscape();
+    QCOMPARE(ModeManager::currentMode()->id(), Id(Constants::MODE_EDIT));
+}
+
+QTEST_MAIN(tst_DefaultMenus)
+
+#include "tst_defaultmenus.moc"
