@@ -22,7 +22,10 @@ namespace Internal {
 class DesignModeCoreListener : public ICoreListener
 {
 public:
-    explicit DesignModeCoreListener(DesignMode *mode) : m_mode(mode) {}
+    explicit DesignModeCoreListener(DesignMode *mode)
+        : m_mode(mode)
+    {
+    }
 
     bool coreAboutToClose() override
     {
@@ -83,8 +86,7 @@ DesignMode::DesignMode()
     Modulix::PluginManager::addObject(d->m_coreListener);
 
     if (EditorManager *em = EditorManager::instance()) {
-        connect(em, &EditorManager::currentEditorChanged,
-                this, &DesignMode::currentEditorChanged);
+        connect(em, &EditorManager::currentEditorChanged, this, &DesignMode::currentEditorChanged);
     }
     if (ModeManager *mm = ModeManager::instance())
         connect(mm, &ModeManager::currentModeChanged, this, &DesignMode::updateContext);
@@ -117,8 +119,8 @@ bool DesignMode::designModeIsRequired() const
     return d->m_isRequired;
 }
 
-void DesignMode::registerDesignWidget(QWidget *widget, const QStringList &mimeTypes,
-                                      const Context &context)
+void DesignMode::registerDesignWidget(
+    QWidget *widget, const QStringList &mimeTypes, const Context &context)
 {
     setDesignModeIsRequired();
     if (d->m_stackWidget)

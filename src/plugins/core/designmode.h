@@ -31,8 +31,8 @@ public:
     bool designModeIsRequired() const;
 
     // Takes effect at the next change of the current editor.
-    void registerDesignWidget(QWidget *widget, const QStringList &mimeTypes,
-                              const Context &context);
+    void registerDesignWidget(
+        QWidget *widget, const QStringList &mimeTypes, const Context &context);
     void unregisterDesignWidget(QWidget *widget);
 
     QStringList registeredMimeTypes() const;

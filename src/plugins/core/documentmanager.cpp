@@ -233,7 +233,8 @@ void DocumentManager::addToRecentFiles(const QString &fileName, const Id &editor
         return;
     const QString unified = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
     for (int i = d->m_recentFiles.size() - 1; i >= 0; --i) {
-        const QString known = QDir::cleanPath(QFileInfo(d->m_recentFiles.at(i).first).absoluteFilePath());
+        const QString known
+            = QDir::cleanPath(QFileInfo(d->m_recentFiles.at(i).first).absoluteFilePath());
         if (known.compare(unified, Utils::HostOsInfo::fileNameCaseSensitivity()) == 0)
             d->m_recentFiles.removeAt(i);
     }

@@ -27,10 +27,10 @@
 #include "mimedatabase.h"
 #include "mimetypesettings.h"
 #include "modemanager.h"
-#include "plugindialog.h"
 #include "navigationwidget.h"
 #include "outputpane.h"
 #include "outputpanemanager.h"
+#include "plugindialog.h"
 #include "progressmanager/progressmanager_p.h"
 #include "rightpane.h"
 #include "scriptmanager/scriptmanager_p.h"
@@ -500,8 +500,8 @@ void MainWindow::openFiles(const QStringList &fileNames, ICore::OpenFilesFlags f
             else if (flags & ICore::SwitchModeOnOpen)
                 ModeManager::activateMode(Id(Constants::MODE_EDIT));
         } else {
-            const QString reason = unopenableReason(absoluteFilePath,
-                                                    flags & ICore::AllowLineNumberSuffix);
+            const QString reason
+                = unopenableReason(absoluteFilePath, flags & ICore::AllowLineNumberSuffix);
             if (!reason.isEmpty()) {
                 // An editor would fail on it, and without a fitting factory nobody would say so.
                 unopenable.append(reason);
@@ -705,8 +705,8 @@ void MainWindow::showNewItemDialog(const QString &title, const QList<IWizard *> 
     if (path.isEmpty()) {
         if (wizard->kind() == IWizard::ProjectWizard) {
             path = DocumentManager::useProjectsDirectory()
-                       ? DocumentManager::projectsDirectory()
-                       : DocumentManager::fileDialogLastVisitedDirectory();
+                ? DocumentManager::projectsDirectory()
+                : DocumentManager::fileDialogLastVisitedDirectory();
         } else {
             path = DocumentManager::fileDialogInitialDirectory();
         }
@@ -799,8 +799,8 @@ void MainWindow::createDefaultMenus()
 
 static QIcon themeIcon(const char *themeName, const char *fallback = nullptr)
 {
-    return QIcon::fromTheme(QLatin1String(themeName),
-                            fallback ? QIcon(QLatin1String(fallback)) : QIcon());
+    return QIcon::fromTheme(
+        QLatin1String(themeName), fallback ? QIcon(QLatin1String(fallback)) : QIcon());
 }
 
 void MainWindow::createDefaultActions()
@@ -823,22 +823,22 @@ void MainWindow::createDefaultActions()
     medit->addSeparator(globalContext, Constants::G_EDIT_ADVANCED);
 
     m_focusToEditorShortcut = new QShortcut(this);
-    Command *cmd = ActionManager::registerShortcut(m_focusToEditorShortcut,
-                                                   Constants::S_RETURNTOEDITOR, globalContext);
+    Command *cmd = ActionManager::registerShortcut(
+        m_focusToEditorShortcut, Constants::S_RETURNTOEDITOR, globalContext);
     cmd->setDefaultKeySequence(QKeySequence(Qt::Key_Escape));
     connect(m_focusToEditorShortcut, &QShortcut::activated, this, &MainWindow::setFocusToEditor);
 
     // New
-    m_newAction = new QAction(themeIcon("document-new", Constants::ICON_NEWFILE),
-                              tr("&New File or Project..."), this);
+    m_newAction = new QAction(
+        themeIcon("document-new", Constants::ICON_NEWFILE), tr("&New File or Project..."), this);
     cmd = ActionManager::registerAction(m_newAction, Constants::NEW, globalContext);
     cmd->setDefaultKeySequence(QKeySequence(QKeySequence::New));
     mfile->addCommand(cmd, Constants::G_FILE_NEW);
     connect(m_newAction, &QAction::triggered, this, &MainWindow::newFile);
 
     // Open
-    m_openAction = new QAction(themeIcon("document-open", Constants::ICON_OPENFILE),
-                               tr("&Open File or Project..."), this);
+    m_openAction = new QAction(
+        themeIcon("document-open", Constants::ICON_OPENFILE), tr("&Open File or Project..."), this);
     cmd = ActionManager::registerAction(m_openAction, Constants::OPEN, globalContext);
     cmd->setDefaultKeySequence(QKeySequence(QKeySequence::Open));
     mfile->addCommand(cmd, Constants::G_FILE_OPEN);
@@ -858,8 +858,8 @@ void MainWindow::createDefaultActions()
     ac->setInactiveBehavior(ActionContainer::Show);
 
     // Save; editors supply the working action.
-    QAction *tmpaction = new QAction(themeIcon("document-save", Constants::ICON_SAVEFILE),
-                                     tr("&Save"), this);
+    QAction *tmpaction
+        = new QAction(themeIcon("document-save", Constants::ICON_SAVEFILE), tr("&Save"), this);
     tmpaction->setEnabled(false);
     cmd = ActionManager::registerAction(tmpaction, Constants::SAVE, globalContext);
     cmd->setDefaultKeySequence(QKeySequence(QKeySequence::Save));
@@ -959,12 +959,12 @@ void MainWindow::createDefaultActions()
     connect(m_optionsAction, &QAction::triggered, this, [this] { showOptionsDialog(); });
 
     // Show Sidebar; the navigation side bar governs its state from here on.
-    m_toggleSideBarAction = new QAction(QIcon(QLatin1String(Constants::ICON_TOGGLE_SIDEBAR)),
-                                        tr("Show Sidebar"), this);
+    m_toggleSideBarAction = new QAction(
+        QIcon(QLatin1String(Constants::ICON_TOGGLE_SIDEBAR)), tr("Show Sidebar"), this);
     m_toggleSideBarAction->setCheckable(true);
     m_toggleSideBarAction->setChecked(false);
-    cmd = ActionManager::registerAction(m_toggleSideBarAction, Constants::TOGGLE_SIDEBAR,
-                                        globalContext);
+    cmd = ActionManager::registerAction(
+        m_toggleSideBarAction, Constants::TOGGLE_SIDEBAR, globalContext);
     cmd->setAttribute(Command::FollowActionText);
     cmd->setDefaultKeySequence(QKeySequence(tr("Alt+0")));
     connect(m_toggleSideBarAction, &QAction::triggered, this, &MainWindow::setSidebarVisible);
@@ -976,8 +976,8 @@ void MainWindow::createDefaultActions()
     m_toggleFullScreenAction = new QAction(tr("Full Screen"), this);
     m_toggleFullScreenAction->setCheckable(true);
     m_toggleFullScreenAction->setChecked(false);
-    cmd = ActionManager::registerAction(m_toggleFullScreenAction, Constants::TOGGLE_FULLSCREEN,
-                                        globalContext);
+    cmd = ActionManager::registerAction(
+        m_toggleFullScreenAction, Constants::TOGGLE_FULLSCREEN, globalContext);
     cmd->setDefaultKeySequence(QKeySequence(tr("Ctrl+Shift+F11")));
     cmd->setAttribute(Command::FollowActionText);
     mwindow->addCommand(cmd, Constants::G_WINDOW_SIZE);
@@ -1043,16 +1043,16 @@ void MainWindow::aboutToShowRecentFiles()
         return;
     }
     for (const DocumentManager::RecentFile &file : recentFiles) {
-        QAction *action = menu->addAction(
-            QDir::toNativeSeparators(Utils::withTildeHomePath(file.first)));
+        QAction *action
+            = menu->addAction(QDir::toNativeSeparators(Utils::withTildeHomePath(file.first)));
         action->setData(QVariant::fromValue(file));
         connect(action, &QAction::triggered, this, &MainWindow::openRecentFile);
     }
     menu->setEnabled(true);
     menu->addSeparator();
     QAction *clearAction = menu->addAction(QCoreApplication::translate("Core", "Clear Menu"));
-    connect(clearAction, &QAction::triggered,
-            DocumentManager::instance(), &DocumentManager::clearRecentFiles);
+    connect(clearAction, &QAction::triggered, DocumentManager::instance(),
+        &DocumentManager::clearRecentFiles);
 }
 
 void MainWindow::openRecentFile()
@@ -1061,6 +1061,8 @@ void MainWindow::openRecentFile()
     if (!action)
         return;
     const DocumentManager::RecentFile file = action->data().value<DocumentManager::RecentFile>();
+    if (file.first.isEmpty())
+        return;
     // A file that went away since it was listed is the usual way for this to fail.
     const QString reason = unopenableReason(file.first, false);
     if (!reason.isEmpty()) {

@@ -18,7 +18,10 @@
 #include <core/modemanager.h>
 #include <core/outputpane.h>
 #include <core/outputpanemanager.h>
+#include <core/plugindialog.h>
 #include <core/rightpane.h>
+#include <core/versiondialog.h>
+#include <modaldialoganswerer.h>
 #include <modulix/pluginmanager.h>
 
 #include <QAction>
@@ -29,8 +32,8 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QShortcut>
-#include <QStatusBar>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -42,7 +45,10 @@ namespace {
 class TestDocument : public IDocument
 {
 public:
-    explicit TestDocument(const QString &fileName) : m_fileName(fileName) {}
+    explicit TestDocument(const QString &fileName)
+        : m_fileName(fileName)
+    {
+    }
     bool save(QString *, const QString &, bool) override { return true; }
     QString fileName() const override { return m_fileName; }
     QString defaultPath() const override { return QString(); }
@@ -51,7 +57,7 @@ public:
     bool isModified() const override { return false; }
     bool canSaveAs() const override { return true; }
     bool reload(QString *, ReloadAction, ChangeType) override { return true; }
-    void rename(const QString &) override {}
+    void rename(const QString &) override { }
 
     QString m_fileName;
 };
@@ -134,6 +140,7 @@ private slots:
     void pluginItemsFollowTheCoreItems();
     void sidebarButtonFollowsCommand();
     void fullScreenToggles();
+    void helpMenuOpensDialogs();
     void escapeShortcutIsRegistered();
     void escapeSwitchesToEditMode();
     void escapeMovesFocusToEditor();
@@ -190,7 +197,7 @@ void tst_DefaultMenus::menuBar()
     QStringList titles;
     for (QAction *action : mw->menuBar()->actions())
         titles.append(action->text());
-    QCOMPARE(titles, QStringList({"&File", "&Edit", "&Tools", "&Window", "&Help"}));
+    QCOMPARE(titles, QStringList({ "&File", "&Edit", "&Tools", "&Window", "&Help" }));
 }
 
 void tst_DefaultMenus::menuEntries_data()
@@ -199,18 +206,18 @@ void tst_DefaultMenus::menuEntries_data()
     QTest::addColumn<QStringList>("entries");
 
     QTest::newRow("File") << QString(Constants::M_FILE)
-                          << QStringList({"&New File or Project...", "&Open File or Project...",
-                                          "Open File &With...", "Recent &Files", "--", "&Save",
-                                          "Save &As...", "Save A&ll", "--", "--", "&Print...",
-                                          "--", "E&xit"});
+                          << QStringList({ "&New File or Project...", "&Open File or Project...",
+                                 "Open File &With...", "Recent &Files", "--", "&Save",
+                                 "Save &As...", "Save A&ll", "--", "--", "&Print...", "--",
+                                 "E&xit" });
     QTest::newRow("Edit") << QString(Constants::M_EDIT)
-                          << QStringList({"&Undo", "&Redo", "--", "Cu&t", "&Copy", "&Paste", "--",
-                                          "Select &All", "--", "--", "&Go to Line..."});
-    QTest::newRow("Tools") << QString(Constants::M_TOOLS) << QStringList({"--", "&Options..."});
+                          << QStringList({ "&Undo", "&Redo", "--", "Cu&t", "&Copy", "&Paste", "--",
+                                 "Select &All", "--", "--", "&Go to Line..." });
+    QTest::newRow("Tools") << QString(Constants::M_TOOLS) << QStringList({ "--", "&Options..." });
     QTest::newRow("Window") << QString(Constants::M_WINDOW)
-                            << QStringList({"Full Screen", "Show Sidebar", "&Views"});
+                            << QStringList({ "Full Screen", "Show Sidebar", "&Views" });
     QTest::newRow("Help") << QString(Constants::M_HELP)
-                          << QStringList({"About &Veltranix...", "About &Plugins...", "--"});
+                          << QStringList({ "About &Veltranix...", "About &Plugins...", "--" });
 }
 
 void tst_DefaultMenus::menuEntries()
@@ -250,8 +257,8 @@ void tst_DefaultMenus::defaultKeys_data()
                                  << QKeySequence("Ctrl+Shift+F11");
     QTest::newRow("About") << QString(Constants::ABOUT_VELTRANIX) << QKeySequence();
     QTest::newRow("About Plugins") << QString(Constants::ABOUT_PLUGINS) << QKeySequence();
-    QTest::newRow("Return to editor") << QString(Constants::S_RETURNTOEDITOR)
-                                      << QKeySequence(Qt::Key_Escape);
+    QTest::newRow("Return to editor")
+        << QString(Constants::S_RETURNTOEDITOR) << QKeySequence(Qt::Key_Escape);
 }
 
 void tst_DefaultMenus::defaultKeys()
@@ -266,14 +273,12 @@ void tst_DefaultMenus::defaultKeys()
 
 void tst_DefaultMenus::enabledStates()
 {
-    const QStringList enabled{Constants::NEW, Constants::OPEN, Constants::OPEN_WITH,
-                              Constants::SAVEALL, Constants::EXIT, Constants::OPTIONS,
-                              Constants::TOGGLE_FULLSCREEN, Constants::ABOUT_VELTRANIX,
-                              Constants::ABOUT_PLUGINS};
-    const QStringList disabled{Constants::SAVE, Constants::SAVEAS, Constants::PRINT,
-                               Constants::UNDO, Constants::REDO, Constants::CUT, Constants::COPY,
-                               Constants::PASTE, Constants::SELECTALL, Constants::GOTO,
-                               Constants::TOGGLE_SIDEBAR};
+    const QStringList enabled { Constants::NEW, Constants::OPEN, Constants::OPEN_WITH,
+        Constants::SAVEALL, Constants::EXIT, Constants::OPTIONS, Constants::TOGGLE_FULLSCREEN,
+        Constants::ABOUT_VELTRANIX, Constants::ABOUT_PLUGINS };
+    const QStringList disabled { Constants::SAVE, Constants::SAVEAS, Constants::PRINT,
+        Constants::UNDO, Constants::REDO, Constants::CUT, Constants::COPY, Constants::PASTE,
+        Constants::SELECTALL, Constants::GOTO, Constants::TOGGLE_SIDEBAR };
     for (const QString &id : enabled) {
         Command *cmd = ActionManager::command(Id(id));
         QVERIFY2(cmd && cmd->action()->isEnabled(), qPrintable(id));
@@ -309,21 +314,21 @@ void tst_DefaultMenus::pluginItemsFollowTheCoreItems()
     auto helpAction = new QAction(QLatin1String("Plugin Help"), mw);
     ActionContainer *help = ActionManager::actionContainer(Constants::M_HELP);
     help->addCommand(ActionManager::registerAction(helpAction, "Test.HelpItem", global),
-                     Constants::G_HELP_ABOUT);
+        Constants::G_HELP_ABOUT);
     auto saveAction = new QAction(QLatin1String("Save Session"), mw);
     ActionContainer *file = ActionManager::actionContainer(Constants::M_FILE);
-    file->addCommand(ActionManager::registerAction(saveAction, "Test.SaveItem", global),
-                     Constants::G_FILE_SAVE);
+    file->addCommand(
+        ActionManager::registerAction(saveAction, "Test.SaveItem", global), Constants::G_FILE_SAVE);
 
     QStringList titles;
     for (QAction *action : mw->menuBar()->actions())
         titles.append(action->text());
-    QCOMPARE(titles, QStringList({"&File", "&Edit", "View", "&Tools", "&Window", "&Help"}));
+    QCOMPARE(titles, QStringList({ "&File", "&Edit", "View", "&Tools", "&Window", "&Help" }));
 
-    QCOMPARE(entriesOf(help->menu()).mid(2), QStringList({"--", "Plugin Help"}));
+    QCOMPARE(entriesOf(help->menu()).mid(2), QStringList({ "--", "Plugin Help" }));
     const QStringList fileEntries = entriesOf(file->menu());
     QCOMPARE(fileEntries.indexOf(QLatin1String("Save Session")),
-             fileEntries.indexOf(QLatin1String("Save A&ll")) + 1);
+        fileEntries.indexOf(QLatin1String("Save A&ll")) + 1);
 }
 
 void tst_DefaultMenus::sidebarButtonFollowsCommand()
@@ -352,6 +357,37 @@ void tst_DefaultMenus::fullScreenToggles()
     action->trigger();
     QTRY_VERIFY(!(mw->windowState() & Qt::WindowFullScreen));
     QTRY_VERIFY(!action->isChecked());
+}
+
+void tst_DefaultMenus::helpMenuOpensDialogs()
+{
+    QMainWindow *mw = ICore::mainWindow();
+    QAction *about = ActionManager::command(Constants::ABOUT_VELTRANIX)->action();
+    about->trigger();
+    about->trigger();
+    QList<Internal::VersionDialog *> dialogs = mw->findChildren<Internal::VersionDialog *>();
+    QCOMPARE(dialogs.size(), 1);
+    QVERIFY(dialogs.first()->isVisible());
+    QVERIFY(!dialogs.first()->isModal());
+    // Closed, it goes; the next request makes a new one.
+    QPointer<Internal::VersionDialog> first = dialogs.first();
+    first->reject();
+    QTRY_VERIFY(first.isNull());
+    about->trigger();
+    dialogs = mw->findChildren<Internal::VersionDialog *>();
+    QCOMPARE(dialogs.size(), 1);
+    dialogs.first()->reject();
+
+    QString seen;
+    TestKit::ModalDialogAnswerer *answerer = TestKit::answerNextModalDialog([&seen](QWidget *w) {
+        seen = QLatin1String(w->metaObject()->className());
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    ActionManager::command(Constants::ABOUT_PLUGINS)->action()->trigger();
+    QVERIFY(answerer->hasAnswered());
+    QCOMPARE(seen, QLatin1String("Core::Internal::PluginDialog"));
+    // It is gone once the slot returns.
+    QVERIFY(mw->findChildren<Internal::PluginDialog *>().isEmpty());
 }
 
 // Escape, sent to whatever has the focus in the active main window.
@@ -445,8 +481,7 @@ void tst_DefaultMenus::escapeHidesPanes()
 {
     QVERIFY(EditorManager::currentEditor());
     QTRY_VERIFY(EditorManager::currentEditor()->widget()->hasFocus()
-                || EditorManager::currentEditor()->widget()->focusWidget()
-                       == QApplication::focusWidget());
+        || EditorManager::currentEditor()->widget()->focusWidget() == QApplication::focusWidget());
     QWidget find;
     auto findPlace = new FindToolBarPlaceHolder(&find, &find);
     FindToolBarPlaceHolder::setCurrent(findPlace);

@@ -32,7 +32,10 @@ const char formContext[] = "Test.FormContext";
 class TestDocument : public IDocument
 {
 public:
-    explicit TestDocument(const QString &mimeType) : m_mimeType(mimeType) {}
+    explicit TestDocument(const QString &mimeType)
+        : m_mimeType(mimeType)
+    {
+    }
     bool save(QString *, const QString &, bool) override { return true; }
     QString fileName() const override { return QString(); }
     QString defaultPath() const override { return QString(); }
@@ -41,7 +44,7 @@ public:
     bool isModified() const override { return false; }
     bool canSaveAs() const override { return false; }
     bool reload(QString *, ReloadAction, ChangeType) override { return true; }
-    void rename(const QString &) override {}
+    void rename(const QString &) override { }
 
     QString m_mimeType;
 };
@@ -179,10 +182,10 @@ void tst_DesignMode::pooledWhenRequired()
 void tst_DesignMode::registeredMimeTypes()
 {
     QCOMPARE(DesignMode::instance()->registeredMimeTypes(), QStringList());
-    registerWidget({"a/one", "a/two"});
-    registerWidget({"a/two", "a/three"});
+    registerWidget({ "a/one", "a/two" });
+    registerWidget({ "a/two", "a/three" });
     QCOMPARE(DesignMode::instance()->registeredMimeTypes(),
-             QStringList({"a/one", "a/two", "a/two", "a/three"}));
+        QStringList({ "a/one", "a/two", "a/two", "a/three" }));
 }
 
 void tst_DesignMode::selection_data()
@@ -203,8 +206,8 @@ void tst_DesignMode::selection()
     QFETCH(QString, documentType);
     QFETCH(bool, served);
 
-    QWidget *other = registerWidget({"text/x-vx-other"}, "Test.OtherContext");
-    QWidget *form = registerWidget({formType, "text/x-vx-ui"});
+    QWidget *other = registerWidget({ "text/x-vx-other" }, "Test.OtherContext");
+    QWidget *form = registerWidget({ formType, "text/x-vx-ui" });
     QSignalSpy spy(DesignMode::instance(), &DesignMode::actionsUpdated);
     QSignalSpy enabled(DesignMode::instance(), &IMode::enabledStateChanged);
 
@@ -224,8 +227,8 @@ void tst_DesignMode::selection()
 
 void tst_DesignMode::firstRegisteredEntryWins()
 {
-    QWidget *first = registerWidget({"text/x-other", formType});
-    QWidget *second = registerWidget({formType});
+    QWidget *first = registerWidget({ "text/x-other", formType });
+    QWidget *second = registerWidget({ formType });
     TestEditor editor;
     makeCurrent(&editor);
     QCOMPARE(stack()->currentWidget(), first);
@@ -238,7 +241,7 @@ void tst_DesignMode::registrationTakesEffectAtNextEditorChange()
     makeCurrent(&editor);
     QVERIFY(!DesignMode::instance()->isEnabled());
 
-    QWidget *form = registerWidget({formType});
+    QWidget *form = registerWidget({ formType });
     QVERIFY(!DesignMode::instance()->isEnabled());
 
     TestEditor next;
@@ -249,7 +252,7 @@ void tst_DesignMode::registrationTakesEffectAtNextEditorChange()
 
 void tst_DesignMode::sameEditorAgainEmitsNothing()
 {
-    registerWidget({formType});
+    registerWidget({ formType });
     TestEditor editor;
     TestEditor another;
     makeCurrent(&editor);
@@ -266,8 +269,8 @@ void tst_DesignMode::sameEditorAgainEmitsNothing()
 
 void tst_DesignMode::contextWhileCurrent()
 {
-    registerWidget({formType});
-    registerWidget({"text/x-vx-other"}, "Test.OtherContext");
+    registerWidget({ formType });
+    registerWidget({ "text/x-vx-other" }, "Test.OtherContext");
     TestEditor editor;
     makeCurrent(&editor);
     // The widget's context joins only while the design mode is current.
@@ -298,7 +301,7 @@ void tst_DesignMode::fallsBackToEditMode_data()
 void tst_DesignMode::fallsBackToEditMode()
 {
     QFETCH(bool, noEditor);
-    registerWidget({formType});
+    registerWidget({ formType });
     auto editor = new TestEditor;
     makeCurrent(editor);
     ModeManager::activateMode(Id(Constants::MODE_DESIGN));
@@ -316,14 +319,14 @@ void tst_DesignMode::fallsBackToEditMode()
 
 void tst_DesignMode::unregister()
 {
-    QWidget *form = registerWidget({formType});
+    QWidget *form = registerWidget({ formType });
     QWidget *again = form;
-    DesignMode::instance()->registerDesignWidget(again, QStringList("text/x-second"),
-                                                 Context(formContext));
+    DesignMode::instance()->registerDesignWidget(
+        again, QStringList("text/x-second"), Context(formContext));
     QWidget stranger;
     DesignMode::instance()->unregisterDesignWidget(&stranger);
-    QCOMPARE(DesignMode::instance()->registeredMimeTypes(),
-             QStringList({formType, "text/x-second"}));
+    QCOMPARE(
+        DesignMode::instance()->registeredMimeTypes(), QStringList({ formType, "text/x-second" }));
 
     // Only the first entry of a widget goes; the widget itself stays alive.
     DesignMode::instance()->unregisterDesignWidget(form);
@@ -335,7 +338,7 @@ void tst_DesignMode::unregister()
 
 void tst_DesignMode::changedEditorUpdatesActions()
 {
-    registerWidget({formType});
+    registerWidget({ formType });
     auto editor = new TestEditor;
     TestEditor previous;
     makeCurrent(&previous);
@@ -357,7 +360,7 @@ void tst_DesignMode::changedEditorUpdatesActions()
 
 void tst_DesignMode::coreCloseResetsTheMode()
 {
-    registerWidget({formType});
+    registerWidget({ formType });
     TestEditor editor;
     makeCurrent(&editor);
     ModeManager::activateMode(Id(Constants::MODE_DESIGN));

@@ -34,7 +34,10 @@ namespace {
 class TestDocument : public IDocument
 {
 public:
-    explicit TestDocument(const QString &fileName) : m_fileName(fileName) {}
+    explicit TestDocument(const QString &fileName)
+        : m_fileName(fileName)
+    {
+    }
     bool save(QString *, const QString &, bool) override { return true; }
     QString fileName() const override { return m_fileName; }
     QString defaultPath() const override { return QString(); }
@@ -43,7 +46,7 @@ public:
     bool isModified() const override { return false; }
     bool canSaveAs() const override { return true; }
     bool reload(QString *, ReloadAction, ChangeType) override { return true; }
-    void rename(const QString &) override {}
+    void rename(const QString &) override { }
 
     QString m_fileName;
 };
@@ -176,8 +179,8 @@ void tst_EditMode::properties()
     QCOMPARE(mode->id(), Id("Edit"));
     QCOMPARE(mode->type(), Id("Type.Edit"));
     QVERIFY(mode->isEnabled());
-    QCOMPARE(mode->context(),
-             Context("Core.EditMode", "Core.EditorManager", "Core.NavigationPane"));
+    QCOMPARE(
+        mode->context(), Context("Core.EditMode", "Core.EditorManager", "Core.NavigationPane"));
 }
 
 void tst_EditMode::widgetTree()

@@ -8,7 +8,6 @@
 #include <core/actionmanager/command.h>
 #include <core/coreconstants.h>
 #include <core/coreplugin.h>
-#include <core/mainwindow.h>
 #include <core/dialogs/newdialog.h>
 #include <core/documentmanager.h>
 #include <core/editormanager/editormanager.h>
@@ -19,6 +18,7 @@
 #include <core/ieditorfactory.h>
 #include <core/imode.h>
 #include <core/iwizard.h>
+#include <core/mainwindow.h>
 #include <core/mimedatabase.h>
 #include <core/modemanager.h>
 #include <modaldialoganswerer.h>
@@ -47,7 +47,10 @@ namespace {
 class TestDocument : public IDocument
 {
 public:
-    explicit TestDocument(const QString &fileName) : m_fileName(fileName) {}
+    explicit TestDocument(const QString &fileName)
+        : m_fileName(fileName)
+    {
+    }
     bool save(QString *, const QString &, bool) override { return true; }
     QString fileName() const override { return m_fileName; }
     QString defaultPath() const override { return QString(); }
@@ -56,7 +59,7 @@ public:
     bool isModified() const override { return false; }
     bool canSaveAs() const override { return true; }
     bool reload(QString *, ReloadAction, ChangeType) override { return true; }
-    void rename(const QString &) override {}
+    void rename(const QString &) override { }
 
     QString m_fileName;
 };
@@ -85,7 +88,8 @@ public:
 class TestEditor : public IEditor
 {
 public:
-    explicit TestEditor(QStringList *log) : m_log(log)
+    explicit TestEditor(QStringList *log)
+        : m_log(log)
     {
         m_widget = new QWidget;
         setWidget(m_widget);
@@ -112,7 +116,7 @@ class SourceEditorFactory : public IEditorFactory
 public:
     QStringList mimeTypes() const override
     {
-        return {QLatin1String("text/x-vx-source"), QLatin1String("application/x-vx-project")};
+        return { QLatin1String("text/x-vx-source"), QLatin1String("application/x-vx-project") };
     }
     IDocument *open(const QString &) override { return nullptr; }
     IEditor *createEditor(QWidget *parent) override
@@ -129,14 +133,15 @@ class TestWizard : public IWizard
 {
 public:
     explicit TestWizard(WizardKind kind, const QString &name = QLatin1String("wizard"))
-        : m_kind(kind), m_name(name)
+        : m_kind(kind)
+        , m_name(name)
     {
     }
     WizardKind kind() const override { return m_kind; }
     QString id() const override { return m_name; }
     QString displayName() const override { return m_name; }
     void runWizard(const QString &path, QWidget *parent, const QString &platform,
-                   const QVariantMap &extraValues) override
+        const QVariantMap &extraValues) override
     {
         ++m_runs;
         m_path = path;
@@ -229,6 +234,8 @@ private slots:
     void dropOpensLocalFilesLater();
     void dropWithoutLocalFilesIsIgnored();
     void remoteCommandOpensArguments();
+    void openDialogsCancelledOpenNothing_data();
+    void openDialogsCancelledOpenNothing();
     void recentFilesMenu();
     void recentFileThatWentAway();
     void newItemDialog_data();
@@ -272,7 +279,7 @@ void tst_OpenFiles::initTestCase()
     QVERIFY2(m_plugin->initializePlugin(QStringList(), &error), qPrintable(error));
     QVERIFY2(ICore::mimeDatabase()->addMimeTypes(
                  QLatin1String(VX_TEST_DATA_DIR "/openfiles.mimetypes.xml"), &error),
-             qPrintable(error));
+        qPrintable(error));
     m_otherMode = new TestMode;
     Modulix::PluginManager::addObject(m_otherMode);
     m_plugin->allPluginsInitialized();
@@ -311,8 +318,8 @@ void tst_OpenFiles::cleanup()
 
 void tst_OpenFiles::routing_data()
 {
-    QTest::addColumn<QString>("name");        // created in the temporary directory
-    QTest::addColumn<QString>("openAs");      // what is handed over, %1 the created file
+    QTest::addColumn<QString>("name"); // created in the temporary directory
+    QTest::addColumn<QString>("openAs"); // what is handed over, %1 the created file
     QTest::addColumn<int>("flags");
     QTest::addColumn<bool>("byDocumentFactory");
     QTest::addColumn<int>("line");
@@ -320,13 +327,20 @@ void tst_OpenFiles::routing_data()
 
     const int sw = ICore::SwitchModeOnOpen;
     const int ln = ICore::AllowLineNumberSuffix;
-    QTest::newRow("project, switching") << "p.vxproj" << "%1" << sw << true << -1 << true;
-    QTest::newRow("project, staying") << "p.vxproj" << "%1" << 0 << true << -1 << false;
-    QTest::newRow("source, switching") << "s.vxs" << "%1" << sw << false << -1 << true;
-    QTest::newRow("source, staying") << "s.vxs" << "%1" << 0 << false << -1 << false;
-    QTest::newRow("relative name") << "r.vxs" << "relative" << sw << false << -1 << true;
-    QTest::newRow("line suffix") << "s.vxs" << "%1:12" << (sw | ln) << false << 12 << true;
-    QTest::newRow("plus suffix") << "s.vxs" << "%1+7" << ln << false << 7 << false;
+    QTest::newRow("project, switching") << "p.vxproj"
+                                        << "%1" << sw << true << -1 << true;
+    QTest::newRow("project, staying") << "p.vxproj"
+                                      << "%1" << 0 << true << -1 << false;
+    QTest::newRow("source, switching") << "s.vxs"
+                                       << "%1" << sw << false << -1 << true;
+    QTest::newRow("source, staying") << "s.vxs"
+                                     << "%1" << 0 << false << -1 << false;
+    QTest::newRow("relative name") << "r.vxs"
+                                   << "relative" << sw << false << -1 << true;
+    QTest::newRow("line suffix") << "s.vxs"
+                                 << "%1:12" << (sw | ln) << false << 12 << true;
+    QTest::newRow("plus suffix") << "s.vxs"
+                                 << "%1+7" << ln << false << 7 << false;
 }
 
 void tst_OpenFiles::routing()
@@ -341,8 +355,8 @@ void tst_OpenFiles::routing()
     const QString file = makeFile(name);
     QVERIFY(!file.isEmpty());
     const QString handedOver = openAs == QLatin1String("relative")
-                                   ? QDir::current().relativeFilePath(file)
-                                   : openAs.arg(file);
+        ? QDir::current().relativeFilePath(file)
+        : openAs.arg(file);
 
     ICore::openFiles(QStringList(handedOver), ICore::OpenFilesFlags(flags));
     if (byDocumentFactory) {
@@ -395,14 +409,14 @@ void tst_OpenFiles::stopOnFirstFailure()
     const QString bad = makeFile(QLatin1String("bad.vxproj"));
     const QString three = makeFile(QLatin1String("three.vxproj"));
     const QString four = makeFile(QLatin1String("four.vxs"));
-    ICore::openFiles({one, bad, three, four},
-                     stop ? ICore::StopOnFirstFailure : ICore::OpenFilesFlags());
+    ICore::openFiles(
+        { one, bad, three, four }, stop ? ICore::StopOnFirstFailure : ICore::OpenFilesFlags());
     if (stop) {
         QCOMPARE(m_projects->m_opened, QStringList(bad));
         QCOMPARE(m_sources->m_opened, QStringList(one));
     } else {
-        QCOMPARE(m_projects->m_opened, QStringList({bad, three}));
-        QCOMPARE(m_sources->m_opened, QStringList({one, four}));
+        QCOMPARE(m_projects->m_opened, QStringList({ bad, three }));
+        QCOMPARE(m_sources->m_opened, QStringList({ one, four }));
     }
 }
 
@@ -413,9 +427,9 @@ void tst_OpenFiles::unopenableNames_data()
     QTest::addColumn<QString>("expected"); // part of the message
 
     QTest::newRow("missing") << "missing" << int(ICore::SwitchModeOnOpen) << "does not exist";
-    QTest::newRow("missing with line") << "missing:3"
-                                       << int(ICore::SwitchModeOnOpen | ICore::AllowLineNumberSuffix)
-                                       << "does not exist";
+    QTest::newRow("missing with line")
+        << "missing:3" << int(ICore::SwitchModeOnOpen | ICore::AllowLineNumberSuffix)
+        << "does not exist";
     QTest::newRow("directory") << "directory" << int(ICore::SwitchModeOnOpen) << "is a directory";
     QTest::newRow("unreadable") << "unreadable" << int(ICore::SwitchModeOnOpen) << "cannot be read";
 }
@@ -450,7 +464,7 @@ void tst_OpenFiles::unopenableNames()
     QVERIFY2(message.startsWith(QLatin1String("Cannot Open File|")), qPrintable(message));
     QVERIFY2(message.contains(expected), qPrintable(message));
     QVERIFY2(message.contains(QDir::toNativeSeparators(name.section(QLatin1Char(':'), 0, 0))),
-             qPrintable(message));
+        qPrintable(message));
 
     // Nothing else happened.
     QVERIFY(m_sources->m_opened.isEmpty());
@@ -466,17 +480,17 @@ void tst_OpenFiles::unopenableNamesAreReportedTogether()
     const QString gone2 = m_dir.filePath(QLatin1String("gone2.vxs"));
     QString message;
     TestKit::ModalDialogAnswerer *answerer = expectMessageBox(&message);
-    ICore::openFiles({gone1, good, gone2}, ICore::OpenFilesFlags());
+    ICore::openFiles({ gone1, good, gone2 }, ICore::OpenFilesFlags());
     QVERIFY(answerer->hasAnswered());
     QVERIFY2(message.contains(QDir::toNativeSeparators(gone1))
-                 && message.contains(QDir::toNativeSeparators(gone2)),
-             qPrintable(message));
+            && message.contains(QDir::toNativeSeparators(gone2)),
+        qPrintable(message));
     QCOMPARE(m_sources->m_opened, QStringList(good));
 
     // With the stop flag the report names the first and nothing after it is tried.
     m_sources->m_opened.clear();
     answerer = expectMessageBox(&message);
-    ICore::openFiles({gone1, good}, ICore::StopOnFirstFailure);
+    ICore::openFiles({ gone1, good }, ICore::StopOnFirstFailure);
     QVERIFY(answerer->hasAnswered());
     QVERIFY(message.contains(QDir::toNativeSeparators(gone1)));
     QVERIFY(m_sources->m_opened.isEmpty());
@@ -486,8 +500,8 @@ void tst_OpenFiles::dropOpensLocalFilesLater()
 {
     const QString a = makeFile(QLatin1String("drop/a.vxs"));
     const QString b = makeFile(QLatin1String("drop/b.vxproj"));
-    const QList<QUrl> urls{QUrl::fromLocalFile(a), QUrl(QLatin1String("https://example.org/x.vxs")),
-                           QUrl::fromLocalFile(b)};
+    const QList<QUrl> urls { QUrl::fromLocalFile(a),
+        QUrl(QLatin1String("https://example.org/x.vxs")), QUrl::fromLocalFile(b) };
     QScopedPointer<QMimeData> data(urlData(urls));
 
     QVERIFY(sendDragEnter(data.data()));
@@ -506,7 +520,7 @@ void tst_OpenFiles::dropOpensLocalFilesLater()
 
 void tst_OpenFiles::dropWithoutLocalFilesIsIgnored()
 {
-    QScopedPointer<QMimeData> web(urlData({QUrl(QLatin1String("https://example.org/a.vxs"))}));
+    QScopedPointer<QMimeData> web(urlData({ QUrl(QLatin1String("https://example.org/a.vxs")) }));
     QVERIFY(!sendDragEnter(web.data()));
     QVERIFY(!sendDrop(web.data()));
     QScopedPointer<QMimeData> text(new QMimeData);
@@ -522,10 +536,33 @@ void tst_OpenFiles::remoteCommandOpensArguments()
 {
     const QString a = makeFile(QLatin1String("remote/a.vxs"));
     const QString p = makeFile(QLatin1String("remote/p.vxproj"));
-    m_plugin->handleRemoteCommand(QStringList(QLatin1String("-client")), {a, p});
+    m_plugin->handleRemoteCommand(QStringList(QLatin1String("-client")), { a, p });
     QCOMPARE(m_sources->m_opened, QStringList(a));
     QCOMPARE(m_projects->m_opened, QStringList(p));
     QCOMPARE(ModeManager::currentMode()->id(), Id(Constants::MODE_EDIT));
+}
+
+void tst_OpenFiles::openDialogsCancelledOpenNothing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Open") << QString(Constants::OPEN);
+    QTest::newRow("Open With") << QString(Constants::OPEN_WITH);
+}
+
+void tst_OpenFiles::openDialogsCancelledOpenNothing()
+{
+    QFETCH(QString, command);
+    QString seen;
+    TestKit::ModalDialogAnswerer *answerer = TestKit::answerNextModalDialog([&seen](QWidget *w) {
+        seen = QLatin1String(w->metaObject()->className());
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    ActionManager::command(Id(command))->action()->trigger();
+    QVERIFY(answerer->hasAnswered());
+    QCOMPARE(seen, QLatin1String("QFileDialog"));
+    QVERIFY(m_sources->m_opened.isEmpty());
+    QVERIFY(m_projects->m_opened.isEmpty());
+    QCOMPARE(ModeManager::currentMode(), m_otherMode);
 }
 
 void tst_OpenFiles::recentFilesMenu()
@@ -539,7 +576,7 @@ void tst_OpenFiles::recentFilesMenu()
 
     const QString a = makeFile(QLatin1String("recent/a.vxs"));
     const QString b = makeFile(QLatin1String("recent/b.vxs"));
-    ICore::openFiles({a, b}, ICore::OpenFilesFlags());
+    ICore::openFiles({ a, b }, ICore::OpenFilesFlags());
     QCOMPARE(EditorManager::currentEditor()->document()->fileName(), b);
 
     emit file->menu()->aboutToShow();
@@ -547,9 +584,10 @@ void tst_OpenFiles::recentFilesMenu()
     QStringList texts;
     for (QAction *action : recent->actions())
         texts.append(action->isSeparator() ? QString::fromLatin1("--") : action->text());
-    QCOMPARE(texts, QStringList({QDir::toNativeSeparators(Utils::withTildeHomePath(b)),
-                                 QDir::toNativeSeparators(Utils::withTildeHomePath(a)),
-                                 QLatin1String("--"), QLatin1String("Clear Menu")}));
+    QCOMPARE(texts,
+        QStringList({ QDir::toNativeSeparators(Utils::withTildeHomePath(b)),
+            QDir::toNativeSeparators(Utils::withTildeHomePath(a)), QLatin1String("--"),
+            QLatin1String("Clear Menu") }));
     const QVariant data = recent->actions().at(1)->data();
     QCOMPARE(data.userType(), QMetaType::type("Core::DocumentManager::RecentFile"));
     QCOMPARE(data.value<DocumentManager::RecentFile>().first, a);
@@ -623,11 +661,11 @@ void tst_OpenFiles::newItemDialog()
     QVERIFY(!expectedPath.isEmpty());
 
     // One wizard runs at once: no dialog, no platform.
-    TestWizard wizard{IWizard::WizardKind(kind)};
+    TestWizard wizard { IWizard::WizardKind(kind) };
     QVariantMap extra;
     extra.insert(QLatin1String("Key"), 1);
-    ICore::showNewItemDialog(QLatin1String("Title"), QList<IWizard *>{&wizard}, defaultLocation,
-                             extra);
+    ICore::showNewItemDialog(
+        QLatin1String("Title"), QList<IWizard *> { &wizard }, defaultLocation, extra);
     QCOMPARE(wizard.m_runs, 1);
     QCOMPARE(wizard.m_path, expectedPath);
     QCOMPARE(wizard.m_platform, QString());
@@ -658,8 +696,8 @@ void tst_OpenFiles::newItemDialogChoosesAmongSeveral()
               else
                   dialog->reject();
           });
-    ICore::showNewItemDialog(QLatin1String("Make Something"), QList<IWizard *>{&first, &second},
-                             QLatin1String("/x"));
+    ICore::showNewItemDialog(
+        QLatin1String("Make Something"), QList<IWizard *> { &first, &second }, QLatin1String("/x"));
     QVERIFY(answerer->hasAnswered());
     QCOMPARE(title, QLatin1String("Make Something"));
     QCOMPARE(first.m_runs, accept ? 1 : 0);
@@ -675,7 +713,7 @@ void tst_OpenFiles::newFileAnnouncesBeforeCollecting()
     // A wizard that joins the pool only when the dialog is announced is still offered.
     TestWizard late(IWizard::FileWizard, QLatin1String("late"));
     QMetaObject::Connection c = connect(ICore::instance(), &ICore::newItemsDialogRequested, this,
-                                        [&late] { Modulix::PluginManager::addObject(&late); });
+        [&late] { Modulix::PluginManager::addObject(&late); });
     ActionManager::command(Constants::NEW)->action()->trigger();
     disconnect(c);
     Modulix::PluginManager::removeObject(&late);

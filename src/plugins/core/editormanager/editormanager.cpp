@@ -226,8 +226,8 @@ static IEditorFactory *editorFactoryForFile(const QString &fileName)
         if (factory->mimeTypes().contains(typeName))
             return factory;
     }
-    qWarning("%s unable to find an editor factory for %s (%s)", Q_FUNC_INFO,
-             qPrintable(fileName), qPrintable(typeName));
+    qWarning("%s unable to find an editor factory for %s (%s)", Q_FUNC_INFO, qPrintable(fileName),
+        qPrintable(typeName));
     return nullptr;
 }
 

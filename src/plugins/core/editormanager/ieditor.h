@@ -18,8 +18,9 @@ public:
 
     // Loads realFileName (the file itself or a copy of it) as the document of fileName; on
     // failure errorString says why.
-    virtual bool openFile(QString *errorString, const QString &fileName,
-                          const QString &realFileName) = 0;
+    virtual bool openFile(
+        QString *errorString, const QString &fileName, const QString &realFileName)
+        = 0;
     // Null when the editor has no document.
     virtual IDocument *document() = 0;
     virtual void gotoLine(int line, int column = -1)
