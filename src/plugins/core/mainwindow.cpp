@@ -13,6 +13,7 @@
 #include "externaltoolmanager.h"
 #include "fancytabwidget.h"
 #include "findplaceholder.h"
+#include "generalsettings.h"
 #include "helpmanager.h"
 #include "icorelistener.h"
 #include "idocument.h"
@@ -28,6 +29,7 @@
 #include "navigationwidget.h"
 #include "outputpane.h"
 #include "outputpanemanager.h"
+#include "plugindialog.h"
 #include "progressmanager/progressmanager_p.h"
 #include "rightpane.h"
 #include "scriptmanager/scriptmanager_p.h"
@@ -37,6 +39,7 @@
 #include "toolsettings.h"
 #include "variablemanager.h"
 #include "vcsmanager.h"
+#include "versiondialog.h"
 
 #include <modulix/pluginmanager.h>
 #include <utils/stylehelper.h>
@@ -79,6 +82,7 @@ MainWindow::MainWindow()
     m_vcsManager = new VcsManager;
     m_mimeDatabase = new MimeDatabase;
     m_helpManager = new HelpManager;
+    m_generalSettingsPage = new GeneralSettings;
     m_shortcutSettingsPage = new ShortcutSettings;
     m_toolSettingsPage = new ToolSettings;
     m_mimeTypeSettingsPage = new MimeTypeSettings;
@@ -146,6 +150,7 @@ MainWindow::~MainWindow()
     };
 
     unpool(m_shortcutSettingsPage);
+    unpool(m_generalSettingsPage);
     unpool(m_toolSettingsPage);
     unpool(m_mimeTypeSettingsPage);
     unpool(m_systemEditor);
@@ -157,6 +162,8 @@ MainWindow::~MainWindow()
 
     delete m_shortcutSettingsPage;
     m_shortcutSettingsPage = nullptr;
+    delete m_generalSettingsPage;
+    m_generalSettingsPage = nullptr;
     delete m_toolSettingsPage;
     m_toolSettingsPage = nullptr;
     delete m_mimeTypeSettingsPage;
@@ -221,6 +228,7 @@ bool MainWindow::init(QString *errorMessage)
     ModeManager::init();
     m_progressManager->initPlatformProgress();
 
+    Modulix::PluginManager::addObject(m_generalSettingsPage);
     Modulix::PluginManager::addObject(m_shortcutSettingsPage);
     Modulix::PluginManager::addObject(m_toolSettingsPage);
     Modulix::PluginManager::addObject(m_mimeTypeSettingsPage);
@@ -676,6 +684,29 @@ bool MainWindow::showWarningWithOptions(const QString &title, const QString &tex
     if (settingsButton && msgBox.clickedButton() == settingsButton)
         return showOptionsDialog(settingsCategory, settingsId);
     return false;
+}
+
+void MainWindow::aboutVeltranix()
+{
+    if (!m_versionDialog) {
+        m_versionDialog = new VersionDialog(this);
+        connect(m_versionDialog, &QDialog::finished, this, &MainWindow::destroyVersionDialog);
+    }
+    m_versionDialog->show();
+}
+
+void MainWindow::destroyVersionDialog()
+{
+    if (!m_versionDialog)
+        return;
+    m_versionDialog->deleteLater();
+    m_versionDialog = nullptr;
+}
+
+void MainWindow::aboutPlugins()
+{
+    PluginDialog dialog(this);
+    dialog.exec();
 }
 
 void MainWindow::openFile()

@@ -40,6 +40,7 @@ class VcsManager;
 namespace Internal {
 
 class FancyTabWidget;
+class GeneralSettings;
 class MimeTypeSettings;
 class ProgressManagerPrivate;
 class ScriptManagerPrivate;
@@ -47,6 +48,7 @@ class ShortcutSettings;
 class StatusBarManager;
 class SystemEditor;
 class ToolSettings;
+class VersionDialog;
 
 // The IDE's one top-level window and the owner of the core: it creates the managers in a fixed
 // order, runs the start-up steps driven by the core plugin, keeps the window settings, tracks the
@@ -112,10 +114,13 @@ public slots:
     void openFile();
     void setFocusToEditor();
     void saveAll();
+    void aboutVeltranix();
+    void aboutPlugins();
 
 private slots:
     void updateFocusWidget(QWidget *old, QWidget *now);
     void setSidebarVisible(bool visible);
+    void destroyVersionDialog();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -152,10 +157,12 @@ private:
     QPointer<NavigationWidget> m_navigationWidget;
     RightPaneWidget *m_rightPaneWidget = nullptr;
     StatusBarWidget *m_outputView = nullptr;
+    VersionDialog *m_versionDialog = nullptr;
 
     IContext *m_currentContextObject = nullptr;
     QHash<QWidget *, IContext *> m_contextWidgets;
 
+    GeneralSettings *m_generalSettingsPage = nullptr;
     ShortcutSettings *m_shortcutSettingsPage = nullptr;
     ToolSettings *m_toolSettingsPage = nullptr;
     MimeTypeSettings *m_mimeTypeSettingsPage = nullptr;

@@ -7,7 +7,9 @@
 #include <core/icore.h>
 #include <core/icorelistener.h>
 #include <core/idocument.h>
+#include <core/dialogs/ioptionspage.h>
 #include <core/mainwindow.h>
+#include <core/versiondialog.h>
 #include <core/manhattanstyle.h>
 #include <modulix/pluginmanager.h>
 #include <utils/stylehelper.h>
@@ -109,11 +111,13 @@ private slots:
     void cleanupTestCase();
 
     void firstStart();
+    void corePagesArePooled();
     void startupSignalsAndTimer();
     void periodicSaveSettingsRequest();
     void showWarningWithOptions_data();
     void showWarningWithOptions();
     void fullScreenAndPrinter();
+    void aboutDialogIsShared();
     void saveAllSavesSilently();
     void closeCancelledAtSavePrompt();
     void closeVetoedByListener();
@@ -197,6 +201,15 @@ void tst_MainWindow::firstStart()
     QCOMPARE(QCoreApplication::organizationName(), QLatin1String("Corlith"));
     QVERIFY(qobject_cast<ManhattanStyle *>(QApplication::style()));
     QCOMPARE(Utils::StyleHelper::requestedBaseColor(), QColor(0x666666));
+}
+
+void tst_MainWindow::corePagesArePooled()
+{
+    QStringList ids;
+    for (IOptionsPage *page : Modulix::PluginManager::getObjects<IOptionsPage>())
+        ids.append(page->id());
+    QCOMPARE(ids, QStringList() << QLatin1String("A.General") << QLatin1String("B.Keyboard")
+                                << QLatin1String("C.ExternalTools") << QLatin1String("D.MimeTypes"));
 }
 
 void tst_MainWindow::startupSignalsAndTimer()
@@ -298,6 +311,25 @@ void tst_MainWindow::fullScreenAndPrinter()
     QCOMPARE(changes.count, 2);
     QVERIFY(!(mw->windowState() & Qt::WindowFullScreen));
     mw->removeEventFilter(&changes);
+}
+
+void tst_MainWindow::aboutDialogIsShared()
+{
+    auto mw = static_cast<MainWindow *>(ICore::mainWindow());
+    mw->aboutVeltranix();
+    mw->aboutVeltranix();
+    QList<VersionDialog *> dialogs = mw->findChildren<VersionDialog *>();
+    QCOMPARE(dialogs.size(), 1);
+    QPointer<VersionDialog> first = dialogs.first();
+    QVERIFY(first->isVisible());
+
+    first->reject();
+    QTRY_VERIFY(first.isNull());
+    mw->aboutVeltranix();
+    dialogs = mw->findChildren<VersionDialog *>();
+    QCOMPARE(dialogs.size(), 1);
+    dialogs.first()->reject();
+    QTRY_VERIFY(mw->findChildren<VersionDialog *>().isEmpty());
 }
 
 void tst_MainWindow::saveAllSavesSilently()
