@@ -6,6 +6,7 @@
 #include <core/coreplugin.h>
 #include <core/designmode.h>
 #include <core/editmode.h>
+#include <core/helpmanager.h>
 #include <core/icore.h>
 #include <core/idocument.h>
 #include <core/idocumentfactory.h>
@@ -114,6 +115,8 @@ private slots:
     void initializeFailsWithoutMimeResource();
     void argumentParsing_data();
     void argumentParsing();
+    void designModeJoinsOnlyWhenRequired_data();
+    void designModeJoinsOnlyWhenRequired();
     void fileOpenRequestIsARemoteCommand();
     void remoteCommandOpensFiles();
     void stopOnFirstFailure();
@@ -270,6 +273,40 @@ void tst_CorePlugin::argumentParsing()
     QCOMPARE(plugin.mainWindow()->overrideColor(), color);
     QCOMPARE(ActionManager::isPresentationModeEnabled(), presentationMode);
     ActionManager::setPresentationModeEnabled(false);
+}
+
+void tst_CorePlugin::designModeJoinsOnlyWhenRequired_data()
+{
+    QTest::addColumn<bool>("required");
+    QTest::newRow("not required") << false;
+    QTest::newRow("required") << true;
+}
+
+void tst_CorePlugin::designModeJoinsOnlyWhenRequired()
+{
+    QFETCH(bool, required);
+    auto plugin = new CorePlugin;
+    QString error;
+    QVERIFY2(plugin->initializePlugin(QStringList(), &error), qPrintable(error));
+    QVERIFY(plugin->editMode());
+    QVERIFY(plugin->designMode());
+    QCOMPARE(ModeManager::currentMode(), static_cast<IMode *>(plugin->editMode()));
+    QVERIFY(Modulix::PluginManager::allObjects().contains(plugin->editMode()));
+    // Not pooled before all plugins are initialised, whatever happens later.
+    QVERIFY(!Modulix::PluginManager::allObjects().contains(plugin->designMode()));
+
+    if (required)
+        plugin->designMode()->setDesignModeIsRequired();
+    plugin->allPluginsInitialized();
+    QCOMPARE(Modulix::PluginManager::allObjects().contains(plugin->designMode()), required);
+    QCOMPARE(ModeManager::mode(Id("Design")) != nullptr, required);
+
+    QVERIFY(plugin->initializeLater());
+    QVERIFY(HelpManager::instance()->isSetUp());
+
+    plugin->prepareShutdown();
+    delete plugin; // takes out of the pool only what it put there
+    QVERIFY(Modulix::PluginManager::allObjects().isEmpty());
 }
 
 void tst_CorePlugin::fileOpenRequestIsARemoteCommand()

@@ -8,7 +8,11 @@
 #include <core/icorelistener.h>
 #include <core/idocument.h>
 #include <core/dialogs/ioptionspage.h>
+#include <core/imode.h>
 #include <core/mainwindow.h>
+#include <core/modemanager.h>
+#include <core/outputpane.h>
+#include <core/rightpane.h>
 #include <core/versiondialog.h>
 #include <core/manhattanstyle.h>
 #include <modulix/pluginmanager.h>
@@ -118,6 +122,7 @@ private slots:
     void showWarningWithOptions();
     void fullScreenAndPrinter();
     void aboutDialogIsShared();
+    void escapeHidesPanesThenReturnsToEditMode();
     void saveAllSavesSilently();
     void closeCancelledAtSavePrompt();
     void closeVetoedByListener();
@@ -181,6 +186,7 @@ void tst_MainWindow::stopCore()
 
 void tst_MainWindow::initTestCase()
 {
+    qRegisterMetaType<IMode *>();
     QVERIFY(m_dir.isValid());
     startCore();
 }
@@ -330,6 +336,27 @@ void tst_MainWindow::aboutDialogIsShared()
     QCOMPARE(dialogs.size(), 1);
     dialogs.first()->reject();
     QTRY_VERIFY(mw->findChildren<VersionDialog *>().isEmpty());
+}
+
+void tst_MainWindow::escapeHidesPanesThenReturnsToEditMode()
+{
+    auto mw = static_cast<MainWindow *>(ICore::mainWindow());
+    QVERIFY(RightPanePlaceHolder::current());
+    QVERIFY(OutputPanePlaceHolder::getCurrent());
+    QSignalSpy modeSpy(ModeManager::instance(), &ModeManager::currentModeChanged);
+
+    // Without an editor, a visible pane is hidden first and the mode stays.
+    RightPaneWidget::instance()->setShown(true);
+    QVERIFY(RightPanePlaceHolder::current()->isVisible());
+    mw->setFocusToEditor();
+    QVERIFY(!RightPanePlaceHolder::current()->isVisible());
+    QVERIFY(!RightPaneWidget::instance()->isShown());
+    QCOMPARE(modeSpy.count(), 0);
+
+    // With nothing left to hide, Escape goes to the edit mode.
+    mw->setFocusToEditor();
+    QCOMPARE(modeSpy.count(), 1);
+    QCOMPARE(ModeManager::currentMode()->id(), Id("Edit"));
 }
 
 void tst_MainWindow::saveAllSavesSilently()
