@@ -47,7 +47,10 @@ namespace {
 class TestDocument : public IDocument
 {
 public:
-    explicit TestDocument(const QString &fileName) : m_fileName(fileName) {}
+    explicit TestDocument(const QString &fileName)
+        : m_fileName(fileName)
+    {
+    }
     bool save(QString *, const QString &, bool) override { return true; }
     QString fileName() const override { return m_fileName; }
     QString defaultPath() const override { return QString(); }
@@ -56,7 +59,7 @@ public:
     bool isModified() const override { return false; }
     bool canSaveAs() const override { return false; }
     bool reload(QString *, ReloadAction, ChangeType) override { return true; }
-    void rename(const QString &) override {}
+    void rename(const QString &) override { }
 
 private:
     QString m_fileName;
@@ -190,7 +193,8 @@ void tst_CorePlugin::exportsFoundWithDlsym()
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines.at(0), QLatin1String("pattern=QT_PLUGIN_VERIFICATION_DATA"));
     QCOMPARE(lines.at(1), QLatin1String("version=" QT_VERSION_STR));
-    QVERIFY(lines.at(2) == QLatin1String("debug=true") || lines.at(2) == QLatin1String("debug=false"));
+    QVERIFY(
+        lines.at(2) == QLatin1String("debug=true") || lines.at(2) == QLatin1String("debug=false"));
     QVERIFY(lines.at(3).startsWith(QLatin1String("buildkey=")));
     QVERIFY(lines.at(3).size() > int(qstrlen("buildkey=")));
 }
@@ -226,8 +230,9 @@ void tst_CorePlugin::initializeFailsWithoutMimeResource()
     restoreMimeResource();
 
     QVERIFY(!ok);
-    QVERIFY2(error.startsWith(QLatin1String("Cannot open :/core/editormanager/BinFiles.mimetypes.xml")),
-             qPrintable(error));
+    QVERIFY2(
+        error.startsWith(QLatin1String("Cannot open :/core/editormanager/BinFiles.mimetypes.xml")),
+        qPrintable(error));
     QVERIFY(!plugin->editMode());
     QVERIFY(!plugin->designMode());
     QVERIFY(!ModeManager::currentMode());
@@ -246,19 +251,23 @@ void tst_CorePlugin::argumentParsing_data()
     const QString c = QLatin1String("-color");
     const QString p = QLatin1String("-presentationMode");
     QTest::newRow("none") << QStringList() << QColor() << false;
-    QTest::newRow("hex colour") << QStringList{c, QLatin1String("#102030")} << QColor(0x102030) << false;
-    QTest::newRow("svg keyword") << QStringList{c, QLatin1String("red")} << QColor(Qt::red) << false;
-    QTest::newRow("colour missing at end") << QStringList{c} << QColor() << false;
-    QTest::newRow("unparsable colour") << QStringList{c, QLatin1String("nocolour")} << QColor() << false;
-    QTest::newRow("colour spelled as option") << QStringList{c, p} << QColor() << true;
-    QTest::newRow("mode before colour") << QStringList{p, c, QLatin1String("#102030")}
-                                        << QColor(0x102030) << true;
-    QTest::newRow("mode after colour") << QStringList{c, QLatin1String("#102030"), p}
-                                       << QColor(0x102030) << true;
-    QTest::newRow("unknown arguments") << QStringList{QLatin1String("-foo"), QLatin1String("bar")}
-                                       << QColor() << false;
-    QTest::newRow("last colour wins") << QStringList{c, QLatin1String("#102030"), c, QLatin1String("#405060")}
-                                      << QColor(0x405060) << false;
+    QTest::newRow("hex colour") << QStringList { c, QLatin1String("#102030") } << QColor(0x102030)
+                                << false;
+    QTest::newRow("svg keyword") << QStringList { c, QLatin1String("red") } << QColor(Qt::red)
+                                 << false;
+    QTest::newRow("colour missing at end") << QStringList { c } << QColor() << false;
+    QTest::newRow("unparsable colour")
+        << QStringList { c, QLatin1String("nocolour") } << QColor() << false;
+    QTest::newRow("colour spelled as option") << QStringList { c, p } << QColor() << true;
+    QTest::newRow("mode before colour")
+        << QStringList { p, c, QLatin1String("#102030") } << QColor(0x102030) << true;
+    QTest::newRow("mode after colour")
+        << QStringList { c, QLatin1String("#102030"), p } << QColor(0x102030) << true;
+    QTest::newRow("unknown arguments")
+        << QStringList { QLatin1String("-foo"), QLatin1String("bar") } << QColor() << false;
+    QTest::newRow("last colour wins")
+        << QStringList { c, QLatin1String("#102030"), c, QLatin1String("#405060") }
+        << QColor(0x405060) << false;
 }
 
 void tst_CorePlugin::argumentParsing()
@@ -312,8 +321,8 @@ void tst_CorePlugin::designModeJoinsOnlyWhenRequired()
 void tst_CorePlugin::fileOpenRequestIsARemoteCommand()
 {
     RecordingCorePlugin plugin;
-    QVERIFY(QMetaObject::invokeMethod(&plugin, "fileOpenRequest",
-                                      Q_ARG(QString, QLatin1String("/some/file.so"))));
+    QVERIFY(QMetaObject::invokeMethod(
+        &plugin, "fileOpenRequest", Q_ARG(QString, QLatin1String("/some/file.so"))));
     QCOMPARE(plugin.m_calls, 1);
     QCOMPARE(plugin.m_options, QStringList());
     QCOMPARE(plugin.m_arguments, QStringList(QLatin1String("/some/file.so")));
@@ -345,7 +354,7 @@ void tst_CorePlugin::stopOnFirstFailure()
     factory.m_fail = true;
     Modulix::PluginManager::addObject(&factory);
 
-    const QStringList files{QLatin1String("/a/one.so"), QLatin1String("/a/two.so")};
+    const QStringList files { QLatin1String("/a/one.so"), QLatin1String("/a/two.so") };
     ICore::openFiles(files, ICore::StopOnFirstFailure);
     QCOMPARE(factory.m_opened, QStringList(files.first()));
     factory.m_opened.clear();
@@ -358,8 +367,10 @@ void tst_CorePlugin::stopOnFirstFailure()
 
 void tst_CorePlugin::loadAndShutdownThroughPluginManager()
 {
-    Modulix::PluginManager::setPluginPaths(QStringList(QLatin1String(VX_BUILD_DIR "/lib/veltranix/plugins")));
-    Modulix::PluginManager::setArguments(QStringList{QLatin1String("-color"), QLatin1String("#123456")});
+    Modulix::PluginManager::setPluginPaths(
+        QStringList(QLatin1String(VX_BUILD_DIR "/lib/veltranix/plugins")));
+    Modulix::PluginManager::setArguments(
+        QStringList { QLatin1String("-color"), QLatin1String("#123456") });
     Modulix::PluginManager::loadPlugins();
 
     Modulix::PluginSpec *core = Modulix::PluginManager::pluginByName(QLatin1String("Core"));

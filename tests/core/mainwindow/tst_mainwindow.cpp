@@ -3,18 +3,18 @@
 // singletons, so this suite has its own executable.
 
 #include <core/coreplugin.h>
+#include <core/dialogs/ioptionspage.h>
 #include <core/documentmanager.h>
 #include <core/icore.h>
 #include <core/icorelistener.h>
 #include <core/idocument.h>
-#include <core/dialogs/ioptionspage.h>
 #include <core/imode.h>
 #include <core/mainwindow.h>
+#include <core/manhattanstyle.h>
 #include <core/modemanager.h>
 #include <core/outputpane.h>
 #include <core/rightpane.h>
 #include <core/versiondialog.h>
-#include <core/manhattanstyle.h>
 #include <modulix/pluginmanager.h>
 #include <utils/stylehelper.h>
 
@@ -55,7 +55,7 @@ public:
     bool isModified() const override { return m_modified; }
     bool canSaveAs() const override { return true; }
     bool reload(QString *, ReloadAction, ChangeType) override { return true; }
-    void rename(const QString &) override {}
+    void rename(const QString &) override { }
 
     bool m_modified = true;
     bool m_failSave = false;
@@ -64,7 +64,10 @@ public:
 class TestListener : public ICoreListener
 {
 public:
-    explicit TestListener(bool allow) : m_allow(allow) {}
+    explicit TestListener(bool allow)
+        : m_allow(allow)
+    {
+    }
     bool coreAboutToClose() override
     {
         ++m_asked;
@@ -144,7 +147,8 @@ private:
 
 QSettings *tst_MainWindow::openSettings() const
 {
-    return new QSettings(m_dir.filePath(QLatin1String("config/Veltranix.ini")), QSettings::IniFormat);
+    return new QSettings(
+        m_dir.filePath(QLatin1String("config/Veltranix.ini")), QSettings::IniFormat);
 }
 
 void tst_MainWindow::startCore(const QStringList &arguments)
@@ -157,12 +161,10 @@ void tst_MainWindow::startCore(const QStringList &arguments)
 
     m_plugin = new CorePlugin;
     m_openSequence.clear();
-    connect(ICore::instance(), &ICore::coreAboutToOpen, this, [this] {
-        m_openSequence.append(ICore::mainWindow()->isVisible() ? 1 : -1);
-    });
-    connect(ICore::instance(), &ICore::coreOpened, this, [this] {
-        m_openSequence.append(ICore::mainWindow()->isVisible() ? 2 : -2);
-    });
+    connect(ICore::instance(), &ICore::coreAboutToOpen, this,
+        [this] { m_openSequence.append(ICore::mainWindow()->isVisible() ? 1 : -1); });
+    connect(ICore::instance(), &ICore::coreOpened, this,
+        [this] { m_openSequence.append(ICore::mainWindow()->isVisible() ? 2 : -2); });
     QString error;
     QVERIFY2(m_plugin->initializePlugin(arguments, &error), qPrintable(error));
     m_plugin->allPluginsInitialized();
@@ -214,8 +216,9 @@ void tst_MainWindow::corePagesArePooled()
     QStringList ids;
     for (IOptionsPage *page : Modulix::PluginManager::getObjects<IOptionsPage>())
         ids.append(page->id());
-    QCOMPARE(ids, QStringList() << QLatin1String("A.General") << QLatin1String("B.Keyboard")
-                                << QLatin1String("C.ExternalTools") << QLatin1String("D.MimeTypes"));
+    QCOMPARE(ids,
+        QStringList() << QLatin1String("A.General") << QLatin1String("B.Keyboard")
+                      << QLatin1String("C.ExternalTools") << QLatin1String("D.MimeTypes"));
 }
 
 void tst_MainWindow::startupSignalsAndTimer()
@@ -246,8 +249,8 @@ void tst_MainWindow::showWarningWithOptions_data()
 
     QTest::newRow("no ids") << QString() << QString() << false;
     QTest::newRow("page only") << QString() << QString::fromLatin1("B.Keyboard") << true;
-    QTest::newRow("category and page") << QString::fromLatin1("A.Core")
-                                       << QString::fromLatin1("B.Keyboard") << true;
+    QTest::newRow("category and page")
+        << QString::fromLatin1("A.Core") << QString::fromLatin1("B.Keyboard") << true;
 }
 
 void tst_MainWindow::showWarningWithOptions()
@@ -285,8 +288,8 @@ void tst_MainWindow::showWarningWithOptions()
     QTimer::singleShot(0, answer);
 
     QSignalSpy optionsSpy(ICore::instance(), &ICore::optionsDialogRequested);
-    const bool applied = ICore::showWarningWithOptions(QLatin1String("Title"), QLatin1String("Text"),
-                                                       QLatin1String("More"), category, page);
+    const bool applied = ICore::showWarningWithOptions(
+        QLatin1String("Title"), QLatin1String("Text"), QLatin1String("More"), category, page);
     QVERIFY(!applied);
     QCOMPARE(details, QLatin1String("More"));
     QCOMPARE(buttons.contains(QLatin1String("Settings...")), settingsButton);
