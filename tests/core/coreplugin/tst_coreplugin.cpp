@@ -15,6 +15,7 @@
 #include <core/modemanager.h>
 #include <modulix/pluginmanager.h>
 #include <modulix/pluginspec.h>
+#include <utils/stylehelper.h>
 
 #include <QPointer>
 #include <QSettings>
@@ -379,6 +380,8 @@ void tst_CorePlugin::loadAndShutdownThroughPluginManager()
     QVERIFY(ICore::instance());
     QVERIFY(ICore::mainWindow()->isVisible());
     QVERIFY(Modulix::PluginManager::allObjects().contains(ICore::instance()));
+    // The plugin manager handed the core its own arguments.
+    QCOMPARE(Utils::StyleHelper::requestedBaseColor(), QColor(0x123456));
 
     QVERIFY(ICore::mainWindow()->close());
     Modulix::PluginManager::shutdown();
