@@ -72,8 +72,8 @@ MainWindow::MainWindow()
     , m_userSettings(Modulix::PluginManager::settings())
     , m_systemSettings(Modulix::PluginManager::globalSettings())
 {
-    const QString settingsPath
-        = m_userSettings ? QFileInfo(m_userSettings->fileName()).path() : QString();
+    const QString settingsPath = m_userSettings ? QFileInfo(m_userSettings->fileName()).path()
+                                                : QString();
     m_settingsDatabase = new SettingsDatabase(settingsPath, QLatin1String("Veltranix"), this);
     m_actionManager = new ActionManager(this);
     m_progressManager = new ProgressManagerPrivate;
@@ -110,17 +110,16 @@ MainWindow::MainWindow()
 
     m_modeStack = new FancyTabWidget(this);
     m_modeManager = new ModeManager(this, m_modeStack);
-    // The mode and status bar managers reach context tracking through these.
-    const auto addContext = [this](IContext *c) { addContextObject(c); };
-    const auto removeContext = [this](IContext *c) { removeContextObject(c); };
-    const auto updateContexts = [this](const Context &remove, const Context &add) {
-        updateAdditionalContexts(remove, add);
-    };
-    m_modeManager->setContextHandlers(addContext, removeContext, updateContexts);
+    m_modeManager->setContextHandlers(
+        [this](IContext *c) { addContextObject(c); },
+        [this](IContext *c) { removeContextObject(c); },
+        [this](const Context &remove, const Context &add) { updateAdditionalContexts(remove, add); });
     ModeManager::addWidget(m_progressManager->progressWidget());
 
     m_statusBarManager = new StatusBarManager(this, m_modeStack->statusBar());
-    m_statusBarManager->setContextHandlers(addContext, removeContext);
+    m_statusBarManager->setContextHandlers(
+        [this](IContext *c) { addContextObject(c); },
+        [this](IContext *c) { removeContextObject(c); });
     m_messageManager = new MessageManager;
     m_editorManager = new EditorManager(this);
     m_editorManager->hide();
@@ -219,8 +218,8 @@ MainWindow::~MainWindow()
 
 bool MainWindow::init(QString *errorMessage)
 {
-    if (!m_mimeDatabase->addMimeTypes(
-            QLatin1String(":/core/editormanager/BinFiles.mimetypes.xml"), errorMessage)) {
+    if (!m_mimeDatabase->addMimeTypes(QLatin1String(":/core/editormanager/BinFiles.mimetypes.xml"),
+                                      errorMessage)) {
         return false;
     }
 
@@ -279,50 +278,17 @@ void MainWindow::setOverrideColor(const QColor &color)
     m_overrideColor = color;
 }
 
-ActionManager *MainWindow::actionManager() const
-{
-    return m_actionManager;
-}
-MessageManager *MainWindow::messageManager() const
-{
-    return m_messageManager;
-}
-EditorManager *MainWindow::editorManager() const
-{
-    return m_editorManager;
-}
-ProgressManager *MainWindow::progressManager() const
-{
-    return m_progressManager;
-}
-ScriptManager *MainWindow::scriptManager() const
-{
-    return m_scriptManager;
-}
-VariableManager *MainWindow::variableManager() const
-{
-    return m_variableManager;
-}
-VcsManager *MainWindow::vcsManager() const
-{
-    return m_vcsManager;
-}
-ModeManager *MainWindow::modeManager() const
-{
-    return m_modeManager;
-}
-MimeDatabase *MainWindow::mimeDatabase() const
-{
-    return m_mimeDatabase;
-}
-HelpManager *MainWindow::helpManager() const
-{
-    return m_helpManager;
-}
-SettingsDatabase *MainWindow::settingsDatabase() const
-{
-    return m_settingsDatabase;
-}
+ActionManager *MainWindow::actionManager() const { return m_actionManager; }
+MessageManager *MainWindow::messageManager() const { return m_messageManager; }
+EditorManager *MainWindow::editorManager() const { return m_editorManager; }
+ProgressManager *MainWindow::progressManager() const { return m_progressManager; }
+ScriptManager *MainWindow::scriptManager() const { return m_scriptManager; }
+VariableManager *MainWindow::variableManager() const { return m_variableManager; }
+VcsManager *MainWindow::vcsManager() const { return m_vcsManager; }
+ModeManager *MainWindow::modeManager() const { return m_modeManager; }
+MimeDatabase *MainWindow::mimeDatabase() const { return m_mimeDatabase; }
+HelpManager *MainWindow::helpManager() const { return m_helpManager; }
+SettingsDatabase *MainWindow::settingsDatabase() const { return m_settingsDatabase; }
 
 QSettings *MainWindow::settings(QSettings::Scope scope) const
 {
@@ -359,7 +325,7 @@ void MainWindow::addContextObject(IContext *context)
     if (widget)
         connect(widget, &QObject::destroyed, this, &MainWindow::contextWidgetDestroyed);
     connect(context, &QObject::destroyed, this, &MainWindow::contextObjectDestroyed,
-        Qt::UniqueConnection);
+            Qt::UniqueConnection);
 }
 
 void MainWindow::removeContextObject(IContext *context)
@@ -515,8 +481,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     emit m_coreInterface->saveSettingsRequested();
 
     bool cancelled = false;
-    const QList<IDocument *> notSaved
-        = DocumentManager::saveModifiedDocuments(DocumentManager::modifiedDocuments(), &cancelled);
+    const QList<IDocument *> notSaved = DocumentManager::saveModifiedDocuments(
+        DocumentManager::modifiedDocuments(), &cancelled);
     if (cancelled || !notSaved.isEmpty()) {
         event->ignore();
         return;
@@ -671,7 +637,7 @@ void MainWindow::setFocusToEditor()
 }
 
 void MainWindow::showNewItemDialog(const QString &title, const QList<IWizard *> &wizards,
-    const QString &defaultLocation, const QVariantMap &extraVariables)
+                                   const QString &defaultLocation, const QVariantMap &extraVariables)
 {
     IWizard *wizard = nullptr;
     QString selectedPlatform;
@@ -690,8 +656,8 @@ void MainWindow::showNewItemDialog(const QString &title, const QList<IWizard *> 
     QString path = defaultLocation;
     if (path.isEmpty()) {
         path = wizard->kind() == IWizard::ProjectWizard && DocumentManager::useProjectsDirectory()
-            ? DocumentManager::projectsDirectory()
-            : DocumentManager::fileDialogInitialDirectory();
+                   ? DocumentManager::projectsDirectory()
+                   : DocumentManager::fileDialogInitialDirectory();
     }
     wizard->runWizard(path, this, selectedPlatform, extraVariables);
 }
@@ -704,10 +670,11 @@ bool MainWindow::showOptionsDialog(const QString &category, const QString &page,
 }
 
 bool MainWindow::showWarningWithOptions(const QString &title, const QString &text,
-    const QString &details, const QString &settingsCategory, const QString &settingsId,
-    QWidget *parent)
+                                        const QString &details, const QString &settingsCategory,
+                                        const QString &settingsId, QWidget *parent)
 {
-    QMessageBox msgBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent ? parent : this);
+    QMessageBox msgBox(QMessageBox::Warning, title, text, QMessageBox::Ok,
+                       parent ? parent : this);
     if (!details.isEmpty())
         msgBox.setDetailedText(details);
     QAbstractButton *settingsButton = nullptr;

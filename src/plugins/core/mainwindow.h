@@ -101,13 +101,15 @@ public slots:
     void setFullScreen(bool on);
 
     void showNewItemDialog(const QString &title, const QList<Core::IWizard *> &wizards,
-        const QString &defaultLocation = QString(),
-        const QVariantMap &extraVariables = QVariantMap());
+                           const QString &defaultLocation = QString(),
+                           const QVariantMap &extraVariables = QVariantMap());
     bool showOptionsDialog(const QString &category = QString(), const QString &page = QString(),
-        QWidget *parent = nullptr);
+                           QWidget *parent = nullptr);
     bool showWarningWithOptions(const QString &title, const QString &text,
-        const QString &details = QString(), const QString &settingsCategory = QString(),
-        const QString &settingsId = QString(), QWidget *parent = nullptr);
+                                const QString &details = QString(),
+                                const QString &settingsCategory = QString(),
+                                const QString &settingsId = QString(),
+                                QWidget *parent = nullptr);
 
     void openFile();
     void setFocusToEditor();
