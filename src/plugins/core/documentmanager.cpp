@@ -107,9 +107,7 @@ QList<IDocument *> DocumentManager::modifiedDocuments()
 }
 
 QList<IDocument *> DocumentManager::saveModifiedDocuments(const QList<IDocument *> &documents,
-                                                          bool *cancelled, const QString &message,
-                                                          const QString &alwaysSaveMessage,
-                                                          bool *alwaysSave)
+    bool *cancelled, const QString &message, const QString &alwaysSaveMessage, bool *alwaysSave)
 {
     Q_UNUSED(message)
     Q_UNUSED(alwaysSaveMessage)
@@ -123,8 +121,8 @@ QList<IDocument *> DocumentManager::saveModifiedDocumentsSilently(
     return saveModifiedWithPrompt(documents, cancelled, true);
 }
 
-QList<IDocument *> DocumentManager::saveModifiedWithPrompt(const QList<IDocument *> &documents,
-                                                           bool *cancelled, bool silently)
+QList<IDocument *> DocumentManager::saveModifiedWithPrompt(
+    const QList<IDocument *> &documents, bool *cancelled, bool silently)
 {
     if (cancelled)
         *cancelled = false;
@@ -139,12 +137,12 @@ QList<IDocument *> DocumentManager::saveModifiedWithPrompt(const QList<IDocument
     if (!silently) {
         QStringList names;
         for (IDocument *document : modified)
-            names.append(document->fileName().isEmpty() ? document->proposedFileName()
-                                                        : QDir::toNativeSeparators(document->fileName()));
+            names.append(document->fileName().isEmpty()
+                    ? document->proposedFileName()
+                    : QDir::toNativeSeparators(document->fileName()));
         QMessageBox box(QMessageBox::Question, tr("Save Changes"),
-                        tr("The following files have unsaved changes:\n%1")
-                            .arg(names.join(QLatin1Char('\n'))),
-                        QMessageBox::NoButton, d->m_mainWindow);
+            tr("The following files have unsaved changes:\n%1").arg(names.join(QLatin1Char('\n'))),
+            QMessageBox::NoButton, d->m_mainWindow);
         QPushButton *saveButton = box.addButton(tr("Save All"), QMessageBox::AcceptRole);
         QPushButton *discardButton = box.addButton(tr("Do Not Save"), QMessageBox::DestructiveRole);
         box.addButton(QMessageBox::Cancel);
@@ -170,13 +168,13 @@ QList<IDocument *> DocumentManager::saveModifiedWithPrompt(const QList<IDocument
     }
     if (!errors.isEmpty()) {
         QMessageBox::critical(d->m_mainWindow, tr("File Error"),
-                              tr("Error while saving file: %1").arg(errors.join(QLatin1Char('\n'))));
+            tr("Error while saving file: %1").arg(errors.join(QLatin1Char('\n'))));
     }
     return notSaved;
 }
 
-QString DocumentManager::getSaveFileNameWithExtension(const QString &title, const QString &pathIn,
-                                                      const QString &filter)
+QString DocumentManager::getSaveFileNameWithExtension(
+    const QString &title, const QString &pathIn, const QString &filter)
 {
     const QString startPath = pathIn.isEmpty() ? fileDialogInitialDirectory() : pathIn;
     QString fileName;
@@ -185,7 +183,7 @@ QString DocumentManager::getSaveFileNameWithExtension(const QString &title, cons
         repeat = false;
         QString selectedFilter = filter;
         fileName = QFileDialog::getSaveFileName(d->m_mainWindow, title, startPath, filter,
-                                                &selectedFilter, QFileDialog::DontConfirmOverwrite);
+            &selectedFilter, QFileDialog::DontConfirmOverwrite);
         if (fileName.isEmpty())
             break;
         if (filter != tr("All Files (*)")) {
@@ -209,8 +207,10 @@ QString DocumentManager::getSaveFileNameWithExtension(const QString &title, cons
         if (QFile::exists(fileName)) {
             if (QMessageBox::warning(d->m_mainWindow, tr("Overwrite?"),
                     tr("An item named '%1' already exists at this location. "
-                       "Do you want to overwrite it?").arg(fileName),
-                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::No) {
+                       "Do you want to overwrite it?")
+                        .arg(fileName),
+                    QMessageBox::Yes | QMessageBox::No)
+                == QMessageBox::No) {
                 repeat = true;
             }
         }
@@ -300,9 +300,7 @@ QString DocumentManager::fileDialogInitialDirectory()
     return d->m_lastVisitedDirectory;
 }
 
-void DocumentManager::mainWindowActivated()
-{
-}
+void DocumentManager::mainWindowActivated() { }
 
 void DocumentManager::syncWithEditor(IContext *context, const Context &additionalContexts)
 {

@@ -39,15 +39,13 @@ public:
     static QList<IDocument *> modifiedDocuments();
 
     static QList<IDocument *> saveModifiedDocuments(const QList<IDocument *> &documents,
-                                                    bool *cancelled = nullptr,
-                                                    const QString &message = QString(),
-                                                    const QString &alwaysSaveMessage = QString(),
-                                                    bool *alwaysSave = nullptr);
-    static QList<IDocument *> saveModifiedDocumentsSilently(const QList<IDocument *> &documents,
-                                                            bool *cancelled = nullptr);
+        bool *cancelled = nullptr, const QString &message = QString(),
+        const QString &alwaysSaveMessage = QString(), bool *alwaysSave = nullptr);
+    static QList<IDocument *> saveModifiedDocumentsSilently(
+        const QList<IDocument *> &documents, bool *cancelled = nullptr);
 
-    static QString getSaveFileNameWithExtension(const QString &title, const QString &pathIn,
-                                                const QString &filter);
+    static QString getSaveFileNameWithExtension(
+        const QString &title, const QString &pathIn, const QString &filter);
 
     static QList<RecentFile> recentFiles();
     static void saveSettings();
@@ -67,8 +65,8 @@ private slots:
 
 private:
     void readSettings();
-    static QList<IDocument *> saveModifiedWithPrompt(const QList<IDocument *> &documents,
-                                                     bool *cancelled, bool silently);
+    static QList<IDocument *> saveModifiedWithPrompt(
+        const QList<IDocument *> &documents, bool *cancelled, bool silently);
 };
 
 } // namespace Core

@@ -10,7 +10,10 @@ class CORE_EXPORT IEditorFactory : public IDocumentFactory
     Q_OBJECT
 
 public:
-    explicit IEditorFactory(QObject *parent = nullptr) : IDocumentFactory(parent) {}
+    explicit IEditorFactory(QObject *parent = nullptr)
+        : IDocumentFactory(parent)
+    {
+    }
     ~IEditorFactory() override = default;
 };
 

@@ -13,6 +13,7 @@
 #include "externaltoolmanager.h"
 #include "fancytabwidget.h"
 #include "findplaceholder.h"
+#include "generalsettings.h"
 #include "helpmanager.h"
 #include "icorelistener.h"
 #include "idocument.h"
@@ -28,21 +29,17 @@
 #include "navigationwidget.h"
 #include "outputpane.h"
 #include "outputpanemanager.h"
+#include "plugindialog.h"
 #include "progressmanager/progressmanager_p.h"
 #include "rightpane.h"
 #include "scriptmanager/scriptmanager_p.h"
-#if __has_include("settingsdatabase.h")
 #include "settingsdatabase.h"
-#define VX_HAVE_SETTINGSDATABASE
-#endif
 #include "statusbarmanager.h"
 #include "statusbarwidget.h"
 #include "toolsettings.h"
-#if __has_include("variablemanager.h")
 #include "variablemanager.h"
-#define VX_HAVE_VARIABLEMANAGER
-#endif
 #include "vcsmanager.h"
+#include "versiondialog.h"
 
 #include <modulix/pluginmanager.h>
 #include <utils/stylehelper.h>
@@ -75,22 +72,17 @@ MainWindow::MainWindow()
     , m_userSettings(Modulix::PluginManager::settings())
     , m_systemSettings(Modulix::PluginManager::globalSettings())
 {
-    const QString settingsPath = m_userSettings ? QFileInfo(m_userSettings->fileName()).path()
-                                                : QString();
-#ifdef VX_HAVE_SETTINGSDATABASE
+    const QString settingsPath
+        = m_userSettings ? QFileInfo(m_userSettings->fileName()).path() : QString();
     m_settingsDatabase = new SettingsDatabase(settingsPath, QLatin1String("Veltranix"), this);
-#else
-    Q_UNUSED(settingsPath)
-#endif
     m_actionManager = new ActionManager(this);
     m_progressManager = new ProgressManagerPrivate;
     m_scriptManager = new ScriptManagerPrivate(this);
-#ifdef VX_HAVE_VARIABLEMANAGER
     m_variableManager = new VariableManager;
-#endif
     m_vcsManager = new VcsManager;
     m_mimeDatabase = new MimeDatabase;
     m_helpManager = new HelpManager;
+    m_generalSettingsPage = new GeneralSettings;
     m_shortcutSettingsPage = new ShortcutSettings;
     m_toolSettingsPage = new ToolSettings;
     m_mimeTypeSettingsPage = new MimeTypeSettings;
@@ -118,16 +110,17 @@ MainWindow::MainWindow()
 
     m_modeStack = new FancyTabWidget(this);
     m_modeManager = new ModeManager(this, m_modeStack);
-    m_modeManager->setContextHandlers(
-        [this](IContext *c) { addContextObject(c); },
-        [this](IContext *c) { removeContextObject(c); },
-        [this](const Context &remove, const Context &add) { updateAdditionalContexts(remove, add); });
+    // The mode and status bar managers reach context tracking through these.
+    const auto addContext = [this](IContext *c) { addContextObject(c); };
+    const auto removeContext = [this](IContext *c) { removeContextObject(c); };
+    const auto updateContexts = [this](const Context &remove, const Context &add) {
+        updateAdditionalContexts(remove, add);
+    };
+    m_modeManager->setContextHandlers(addContext, removeContext, updateContexts);
     ModeManager::addWidget(m_progressManager->progressWidget());
 
     m_statusBarManager = new StatusBarManager(this, m_modeStack->statusBar());
-    m_statusBarManager->setContextHandlers(
-        [this](IContext *c) { addContextObject(c); },
-        [this](IContext *c) { removeContextObject(c); });
+    m_statusBarManager->setContextHandlers(addContext, removeContext);
     m_messageManager = new MessageManager;
     m_editorManager = new EditorManager(this);
     m_editorManager->hide();
@@ -158,6 +151,7 @@ MainWindow::~MainWindow()
     };
 
     unpool(m_shortcutSettingsPage);
+    unpool(m_generalSettingsPage);
     unpool(m_toolSettingsPage);
     unpool(m_mimeTypeSettingsPage);
     unpool(m_systemEditor);
@@ -169,6 +163,8 @@ MainWindow::~MainWindow()
 
     delete m_shortcutSettingsPage;
     m_shortcutSettingsPage = nullptr;
+    delete m_generalSettingsPage;
+    m_generalSettingsPage = nullptr;
     delete m_toolSettingsPage;
     m_toolSettingsPage = nullptr;
     delete m_mimeTypeSettingsPage;
@@ -211,9 +207,7 @@ MainWindow::~MainWindow()
 
     m_filesToOpenDelayed.clear();
     m_contextWidgets.clear();
-#ifdef VX_HAVE_VARIABLEMANAGER
     delete m_variableManager;
-#endif
     m_variableManager = nullptr;
     m_additionalContexts = Context();
 
@@ -225,8 +219,8 @@ MainWindow::~MainWindow()
 
 bool MainWindow::init(QString *errorMessage)
 {
-    if (!m_mimeDatabase->addMimeTypes(QLatin1String(":/core/editormanager/BinFiles.mimetypes.xml"),
-                                      errorMessage)) {
+    if (!m_mimeDatabase->addMimeTypes(
+            QLatin1String(":/core/editormanager/BinFiles.mimetypes.xml"), errorMessage)) {
         return false;
     }
 
@@ -235,6 +229,7 @@ bool MainWindow::init(QString *errorMessage)
     ModeManager::init();
     m_progressManager->initPlatformProgress();
 
+    Modulix::PluginManager::addObject(m_generalSettingsPage);
     Modulix::PluginManager::addObject(m_shortcutSettingsPage);
     Modulix::PluginManager::addObject(m_toolSettingsPage);
     Modulix::PluginManager::addObject(m_mimeTypeSettingsPage);
@@ -284,17 +279,50 @@ void MainWindow::setOverrideColor(const QColor &color)
     m_overrideColor = color;
 }
 
-ActionManager *MainWindow::actionManager() const { return m_actionManager; }
-MessageManager *MainWindow::messageManager() const { return m_messageManager; }
-EditorManager *MainWindow::editorManager() const { return m_editorManager; }
-ProgressManager *MainWindow::progressManager() const { return m_progressManager; }
-ScriptManager *MainWindow::scriptManager() const { return m_scriptManager; }
-VariableManager *MainWindow::variableManager() const { return m_variableManager; }
-VcsManager *MainWindow::vcsManager() const { return m_vcsManager; }
-ModeManager *MainWindow::modeManager() const { return m_modeManager; }
-MimeDatabase *MainWindow::mimeDatabase() const { return m_mimeDatabase; }
-HelpManager *MainWindow::helpManager() const { return m_helpManager; }
-SettingsDatabase *MainWindow::settingsDatabase() const { return m_settingsDatabase; }
+ActionManager *MainWindow::actionManager() const
+{
+    return m_actionManager;
+}
+MessageManager *MainWindow::messageManager() const
+{
+    return m_messageManager;
+}
+EditorManager *MainWindow::editorManager() const
+{
+    return m_editorManager;
+}
+ProgressManager *MainWindow::progressManager() const
+{
+    return m_progressManager;
+}
+ScriptManager *MainWindow::scriptManager() const
+{
+    return m_scriptManager;
+}
+VariableManager *MainWindow::variableManager() const
+{
+    return m_variableManager;
+}
+VcsManager *MainWindow::vcsManager() const
+{
+    return m_vcsManager;
+}
+ModeManager *MainWindow::modeManager() const
+{
+    return m_modeManager;
+}
+MimeDatabase *MainWindow::mimeDatabase() const
+{
+    return m_mimeDatabase;
+}
+HelpManager *MainWindow::helpManager() const
+{
+    return m_helpManager;
+}
+SettingsDatabase *MainWindow::settingsDatabase() const
+{
+    return m_settingsDatabase;
+}
 
 QSettings *MainWindow::settings(QSettings::Scope scope) const
 {
@@ -331,7 +359,7 @@ void MainWindow::addContextObject(IContext *context)
     if (widget)
         connect(widget, &QObject::destroyed, this, &MainWindow::contextWidgetDestroyed);
     connect(context, &QObject::destroyed, this, &MainWindow::contextObjectDestroyed,
-            Qt::UniqueConnection);
+        Qt::UniqueConnection);
 }
 
 void MainWindow::removeContextObject(IContext *context)
@@ -487,8 +515,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     emit m_coreInterface->saveSettingsRequested();
 
     bool cancelled = false;
-    const QList<IDocument *> notSaved = DocumentManager::saveModifiedDocuments(
-        DocumentManager::modifiedDocuments(), &cancelled);
+    const QList<IDocument *> notSaved
+        = DocumentManager::saveModifiedDocuments(DocumentManager::modifiedDocuments(), &cancelled);
     if (cancelled || !notSaved.isEmpty()) {
         event->ignore();
         return;
@@ -643,7 +671,7 @@ void MainWindow::setFocusToEditor()
 }
 
 void MainWindow::showNewItemDialog(const QString &title, const QList<IWizard *> &wizards,
-                                   const QString &defaultLocation, const QVariantMap &extraVariables)
+    const QString &defaultLocation, const QVariantMap &extraVariables)
 {
     IWizard *wizard = nullptr;
     QString selectedPlatform;
@@ -662,8 +690,8 @@ void MainWindow::showNewItemDialog(const QString &title, const QList<IWizard *> 
     QString path = defaultLocation;
     if (path.isEmpty()) {
         path = wizard->kind() == IWizard::ProjectWizard && DocumentManager::useProjectsDirectory()
-                   ? DocumentManager::projectsDirectory()
-                   : DocumentManager::fileDialogInitialDirectory();
+            ? DocumentManager::projectsDirectory()
+            : DocumentManager::fileDialogInitialDirectory();
     }
     wizard->runWizard(path, this, selectedPlatform, extraVariables);
 }
@@ -676,11 +704,10 @@ bool MainWindow::showOptionsDialog(const QString &category, const QString &page,
 }
 
 bool MainWindow::showWarningWithOptions(const QString &title, const QString &text,
-                                        const QString &details, const QString &settingsCategory,
-                                        const QString &settingsId, QWidget *parent)
+    const QString &details, const QString &settingsCategory, const QString &settingsId,
+    QWidget *parent)
 {
-    QMessageBox msgBox(QMessageBox::Warning, title, text, QMessageBox::Ok,
-                       parent ? parent : this);
+    QMessageBox msgBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parent ? parent : this);
     if (!details.isEmpty())
         msgBox.setDetailedText(details);
     QAbstractButton *settingsButton = nullptr;
@@ -690,6 +717,29 @@ bool MainWindow::showWarningWithOptions(const QString &title, const QString &tex
     if (settingsButton && msgBox.clickedButton() == settingsButton)
         return showOptionsDialog(settingsCategory, settingsId);
     return false;
+}
+
+void MainWindow::aboutVeltranix()
+{
+    if (!m_versionDialog) {
+        m_versionDialog = new VersionDialog(this);
+        connect(m_versionDialog, &QDialog::finished, this, &MainWindow::destroyVersionDialog);
+    }
+    m_versionDialog->show();
+}
+
+void MainWindow::destroyVersionDialog()
+{
+    if (!m_versionDialog)
+        return;
+    m_versionDialog->deleteLater();
+    m_versionDialog = nullptr;
+}
+
+void MainWindow::aboutPlugins()
+{
+    PluginDialog dialog(this);
+    dialog.exec();
 }
 
 void MainWindow::openFile()

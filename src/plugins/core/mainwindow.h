@@ -40,6 +40,7 @@ class VcsManager;
 namespace Internal {
 
 class FancyTabWidget;
+class GeneralSettings;
 class MimeTypeSettings;
 class ProgressManagerPrivate;
 class ScriptManagerPrivate;
@@ -47,6 +48,7 @@ class ShortcutSettings;
 class StatusBarManager;
 class SystemEditor;
 class ToolSettings;
+class VersionDialog;
 
 // The IDE's one top-level window and the owner of the core: it creates the managers in a fixed
 // order, runs the start-up steps driven by the core plugin, keeps the window settings, tracks the
@@ -99,23 +101,24 @@ public slots:
     void setFullScreen(bool on);
 
     void showNewItemDialog(const QString &title, const QList<Core::IWizard *> &wizards,
-                           const QString &defaultLocation = QString(),
-                           const QVariantMap &extraVariables = QVariantMap());
+        const QString &defaultLocation = QString(),
+        const QVariantMap &extraVariables = QVariantMap());
     bool showOptionsDialog(const QString &category = QString(), const QString &page = QString(),
-                           QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
     bool showWarningWithOptions(const QString &title, const QString &text,
-                                const QString &details = QString(),
-                                const QString &settingsCategory = QString(),
-                                const QString &settingsId = QString(),
-                                QWidget *parent = nullptr);
+        const QString &details = QString(), const QString &settingsCategory = QString(),
+        const QString &settingsId = QString(), QWidget *parent = nullptr);
 
     void openFile();
     void setFocusToEditor();
     void saveAll();
+    void aboutVeltranix();
+    void aboutPlugins();
 
 private slots:
     void updateFocusWidget(QWidget *old, QWidget *now);
     void setSidebarVisible(bool visible);
+    void destroyVersionDialog();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -152,10 +155,12 @@ private:
     QPointer<NavigationWidget> m_navigationWidget;
     RightPaneWidget *m_rightPaneWidget = nullptr;
     StatusBarWidget *m_outputView = nullptr;
+    VersionDialog *m_versionDialog = nullptr;
 
     IContext *m_currentContextObject = nullptr;
     QHash<QWidget *, IContext *> m_contextWidgets;
 
+    GeneralSettings *m_generalSettingsPage = nullptr;
     ShortcutSettings *m_shortcutSettingsPage = nullptr;
     ToolSettings *m_toolSettingsPage = nullptr;
     MimeTypeSettings *m_mimeTypeSettingsPage = nullptr;

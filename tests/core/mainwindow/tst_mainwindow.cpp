@@ -3,12 +3,18 @@
 // singletons, so this suite has its own executable.
 
 #include <core/coreplugin.h>
+#include <core/dialogs/ioptionspage.h>
 #include <core/documentmanager.h>
 #include <core/icore.h>
 #include <core/icorelistener.h>
 #include <core/idocument.h>
+#include <core/imode.h>
 #include <core/mainwindow.h>
 #include <core/manhattanstyle.h>
+#include <core/modemanager.h>
+#include <core/outputpane.h>
+#include <core/rightpane.h>
+#include <core/versiondialog.h>
 #include <modulix/pluginmanager.h>
 #include <utils/stylehelper.h>
 
@@ -22,6 +28,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <functional>
 
 using namespace Core;
 using namespace Core::Internal;
@@ -47,7 +55,7 @@ public:
     bool isModified() const override { return m_modified; }
     bool canSaveAs() const override { return true; }
     bool reload(QString *, ReloadAction, ChangeType) override { return true; }
-    void rename(const QString &) override {}
+    void rename(const QString &) override { }
 
     bool m_modified = true;
     bool m_failSave = false;
@@ -56,7 +64,10 @@ public:
 class TestListener : public ICoreListener
 {
 public:
-    explicit TestListener(bool allow) : m_allow(allow) {}
+    explicit TestListener(bool allow)
+        : m_allow(allow)
+    {
+    }
     bool coreAboutToClose() override
     {
         ++m_asked;
@@ -107,8 +118,15 @@ private slots:
     void cleanupTestCase();
 
     void firstStart();
+    void corePagesArePooled();
     void startupSignalsAndTimer();
     void periodicSaveSettingsRequest();
+    void showWarningWithOptions_data();
+    void showWarningWithOptions();
+    void fullScreenAndPrinter();
+    void aboutDialogIsShared();
+    void escapeHidesPanesThenReturnsToEditMode();
+    void saveAllSavesSilently();
     void closeCancelledAtSavePrompt();
     void closeVetoedByListener();
     void closeAccepted();
@@ -129,7 +147,8 @@ private:
 
 QSettings *tst_MainWindow::openSettings() const
 {
-    return new QSettings(m_dir.filePath(QLatin1String("config/Veltranix.ini")), QSettings::IniFormat);
+    return new QSettings(
+        m_dir.filePath(QLatin1String("config/Veltranix.ini")), QSettings::IniFormat);
 }
 
 void tst_MainWindow::startCore(const QStringList &arguments)
@@ -142,12 +161,10 @@ void tst_MainWindow::startCore(const QStringList &arguments)
 
     m_plugin = new CorePlugin;
     m_openSequence.clear();
-    connect(ICore::instance(), &ICore::coreAboutToOpen, this, [this] {
-        m_openSequence.append(ICore::mainWindow()->isVisible() ? 1 : -1);
-    });
-    connect(ICore::instance(), &ICore::coreOpened, this, [this] {
-        m_openSequence.append(ICore::mainWindow()->isVisible() ? 2 : -2);
-    });
+    connect(ICore::instance(), &ICore::coreAboutToOpen, this,
+        [this] { m_openSequence.append(ICore::mainWindow()->isVisible() ? 1 : -1); });
+    connect(ICore::instance(), &ICore::coreOpened, this,
+        [this] { m_openSequence.append(ICore::mainWindow()->isVisible() ? 2 : -2); });
     QString error;
     QVERIFY2(m_plugin->initializePlugin(arguments, &error), qPrintable(error));
     m_plugin->allPluginsInitialized();
@@ -171,6 +188,7 @@ void tst_MainWindow::stopCore()
 
 void tst_MainWindow::initTestCase()
 {
+    qRegisterMetaType<IMode *>();
     QVERIFY(m_dir.isValid());
     startCore();
 }
@@ -193,6 +211,16 @@ void tst_MainWindow::firstStart()
     QCOMPARE(Utils::StyleHelper::requestedBaseColor(), QColor(0x666666));
 }
 
+void tst_MainWindow::corePagesArePooled()
+{
+    QStringList ids;
+    for (IOptionsPage *page : Modulix::PluginManager::getObjects<IOptionsPage>())
+        ids.append(page->id());
+    QCOMPARE(ids,
+        QStringList() << QLatin1String("A.General") << QLatin1String("B.Keyboard")
+                      << QLatin1String("C.ExternalTools") << QLatin1String("D.MimeTypes"));
+}
+
 void tst_MainWindow::startupSignalsAndTimer()
 {
     // coreAboutToOpen while the window is still hidden, coreOpened once it is shown.
@@ -211,6 +239,139 @@ void tst_MainWindow::periodicSaveSettingsRequest()
     QVERIFY(spy.wait(15000));
     QVERIFY2(elapsed.elapsed() > 5000, "the settings request came too early");
     QCOMPARE(spy.count(), 1);
+}
+
+void tst_MainWindow::showWarningWithOptions_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("settingsButton");
+
+    QTest::newRow("no ids") << QString() << QString() << false;
+    QTest::newRow("page only") << QString() << QString::fromLatin1("B.Keyboard") << true;
+    QTest::newRow("category and page")
+        << QString::fromLatin1("A.Core") << QString::fromLatin1("B.Keyboard") << true;
+}
+
+void tst_MainWindow::showWarningWithOptions()
+{
+    QFETCH(QString, category);
+    QFETCH(QString, page);
+    QFETCH(bool, settingsButton);
+
+    QStringList buttons;
+    QString details;
+    bool optionsDialogShown = false;
+    // Press "Settings..." when offered, then cancel the options dialog it opens.
+    std::function<void()> answer = [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto box = qobject_cast<QMessageBox *>(modal)) {
+            details = box->detailedText();
+            QAbstractButton *settings = nullptr;
+            for (QAbstractButton *b : box->buttons()) {
+                buttons.append(b->text());
+                if (b->text() == QLatin1String("Settings..."))
+                    settings = b;
+            }
+            if (!settings) {
+                box->accept();
+                return;
+            }
+            settings->click();
+        } else if (auto dialog = qobject_cast<QDialog *>(modal)) {
+            optionsDialogShown = true;
+            dialog->reject();
+            return;
+        }
+        QTimer::singleShot(10, answer);
+    };
+    QTimer::singleShot(0, answer);
+
+    QSignalSpy optionsSpy(ICore::instance(), &ICore::optionsDialogRequested);
+    const bool applied = ICore::showWarningWithOptions(
+        QLatin1String("Title"), QLatin1String("Text"), QLatin1String("More"), category, page);
+    QVERIFY(!applied);
+    QCOMPARE(details, QLatin1String("More"));
+    QCOMPARE(buttons.contains(QLatin1String("Settings...")), settingsButton);
+    QCOMPARE(optionsDialogShown, settingsButton);
+    QCOMPARE(optionsSpy.count(), settingsButton ? 1 : 0);
+}
+
+void tst_MainWindow::fullScreenAndPrinter()
+{
+    auto mw = static_cast<MainWindow *>(ICore::mainWindow());
+    QCOMPARE(ICore::printer(), ICore::printer());
+
+    struct StateChanges : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            count += e->type() == QEvent::WindowStateChange;
+            return false;
+        }
+    } changes;
+    mw->installEventFilter(&changes);
+    mw->setFullScreen(true);
+    mw->setFullScreen(true);
+    QCOMPARE(changes.count, 1);
+    QVERIFY(mw->windowState() & Qt::WindowFullScreen);
+    mw->setFullScreen(false);
+    QCOMPARE(changes.count, 2);
+    QVERIFY(!(mw->windowState() & Qt::WindowFullScreen));
+    mw->removeEventFilter(&changes);
+}
+
+void tst_MainWindow::aboutDialogIsShared()
+{
+    auto mw = static_cast<MainWindow *>(ICore::mainWindow());
+    mw->aboutVeltranix();
+    mw->aboutVeltranix();
+    QList<VersionDialog *> dialogs = mw->findChildren<VersionDialog *>();
+    QCOMPARE(dialogs.size(), 1);
+    QPointer<VersionDialog> first = dialogs.first();
+    QVERIFY(first->isVisible());
+
+    first->reject();
+    QTRY_VERIFY(first.isNull());
+    mw->aboutVeltranix();
+    dialogs = mw->findChildren<VersionDialog *>();
+    QCOMPARE(dialogs.size(), 1);
+    dialogs.first()->reject();
+    QTRY_VERIFY(mw->findChildren<VersionDialog *>().isEmpty());
+}
+
+void tst_MainWindow::escapeHidesPanesThenReturnsToEditMode()
+{
+    auto mw = static_cast<MainWindow *>(ICore::mainWindow());
+    QVERIFY(RightPanePlaceHolder::current());
+    QVERIFY(OutputPanePlaceHolder::getCurrent());
+    QSignalSpy modeSpy(ModeManager::instance(), &ModeManager::currentModeChanged);
+
+    // Without an editor, a visible pane is hidden first and the mode stays.
+    RightPaneWidget::instance()->setShown(true);
+    QVERIFY(RightPanePlaceHolder::current()->isVisible());
+    mw->setFocusToEditor();
+    QVERIFY(!RightPanePlaceHolder::current()->isVisible());
+    QVERIFY(!RightPaneWidget::instance()->isShown());
+    QCOMPARE(modeSpy.count(), 0);
+
+    // With nothing left to hide, Escape goes to the edit mode.
+    mw->setFocusToEditor();
+    QCOMPARE(modeSpy.count(), 1);
+    QCOMPARE(ModeManager::currentMode()->id(), Id("Edit"));
+}
+
+void tst_MainWindow::saveAllSavesSilently()
+{
+    auto mw = static_cast<MainWindow *>(ICore::mainWindow());
+    TestDocument document;
+    DocumentManager::addDocument(&document);
+    QSignalSpy saveSpy(ICore::instance(), &ICore::saveSettingsRequested);
+    mw->saveAll(); // a prompt would block here: the test answers none
+    QVERIFY(!document.isModified());
+    QCOMPARE(saveSpy.count(), 1);
+    DocumentManager::removeDocument(&document);
 }
 
 void tst_MainWindow::closeCancelledAtSavePrompt()

@@ -1,16 +1,13 @@
 #include "editormanager.h"
 
-#include "ieditor.h"
 #include "../documentmanager.h"
 #include "../icore.h"
 #include "../icorelistener.h"
 #include "../iexternaleditor.h"
 #include "../imode.h"
 #include "../modemanager.h"
-#if __has_include("../settingsdatabase.h")
 #include "../settingsdatabase.h"
-#define VX_HAVE_SETTINGSDATABASE
-#endif
+#include "ieditor.h"
 
 #include <modulix/pluginmanager.h>
 
@@ -28,7 +25,10 @@ namespace Internal {
 class EditorClosingCoreListener : public ICoreListener
 {
 public:
-    explicit EditorClosingCoreListener(EditorManager *em) : m_em(em) {}
+    explicit EditorClosingCoreListener(EditorManager *em)
+        : m_em(em)
+    {
+    }
 
     bool editorAboutToClose(IEditor *) override { return true; }
     bool coreAboutToClose() override { return m_em->closeAllEditors(false); }
@@ -52,8 +52,8 @@ EditorManagerPlaceHolder::EditorManagerPlaceHolder(IMode *mode, QWidget *parent)
 {
     setLayout(new QVBoxLayout);
     layout()->setContentsMargins(0, 0, 0, 0);
-    connect(ModeManager::instance(), &ModeManager::currentModeChanged,
-            this, &EditorManagerPlaceHolder::currentModeChanged);
+    connect(ModeManager::instance(), &ModeManager::currentModeChanged, this,
+        &EditorManagerPlaceHolder::currentModeChanged);
     currentModeChanged(ModeManager::currentMode());
 }
 
@@ -100,8 +100,8 @@ EditorManager::EditorManager(QWidget *parent)
     , m_autoSaveTimer(new QTimer(this))
 {
     m_instance = this;
-    connect(ICore::instance(), &ICore::contextAboutToChange,
-            this, &EditorManager::handleContextChange);
+    connect(
+        ICore::instance(), &ICore::contextAboutToChange, this, &EditorManager::handleContextChange);
     connect(m_autoSaveTimer, &QTimer::timeout, this, &EditorManager::autoSave);
     updateAutoSave();
 }
@@ -128,31 +128,27 @@ void EditorManager::init()
 
 void EditorManager::readSettings()
 {
-#ifdef VX_HAVE_SETTINGSDATABASE
     SettingsDatabase *db = ICore::settingsDatabase();
     if (!db)
         return;
     if (db->contains(QLatin1String(reloadBehaviorKey)))
-        m_reloadSetting = IDocument::ReloadSetting(
-            db->value(QLatin1String(reloadBehaviorKey)).toInt());
+        m_reloadSetting
+            = IDocument::ReloadSetting(db->value(QLatin1String(reloadBehaviorKey)).toInt());
     if (db->contains(QLatin1String(autoSaveEnabledKey))) {
         m_autoSaveEnabled = db->value(QLatin1String(autoSaveEnabledKey)).toBool();
         m_autoSaveInterval = db->value(QLatin1String(autoSaveIntervalKey)).toInt();
     }
-#endif
     updateAutoSave();
 }
 
 void EditorManager::saveSettings()
 {
-#ifdef VX_HAVE_SETTINGSDATABASE
     SettingsDatabase *db = ICore::settingsDatabase();
     if (!db)
         return;
     db->setValue(QLatin1String(reloadBehaviorKey), int(m_reloadSetting));
     db->setValue(QLatin1String(autoSaveEnabledKey), m_autoSaveEnabled);
     db->setValue(QLatin1String(autoSaveIntervalKey), m_autoSaveInterval);
-#endif
     Q_UNUSED(documentStatesKey)
 }
 
@@ -173,8 +169,8 @@ bool EditorManager::closeAllEditors(bool askAboutModifiedEditors)
 
 QStringList EditorManager::getOpenFileNames() const
 {
-    return QFileDialog::getOpenFileNames(ICore::mainWindow(), tr("Open File"),
-                                         DocumentManager::fileDialogInitialDirectory());
+    return QFileDialog::getOpenFileNames(
+        ICore::mainWindow(), tr("Open File"), DocumentManager::fileDialogInitialDirectory());
 }
 
 Id EditorManager::getOpenWithEditorId(const QString &fileName, bool *isExternalEditor) const
@@ -185,8 +181,8 @@ Id EditorManager::getOpenWithEditorId(const QString &fileName, bool *isExternalE
     return Id();
 }
 
-IEditor *EditorManager::openEditor(const QString &fileName, const Id &editorId,
-                                   OpenEditorFlags flags, bool *newEditor)
+IEditor *EditorManager::openEditor(
+    const QString &fileName, const Id &editorId, OpenEditorFlags flags, bool *newEditor)
 {
     Q_UNUSED(editorId)
     Q_UNUSED(flags)
@@ -243,9 +239,7 @@ void EditorManager::updateAutoSave()
         m_autoSaveTimer->stop();
 }
 
-void EditorManager::autoSave()
-{
-}
+void EditorManager::autoSave() { }
 
 void EditorManager::handleContextChange(IContext *context)
 {

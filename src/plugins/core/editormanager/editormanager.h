@@ -73,8 +73,7 @@ public:
     Id getOpenWithEditorId(const QString &fileName, bool *isExternalEditor = nullptr) const;
 
     static IEditor *openEditor(const QString &fileName, const Id &editorId = Id(),
-                               OpenEditorFlags flags = OpenEditorFlags(),
-                               bool *newEditor = nullptr);
+        OpenEditorFlags flags = OpenEditorFlags(), bool *newEditor = nullptr);
     static bool openExternalEditor(const QString &fileName, const Id &editorId);
 
     IDocument::ReloadSetting reloadSetting() const;

@@ -13,7 +13,10 @@ class CORE_EXPORT IEditor : public IContext
     Q_OBJECT
 
 public:
-    explicit IEditor(QObject *parent = nullptr) : IContext(parent) {}
+    explicit IEditor(QObject *parent = nullptr)
+        : IContext(parent)
+    {
+    }
     ~IEditor() override = default;
 
     // Null when the editor has no document.
