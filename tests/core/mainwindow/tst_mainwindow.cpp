@@ -463,12 +463,23 @@ void tst_MainWindow::restartRestoresSettings()
 
 void tst_MainWindow::overrideColorIsNotStored()
 {
+    const QStringList arguments{QLatin1String("-color"), QLatin1String("#aa0000")};
     stopCore();
-    startCore(QStringList() << QLatin1String("-color") << QLatin1String("#aa0000"));
+    startCore(arguments);
     QCOMPARE(Utils::StyleHelper::requestedBaseColor(), QColor(0xaa0000));
     QVERIFY(ICore::mainWindow()->close());
+    {
+        QSettings probe(m_settings->fileName(), QSettings::IniFormat);
+        QCOMPARE(probe.value(QLatin1String("MainWindow/Color")).value<QColor>(), QColor(0x336699));
+    }
+
+    // A colour the user picks while the override is in force is stored.
+    stopCore();
+    startCore(arguments);
+    Utils::StyleHelper::setBaseColor(QColor(0x00aa00));
+    QVERIFY(ICore::mainWindow()->close());
     QSettings probe(m_settings->fileName(), QSettings::IniFormat);
-    QCOMPARE(probe.value(QLatin1String("MainWindow/Color")).value<QColor>(), QColor(0x336699));
+    QCOMPARE(probe.value(QLatin1String("MainWindow/Color")).value<QColor>(), QColor(0x00aa00));
 }
 
 QTEST_MAIN(tst_MainWindow)
