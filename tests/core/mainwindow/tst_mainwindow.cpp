@@ -48,7 +48,7 @@ public:
         m_modified = false;
         return true;
     }
-    QString fileName() const override { return QLatin1String("/tmp/unsaved.txt"); }
+    QString fileName() const override { return QLatin1String("unsaved.txt"); }
     QString defaultPath() const override { return QString(); }
     QString proposedFileName() const override { return QString(); }
     QString mimeType() const override { return QLatin1String("text/plain"); }
