@@ -80,8 +80,8 @@ int main(int argc, char **argv)
     const double coreMedian = median(coreTimes);
     const double bareMedian = median(bareTimes);
     out << "runs: " << runs << " of each (offscreen platform)\n";
-    out << "IDE with core plugin, start to coreOpened: median " << QString::number(coreMedian, 'f', 1)
-        << " ms\n";
+    out << "IDE with core plugin, start to coreOpened: median "
+        << QString::number(coreMedian, 'f', 1) << " ms\n";
     out << "bare main window with 200 actions:       median " << QString::number(bareMedian, 'f', 1)
         << " ms\n";
     out << "ratio: " << QString::number(coreMedian / bareMedian, 'f', 2) << '\n';

@@ -16,7 +16,8 @@ int main(int argc, char **argv)
         QMenu *menu = window.menuBar()->addMenu(QString::fromLatin1("Menu %1").arg(m));
         for (int a = 0; a < 20; ++a) {
             QAction *action = menu->addAction(QString::fromLatin1("Action %1.%2").arg(m).arg(a));
-            action->setShortcut(QKeySequence(QString::fromLatin1("Ctrl+Alt+Shift+F%1").arg(a % 12 + 1)));
+            action->setShortcut(
+                QKeySequence(QString::fromLatin1("Ctrl+Alt+Shift+F%1").arg(a % 12 + 1)));
             window.addAction(action);
         }
     }

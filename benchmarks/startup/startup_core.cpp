@@ -41,7 +41,8 @@ int main(int argc, char **argv)
 
     int result = opened ? 0 : 1;
     if (!opened)
-        QTextStream(stderr) << "core did not open: " << Modulix::PluginManager::errorSummary() << '\n';
+        QTextStream(stderr) << "core did not open: " << Modulix::PluginManager::errorSummary()
+                            << '\n';
     if (Core::ICore::mainWindow())
         Core::ICore::mainWindow()->close();
     Modulix::PluginManager::shutdown();

@@ -12,7 +12,9 @@ FileSaver::FileSaver(const QString &fileName, QIODevice::OpenMode mode)
     : m_fileName(fileName)
     , m_file(new QSaveFile(fileName))
 {
-    if (!m_file->open(QIODevice::WriteOnly | mode)) {
+    // Unbuffered: QSaveFile::commit() does not notice a short final flush (a full disk), so every
+    // write must reach the file at once and report its own failure.
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered | mode)) {
         setError(QCoreApplication::translate("Utils::FileSaver", "Cannot write file %1: %2")
                      .arg(QDir::toNativeSeparators(fileName), m_file->errorString()));
     }
@@ -73,7 +75,7 @@ bool FileSaver::finalize()
     m_finalized = true;
     if (m_hasError)
         return false;
-    if (!m_file->commit()) {
+    if (m_file->error() != QFileDevice::NoError || !m_file->commit()) {
         m_hasError = true;
         m_errorString = QCoreApplication::translate("Utils::FileSaver", "Cannot write file %1: %2")
                             .arg(QDir::toNativeSeparators(m_fileName), m_file->errorString());

@@ -9,6 +9,7 @@ namespace Utils {
 TreeWidgetColumnStretcher::TreeWidgetColumnStretcher(QTreeWidget *treeWidget, int columnToStretch)
     : QObject(treeWidget->header())
     , m_treeWidget(treeWidget)
+    , m_header(treeWidget->header())
     , m_columnToStretch(columnToStretch)
 {
     QHeaderView *header = treeWidget->header();
@@ -34,13 +35,13 @@ void TreeWidgetColumnStretcher::stretch()
 
 bool TreeWidgetColumnStretcher::eventFilter(QObject *obj, QEvent *event)
 {
-    if (obj == m_treeWidget->header()) {
+    if (obj == m_header) {
         if (event->type() == QEvent::Show) {
             stretch();
         } else if (event->type() == QEvent::Hide) {
             // Hidden, the header has no width to share; let the user's widths survive.
-            if (m_columnToStretch < m_treeWidget->header()->count())
-                m_treeWidget->header()->setSectionResizeMode(
+            if (m_columnToStretch < m_header->count())
+                m_header->setSectionResizeMode(
                     m_columnToStretch, QHeaderView::Interactive);
         }
     }

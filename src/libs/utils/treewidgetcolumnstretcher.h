@@ -5,6 +5,7 @@
 #include <QObject>
 
 QT_BEGIN_NAMESPACE
+class QHeaderView;
 class QTreeWidget;
 QT_END_NAMESPACE
 
@@ -25,6 +26,9 @@ private:
     void stretch();
 
     QTreeWidget *const m_treeWidget;
+    // The header owns us; it still exists while the tree widget is being destroyed, when the
+    // header's hide event arrives and the tree widget is no longer a tree widget.
+    QHeaderView *const m_header;
     const int m_columnToStretch;
 };
 

@@ -38,7 +38,6 @@ public slots:
     void fileOpenRequest(const QString &fileName);
 
 private:
-
     MainWindow *m_mainWindow;
     EditMode *m_editMode = nullptr;
     DesignMode *m_designMode = nullptr;

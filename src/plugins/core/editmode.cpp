@@ -53,13 +53,13 @@ EditMode::EditMode()
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
 
-    connect(ModeManager::instance(), &ModeManager::currentModeChanged,
-            this, &EditMode::grabEditorManager);
+    connect(ModeManager::instance(), &ModeManager::currentModeChanged, this,
+        &EditMode::grabEditorManager);
     m_splitter->setFocusProxy(m_editorManager);
 
     setWidget(m_splitter);
-    setContext(Context(Constants::C_EDIT_MODE, Constants::C_EDITORMANAGER,
-                       Constants::C_NAVIGATION_PANE));
+    setContext(
+        Context(Constants::C_EDIT_MODE, Constants::C_EDITORMANAGER, Constants::C_NAVIGATION_PANE));
 }
 
 EditMode::~EditMode()

@@ -141,9 +141,6 @@ void GeneralSettings::populateLanguageBox()
     for (const QString &languageFile : languageFiles) {
         const int start = languageFile.indexOf(QLatin1Char('_'));
         const int end = languageFile.lastIndexOf(QLatin1Char('.'));
-        // A file without a locale in its name would otherwise pose as the system language.
-        if (start < 0 || end <= start + 1)
-            continue;
         const QString locale = languageFile.mid(start + 1, end - start - 1);
         // Offer a language only when Qt's own texts (dialog buttons and the like) follow it.
         const QString qtTrFile = QLatin1String("qt_") + locale + QLatin1String(".qm");

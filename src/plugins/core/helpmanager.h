@@ -6,7 +6,10 @@
 
 namespace Core {
 
-namespace Internal { class CorePlugin; class MainWindow; }
+namespace Internal {
+class CorePlugin;
+class MainWindow;
+}
 
 // Registers documentation with the help collection. The help engine exists only after
 // the core's delayed initialisation; until then requests are queued.

@@ -34,7 +34,7 @@ ICore *ICore::instance()
 }
 
 void ICore::showNewItemDialog(const QString &title, const QList<IWizard *> &wizards,
-                              const QString &defaultLocation, const QVariantMap &extraVariables)
+    const QString &defaultLocation, const QVariantMap &extraVariables)
 {
     m_mainwindow->showNewItemDialog(title, wizards, defaultLocation, extraVariables);
 }
@@ -45,11 +45,11 @@ bool ICore::showOptionsDialog(const QString &group, const QString &page, QWidget
 }
 
 bool ICore::showWarningWithOptions(const QString &title, const QString &text,
-                                   const QString &details, const QString &settingsCategory,
-                                   const QString &settingsId, QWidget *parent)
+    const QString &details, const QString &settingsCategory, const QString &settingsId,
+    QWidget *parent)
 {
-    return m_mainwindow->showWarningWithOptions(title, text, details, settingsCategory, settingsId,
-                                                parent);
+    return m_mainwindow->showWarningWithOptions(
+        title, text, details, settingsCategory, settingsId, parent);
 }
 
 ActionManager *ICore::actionManager()
@@ -131,8 +131,8 @@ QString ICore::userInterfaceLanguage()
 
 QString ICore::resourcePath()
 {
-    return QDir::cleanPath(QCoreApplication::applicationDirPath()
-                           + QLatin1String("/../share/veltranix"));
+    return QDir::cleanPath(
+        QCoreApplication::applicationDirPath() + QLatin1String("/../share/veltranix"));
 }
 
 QString ICore::userResourcePath()

@@ -31,7 +31,9 @@ class SettingsDatabase;
 class VariableManager;
 class VcsManager;
 
-namespace Internal { class MainWindow; }
+namespace Internal {
+class MainWindow;
+}
 
 // The core interface: the one object through which plugins reach the core. Its operations are
 // valid from the construction of the main window to its destruction.
@@ -53,16 +55,14 @@ public:
     static ICore *instance();
 
     static void showNewItemDialog(const QString &title, const QList<IWizard *> &wizards,
-                                  const QString &defaultLocation = QString(),
-                                  const QVariantMap &extraVariables = QVariantMap());
+        const QString &defaultLocation = QString(),
+        const QVariantMap &extraVariables = QVariantMap());
 
     static bool showOptionsDialog(const QString &group = QString(), const QString &page = QString(),
-                                  QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
     static bool showWarningWithOptions(const QString &title, const QString &text,
-                                       const QString &details = QString(),
-                                       const QString &settingsCategory = QString(),
-                                       const QString &settingsId = QString(),
-                                       QWidget *parent = nullptr);
+        const QString &details = QString(), const QString &settingsCategory = QString(),
+        const QString &settingsId = QString(), QWidget *parent = nullptr);
 
     static ActionManager *actionManager();
     static DocumentManager *documentManager();

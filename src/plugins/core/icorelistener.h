@@ -15,7 +15,10 @@ class CORE_EXPORT ICoreListener : public QObject
     Q_OBJECT
 
 public:
-    explicit ICoreListener(QObject *parent = nullptr) : QObject(parent) {}
+    explicit ICoreListener(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
     ~ICoreListener() override = default;
 
     virtual bool editorAboutToClose(IEditor *editor)

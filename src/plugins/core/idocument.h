@@ -22,8 +22,9 @@ public:
     ~IDocument() override;
 
     // An empty fileName means the document's own file.
-    virtual bool save(QString *errorString, const QString &fileName = QString(),
-                      bool autoSave = false) = 0;
+    virtual bool save(
+        QString *errorString, const QString &fileName = QString(), bool autoSave = false)
+        = 0;
     virtual QString fileName() const = 0;
     virtual bool isFileReadOnly() const;
     virtual QString defaultPath() const = 0;
@@ -35,7 +36,7 @@ public:
     virtual ReloadMode reloadBehavior(ChangeTrigger trigger, ChangeType type) const;
     virtual bool reload(QString *errorString, ReloadAction action, ChangeType type) = 0;
     virtual void rename(const QString &newName) = 0;
-    virtual void checkPermissions() {}
+    virtual void checkPermissions() { }
 
 signals:
     void changed();

@@ -15,7 +15,10 @@ class CORE_EXPORT IDocumentFactory : public QObject
     Q_OBJECT
 
 public:
-    explicit IDocumentFactory(QObject *parent = nullptr) : QObject(parent) {}
+    explicit IDocumentFactory(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
     ~IDocumentFactory() override = default;
 
     virtual QStringList mimeTypes() const = 0;

@@ -12,7 +12,10 @@ class CORE_EXPORT IExternalEditor : public QObject
     Q_OBJECT
 
 public:
-    explicit IExternalEditor(QObject *parent = nullptr) : QObject(parent) {}
+    explicit IExternalEditor(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
     ~IExternalEditor() override = default;
 
     virtual QStringList mimeTypes() const = 0;

@@ -13,7 +13,10 @@ class CORE_EXPORT IOutputPane : public QObject
     Q_OBJECT
 
 public:
-    explicit IOutputPane(QObject *parent = nullptr) : QObject(parent) {}
+    explicit IOutputPane(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
     ~IOutputPane() override = default;
 };
 

@@ -12,7 +12,10 @@ class CORE_EXPORT IVersionControl : public QObject
     Q_OBJECT
 
 public:
-    explicit IVersionControl(QObject *parent = nullptr) : QObject(parent) {}
+    explicit IVersionControl(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
     ~IVersionControl() override = default;
 
     virtual QString displayName() const = 0;

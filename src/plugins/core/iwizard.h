@@ -26,7 +26,8 @@ public:
     virtual QString id() const = 0;
     virtual QString displayName() const = 0;
     virtual void runWizard(const QString &path, QWidget *parent, const QString &platform,
-                           const QVariantMap &extraValues) = 0;
+        const QVariantMap &extraValues)
+        = 0;
 
     // Announces the collection (so plugins may add wizards late), then takes every pooled wizard.
     static QList<IWizard *> allWizards();

@@ -15,6 +15,7 @@
 #include "externaltoolmanager.h"
 #include "fancytabwidget.h"
 #include "findplaceholder.h"
+#include "generalsettings.h"
 #include "helpmanager.h"
 #include "icorelistener.h"
 #include "idocument.h"
@@ -90,6 +91,7 @@ MainWindow::MainWindow()
     m_vcsManager = new VcsManager;
     m_mimeDatabase = new MimeDatabase;
     m_helpManager = new HelpManager;
+    m_generalSettingsPage = new GeneralSettings;
     m_shortcutSettingsPage = new ShortcutSettings;
     m_toolSettingsPage = new ToolSettings;
     m_mimeTypeSettingsPage = new MimeTypeSettings;
@@ -160,6 +162,7 @@ MainWindow::~MainWindow()
     };
 
     unpool(m_shortcutSettingsPage);
+    unpool(m_generalSettingsPage);
     unpool(m_toolSettingsPage);
     unpool(m_mimeTypeSettingsPage);
     unpool(m_systemEditor);
@@ -171,6 +174,8 @@ MainWindow::~MainWindow()
 
     delete m_shortcutSettingsPage;
     m_shortcutSettingsPage = nullptr;
+    delete m_generalSettingsPage;
+    m_generalSettingsPage = nullptr;
     delete m_toolSettingsPage;
     m_toolSettingsPage = nullptr;
     delete m_mimeTypeSettingsPage;
@@ -235,6 +240,7 @@ bool MainWindow::init(QString *errorMessage)
     ModeManager::init();
     m_progressManager->initPlatformProgress();
 
+    Modulix::PluginManager::addObject(m_generalSettingsPage);
     Modulix::PluginManager::addObject(m_shortcutSettingsPage);
     Modulix::PluginManager::addObject(m_toolSettingsPage);
     Modulix::PluginManager::addObject(m_mimeTypeSettingsPage);
@@ -738,6 +744,29 @@ bool MainWindow::showWarningWithOptions(const QString &title, const QString &tex
     return false;
 }
 
+void MainWindow::aboutVeltranix()
+{
+    if (!m_versionDialog) {
+        m_versionDialog = new VersionDialog(this);
+        connect(m_versionDialog, &QDialog::finished, this, &MainWindow::destroyVersionDialog);
+    }
+    m_versionDialog->show();
+}
+
+void MainWindow::destroyVersionDialog()
+{
+    if (!m_versionDialog)
+        return;
+    m_versionDialog->deleteLater();
+    m_versionDialog = nullptr;
+}
+
+void MainWindow::aboutPlugins()
+{
+    PluginDialog dialog(this);
+    dialog.exec();
+}
+
 void MainWindow::openFile()
 {
     openFiles(m_editorManager->getOpenFileNames(), ICore::SwitchModeOnOpen);
@@ -1123,29 +1152,6 @@ void MainWindow::openDelayedFiles()
     const QStringList files = m_filesToOpenDelayed;
     openFiles(files, ICore::SwitchModeOnOpen);
     m_filesToOpenDelayed.clear();
-}
-
-void MainWindow::aboutVeltranix()
-{
-    if (!m_versionDialog) {
-        m_versionDialog = new VersionDialog(this);
-        connect(m_versionDialog, &QDialog::finished, this, &MainWindow::destroyVersionDialog);
-    }
-    m_versionDialog->show();
-}
-
-void MainWindow::destroyVersionDialog()
-{
-    if (m_versionDialog) {
-        m_versionDialog->deleteLater();
-        m_versionDialog = nullptr;
-    }
-}
-
-void MainWindow::aboutPlugins()
-{
-    PluginDialog dialog(this);
-    dialog.exec();
 }
 
 } // namespace Internal

@@ -40,6 +40,7 @@ class VcsManager;
 namespace Internal {
 
 class FancyTabWidget;
+class GeneralSettings;
 class MimeTypeSettings;
 class ProgressManagerPrivate;
 class ScriptManagerPrivate;
@@ -171,6 +172,7 @@ private:
     IContext *m_currentContextObject = nullptr;
     QHash<QWidget *, IContext *> m_contextWidgets;
 
+    GeneralSettings *m_generalSettingsPage = nullptr;
     ShortcutSettings *m_shortcutSettingsPage = nullptr;
     ToolSettings *m_toolSettingsPage = nullptr;
     MimeTypeSettings *m_mimeTypeSettingsPage = nullptr;

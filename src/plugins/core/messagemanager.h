@@ -6,7 +6,9 @@
 
 namespace Core {
 
-namespace Internal { class MainWindow; }
+namespace Internal {
+class MainWindow;
+}
 
 // Routes messages of every plugin into the "General Messages" output pane.
 class CORE_EXPORT MessageManager : public QObject

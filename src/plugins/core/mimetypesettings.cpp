@@ -25,13 +25,9 @@ QWidget *MimeTypeSettings::createPage(QWidget *parent)
     return m_widget;
 }
 
-void MimeTypeSettings::apply()
-{
-}
+void MimeTypeSettings::apply() { }
 
-void MimeTypeSettings::finish()
-{
-}
+void MimeTypeSettings::finish() { }
 
 } // namespace Internal
 } // namespace Core

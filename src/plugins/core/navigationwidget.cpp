@@ -1,7 +1,7 @@
 #include "navigationwidget.h"
 
-#include "inavigationwidgetfactory.h"
 #include "imode.h"
+#include "inavigationwidgetfactory.h"
 #include "modemanager.h"
 
 #include <QAction>
@@ -19,8 +19,8 @@ NavigationWidgetPlaceHolder::NavigationWidgetPlaceHolder(IMode *mode, QWidget *p
 {
     setLayout(new QVBoxLayout);
     layout()->setContentsMargins(0, 0, 0, 0);
-    connect(ModeManager::instance(), &ModeManager::currentModeAboutToChange,
-            this, &NavigationWidgetPlaceHolder::currentModeAboutToChange);
+    connect(ModeManager::instance(), &ModeManager::currentModeAboutToChange, this,
+        &NavigationWidgetPlaceHolder::currentModeAboutToChange);
 }
 
 NavigationWidgetPlaceHolder::~NavigationWidgetPlaceHolder()
@@ -100,9 +100,7 @@ void NavigationWidget::restoreSettings(QSettings *settings)
     Q_UNUSED(settings)
 }
 
-void NavigationWidget::closeSubWidgets()
-{
-}
+void NavigationWidget::closeSubWidgets() { }
 
 void NavigationWidget::setShown(bool shown)
 {

@@ -19,8 +19,8 @@ OutputPanePlaceHolder::OutputPanePlaceHolder(IMode *mode, QSplitter *parent)
     setVisible(false);
     setLayout(new QVBoxLayout);
     layout()->setContentsMargins(0, 0, 0, 0);
-    connect(ModeManager::instance(), &ModeManager::currentModeChanged,
-            this, &OutputPanePlaceHolder::currentModeChanged);
+    connect(ModeManager::instance(), &ModeManager::currentModeChanged, this,
+        &OutputPanePlaceHolder::currentModeChanged);
 }
 
 OutputPanePlaceHolder::~OutputPanePlaceHolder()

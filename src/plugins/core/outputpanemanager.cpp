@@ -34,7 +34,8 @@ OutputPaneManager::OutputPaneManager(QWidget *parent)
     auto layout = new QHBoxLayout(m_buttonsWidget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    connect(ICore::instance(), &ICore::saveSettingsRequested, this, &OutputPaneManager::saveSettings);
+    connect(
+        ICore::instance(), &ICore::saveSettingsRequested, this, &OutputPaneManager::saveSettings);
 }
 
 OutputPaneManager::~OutputPaneManager()
@@ -49,9 +50,7 @@ QWidget *OutputPaneManager::paneButtonsWidget() const
     return m_buttonsWidget;
 }
 
-void OutputPaneManager::setupPanes()
-{
-}
+void OutputPaneManager::setupPanes() { }
 
 void OutputPaneManager::slotHide()
 {
@@ -59,9 +58,7 @@ void OutputPaneManager::slotHide()
         ph->setVisible(false);
 }
 
-void OutputPaneManager::saveSettings() const
-{
-}
+void OutputPaneManager::saveSettings() const { }
 
 } // namespace Internal
 } // namespace Core

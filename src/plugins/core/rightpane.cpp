@@ -17,8 +17,8 @@ RightPanePlaceHolder::RightPanePlaceHolder(IMode *mode, QWidget *parent)
 {
     setLayout(new QVBoxLayout);
     layout()->setContentsMargins(0, 0, 0, 0);
-    connect(ModeManager::instance(), &ModeManager::currentModeChanged,
-            this, &RightPanePlaceHolder::currentModeChanged);
+    connect(ModeManager::instance(), &ModeManager::currentModeChanged, this,
+        &RightPanePlaceHolder::currentModeChanged);
 }
 
 RightPanePlaceHolder::~RightPanePlaceHolder()

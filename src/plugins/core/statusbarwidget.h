@@ -15,7 +15,9 @@ class CORE_EXPORT StatusBarWidget : public IContext
     Q_OBJECT
 
 public:
-    enum StatusBarPosition { LeftSlot = 0, MiddleSlot = 1, RightSlot = 2 };
+    // A fixed underlying type: a position read from elsewhere may be out of range and is
+    // refused by the status bar manager, which needs to be able to hold it first.
+    enum StatusBarPosition : int { LeftSlot = 0, MiddleSlot = 1, RightSlot = 2 };
 
     explicit StatusBarWidget(QObject *parent = nullptr);
     ~StatusBarWidget() override;

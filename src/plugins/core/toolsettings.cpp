@@ -25,13 +25,9 @@ QWidget *ToolSettings::createPage(QWidget *parent)
     return m_widget;
 }
 
-void ToolSettings::apply()
-{
-}
+void ToolSettings::apply() { }
 
-void ToolSettings::finish()
-{
-}
+void ToolSettings::finish() { }
 
 } // namespace Internal
 } // namespace Core

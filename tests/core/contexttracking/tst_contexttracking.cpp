@@ -200,12 +200,12 @@ void tst_ContextTracking::menuKeepsContext()
     QSignalSpy aboutSpy(ICore::instance(), &ICore::contextAboutToChange);
     QMenu menu;
     QMetaObject::invokeMethod(ICore::mainWindow(), "updateFocusWidget",
-                              Q_ARG(QWidget *, editorWidget), Q_ARG(QWidget *, &menu));
+        Q_ARG(QWidget *, editorWidget), Q_ARG(QWidget *, &menu));
     QCOMPARE(aboutSpy.count(), 0);
     QCOMPARE(ICore::currentContextObject(), editor);
 
     QMetaObject::invokeMethod(ICore::mainWindow(), "updateFocusWidget",
-                              Q_ARG(QWidget *, editorWidget), Q_ARG(QWidget *, plain));
+        Q_ARG(QWidget *, editorWidget), Q_ARG(QWidget *, plain));
     QCOMPARE(aboutSpy.count(), 1);
     QCOMPARE(ICore::currentContextObject(), static_cast<IContext *>(nullptr));
 }
@@ -213,7 +213,8 @@ void tst_ContextTracking::menuKeepsContext()
 void tst_ContextTracking::idsOccurOnce()
 {
     auto editorWidget = new QLineEdit(m_area);
-    IContext *editor = makeContext(editorWidget, Context("Test.Editor", Constants::C_GLOBAL), m_owner);
+    IContext *editor
+        = makeContext(editorWidget, Context("Test.Editor", Constants::C_GLOBAL), m_owner);
     ICore::addContextObject(editor);
     focus(editorWidget);
 
@@ -233,14 +234,15 @@ void tst_ContextTracking::additionalContexts_data()
     QTest::addColumn<QStringList>("expectedFront"); // the additional contexts' first entries
 
     QTest::newRow("add two: reverse order at the front")
-        << QStringList() << QStringList{QLatin1String("T.a"), QLatin1String("T.b")}
-        << QStringList{QLatin1String("T.b"), QLatin1String("T.a")};
+        << QStringList() << QStringList { QLatin1String("T.a"), QLatin1String("T.b") }
+        << QStringList { QLatin1String("T.b"), QLatin1String("T.a") };
     QTest::newRow("present id keeps its place")
-        << QStringList() << QStringList{QLatin1String("T.a"), QLatin1String("T.b"), QLatin1String("T.a")}
-        << QStringList{QLatin1String("T.b"), QLatin1String("T.a")};
+        << QStringList()
+        << QStringList { QLatin1String("T.a"), QLatin1String("T.b"), QLatin1String("T.a") }
+        << QStringList { QLatin1String("T.b"), QLatin1String("T.a") };
     QTest::newRow("remove and add in one call")
-        << QStringList{QLatin1String("T.a")} << QStringList{QLatin1String("T.c")}
-        << QStringList{QLatin1String("T.c"), QLatin1String("T.b")};
+        << QStringList { QLatin1String("T.a") } << QStringList { QLatin1String("T.c") }
+        << QStringList { QLatin1String("T.c"), QLatin1String("T.b") };
 }
 
 void tst_ContextTracking::additionalContexts()
@@ -259,7 +261,8 @@ void tst_ContextTracking::additionalContexts()
 
     // Start from a state that already holds a and b for the removal row.
     if (!remove.isEmpty())
-        ICore::updateAdditionalContexts(Context(), toContext(QStringList{QLatin1String("T.a"), QLatin1String("T.b")}));
+        ICore::updateAdditionalContexts(
+            Context(), toContext(QStringList { QLatin1String("T.a"), QLatin1String("T.b") }));
 
     QSignalSpy changedSpy(ICore::instance(), &ICore::contextChanged);
     ICore::updateAdditionalContexts(toContext(remove), toContext(add));
@@ -276,9 +279,9 @@ void tst_ContextTracking::additionalContexts()
     QCOMPARE(changedSpy.at(1).at(1).value<Context>(), additional);
 
     // Leave the additional contexts as they were.
-    ICore::updateAdditionalContexts(toContext(QStringList{QLatin1String("T.a"), QLatin1String("T.b"),
-                                                          QLatin1String("T.c")}),
-                                    Context());
+    ICore::updateAdditionalContexts(
+        toContext(QStringList { QLatin1String("T.a"), QLatin1String("T.b"), QLatin1String("T.c") }),
+        Context());
     QVERIFY(!ActionManager::hasContext(uid("T.a")));
 }
 

@@ -6,6 +6,7 @@
 #include <core/coreplugin.h>
 #include <core/designmode.h>
 #include <core/editmode.h>
+#include <core/helpmanager.h>
 #include <core/icore.h>
 #include <core/idocument.h>
 #include <core/idocumentfactory.h>
@@ -14,6 +15,7 @@
 #include <core/modemanager.h>
 #include <modulix/pluginmanager.h>
 #include <modulix/pluginspec.h>
+#include <utils/stylehelper.h>
 
 #include <QPointer>
 #include <QSettings>
@@ -46,7 +48,10 @@ namespace {
 class TestDocument : public IDocument
 {
 public:
-    explicit TestDocument(const QString &fileName) : m_fileName(fileName) {}
+    explicit TestDocument(const QString &fileName)
+        : m_fileName(fileName)
+    {
+    }
     bool save(QString *, const QString &, bool) override { return true; }
     QString fileName() const override { return m_fileName; }
     QString defaultPath() const override { return QString(); }
@@ -55,7 +60,7 @@ public:
     bool isModified() const override { return false; }
     bool canSaveAs() const override { return false; }
     bool reload(QString *, ReloadAction, ChangeType) override { return true; }
-    void rename(const QString &) override {}
+    void rename(const QString &) override { }
 
 private:
     QString m_fileName;
@@ -114,6 +119,8 @@ private slots:
     void initializeFailsWithoutMimeResource();
     void argumentParsing_data();
     void argumentParsing();
+    void designModeJoinsOnlyWhenRequired_data();
+    void designModeJoinsOnlyWhenRequired();
     void fileOpenRequestIsARemoteCommand();
     void remoteCommandOpensFiles();
     void stopOnFirstFailure();
@@ -187,7 +194,8 @@ void tst_CorePlugin::exportsFoundWithDlsym()
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines.at(0), QLatin1String("pattern=QT_PLUGIN_VERIFICATION_DATA"));
     QCOMPARE(lines.at(1), QLatin1String("version=" QT_VERSION_STR));
-    QVERIFY(lines.at(2) == QLatin1String("debug=true") || lines.at(2) == QLatin1String("debug=false"));
+    QVERIFY(
+        lines.at(2) == QLatin1String("debug=true") || lines.at(2) == QLatin1String("debug=false"));
     QVERIFY(lines.at(3).startsWith(QLatin1String("buildkey=")));
     QVERIFY(lines.at(3).size() > int(qstrlen("buildkey=")));
 }
@@ -223,8 +231,9 @@ void tst_CorePlugin::initializeFailsWithoutMimeResource()
     restoreMimeResource();
 
     QVERIFY(!ok);
-    QVERIFY2(error.startsWith(QLatin1String("Cannot open :/core/editormanager/BinFiles.mimetypes.xml")),
-             qPrintable(error));
+    QVERIFY2(
+        error.startsWith(QLatin1String("Cannot open :/core/editormanager/BinFiles.mimetypes.xml")),
+        qPrintable(error));
     QVERIFY(!plugin->editMode());
     QVERIFY(!plugin->designMode());
     QVERIFY(!ModeManager::currentMode());
@@ -243,19 +252,23 @@ void tst_CorePlugin::argumentParsing_data()
     const QString c = QLatin1String("-color");
     const QString p = QLatin1String("-presentationMode");
     QTest::newRow("none") << QStringList() << QColor() << false;
-    QTest::newRow("hex colour") << QStringList{c, QLatin1String("#102030")} << QColor(0x102030) << false;
-    QTest::newRow("svg keyword") << QStringList{c, QLatin1String("red")} << QColor(Qt::red) << false;
-    QTest::newRow("colour missing at end") << QStringList{c} << QColor() << false;
-    QTest::newRow("unparsable colour") << QStringList{c, QLatin1String("nocolour")} << QColor() << false;
-    QTest::newRow("colour spelled as option") << QStringList{c, p} << QColor() << true;
-    QTest::newRow("mode before colour") << QStringList{p, c, QLatin1String("#102030")}
-                                        << QColor(0x102030) << true;
-    QTest::newRow("mode after colour") << QStringList{c, QLatin1String("#102030"), p}
-                                       << QColor(0x102030) << true;
-    QTest::newRow("unknown arguments") << QStringList{QLatin1String("-foo"), QLatin1String("bar")}
-                                       << QColor() << false;
-    QTest::newRow("last colour wins") << QStringList{c, QLatin1String("#102030"), c, QLatin1String("#405060")}
-                                      << QColor(0x405060) << false;
+    QTest::newRow("hex colour") << QStringList { c, QLatin1String("#102030") } << QColor(0x102030)
+                                << false;
+    QTest::newRow("svg keyword") << QStringList { c, QLatin1String("red") } << QColor(Qt::red)
+                                 << false;
+    QTest::newRow("colour missing at end") << QStringList { c } << QColor() << false;
+    QTest::newRow("unparsable colour")
+        << QStringList { c, QLatin1String("nocolour") } << QColor() << false;
+    QTest::newRow("colour spelled as option") << QStringList { c, p } << QColor() << true;
+    QTest::newRow("mode before colour")
+        << QStringList { p, c, QLatin1String("#102030") } << QColor(0x102030) << true;
+    QTest::newRow("mode after colour")
+        << QStringList { c, QLatin1String("#102030"), p } << QColor(0x102030) << true;
+    QTest::newRow("unknown arguments")
+        << QStringList { QLatin1String("-foo"), QLatin1String("bar") } << QColor() << false;
+    QTest::newRow("last colour wins")
+        << QStringList { c, QLatin1String("#102030"), c, QLatin1String("#405060") }
+        << QColor(0x405060) << false;
 }
 
 void tst_CorePlugin::argumentParsing()
@@ -272,11 +285,45 @@ void tst_CorePlugin::argumentParsing()
     ActionManager::setPresentationModeEnabled(false);
 }
 
+void tst_CorePlugin::designModeJoinsOnlyWhenRequired_data()
+{
+    QTest::addColumn<bool>("required");
+    QTest::newRow("not required") << false;
+    QTest::newRow("required") << true;
+}
+
+void tst_CorePlugin::designModeJoinsOnlyWhenRequired()
+{
+    QFETCH(bool, required);
+    auto plugin = new CorePlugin;
+    QString error;
+    QVERIFY2(plugin->initializePlugin(QStringList(), &error), qPrintable(error));
+    QVERIFY(plugin->editMode());
+    QVERIFY(plugin->designMode());
+    QCOMPARE(ModeManager::currentMode(), static_cast<IMode *>(plugin->editMode()));
+    QVERIFY(Modulix::PluginManager::allObjects().contains(plugin->editMode()));
+    // Not pooled before all plugins are initialised, whatever happens later.
+    QVERIFY(!Modulix::PluginManager::allObjects().contains(plugin->designMode()));
+
+    if (required)
+        plugin->designMode()->setDesignModeIsRequired();
+    plugin->allPluginsInitialized();
+    QCOMPARE(Modulix::PluginManager::allObjects().contains(plugin->designMode()), required);
+    QCOMPARE(ModeManager::mode(Id("Design")) != nullptr, required);
+
+    QVERIFY(plugin->initializeLater());
+    QVERIFY(HelpManager::instance()->isSetUp());
+
+    plugin->prepareShutdown();
+    delete plugin; // takes out of the pool only what it put there
+    QVERIFY(Modulix::PluginManager::allObjects().isEmpty());
+}
+
 void tst_CorePlugin::fileOpenRequestIsARemoteCommand()
 {
     RecordingCorePlugin plugin;
-    QVERIFY(QMetaObject::invokeMethod(&plugin, "fileOpenRequest",
-                                      Q_ARG(QString, QLatin1String("/some/file.so"))));
+    QVERIFY(QMetaObject::invokeMethod(
+        &plugin, "fileOpenRequest", Q_ARG(QString, QLatin1String("/some/file.so"))));
     QCOMPARE(plugin.m_calls, 1);
     QCOMPARE(plugin.m_options, QStringList());
     QCOMPARE(plugin.m_arguments, QStringList(QLatin1String("/some/file.so")));
@@ -308,7 +355,7 @@ void tst_CorePlugin::stopOnFirstFailure()
     factory.m_fail = true;
     Modulix::PluginManager::addObject(&factory);
 
-    const QStringList files{QLatin1String("/a/one.so"), QLatin1String("/a/two.so")};
+    const QStringList files { QLatin1String("/a/one.so"), QLatin1String("/a/two.so") };
     ICore::openFiles(files, ICore::StopOnFirstFailure);
     QCOMPARE(factory.m_opened, QStringList(files.first()));
     factory.m_opened.clear();
@@ -321,8 +368,10 @@ void tst_CorePlugin::stopOnFirstFailure()
 
 void tst_CorePlugin::loadAndShutdownThroughPluginManager()
 {
-    Modulix::PluginManager::setPluginPaths(QStringList(QLatin1String(VX_BUILD_DIR "/lib/veltranix/plugins")));
-    Modulix::PluginManager::setArguments(QStringList{QLatin1String("-color"), QLatin1String("#123456")});
+    Modulix::PluginManager::setPluginPaths(
+        QStringList(QLatin1String(VX_BUILD_DIR "/lib/veltranix/plugins")));
+    Modulix::PluginManager::setArguments(
+        QStringList { QLatin1String("-color"), QLatin1String("#123456") });
     Modulix::PluginManager::loadPlugins();
 
     Modulix::PluginSpec *core = Modulix::PluginManager::pluginByName(QLatin1String("Core"));
@@ -331,6 +380,8 @@ void tst_CorePlugin::loadAndShutdownThroughPluginManager()
     QVERIFY(ICore::instance());
     QVERIFY(ICore::mainWindow()->isVisible());
     QVERIFY(Modulix::PluginManager::allObjects().contains(ICore::instance()));
+    // The plugin manager handed the core its own arguments.
+    QCOMPARE(Utils::StyleHelper::requestedBaseColor(), QColor(0x123456));
 
     QVERIFY(ICore::mainWindow()->close());
     Modulix::PluginManager::shutdown();

@@ -124,6 +124,9 @@ private:
     EditorManager *m_editorManager = nullptr;
     QTemporaryDir m_work;
     QWidget *m_parent = nullptr;
+    // Answers every message box, so a stray one fails the test instead of blocking it.
+    MessageBoxWatcher *m_messages = nullptr;
+    bool m_messagesExpected = false;
 };
 
 void tst_GeneralSettings::initTestCase()
@@ -154,12 +157,19 @@ void tst_GeneralSettings::init()
     QVERIFY(QDir().mkpath(translationsPath()));
     ICore::settings()->remove(QLatin1String(languageKey));
     m_parent = new QWidget;
+    m_messages = new MessageBoxWatcher;
+    m_messagesExpected = false;
 }
 
 void tst_GeneralSettings::cleanup()
 {
     delete m_parent;
     m_parent = nullptr;
+    const int messages = m_messages->seen.size();
+    delete m_messages;
+    m_messages = nullptr;
+    if (!m_messagesExpected)
+        QCOMPARE(messages, 0);
 }
 
 bool tst_GeneralSettings::makeQm(const QString &fileName, const QString &language,
@@ -376,11 +386,11 @@ void tst_GeneralSettings::applyStoresLanguage()
         box->setCurrentIndex(index);
     }
 
-    MessageBoxWatcher watcher;
+    m_messagesExpected = true;
     page.apply();
-    QCOMPARE(watcher.seen.size(), restartMessage ? 1 : 0);
+    QCOMPARE(m_messages->seen.size(), restartMessage ? 1 : 0);
     if (restartMessage) {
-        const SeenMessageBox &box = watcher.seen.first();
+        const SeenMessageBox &box = m_messages->seen.first();
         QCOMPARE(box.title, QLatin1String("Restart required"));
         QCOMPARE(box.text,
             QLatin1String("The language change will take effect after a restart of "
@@ -395,7 +405,7 @@ void tst_GeneralSettings::applyStoresLanguage()
 
     // Applying the same choice again is no change.
     page.apply();
-    QCOMPARE(watcher.seen.size(), restartMessage ? 1 : 0);
+    QCOMPARE(m_messages->seen.size(), restartMessage ? 1 : 0);
     page.finish();
 }
 

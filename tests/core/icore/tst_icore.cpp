@@ -39,10 +39,10 @@ void tst_ICore::init()
     m_dir = new QTemporaryDir;
     QVERIFY(m_dir->isValid());
     m_pluginManager = new Modulix::PluginManager;
-    m_userSettings = new QSettings(m_dir->filePath(QLatin1String("config/Veltranix.ini")),
-                                   QSettings::IniFormat);
-    m_systemSettings = new QSettings(m_dir->filePath(QLatin1String("system/Veltranix.ini")),
-                                     QSettings::IniFormat);
+    m_userSettings = new QSettings(
+        m_dir->filePath(QLatin1String("config/Veltranix.ini")), QSettings::IniFormat);
+    m_systemSettings = new QSettings(
+        m_dir->filePath(QLatin1String("system/Veltranix.ini")), QSettings::IniFormat);
     Modulix::PluginManager::setSettings(m_userSettings);
     Modulix::PluginManager::setGlobalSettings(m_systemSettings);
 }

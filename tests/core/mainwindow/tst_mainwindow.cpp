@@ -3,12 +3,18 @@
 // singletons, so this suite has its own executable.
 
 #include <core/coreplugin.h>
+#include <core/dialogs/ioptionspage.h>
 #include <core/documentmanager.h>
 #include <core/icore.h>
 #include <core/icorelistener.h>
 #include <core/idocument.h>
+#include <core/imode.h>
 #include <core/mainwindow.h>
 #include <core/manhattanstyle.h>
+#include <core/modemanager.h>
+#include <core/outputpane.h>
+#include <core/rightpane.h>
+#include <core/versiondialog.h>
 #include <modulix/pluginmanager.h>
 #include <utils/stylehelper.h>
 
@@ -42,14 +48,14 @@ public:
         m_modified = false;
         return true;
     }
-    QString fileName() const override { return QLatin1String("/tmp/unsaved.txt"); }
+    QString fileName() const override { return QLatin1String("unsaved.txt"); }
     QString defaultPath() const override { return QString(); }
     QString proposedFileName() const override { return QString(); }
     QString mimeType() const override { return QLatin1String("text/plain"); }
     bool isModified() const override { return m_modified; }
     bool canSaveAs() const override { return true; }
     bool reload(QString *, ReloadAction, ChangeType) override { return true; }
-    void rename(const QString &) override {}
+    void rename(const QString &) override { }
 
     bool m_modified = true;
     bool m_failSave = false;
@@ -58,7 +64,10 @@ public:
 class TestListener : public ICoreListener
 {
 public:
-    explicit TestListener(bool allow) : m_allow(allow) {}
+    explicit TestListener(bool allow)
+        : m_allow(allow)
+    {
+    }
     bool coreAboutToClose() override
     {
         ++m_asked;
@@ -109,11 +118,14 @@ private slots:
     void cleanupTestCase();
 
     void firstStart();
+    void corePagesArePooled();
     void startupSignalsAndTimer();
     void periodicSaveSettingsRequest();
     void showWarningWithOptions_data();
     void showWarningWithOptions();
     void fullScreenAndPrinter();
+    void aboutDialogIsShared();
+    void escapeHidesPanesThenReturnsToEditMode();
     void saveAllSavesSilently();
     void closeCancelledAtSavePrompt();
     void closeVetoedByListener();
@@ -135,7 +147,8 @@ private:
 
 QSettings *tst_MainWindow::openSettings() const
 {
-    return new QSettings(m_dir.filePath(QLatin1String("config/Veltranix.ini")), QSettings::IniFormat);
+    return new QSettings(
+        m_dir.filePath(QLatin1String("config/Veltranix.ini")), QSettings::IniFormat);
 }
 
 void tst_MainWindow::startCore(const QStringList &arguments)
@@ -148,12 +161,10 @@ void tst_MainWindow::startCore(const QStringList &arguments)
 
     m_plugin = new CorePlugin;
     m_openSequence.clear();
-    connect(ICore::instance(), &ICore::coreAboutToOpen, this, [this] {
-        m_openSequence.append(ICore::mainWindow()->isVisible() ? 1 : -1);
-    });
-    connect(ICore::instance(), &ICore::coreOpened, this, [this] {
-        m_openSequence.append(ICore::mainWindow()->isVisible() ? 2 : -2);
-    });
+    connect(ICore::instance(), &ICore::coreAboutToOpen, this,
+        [this] { m_openSequence.append(ICore::mainWindow()->isVisible() ? 1 : -1); });
+    connect(ICore::instance(), &ICore::coreOpened, this,
+        [this] { m_openSequence.append(ICore::mainWindow()->isVisible() ? 2 : -2); });
     QString error;
     QVERIFY2(m_plugin->initializePlugin(arguments, &error), qPrintable(error));
     m_plugin->allPluginsInitialized();
@@ -177,6 +188,7 @@ void tst_MainWindow::stopCore()
 
 void tst_MainWindow::initTestCase()
 {
+    qRegisterMetaType<IMode *>();
     QVERIFY(m_dir.isValid());
     startCore();
 }
@@ -197,6 +209,16 @@ void tst_MainWindow::firstStart()
     QCOMPARE(QCoreApplication::organizationName(), QLatin1String("Corlith"));
     QVERIFY(qobject_cast<ManhattanStyle *>(QApplication::style()));
     QCOMPARE(Utils::StyleHelper::requestedBaseColor(), QColor(0x666666));
+}
+
+void tst_MainWindow::corePagesArePooled()
+{
+    QStringList ids;
+    for (IOptionsPage *page : Modulix::PluginManager::getObjects<IOptionsPage>())
+        ids.append(page->id());
+    QCOMPARE(ids,
+        QStringList() << QLatin1String("A.General") << QLatin1String("B.Keyboard")
+                      << QLatin1String("C.ExternalTools") << QLatin1String("D.MimeTypes"));
 }
 
 void tst_MainWindow::startupSignalsAndTimer()
@@ -227,8 +249,8 @@ void tst_MainWindow::showWarningWithOptions_data()
 
     QTest::newRow("no ids") << QString() << QString() << false;
     QTest::newRow("page only") << QString() << QString::fromLatin1("B.Keyboard") << true;
-    QTest::newRow("category and page") << QString::fromLatin1("A.Core")
-                                       << QString::fromLatin1("B.Keyboard") << true;
+    QTest::newRow("category and page")
+        << QString::fromLatin1("A.Core") << QString::fromLatin1("B.Keyboard") << true;
 }
 
 void tst_MainWindow::showWarningWithOptions()
@@ -266,8 +288,8 @@ void tst_MainWindow::showWarningWithOptions()
     QTimer::singleShot(0, answer);
 
     QSignalSpy optionsSpy(ICore::instance(), &ICore::optionsDialogRequested);
-    const bool applied = ICore::showWarningWithOptions(QLatin1String("Title"), QLatin1String("Text"),
-                                                       QLatin1String("More"), category, page);
+    const bool applied = ICore::showWarningWithOptions(
+        QLatin1String("Title"), QLatin1String("Text"), QLatin1String("More"), category, page);
     QVERIFY(!applied);
     QCOMPARE(details, QLatin1String("More"));
     QCOMPARE(buttons.contains(QLatin1String("Settings...")), settingsButton);
@@ -298,6 +320,46 @@ void tst_MainWindow::fullScreenAndPrinter()
     QCOMPARE(changes.count, 2);
     QVERIFY(!(mw->windowState() & Qt::WindowFullScreen));
     mw->removeEventFilter(&changes);
+}
+
+void tst_MainWindow::aboutDialogIsShared()
+{
+    auto mw = static_cast<MainWindow *>(ICore::mainWindow());
+    mw->aboutVeltranix();
+    mw->aboutVeltranix();
+    QList<VersionDialog *> dialogs = mw->findChildren<VersionDialog *>();
+    QCOMPARE(dialogs.size(), 1);
+    QPointer<VersionDialog> first = dialogs.first();
+    QVERIFY(first->isVisible());
+
+    first->reject();
+    QTRY_VERIFY(first.isNull());
+    mw->aboutVeltranix();
+    dialogs = mw->findChildren<VersionDialog *>();
+    QCOMPARE(dialogs.size(), 1);
+    dialogs.first()->reject();
+    QTRY_VERIFY(mw->findChildren<VersionDialog *>().isEmpty());
+}
+
+void tst_MainWindow::escapeHidesPanesThenReturnsToEditMode()
+{
+    auto mw = static_cast<MainWindow *>(ICore::mainWindow());
+    QVERIFY(RightPanePlaceHolder::current());
+    QVERIFY(OutputPanePlaceHolder::getCurrent());
+    QSignalSpy modeSpy(ModeManager::instance(), &ModeManager::currentModeChanged);
+
+    // Without an editor, a visible pane is hidden first and the mode stays.
+    RightPaneWidget::instance()->setShown(true);
+    QVERIFY(RightPanePlaceHolder::current()->isVisible());
+    mw->setFocusToEditor();
+    QVERIFY(!RightPanePlaceHolder::current()->isVisible());
+    QVERIFY(!RightPaneWidget::instance()->isShown());
+    QCOMPARE(modeSpy.count(), 0);
+
+    // With nothing left to hide, Escape goes to the edit mode.
+    mw->setFocusToEditor();
+    QCOMPARE(modeSpy.count(), 1);
+    QCOMPARE(ModeManager::currentMode()->id(), Id("Edit"));
 }
 
 void tst_MainWindow::saveAllSavesSilently()
@@ -401,12 +463,23 @@ void tst_MainWindow::restartRestoresSettings()
 
 void tst_MainWindow::overrideColorIsNotStored()
 {
+    const QStringList arguments{QLatin1String("-color"), QLatin1String("#aa0000")};
     stopCore();
-    startCore(QStringList() << QLatin1String("-color") << QLatin1String("#aa0000"));
+    startCore(arguments);
     QCOMPARE(Utils::StyleHelper::requestedBaseColor(), QColor(0xaa0000));
     QVERIFY(ICore::mainWindow()->close());
+    {
+        QSettings probe(m_settings->fileName(), QSettings::IniFormat);
+        QCOMPARE(probe.value(QLatin1String("MainWindow/Color")).value<QColor>(), QColor(0x336699));
+    }
+
+    // A colour the user picks while the override is in force is stored.
+    stopCore();
+    startCore(arguments);
+    Utils::StyleHelper::setBaseColor(QColor(0x00aa00));
+    QVERIFY(ICore::mainWindow()->close());
     QSettings probe(m_settings->fileName(), QSettings::IniFormat);
-    QCOMPARE(probe.value(QLatin1String("MainWindow/Color")).value<QColor>(), QColor(0x336699));
+    QCOMPARE(probe.value(QLatin1String("MainWindow/Color")).value<QColor>(), QColor(0x00aa00));
 }
 
 QTEST_MAIN(tst_MainWindow)

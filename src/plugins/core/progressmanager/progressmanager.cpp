@@ -34,8 +34,8 @@ ProgressManagerPrivate::ProgressManagerPrivate(QObject *parent)
     auto layout = new QVBoxLayout(m_progressView);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    connect(ICore::instance(), &ICore::coreAboutToClose,
-            this, &ProgressManagerPrivate::cancelAllRunningTasks);
+    connect(ICore::instance(), &ICore::coreAboutToClose, this,
+        &ProgressManagerPrivate::cancelAllRunningTasks);
 }
 
 ProgressManagerPrivate::~ProgressManagerPrivate()
@@ -44,9 +44,7 @@ ProgressManagerPrivate::~ProgressManagerPrivate()
         delete m_progressView;
 }
 
-void ProgressManagerPrivate::initPlatformProgress()
-{
-}
+void ProgressManagerPrivate::initPlatformProgress() { }
 
 QWidget *ProgressManagerPrivate::progressWidget()
 {
@@ -58,9 +56,7 @@ void ProgressManagerPrivate::cancelTasks(const QString &type)
     Q_UNUSED(type)
 }
 
-void ProgressManagerPrivate::cancelAllRunningTasks()
-{
-}
+void ProgressManagerPrivate::cancelAllRunningTasks() { }
 
 } // namespace Internal
 } // namespace Core

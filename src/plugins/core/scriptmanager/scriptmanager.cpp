@@ -19,8 +19,8 @@ ScriptManager::QScriptEnginePtr ScriptManagerPrivate::engine()
     return m_engine;
 }
 
-bool ScriptManagerPrivate::evaluateScript(const QString &script, QString *errorMessage,
-                                          QList<ScriptBacktraceEntry> *backtrace)
+bool ScriptManagerPrivate::evaluateScript(
+    const QString &script, QString *errorMessage, QList<ScriptBacktraceEntry> *backtrace)
 {
     QScriptEnginePtr scriptEngine = engine();
     scriptEngine->evaluate(script);

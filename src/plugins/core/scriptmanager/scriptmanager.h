@@ -27,11 +27,15 @@ class CORE_EXPORT ScriptManager : public QObject
 public:
     typedef QSharedPointer<QScriptEngine> QScriptEnginePtr;
 
-    explicit ScriptManager(QObject *parent = nullptr) : QObject(parent) {}
+    explicit ScriptManager(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
     ~ScriptManager() override = default;
 
-    virtual bool evaluateScript(const QString &script, QString *errorMessage,
-                                QList<ScriptBacktraceEntry> *backtrace) = 0;
+    virtual bool evaluateScript(
+        const QString &script, QString *errorMessage, QList<ScriptBacktraceEntry> *backtrace)
+        = 0;
     virtual bool evaluateScript(const QString &script, QString *errorMessage) = 0;
     // Created on first use; a caller that keeps the pointer keeps the engine alive.
     virtual QScriptEnginePtr engine() = 0;

@@ -14,7 +14,7 @@ public:
     ~ScriptManagerPrivate() override;
 
     bool evaluateScript(const QString &script, QString *errorMessage,
-                        QList<ScriptBacktraceEntry> *backtrace) override;
+        QList<ScriptBacktraceEntry> *backtrace) override;
     bool evaluateScript(const QString &script, QString *errorMessage) override;
     QScriptEnginePtr engine() override;
 

@@ -9,6 +9,8 @@
 #include <QXmlStreamWriter>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace Utils;
@@ -24,6 +26,7 @@ private slots:
     void unopenableTargetFailsAtOnce();
     void xmlWriterErrorFailsSave();
     void finalizeReportsOnce();
+    void fullDiskFailsSave();
     void softAssertWritesOneLine();
 };
 
@@ -183,6 +186,42 @@ void tst_FileSaver::softAssertWritesOneLine()
         qPrintable(s_messages.at(0)));
     QVERIFY(s_messages.at(0).contains(QLatin1String("tst_filesaver.cpp, line ")));
     QCOMPARE(s_messages.at(1), QLatin1String("\"cond\" in file file.cpp, line 12"));
+}
+
+// A disk that fills up during the save must fail it, also when the data reaches the file
+// through an XML writer, which does not check short writes itself.
+void tst_FileSaver::fullDiskFailsSave()
+{
+    QTemporaryDir dir;
+    const QString fn = dir.filePath(QLatin1String("full.xml"));
+    {
+        QFile f(fn);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    struct rlimit old;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool finalized = true;
+    {
+        FileSaver saver(fn);
+        QXmlStreamWriter writer(saver.file());
+        writer.writeStartDocument();
+        writer.writeStartElement(QLatin1String("root"));
+        for (int i = 0; i < 200; ++i)
+            writer.writeTextElement(QLatin1String("item"), QLatin1String("some text to fill the disk"));
+        writer.writeEndElement();
+        writer.writeEndDocument();
+        saver.setResult(&writer);
+        finalized = saver.finalize();
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+    QVERIFY(!finalized);
+    QCOMPARE(readAll(fn), QByteArray("old"));
 }
 
 QTEST_GUILESS_MAIN(tst_FileSaver)
