@@ -238,8 +238,8 @@ void DocumentManager::addToRecentFiles(const QString &fileName, const Id &editor
         if (known.compare(unified, Utils::HostOsInfo::fileNameCaseSensitivity()) == 0)
             d->m_recentFiles.removeAt(i);
     }
-    // Kept short enough to fit a menu.
-    while (d->m_recentFiles.size() >= 7)
+    // Kept short enough to fit a menu: at most eight entries.
+    if (d->m_recentFiles.size() > 7)
         d->m_recentFiles.removeLast();
     d->m_recentFiles.prepend(RecentFile(fileName, editorId));
 }
