@@ -76,6 +76,7 @@ private:
         int entry;
         int globIndex;
         unsigned weight;
+        int length; // of the pattern text
     };
     struct GeneralGlob
     {
@@ -95,6 +96,7 @@ private:
         int entry;
         int globIndex;
         unsigned weight;
+        int length;
     };
 
     void ensureIndex();

@@ -63,6 +63,8 @@ private slots:
     void depthBeatsAncestorByName();
     void nameMatchesOfOtherBranches_data();
     void nameMatchesOfOtherBranches();
+    void longerGlobBreaksTies_data();
+    void longerGlobBreaksTies();
     void weight100DecidesWithoutReading();
     void nameAgainstContent_data();
     void nameAgainstContent();
@@ -171,6 +173,44 @@ void tst_MimeDatabase::nameMatchesOfOtherBranches()
     // Along one branch the sub-class wins even against a heavier glob of its ancestor.
     db.addMimeType(makeType(QLatin1String("x-test/text"), { "*.6" }, 90));
     QCOMPARE(db.findByName(QLatin1String("page.6")).type(), QLatin1String("x-test/manual"));
+}
+
+void tst_MimeDatabase::longerGlobBreaksTies_data()
+{
+    QTest::addColumn<QString>("shortGlob");
+    QTest::addColumn<unsigned>("shortWeight");
+    QTest::addColumn<QString>("longGlob");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("expected");
+    // The type with the short glob is registered first, so registry order alone would pick it.
+    QTest::newRow("compressed image") << "*.gz" << 50u << "*.xcf.gz"
+                                      << "pic.xcf.gz"
+                                      << "x-test/long";
+    QTest::newRow("compressed image, capitals") << "*.gz" << 50u << "*.xcf.gz"
+                                                << "PIC.XCF.GZ"
+                                                << "x-test/long";
+    QTest::newRow("heavier short glob") << "*.gz" << 60u << "*.xcf.gz"
+                                        << "pic.xcf.gz"
+                                        << "x-test/short";
+    QTest::newRow("only the short glob matches") << "*.gz" << 50u << "*.xcf.gz"
+                                                 << "data.gz"
+                                                 << "x-test/short";
+}
+
+// Between name matches of equal weight and depth, the longer pattern is the more precise one,
+// as shared-mime-info has it: "pic.xcf.gz" is a compressed image before it is a gzip file.
+void tst_MimeDatabase::longerGlobBreaksTies()
+{
+    QFETCH(QString, shortGlob);
+    QFETCH(unsigned, shortWeight);
+    QFETCH(QString, longGlob);
+    QFETCH(QString, fileName);
+    MimeDatabase db;
+    db.addMimeType(makeType(QLatin1String("x-test/short"), { shortGlob }, shortWeight));
+    db.addMimeType(makeType(QLatin1String("x-test/long"), { longGlob }, 50));
+    QTEST(db.findByName(fileName).type(), "expected");
+    const QString file = writeFile(fileName, "content");
+    QTEST(db.findByFile(QFileInfo(file)).type(), "expected");
 }
 
 void tst_MimeDatabase::weight100DecidesWithoutReading()
@@ -460,6 +500,7 @@ void tst_MimeDatabase::realFiles_data()
     QTest::newRow("ZIP without extension") << "archive" << zip << "application/zip";
     QTest::newRow("gzip") << "data.gz" << gzip << "application/gzip";
     QTest::newRow("gzip without extension") << "data" << gzip << "application/gzip";
+    QTest::newRow("compressed GIMP image") << "pic.xcf.gz" << gzip << "image/x-compressed-xcf";
     QTest::newRow("ELF executable") << "program" << elfHeader(2) << "application/x-executable";
     QTest::newRow("ELF object") << "object" << elfHeader(1) << "application/x-object";
     QTest::newRow("ELF shared library")
