@@ -11,32 +11,12 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include "../fixedmatcher.h"
+
 using namespace Core;
 
 static const char kFreedesktop[] = "/usr/share/mime/packages/freedesktop.org.xml";
 static const char kBuiltIn[] = ":/core/editormanager/BinFiles.mimetypes.xml";
-
-// A matcher with a fixed answer that counts how often it is asked.
-class FixedMatcher : public IMagicMatcher
-{
-public:
-    FixedMatcher(int priority, bool result = true)
-        : m_priority(priority)
-        , m_result(result)
-    {
-    }
-    bool matches(const QByteArray &) const override
-    {
-        ++calls;
-        return m_result;
-    }
-    int priority() const override { return m_priority; }
-    mutable int calls = 0;
-
-private:
-    int m_priority;
-    bool m_result;
-};
 
 static MimeType makeType(const QString &name, const QStringList &patterns = {},
     unsigned weight = 50, const QStringList &parents = {}, const QStringList &aliases = {})
