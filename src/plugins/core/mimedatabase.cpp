@@ -337,7 +337,8 @@ int MimeDatabasePrivate::bestByContent(
     return -1;
 }
 
-int MimeDatabasePrivate::bestByName(const QString &fileName, unsigned *score) const
+int MimeDatabasePrivate::bestByName(
+    const QString &fileName, unsigned *score, QVector<int> *ties) const
 {
     *score = 0;
     QVector<Hit> hits;
@@ -402,6 +403,15 @@ int MimeDatabasePrivate::bestByName(const QString &fileName, unsigned *score) co
             candidateLength = h.length;
         }
     }
+    if (ties && candidate >= 0) {
+        ties->push_back(candidate);
+        for (const Hit &h : qAsConst(hits)) {
+            if (h.weight == *score && h.length == candidateLength && h.entry != candidate
+                && !dominated.contains(h.entry)) {
+                ties->push_back(h.entry);
+            }
+        }
+    }
     return candidate;
 }
 
@@ -418,9 +428,24 @@ MimeType MimeDatabasePrivate::findByFile(const QFileInfo &fileInfo)
     ensureIndex();
     Internal::FileMatchContext context(fileInfo);
     unsigned score = 0;
-    int candidate = bestByName(context.fileName(), &score);
+    QVector<int> ties;
+    int candidate = bestByName(context.fileName(), &score, &ties);
     if (score >= 100)
         return m_entries.at(candidate).type; // the file is not read at all
+
+    // Equally good name matches of different branches are told apart by their content, as
+    // shared-mime-info does: "de.mo" is a message catalog or a Modelica source, and the
+    // catalog's magic is no stronger than the glob. The name winner keeps equal content.
+    if (ties.size() > 1) {
+        unsigned best = 0;
+        for (int entry : qAsConst(ties)) {
+            const unsigned c = m_entries.at(entry).type.matchesFileByContent(context);
+            if (c > best) {
+                best = c;
+                candidate = entry;
+            }
+        }
+    }
 
     const int byContent = bestByContent(&context, nullptr, score);
     if (byContent >= 0)

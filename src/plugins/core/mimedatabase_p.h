@@ -104,7 +104,9 @@ private:
     void raiseLevelRecursion(int entryIndex, int level, QVector<bool> &onPath);
     void buildIndex();
     void collectNameHits(const QString &fileName, QVector<Hit> *hits) const;
-    int bestByName(const QString &fileName, unsigned *score) const;
+    // The best type by name; ties, when given, receives it first and then every other type of
+    // another branch whose pattern is as heavy and as long, in registry order.
+    int bestByName(const QString &fileName, unsigned *score, QVector<int> *ties = nullptr) const;
     int bestByContent(
         Internal::FileMatchContext *context, const QByteArray *data, unsigned score) const;
 

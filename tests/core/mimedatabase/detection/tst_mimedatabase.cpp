@@ -45,6 +45,8 @@ private slots:
     void nameMatchesOfOtherBranches();
     void longerGlobBreaksTies_data();
     void longerGlobBreaksTies();
+    void contentBreaksNameTies_data();
+    void contentBreaksNameTies();
     void weight100DecidesWithoutReading();
     void nameAgainstContent_data();
     void nameAgainstContent();
@@ -190,6 +192,39 @@ void tst_MimeDatabase::longerGlobBreaksTies()
     db.addMimeType(makeType(QLatin1String("x-test/long"), { longGlob }, 50));
     QTEST(db.findByName(fileName).type(), "expected");
     const QString file = writeFile(fileName, "content");
+    QTEST(db.findByFile(QFileInfo(file)).type(), "expected");
+}
+
+void tst_MimeDatabase::contentBreaksNameTies_data()
+{
+    QTest::addColumn<bool>("sourceContent");
+    QTest::addColumn<bool>("catalogContent");
+    QTest::addColumn<QString>("expected");
+    // Both types claim "*.mo" with the same weight; by name alone the deeper one wins.
+    QTest::newRow("content says nothing") << false << false << "x-test/source";
+    QTest::newRow("content of the other type") << false << true << "x-test/catalog";
+    QTest::newRow("content of the name winner") << true << false << "x-test/source";
+    QTest::newRow("content of both") << true << true << "x-test/source";
+}
+
+// Name matches that are equally good are told apart by their content, as shared-mime-info
+// does: a compiled message catalog "de.mo" is no Modelica source, although both claim "*.mo"
+// and neither content priority lies above the glob weight.
+void tst_MimeDatabase::contentBreaksNameTies()
+{
+    QFETCH(bool, sourceContent);
+    QFETCH(bool, catalogContent);
+    MimeDatabase db;
+    db.addMimeType(makeType(QLatin1String("x-test/plain")));
+    MimeType catalog = makeType(QLatin1String("x-test/catalog"), { "*.mo" });
+    catalog.addMagicMatcher(QSharedPointer<FixedMatcher>::create(50, catalogContent));
+    db.addMimeType(catalog);
+    MimeType source = makeType(QLatin1String("x-test/source"), { "*.mo" }, 50, { "x-test/plain" });
+    source.addMagicMatcher(QSharedPointer<FixedMatcher>::create(50, sourceContent));
+    db.addMimeType(source);
+
+    QCOMPARE(db.findByName(QLatin1String("de.mo")).type(), QLatin1String("x-test/source"));
+    const QString file = writeFile(QLatin1String("de.mo"), "content");
     QTEST(db.findByFile(QFileInfo(file)).type(), "expected");
 }
 
@@ -481,6 +516,13 @@ void tst_MimeDatabase::realFiles_data()
     QTest::newRow("gzip") << "data.gz" << gzip << "application/gzip";
     QTest::newRow("gzip without extension") << "data" << gzip << "application/gzip";
     QTest::newRow("compressed GIMP image") << "pic.xcf.gz" << gzip << "image/x-compressed-xcf";
+    QTest::newRow("message catalog")
+        << "de.mo" << QByteArray("\xde\x12\x04\x95\0\0\0\0\x02\0\0\0", 12)
+        << "application/x-gettext-translation";
+    QTest::newRow("Modelica model")
+        << "pump.mo" << QByteArray("model Pump\nend Pump;\n") << "text/x-modelica";
+    QTest::newRow("OpenType font")
+        << "sans.otf" << QByteArray("OTTO\0\x0b\0\x80\0\x03", 10) << "font/otf";
     QTest::newRow("ELF executable") << "program" << elfHeader(2) << "application/x-executable";
     QTest::newRow("ELF object") << "object" << elfHeader(1) << "application/x-object";
     QTest::newRow("ELF shared library")
