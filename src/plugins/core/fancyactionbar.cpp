@@ -142,8 +142,9 @@ void FancyToolButton::paintEvent(QPaintEvent *event)
     const int lineHeight = int(boldFm.height());
 
     const QString heading = defaultAction()->property("heading").toString();
-    // A heading property that is set, even to an empty text, keeps its room above the icon.
-    const int headingOffset = defaultAction()->property("heading").isValid() ? lineHeight + 4 : 0;
+    // A heading that is set, even to an empty text, keeps its room above the icon; a null text
+    // counts as no heading.
+    const int headingOffset = heading.isNull() ? 0 : lineHeight + 4;
 
     const int centerY = (h - 5 - 2 * lineHeight + headingOffset) / 2;
     iconRect.moveCenter(QPoint((w - 1) / 2, centerY));

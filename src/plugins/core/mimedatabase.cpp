@@ -245,7 +245,7 @@ void MimeDatabasePrivate::buildIndex()
         const QList<MimeGlobPattern> globs = type.globPatterns();
         for (int g = 0; g < globs.size(); ++g) {
             const MimeGlobPattern &glob = globs.at(g);
-            const GlobRef ref { e, g, glob.weight() };
+            const GlobRef ref { e, g, glob.weight(), glob.pattern().size() };
             const int folded = glob.caseSensitivity() == Qt::CaseSensitive ? 0 : 1;
             switch (glob.kind()) {
             case MimeGlobPattern::NeverMatches:
@@ -291,7 +291,8 @@ void MimeDatabasePrivate::collectNameHits(const QString &fileName, QVector<Hit> 
         return;
     const auto addRefs = [this, hits](const QVector<GlobRef> &refs) {
         for (const GlobRef &r : refs)
-            hits->push_back(Hit { m_entries.at(r.entry).level, r.entry, r.globIndex, r.weight });
+            hits->push_back(
+                Hit { m_entries.at(r.entry).level, r.entry, r.globIndex, r.weight, r.length });
     };
     const QString lower = fileName.toLower();
     for (int folded = 0; folded < 2; ++folded) {
@@ -310,8 +311,8 @@ void MimeDatabasePrivate::collectNameHits(const QString &fileName, QVector<Hit> 
     }
     for (const GeneralGlob &g : m_generalGlobs) {
         if (g.glob.matches(fileName))
-            hits->push_back(Hit {
-                m_entries.at(g.ref.entry).level, g.ref.entry, g.ref.globIndex, g.ref.weight });
+            hits->push_back(Hit { m_entries.at(g.ref.entry).level, g.ref.entry, g.ref.globIndex,
+                g.ref.weight, g.ref.length });
     }
 }
 
@@ -336,7 +337,8 @@ int MimeDatabasePrivate::bestByContent(
     return -1;
 }
 
-int MimeDatabasePrivate::bestByName(const QString &fileName, unsigned *score) const
+int MimeDatabasePrivate::bestByName(
+    const QString &fileName, unsigned *score, QVector<int> *ties) const
 {
     *score = 0;
     QVector<Hit> hits;
@@ -355,7 +357,8 @@ int MimeDatabasePrivate::bestByName(const QString &fileName, unsigned *score) co
 
     // A type whose sub-class matches the name too gives way to it, whatever the weights: the
     // deeper type is the more precise answer. Between types of different branches the weight
-    // decides, then the depth, then the registry order; otherwise a weak glob of some deep
+    // decides, then the depth, then the longer pattern ("*.xcf.gz" before "*.gz", as
+    // shared-mime-info has it), then the registry order; otherwise a weak glob of some deep
     // branch ("*.[1-9]" of manual pages) would hide a strong one of a shallow branch
     // ("*.so.[0-9]*" of shared libraries).
     QSet<int> dominated;
@@ -385,14 +388,28 @@ int MimeDatabasePrivate::bestByName(const QString &fileName, unsigned *score) co
     }
     int candidate = -1;
     int candidateLevel = 0;
+    int candidateLength = 0;
     for (const Hit &h : qAsConst(hits)) {
         if (h.weight == 0 || dominated.contains(h.entry))
             continue;
         // hits are in registry order, so only a strictly better hit replaces the candidate
-        if (h.weight > *score || (h.weight == *score && h.level > candidateLevel)) {
+        const bool better = h.weight != *score ? h.weight > *score
+            : h.level != candidateLevel        ? h.level > candidateLevel
+                                               : h.length > candidateLength;
+        if (candidate < 0 || better) {
             *score = h.weight;
             candidate = h.entry;
             candidateLevel = h.level;
+            candidateLength = h.length;
+        }
+    }
+    if (ties && candidate >= 0) {
+        ties->push_back(candidate);
+        for (const Hit &h : qAsConst(hits)) {
+            if (h.weight == *score && h.length == candidateLength && h.entry != candidate
+                && !dominated.contains(h.entry)) {
+                ties->push_back(h.entry);
+            }
         }
     }
     return candidate;
@@ -411,9 +428,24 @@ MimeType MimeDatabasePrivate::findByFile(const QFileInfo &fileInfo)
     ensureIndex();
     Internal::FileMatchContext context(fileInfo);
     unsigned score = 0;
-    int candidate = bestByName(context.fileName(), &score);
+    QVector<int> ties;
+    int candidate = bestByName(context.fileName(), &score, &ties);
     if (score >= 100)
         return m_entries.at(candidate).type; // the file is not read at all
+
+    // Equally good name matches of different branches are told apart by their content, as
+    // shared-mime-info does: "de.mo" is a message catalog or a Modelica source, and the
+    // catalog's magic is no stronger than the glob. The name winner keeps equal content.
+    if (ties.size() > 1) {
+        unsigned best = 0;
+        for (int entry : qAsConst(ties)) {
+            const unsigned c = m_entries.at(entry).type.matchesFileByContent(context);
+            if (c > best) {
+                best = c;
+                candidate = entry;
+            }
+        }
+    }
 
     const int byContent = bestByContent(&context, nullptr, score);
     if (byContent >= 0)

@@ -76,6 +76,7 @@ private:
         int entry;
         int globIndex;
         unsigned weight;
+        int length; // of the pattern text
     };
     struct GeneralGlob
     {
@@ -95,6 +96,7 @@ private:
         int entry;
         int globIndex;
         unsigned weight;
+        int length;
     };
 
     void ensureIndex();
@@ -102,7 +104,9 @@ private:
     void raiseLevelRecursion(int entryIndex, int level, QVector<bool> &onPath);
     void buildIndex();
     void collectNameHits(const QString &fileName, QVector<Hit> *hits) const;
-    int bestByName(const QString &fileName, unsigned *score) const;
+    // The best type by name; ties, when given, receives it first and then every other type of
+    // another branch whose pattern is as heavy and as long, in registry order.
+    int bestByName(const QString &fileName, unsigned *score, QVector<int> *ties = nullptr) const;
     int bestByContent(
         Internal::FileMatchContext *context, const QByteArray *data, unsigned score) const;
 

@@ -40,6 +40,8 @@ private slots:
     void backgroundForState_data();
     void backgroundForState();
     void paintsTitledAndDisabled();
+    void iconPlacementFollowsHeading_data();
+    void iconPlacementFollowsHeading();
 
 private:
     static QFont boldSidebarFont(const QFont &base)
@@ -292,6 +294,49 @@ void tst_FancyActionBar::paintsTitledAndDisabled()
     button.render(&image);
     action.setEnabled(false);
     button.render(&image);
+}
+
+void tst_FancyActionBar::iconPlacementFollowsHeading_data()
+{
+    QTest::addColumn<QVariant>("heading"); // invalid: the property is not set
+    QTest::addColumn<bool>("headingRoom");
+
+    QTest::newRow("not set") << QVariant() << false;
+    QTest::newRow("set to a null text") << QVariant(QString()) << false;
+    QTest::newRow("set to an empty text") << QVariant(QString("")) << true;
+    QTest::newRow("set") << QVariant(QString("MyProject")) << true;
+}
+
+// A heading that is set, even to an empty text, keeps its room above the icon; a null text is
+// no heading.
+void tst_FancyActionBar::iconPlacementFollowsHeading()
+{
+    QFETCH(QVariant, heading);
+    QFETCH(bool, headingRoom);
+
+    QPixmap red(32, 32);
+    red.fill(Qt::red);
+    QAction action(QIcon(red), "Project", nullptr);
+    action.setProperty("titledAction", true);
+    if (heading.isValid())
+        action.setProperty("heading", heading);
+    FancyToolButton button;
+    button.setDefaultAction(&action);
+    button.resize(100, 140);
+    QImage image(button.size(), QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    button.render(&image);
+
+    int top = -1;
+    for (int y = 0; y < image.height() && top < 0; ++y) {
+        const QColor c = image.pixelColor((button.width() - 1) / 2, y);
+        if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+            top = y;
+    }
+    const int lineHeight = int(QFontMetricsF(boldSidebarFont(button.font())).height());
+    const int offset = headingRoom ? lineHeight + 4 : 0;
+    const int centerY = (button.height() - 5 - 2 * lineHeight + offset) / 2;
+    QCOMPARE(top, centerY - 15);
 }
 
 QTEST_MAIN(tst_FancyActionBar)

@@ -225,6 +225,23 @@ public:
     mutable QList<QPair<PrimitiveElement, State>> drawn;
 };
 
+// A main window with one tool bar button, the panel widget whose fades are watched.
+struct ToolBarButton
+{
+    ToolBarButton()
+    {
+        QToolBar *toolBar = window.addToolBar(QLatin1String("bar"));
+        action = toolBar->addAction(QLatin1String("Run"));
+        button = qobject_cast<QToolButton *>(toolBar->widgetForAction(action));
+        window.resize(400, 200);
+        window.show();
+    }
+
+    QMainWindow window;
+    QAction *action = nullptr;
+    QToolButton *button = nullptr;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Subject)
@@ -904,14 +921,11 @@ void tst_ManhattanStyle::emptyComboBoxLooksDisabled()
 
 void tst_ManhattanStyle::hoverStartsFades()
 {
-    QMainWindow window;
-    auto toolBar = window.addToolBar(QLatin1String("bar"));
-    QAction *action = toolBar->addAction(QLatin1String("Run"));
-    auto button = qobject_cast<QToolButton *>(toolBar->widgetForAction(action));
+    ToolBarButton f;
+    QAction *action = f.action;
+    QToolButton *button = f.button;
     QVERIFY(button);
-    window.resize(400, 200);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
     StyleAnimator *animator = m_style->animator();
 
     // The first paint only records the state.
@@ -955,14 +969,10 @@ void tst_ManhattanStyle::hoverStartsFades()
 // not from the full hover look.
 void tst_ManhattanStyle::fadeContinuesFromTheFrameOnScreen()
 {
-    QMainWindow window;
-    auto toolBar = window.addToolBar(QLatin1String("bar"));
-    auto button = qobject_cast<QToolButton *>(
-        toolBar->widgetForAction(toolBar->addAction(QLatin1String("Run"))));
+    ToolBarButton f;
+    QToolButton *button = f.button;
     QVERIFY(button);
-    window.resize(400, 200);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
     StyleAnimator *animator = m_style->animator();
 
     button->grab();
@@ -983,14 +993,10 @@ void tst_ManhattanStyle::fadeContinuesFromTheFrameOnScreen()
 
 void tst_ManhattanStyle::resizeCancelsFade()
 {
-    QMainWindow window;
-    auto toolBar = window.addToolBar(QLatin1String("bar"));
-    auto button = qobject_cast<QToolButton *>(
-        toolBar->widgetForAction(toolBar->addAction(QLatin1String("Run"))));
+    ToolBarButton f;
+    QToolButton *button = f.button;
     QVERIFY(button);
-    window.resize(400, 200);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
     StyleAnimator *animator = m_style->animator();
 
     button->grab();

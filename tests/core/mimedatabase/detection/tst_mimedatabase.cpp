@@ -11,32 +11,12 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include "../fixedmatcher.h"
+
 using namespace Core;
 
 static const char kFreedesktop[] = "/usr/share/mime/packages/freedesktop.org.xml";
 static const char kBuiltIn[] = ":/core/editormanager/BinFiles.mimetypes.xml";
-
-// A matcher with a fixed answer that counts how often it is asked.
-class FixedMatcher : public IMagicMatcher
-{
-public:
-    FixedMatcher(int priority, bool result = true)
-        : m_priority(priority)
-        , m_result(result)
-    {
-    }
-    bool matches(const QByteArray &) const override
-    {
-        ++calls;
-        return m_result;
-    }
-    int priority() const override { return m_priority; }
-    mutable int calls = 0;
-
-private:
-    int m_priority;
-    bool m_result;
-};
 
 static MimeType makeType(const QString &name, const QStringList &patterns = {},
     unsigned weight = 50, const QStringList &parents = {}, const QStringList &aliases = {})
@@ -63,6 +43,10 @@ private slots:
     void depthBeatsAncestorByName();
     void nameMatchesOfOtherBranches_data();
     void nameMatchesOfOtherBranches();
+    void longerGlobBreaksTies_data();
+    void longerGlobBreaksTies();
+    void contentBreaksNameTies_data();
+    void contentBreaksNameTies();
     void weight100DecidesWithoutReading();
     void nameAgainstContent_data();
     void nameAgainstContent();
@@ -171,6 +155,77 @@ void tst_MimeDatabase::nameMatchesOfOtherBranches()
     // Along one branch the sub-class wins even against a heavier glob of its ancestor.
     db.addMimeType(makeType(QLatin1String("x-test/text"), { "*.6" }, 90));
     QCOMPARE(db.findByName(QLatin1String("page.6")).type(), QLatin1String("x-test/manual"));
+}
+
+void tst_MimeDatabase::longerGlobBreaksTies_data()
+{
+    QTest::addColumn<QString>("shortGlob");
+    QTest::addColumn<unsigned>("shortWeight");
+    QTest::addColumn<QString>("longGlob");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("expected");
+    // The type with the short glob is registered first, so registry order alone would pick it.
+    QTest::newRow("compressed image") << "*.gz" << 50u << "*.xcf.gz"
+                                      << "pic.xcf.gz"
+                                      << "x-test/long";
+    QTest::newRow("compressed image, capitals") << "*.gz" << 50u << "*.xcf.gz"
+                                                << "PIC.XCF.GZ"
+                                                << "x-test/long";
+    QTest::newRow("heavier short glob") << "*.gz" << 60u << "*.xcf.gz"
+                                        << "pic.xcf.gz"
+                                        << "x-test/short";
+    QTest::newRow("only the short glob matches") << "*.gz" << 50u << "*.xcf.gz"
+                                                 << "data.gz"
+                                                 << "x-test/short";
+}
+
+// Between name matches of equal weight and depth, the longer pattern is the more precise one,
+// as shared-mime-info has it: "pic.xcf.gz" is a compressed image before it is a gzip file.
+void tst_MimeDatabase::longerGlobBreaksTies()
+{
+    QFETCH(QString, shortGlob);
+    QFETCH(unsigned, shortWeight);
+    QFETCH(QString, longGlob);
+    QFETCH(QString, fileName);
+    MimeDatabase db;
+    db.addMimeType(makeType(QLatin1String("x-test/short"), { shortGlob }, shortWeight));
+    db.addMimeType(makeType(QLatin1String("x-test/long"), { longGlob }, 50));
+    QTEST(db.findByName(fileName).type(), "expected");
+    const QString file = writeFile(fileName, "content");
+    QTEST(db.findByFile(QFileInfo(file)).type(), "expected");
+}
+
+void tst_MimeDatabase::contentBreaksNameTies_data()
+{
+    QTest::addColumn<bool>("sourceContent");
+    QTest::addColumn<bool>("catalogContent");
+    QTest::addColumn<QString>("expected");
+    // Both types claim "*.mo" with the same weight; by name alone the deeper one wins.
+    QTest::newRow("content says nothing") << false << false << "x-test/source";
+    QTest::newRow("content of the other type") << false << true << "x-test/catalog";
+    QTest::newRow("content of the name winner") << true << false << "x-test/source";
+    QTest::newRow("content of both") << true << true << "x-test/source";
+}
+
+// Name matches that are equally good are told apart by their content, as shared-mime-info
+// does: a compiled message catalog "de.mo" is no Modelica source, although both claim "*.mo"
+// and neither content priority lies above the glob weight.
+void tst_MimeDatabase::contentBreaksNameTies()
+{
+    QFETCH(bool, sourceContent);
+    QFETCH(bool, catalogContent);
+    MimeDatabase db;
+    db.addMimeType(makeType(QLatin1String("x-test/plain")));
+    MimeType catalog = makeType(QLatin1String("x-test/catalog"), { "*.mo" });
+    catalog.addMagicMatcher(QSharedPointer<FixedMatcher>::create(50, catalogContent));
+    db.addMimeType(catalog);
+    MimeType source = makeType(QLatin1String("x-test/source"), { "*.mo" }, 50, { "x-test/plain" });
+    source.addMagicMatcher(QSharedPointer<FixedMatcher>::create(50, sourceContent));
+    db.addMimeType(source);
+
+    QCOMPARE(db.findByName(QLatin1String("de.mo")).type(), QLatin1String("x-test/source"));
+    const QString file = writeFile(QLatin1String("de.mo"), "content");
+    QTEST(db.findByFile(QFileInfo(file)).type(), "expected");
 }
 
 void tst_MimeDatabase::weight100DecidesWithoutReading()
@@ -460,6 +515,14 @@ void tst_MimeDatabase::realFiles_data()
     QTest::newRow("ZIP without extension") << "archive" << zip << "application/zip";
     QTest::newRow("gzip") << "data.gz" << gzip << "application/gzip";
     QTest::newRow("gzip without extension") << "data" << gzip << "application/gzip";
+    QTest::newRow("compressed GIMP image") << "pic.xcf.gz" << gzip << "image/x-compressed-xcf";
+    QTest::newRow("message catalog")
+        << "de.mo" << QByteArray("\xde\x12\x04\x95\0\0\0\0\x02\0\0\0", 12)
+        << "application/x-gettext-translation";
+    QTest::newRow("Modelica model")
+        << "pump.mo" << QByteArray("model Pump\nend Pump;\n") << "text/x-modelica";
+    QTest::newRow("OpenType font")
+        << "sans.otf" << QByteArray("OTTO\0\x0b\0\x80\0\x03", 10) << "font/otf";
     QTest::newRow("ELF executable") << "program" << elfHeader(2) << "application/x-executable";
     QTest::newRow("ELF object") << "object" << elfHeader(1) << "application/x-object";
     QTest::newRow("ELF shared library")

@@ -10,29 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "../fixedmatcher.h"
+
 using namespace Core;
-
-// A matcher with a fixed answer that counts how often it is asked.
-class FixedMatcher : public IMagicMatcher
-{
-public:
-    FixedMatcher(int priority, bool result)
-        : m_priority(priority)
-        , m_result(result)
-    {
-    }
-    bool matches(const QByteArray &) const override
-    {
-        ++calls;
-        return m_result;
-    }
-    int priority() const override { return m_priority; }
-    mutable int calls = 0;
-
-private:
-    int m_priority;
-    bool m_result;
-};
 
 static QList<MimeGlobPattern> globs(const QStringList &patterns, unsigned weight = 100)
 {
