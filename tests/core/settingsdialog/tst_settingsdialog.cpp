@@ -112,6 +112,8 @@ private:
     bool runDialog(const QString &category, const QString &page,
         const std::function<void(SettingsDialog *)> &during);
     void pool(QObject *o);
+    // "General" in "Environment", "Font" and "Colors" in "Text".
+    void poolGeneralFontAndColors();
 
     QTemporaryDir m_dir;
     Modulix::PluginManager *m_pluginManager = nullptr;
@@ -189,6 +191,16 @@ void tst_SettingsDialog::pool(QObject *o)
 {
     m_pooled.append(o);
     Modulix::PluginManager::addObject(o);
+}
+
+void tst_SettingsDialog::poolGeneralFontAndColors()
+{
+    pool(new FakePage(QStringLiteral("A.Core"), QStringLiteral("A.General"),
+        QStringLiteral("Environment"), QStringLiteral("General")));
+    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("A.Font"), QStringLiteral("Text"),
+        QStringLiteral("Font")));
+    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("B.Colors"), QStringLiteral("Text"),
+        QStringLiteral("Colors")));
 }
 
 bool tst_SettingsDialog::runDialog(const QString &category, const QString &page,
@@ -403,12 +415,7 @@ void tst_SettingsDialog::buttons()
 
 void tst_SettingsDialog::secondRequestSteersOpenDialog()
 {
-    pool(new FakePage(QStringLiteral("A.Core"), QStringLiteral("A.General"),
-        QStringLiteral("Environment"), QStringLiteral("General")));
-    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("A.Font"), QStringLiteral("Text"),
-        QStringLiteral("Font")));
-    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("B.Colors"), QStringLiteral("Text"),
-        QStringLiteral("Colors")));
+    poolGeneralFontAndColors();
 
     QStringList returns;
     SettingsDialog *second = nullptr;
@@ -442,12 +449,7 @@ void tst_SettingsDialog::secondRequestSteersOpenDialog()
 
 void tst_SettingsDialog::lastPageIsRemembered()
 {
-    pool(new FakePage(QStringLiteral("A.Core"), QStringLiteral("A.General"),
-        QStringLiteral("Environment"), QStringLiteral("General")));
-    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("A.Font"), QStringLiteral("Text"),
-        QStringLiteral("Font")));
-    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("B.Colors"), QStringLiteral("Text"),
-        QStringLiteral("Colors")));
+    poolGeneralFontAndColors();
 
     // Switching the tab by hand is what gets stored, also when the dialog is cancelled.
     runDialog(QStringLiteral("B.Text"), QStringLiteral("A.Font"), [](SettingsDialog *d) {
