@@ -106,6 +106,7 @@ private slots:
     void showPageSelectsProviderSortedCategory();
     void providerPagesAreFinishedAndDeleted();
     void deletedWithItsParent();
+    void runEndingOtherwiseFinishesPages();
 
 private:
     // Runs the dialog for the ids; while it runs, during() is called, which must close it.
@@ -549,6 +550,20 @@ void tst_SettingsDialog::deletedWithItsParent()
     QTimer::singleShot(0, next, [next] { press(next, QDialogButtonBox::Cancel); });
     QCOMPARE(next->execOrWait(), false);
     flushDeletes();
+}
+
+// The modal run also ends without OK or Cancel: the application quits while the dialog is open,
+// or the dialog is hidden. Its page widgets go with the dialog, so the pages must let go of them
+// (the Keyboard page would otherwise refill a deleted tree on the next command list change).
+void tst_SettingsDialog::runEndingOtherwiseFinishesPages()
+{
+    poolGeneralFontAndColors();
+    const bool applied = runDialog(
+        QStringLiteral("B.Text"), QStringLiteral("A.Font"), [](SettingsDialog *d) { d->hide(); });
+    QVERIFY(!applied);
+    QCOMPARE(s_log.filter(QStringLiteral("finish:")),
+        QStringList({ QStringLiteral("finish:A.General"), QStringLiteral("finish:A.Font"),
+            QStringLiteral("finish:B.Colors") }));
 }
 
 QTEST_MAIN(tst_SettingsDialog)

@@ -532,6 +532,13 @@ bool SettingsDialog::execOrWait()
     m_running = true;
     m_finished = false;
     exec();
+    // The run also ends without OK or Cancel (the application quits, the dialog is hidden). The
+    // page widgets go with the dialog, so the pages let go of them as after Cancel.
+    if (!m_finished) {
+        m_finished = true;
+        disconnectTabWidgets();
+        finishPages();
+    }
     m_running = false;
     m_instance = nullptr;
     deleteLater();
