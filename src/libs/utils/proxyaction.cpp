@@ -109,7 +109,12 @@ void ProxyAction::forwardTriggered(bool)
 {
     if (m_updating || !m_action)
         return;
+    // The action's handler may delete this proxy: unregistering a command's last action deletes
+    // the command and its proxy with it.
+    const QPointer<ProxyAction> self(this);
     m_action->trigger();
+    if (!self)
+        return;
     // The proxy toggled itself before it got here; the action may have refused the new check
     // state (the checked member of an exclusive group stays checked) without announcing a
     // change, so take its state again.

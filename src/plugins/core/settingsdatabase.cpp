@@ -3,6 +3,7 @@
 #include <utils/qtcassert.h>
 
 #include <QAtomicInt>
+#include <QDataStream>
 #include <QDebug>
 #include <QDir>
 #include <QMap>
@@ -48,6 +49,63 @@ public:
     QString m_connectionName;
     bool m_writeFailureReported = false;
 };
+
+// SQLite keeps text, numbers and bytes. The driver turns any other value into text, which for
+// lists of more than one string, maps, sizes and the like is the empty string: the value would
+// be gone at the next start. Such values are written as bytes behind a marker and read back as
+// they were. Bytes that happen to begin with the marker are written the same way, so that no
+// stored byte array is ever mistaken for an encoded value.
+static QByteArray encodedValueMarker()
+{
+    return QByteArray("\0VxVariant\1", 11);
+}
+
+static bool isStoredAsItIs(const QVariant &value)
+{
+    switch (value.userType()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+        return true;
+    case QMetaType::QByteArray:
+        return !value.toByteArray().startsWith(encodedValueMarker());
+    default:
+        return false;
+    }
+}
+
+static QVariant toStoredValue(const QVariant &value)
+{
+    if (isStoredAsItIs(value))
+        return value;
+    QByteArray payload;
+    QDataStream out(&payload, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_5_15);
+    out << value;
+    if (out.status() != QDataStream::Ok)
+        return value; // a type without stream operators: whatever the driver makes of it
+    return QVariant(encodedValueMarker() + payload);
+}
+
+static QVariant fromStoredValue(const QVariant &stored)
+{
+    if (stored.userType() != QMetaType::QByteArray)
+        return stored;
+    const QByteArray bytes = stored.toByteArray();
+    const QByteArray marker = encodedValueMarker();
+    if (!bytes.startsWith(marker))
+        return stored;
+    QDataStream in(bytes.mid(marker.size()));
+    in.setVersion(QDataStream::Qt_5_15);
+    QVariant value;
+    in >> value;
+    return in.status() == QDataStream::Ok ? value : stored;
+}
 
 // QtSql keeps connections in a process-wide registry by name; each store needs its own name so
 // that destroying one never closes another's file.
@@ -122,7 +180,7 @@ void SettingsDatabase::setValue(const QString &key, const QVariant &value)
     QSqlQuery query(d->m_db);
     query.prepare(QLatin1String("INSERT INTO settings VALUES (?, ?)"));
     query.addBindValue(SettingsDatabasePrivate::keyValue(effectiveKey));
-    query.addBindValue(value);
+    query.addBindValue(toStoredValue(value));
     if (!query.exec())
         d->writeFailed(query);
 }
@@ -143,7 +201,7 @@ QVariant SettingsDatabase::value(const QString &key, const QVariant &defaultValu
     query.prepare(QLatin1String("SELECT value FROM settings WHERE key = ?"));
     query.addBindValue(SettingsDatabasePrivate::keyValue(effectiveKey));
     if (query.exec() && query.next())
-        value = query.value(0);
+        value = fromStoredValue(query.value(0));
 
     d->m_settings.insert(effectiveKey, value);
     return value;

@@ -10,26 +10,51 @@
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QUuid>
-#include <QtConcurrent>
 #include <QtTest>
+
+#include <thread>
 
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 // The sender blocks, so it runs on a worker thread while the receiver serves the event loop of
-// the test's thread, as the second and the first instance would.
-static QFuture<bool> sendInBackground(const QString &name, const QStringList &options,
-    const QStringList &arguments, QString *error = nullptr)
+// the test's thread, as the second and the first instance would. A plain thread that is joined,
+// rather than a QFuture, so that thread checkers see the hand-over of the result.
+class BackgroundSend
 {
-    return QtConcurrent::run([=] {
-        RemoteCommandSender sender(name);
-        const bool ok = sender.send(options, arguments, 5000);
-        if (error)
-            *error = sender.errorString();
-        return ok;
-    });
-}
+public:
+    BackgroundSend(const QString &name, const QStringList &options, const QStringList &arguments)
+        : m_thread([this, name, options, arguments] {
+            RemoteCommandSender sender(name);
+            m_ok = sender.send(options, arguments, 5000);
+            m_errorString = sender.errorString();
+        })
+    {
+    }
+    ~BackgroundSend() { waitForFinished(); }
+
+    void waitForFinished()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool result()
+    {
+        waitForFinished();
+        return m_ok;
+    }
+    QString errorString()
+    {
+        waitForFinished();
+        return m_errorString;
+    }
+
+private:
+    bool m_ok = false;
+    QString m_errorString;
+    std::thread m_thread; // last: starts once the results above exist
+};
 
 static QString uniqueName()
 {
@@ -77,14 +102,13 @@ void tst_RemoteCommand::roundTrip()
     const QString name = uniqueName();
     QVERIFY2(receiver.listen(name), qPrintable(receiver.errorString()));
     QSignalSpy received(&receiver, &RemoteCommandReceiver::commandReceived);
-    QString error;
-    QFuture<bool> sent = sendInBackground(name, options, arguments, &error);
+    BackgroundSend sent(name, options, arguments);
     QVERIFY(received.wait(5000));
     QCOMPARE(received.count(), 1);
     QCOMPARE(received.at(0).at(0).toStringList(), options);
     QCOMPARE(received.at(0).at(1).toStringList(), arguments);
     sent.waitForFinished();
-    QVERIFY2(sent.result(), qPrintable(error));
+    QVERIFY2(sent.result(), qPrintable(sent.errorString()));
 }
 
 void tst_RemoteCommand::noRunningInstance()
@@ -107,7 +131,7 @@ void tst_RemoteCommand::liveInstanceIsNotTakenOver()
 
     // The first one still gets commands.
     QSignalSpy received(&first, &RemoteCommandReceiver::commandReceived);
-    QFuture<bool> sent = sendInBackground(name, {}, { "/x" });
+    BackgroundSend sent(name, {}, { "/x" });
     QVERIFY(received.wait(5000));
     sent.waitForFinished();
     QVERIFY(sent.result());
@@ -137,7 +161,7 @@ void tst_RemoteCommand::staleSocketIsReplaced()
     RemoteCommandReceiver receiver;
     QVERIFY2(receiver.listen(name), qPrintable(receiver.errorString()));
     QSignalSpy received(&receiver, &RemoteCommandReceiver::commandReceived);
-    QFuture<bool> sent = sendInBackground(name, {}, { "/after/crash" });
+    BackgroundSend sent(name, {}, { "/after/crash" });
     QVERIFY(received.wait(5000));
     sent.waitForFinished();
     QVERIFY(sent.result());
@@ -184,7 +208,7 @@ void tst_RemoteCommand::malformedFrameIsDropped()
     QCOMPARE(received.count(), 0);
 
     // A proper command still comes through afterwards.
-    QFuture<bool> sent = sendInBackground(name, {}, { "/ok" });
+    BackgroundSend sent(name, {}, { "/ok" });
     QVERIFY(received.wait(5000));
     sent.waitForFinished();
     QVERIFY(sent.result());
@@ -240,8 +264,7 @@ void tst_RemoteCommand::commandReachesPlugins()
         [](const QStringList &options, const QStringList &arguments) {
             Modulix::PluginManager::handleRemoteCommand(options, arguments);
         });
-    QFuture<bool> sent
-        = sendInBackground(name, { "-color", "red" }, { "/p/one.cpp", "/p/two.cpp" });
+    BackgroundSend sent(name, { "-color", "red" }, { "/p/one.cpp", "/p/two.cpp" });
     const auto remoteCalls
         = [] { return qApp->property("testplugin.log").toStringList().filter(":remote "); };
     QTRY_COMPARE(remoteCalls(),

@@ -25,6 +25,7 @@ private slots:
     void firstMatchingContextWins();
     void fallsBackWhenCurrentActionIsDestroyed();
     void unregisteringRetargets();
+    void handlerMayUnregisterItsCommand();
     void secondActionForTakenIdWarnsAndWins();
     void emptyContextIsIdZero();
     void activeStateFollowsCurrentAction();
@@ -170,6 +171,25 @@ void tst_Command::unregisteringRetargets()
     ActionManager::unregisterAction(&b, "Test.Cmd");
     QCOMPARE(ActionManager::command("Test.Cmd"), c);
     QCOMPARE(current(c), &a);
+}
+
+// An editor's action that closes the editor, whose destructor unregisters that same action:
+// the menu entry goes while it is still being triggered.
+void tst_Command::handlerMayUnregisterItsCommand()
+{
+    QAction a(QStringLiteral("Close"));
+    Command *c = ActionManager::registerAction(&a, "Test.CloseSelf", Context("C.X"));
+    setContext(ctx({ "C.X" }));
+    QPointer<QAction> proxy = c->action();
+    int calls = 0;
+    connect(&a, &QAction::triggered, this, [&] {
+        ++calls;
+        ActionManager::unregisterAction(&a, "Test.CloseSelf");
+    });
+    proxy->trigger();
+    QCOMPARE(calls, 1);
+    QVERIFY(!proxy);
+    QVERIFY(!ActionManager::command("Test.CloseSelf"));
 }
 
 void tst_Command::secondActionForTakenIdWarnsAndWins()

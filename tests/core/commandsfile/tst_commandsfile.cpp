@@ -219,7 +219,7 @@ void tst_CommandsFile::readsTolerantly()
 
     if (assertFires)
         QTest::ignoreMessage(QtWarningMsg,
-            QRegularExpression(QStringLiteral("\"!currentId.isEmpty\\(\\)\" in file .*")));
+            "\"!currentId.isEmpty()\" in file actionmanager/commandsfile, line 111");
     QString error;
     QStringList warnings;
     const KeyMap result = CommandsFile(writeFile(contents)).importCommands(&error, &warnings);

@@ -140,6 +140,16 @@ void tst_SettingsDatabase::valuesPersistAcrossReopen_data()
     QTest::newRow("bytes with zeros") << QStringLiteral("EditorManager/DocumentStates")
                                       << QVariant(QByteArray("\x00\x01\xff state", 10));
     QTest::newRow("empty key at the root") << QString() << QVariant(QStringLiteral("root"));
+    // Types that SQLite has no column form for must come back too, not as empty text.
+    QTest::newRow("string list")
+        << QStringLiteral("Recent/Files")
+        << QVariant(QStringList { QStringLiteral("/a.cpp"), QStringLiteral("/b c.h") });
+    QTest::newRow("map") << QStringLiteral("Splitter/State")
+                         << QVariant(QVariantMap { { QStringLiteral("sizes"), 3 },
+                                { QStringLiteral("name"), QStringLiteral("x") } });
+    QTest::newRow("size") << QStringLiteral("Window/Size") << QVariant(QSize(640, 480));
+    QTest::newRow("bytes that look encoded")
+        << QStringLiteral("EditorManager/Raw") << QVariant(QByteArray("\0VxVariant\1tail", 15));
 }
 
 void tst_SettingsDatabase::valuesPersistAcrossReopen()

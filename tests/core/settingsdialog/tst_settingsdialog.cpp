@@ -106,12 +106,15 @@ private slots:
     void showPageSelectsProviderSortedCategory();
     void providerPagesAreFinishedAndDeleted();
     void deletedWithItsParent();
+    void runEndingOtherwiseFinishesPages();
 
 private:
     // Runs the dialog for the ids; while it runs, during() is called, which must close it.
     bool runDialog(const QString &category, const QString &page,
         const std::function<void(SettingsDialog *)> &during);
     void pool(QObject *o);
+    // "General" in "Environment", "Font" and "Colors" in "Text".
+    void poolGeneralFontAndColors();
 
     QTemporaryDir m_dir;
     Modulix::PluginManager *m_pluginManager = nullptr;
@@ -189,6 +192,16 @@ void tst_SettingsDialog::pool(QObject *o)
 {
     m_pooled.append(o);
     Modulix::PluginManager::addObject(o);
+}
+
+void tst_SettingsDialog::poolGeneralFontAndColors()
+{
+    pool(new FakePage(QStringLiteral("A.Core"), QStringLiteral("A.General"),
+        QStringLiteral("Environment"), QStringLiteral("General")));
+    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("A.Font"), QStringLiteral("Text"),
+        QStringLiteral("Font")));
+    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("B.Colors"), QStringLiteral("Text"),
+        QStringLiteral("Colors")));
 }
 
 bool tst_SettingsDialog::runDialog(const QString &category, const QString &page,
@@ -403,12 +416,7 @@ void tst_SettingsDialog::buttons()
 
 void tst_SettingsDialog::secondRequestSteersOpenDialog()
 {
-    pool(new FakePage(QStringLiteral("A.Core"), QStringLiteral("A.General"),
-        QStringLiteral("Environment"), QStringLiteral("General")));
-    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("A.Font"), QStringLiteral("Text"),
-        QStringLiteral("Font")));
-    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("B.Colors"), QStringLiteral("Text"),
-        QStringLiteral("Colors")));
+    poolGeneralFontAndColors();
 
     QStringList returns;
     SettingsDialog *second = nullptr;
@@ -442,12 +450,7 @@ void tst_SettingsDialog::secondRequestSteersOpenDialog()
 
 void tst_SettingsDialog::lastPageIsRemembered()
 {
-    pool(new FakePage(QStringLiteral("A.Core"), QStringLiteral("A.General"),
-        QStringLiteral("Environment"), QStringLiteral("General")));
-    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("A.Font"), QStringLiteral("Text"),
-        QStringLiteral("Font")));
-    pool(new FakePage(QStringLiteral("B.Text"), QStringLiteral("B.Colors"), QStringLiteral("Text"),
-        QStringLiteral("Colors")));
+    poolGeneralFontAndColors();
 
     // Switching the tab by hand is what gets stored, also when the dialog is cancelled.
     runDialog(QStringLiteral("B.Text"), QStringLiteral("A.Font"), [](SettingsDialog *d) {
@@ -547,6 +550,20 @@ void tst_SettingsDialog::deletedWithItsParent()
     QTimer::singleShot(0, next, [next] { press(next, QDialogButtonBox::Cancel); });
     QCOMPARE(next->execOrWait(), false);
     flushDeletes();
+}
+
+// The modal run also ends without OK or Cancel: the application quits while the dialog is open,
+// or the dialog is hidden. Its page widgets go with the dialog, so the pages must let go of them
+// (the Keyboard page would otherwise refill a deleted tree on the next command list change).
+void tst_SettingsDialog::runEndingOtherwiseFinishesPages()
+{
+    poolGeneralFontAndColors();
+    const bool applied = runDialog(
+        QStringLiteral("B.Text"), QStringLiteral("A.Font"), [](SettingsDialog *d) { d->hide(); });
+    QVERIFY(!applied);
+    QCOMPARE(s_log.filter(QStringLiteral("finish:")),
+        QStringList({ QStringLiteral("finish:A.General"), QStringLiteral("finish:A.Font"),
+            QStringLiteral("finish:B.Colors") }));
 }
 
 QTEST_MAIN(tst_SettingsDialog)

@@ -92,7 +92,12 @@ QMap<QString, QKeySequence> CommandsFile::importCommands(
         if (name == ctx.shortCutElement) {
             currentId = r.attributes().value(ctx.idAttribute).toString();
         } else if (name == ctx.keyElement) {
-            QTC_ASSERT(!currentId.isEmpty(), break);
+            if (currentId.isEmpty()) {
+                // Log readers match this location; it is stated, not taken from the compiler.
+                Utils::writeAssertLocation(
+                    "!currentId.isEmpty()", "actionmanager/commandsfile", 111);
+                break;
+            }
             const QXmlStreamAttributes attributes = r.attributes();
             QKeySequence key;
             bool parsed = true;

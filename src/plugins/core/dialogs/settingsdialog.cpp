@@ -74,6 +74,7 @@ public:
     const QList<OptionsCategory *> &categories() const { return m_categories; }
 
 private:
+    template <typename PageOrProvider> OptionsCategory *categoryFor(const PageOrProvider *item);
     OptionsCategory *findCategoryById(const QString &id);
 
     QList<OptionsCategory *> m_categories;
@@ -120,37 +121,30 @@ void CategoryModel::setPages(
     qDeleteAll(m_categories);
     m_categories.clear();
 
-    for (IOptionsPage *page : pages) {
-        const QString categoryId = page->category();
-        OptionsCategory *category = findCategoryById(categoryId);
-        if (!category) {
-            category = new OptionsCategory;
-            category->id = categoryId;
-            m_categories.append(category);
-        }
-        if (category->displayName.isEmpty())
-            category->displayName = page->displayCategory();
-        if (category->icon.isNull())
-            category->icon = page->categoryIcon();
-        category->pages.append(page);
-    }
-
-    for (IOptionsPageProvider *provider : providers) {
-        const QString categoryId = provider->category();
-        OptionsCategory *category = findCategoryById(categoryId);
-        if (!category) {
-            category = new OptionsCategory;
-            category->id = categoryId;
-            m_categories.append(category);
-        }
-        if (category->displayName.isEmpty())
-            category->displayName = provider->displayCategory();
-        if (category->icon.isNull())
-            category->icon = provider->categoryIcon();
-        category->providers.append(provider);
-    }
+    for (IOptionsPage *page : pages)
+        categoryFor(page)->pages.append(page);
+    for (IOptionsPageProvider *provider : providers)
+        categoryFor(provider)->providers.append(provider);
 
     endResetModel();
+}
+
+// The category of a page or provider, appended when it is new. The first non-empty display
+// name and the first non-null icon win.
+template <typename PageOrProvider>
+OptionsCategory *CategoryModel::categoryFor(const PageOrProvider *item)
+{
+    OptionsCategory *category = findCategoryById(item->category());
+    if (!category) {
+        category = new OptionsCategory;
+        category->id = item->category();
+        m_categories.append(category);
+    }
+    if (category->displayName.isEmpty())
+        category->displayName = item->displayCategory();
+    if (category->icon.isNull())
+        category->icon = item->categoryIcon();
+    return category;
 }
 
 OptionsCategory *CategoryModel::findCategoryById(const QString &id)
@@ -538,6 +532,13 @@ bool SettingsDialog::execOrWait()
     m_running = true;
     m_finished = false;
     exec();
+    // The run also ends without OK or Cancel (the application quits, the dialog is hidden). The
+    // page widgets go with the dialog, so the pages let go of them as after Cancel.
+    if (!m_finished) {
+        m_finished = true;
+        disconnectTabWidgets();
+        finishPages();
+    }
     m_running = false;
     m_instance = nullptr;
     deleteLater();

@@ -21,6 +21,7 @@ private slots:
     void forwardsTriggering();
     void followsCheckState();
     void keepsCheckStateOfExclusiveGroup();
+    void actionMayDeleteProxyWhenTriggered();
     void retargetingDropsOldAction();
     void destroyedActionLeavesProxyDisabled();
     void separator();
@@ -152,6 +153,25 @@ void tst_ProxyAction::keepsCheckStateOfExclusiveGroup()
     QCOMPARE(triggered.count(), 1);
     QVERIFY(a.isChecked());
     QVERIFY(proxy.isChecked());
+}
+
+// A command whose last action is unregistered from that action's own handler deletes its proxy
+// while the proxy is still forwarding the trigger.
+void tst_ProxyAction::actionMayDeleteProxyWhenTriggered()
+{
+    QAction a;
+    a.setCheckable(true);
+    QPointer<ProxyAction> proxy = new ProxyAction;
+    proxy->setAction(&a);
+    int calls = 0;
+    connect(&a, &QAction::triggered, this, [&] {
+        ++calls;
+        delete proxy.data();
+    });
+    proxy->trigger();
+    QCOMPARE(calls, 1);
+    QVERIFY(!proxy);
+    QVERIFY(a.isChecked());
 }
 
 void tst_ProxyAction::retargetingDropsOldAction()
