@@ -6,41 +6,8 @@ script again after changing a shape.
 """
 import math
 import os
-import struct
-import zlib
 
-SAMPLES = 4
-
-
-def write_png(path, width, height, pixel):
-    """pixel(x, y) -> (r, g, b, a), straight alpha, 0..255."""
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)  # no filter
-        for x in range(width):
-            raw.extend(bytes(pixel(x, y)))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
-
-
-def supersampled(coverage):
-    """Averages coverage(x, y) -> 0..1 over the sub-pixels of a pixel."""
-    def cov(px, py):
-        total = 0.0
-        for sy in range(SAMPLES):
-            for sx in range(SAMPLES):
-                total += coverage(px + (sx + 0.5) / SAMPLES, py + (sy + 0.5) / SAMPLES)
-        return total / (SAMPLES * SAMPLES)
-    return cov
+from pngdraw import supersampled, write_png
 
 
 def rounded_rect_distance(x, y, left, top, right, bottom, radius):

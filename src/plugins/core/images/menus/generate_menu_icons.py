@@ -6,32 +6,14 @@ changing one.
 """
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from pngdraw import SAMPLES, sample_points, write_png  # noqa: E402
 
 SIZE = 16
-SAMPLES = 4
 INK = (60, 60, 60)
 ACCENT = (40, 110, 190)
-
-
-def write_png(path, pixels):
-    raw = bytearray()
-    for y in range(SIZE):
-        raw.append(0)
-        for x in range(SIZE):
-            raw.extend(bytes(pixels[y][x]))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    png += chunk(b"IEND", b"")
-    with open(path, "wb") as f:
-        f.write(png)
 
 
 def dist_to_segment(px, py, ax, ay, bx, by):
@@ -48,16 +30,13 @@ def render(strokes, width=1.1):
     for y in range(SIZE):
         for x in range(SIZE):
             cover = {}
-            for sy in range(SAMPLES):
-                for sx in range(SAMPLES):
-                    px = x + (sx + 0.5) / SAMPLES
-                    py = y + (sy + 0.5) / SAMPLES
-                    for colour, points in strokes:
-                        hit = any(dist_to_segment(px, py, *points[i], *points[i + 1]) <= width / 2
-                                  for i in range(len(points) - 1))
-                        if hit:
-                            cover[colour] = cover.get(colour, 0) + 1
-                            break
+            for px, py in sample_points(x, y):
+                for colour, points in strokes:
+                    hit = any(dist_to_segment(px, py, *points[i], *points[i + 1]) <= width / 2
+                              for i in range(len(points) - 1))
+                    if hit:
+                        cover[colour] = cover.get(colour, 0) + 1
+                        break
             if cover:
                 colour, count = max(cover.items(), key=lambda kv: kv[1])
                 total = sum(cover.values())
@@ -105,4 +84,5 @@ ICONS = {
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
     for name, strokes in ICONS.items():
-        write_png(os.path.join(here, name), render(strokes))
+        pixels = render(strokes)
+        write_png(os.path.join(here, name), SIZE, SIZE, lambda x, y: pixels[y][x])
