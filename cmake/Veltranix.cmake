@@ -35,33 +35,33 @@ function(vx_collect_sources out dir)
     set(${out} ${_srcs} PARENT_SCOPE)
 endfunction()
 
+# A shared library from every source below the current directory, built into OUTPUT_DIR and
+# installed into INSTALL_DIR with the given run path.
+function(_vx_add_shared_library name define libs output_dir install_dir rpath)
+    vx_collect_sources(_srcs ${CMAKE_CURRENT_SOURCE_DIR})
+    add_library(${name} SHARED ${_srcs})
+    target_compile_definitions(${name} PRIVATE ${define})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+    target_link_libraries(${name} PUBLIC ${libs})
+    set_target_properties(${name} PROPERTIES
+        LIBRARY_OUTPUT_DIRECTORY ${output_dir}
+        INSTALL_RPATH "${rpath}")
+    install(TARGETS ${name} LIBRARY DESTINATION ${install_dir})
+endfunction()
+
 # vx_add_library(NAME DEFINE <export define> LIBS ...)
 function(vx_add_library name)
     cmake_parse_arguments(A "" "DEFINE" "LIBS" ${ARGN})
-    vx_collect_sources(_srcs ${CMAKE_CURRENT_SOURCE_DIR})
-    add_library(${name} SHARED ${_srcs})
-    target_compile_definitions(${name} PRIVATE ${A_DEFINE})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
-    target_link_libraries(${name} PUBLIC ${A_LIBS})
-    set_target_properties(${name} PROPERTIES
-        LIBRARY_OUTPUT_DIRECTORY ${VX_LIB_DIR}
-        INSTALL_RPATH "$ORIGIN")
-    install(TARGETS ${name} LIBRARY DESTINATION ${VX_INSTALL_LIB_DIR})
+    _vx_add_shared_library(${name} "${A_DEFINE}" "${A_LIBS}" ${VX_LIB_DIR} ${VX_INSTALL_LIB_DIR}
+        "$ORIGIN")
 endfunction()
 
 # vx_add_plugin(NAME DEFINE <export define> LIBS ...)
 # A file NAME.pluginspec beside the CMakeLists is copied next to the library.
 function(vx_add_plugin name)
     cmake_parse_arguments(A "" "DEFINE" "LIBS" ${ARGN})
-    vx_collect_sources(_srcs ${CMAKE_CURRENT_SOURCE_DIR})
-    add_library(${name} SHARED ${_srcs})
-    target_compile_definitions(${name} PRIVATE ${A_DEFINE})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
-    target_link_libraries(${name} PUBLIC ${A_LIBS})
-    set_target_properties(${name} PROPERTIES
-        LIBRARY_OUTPUT_DIRECTORY ${VX_PLUGIN_DIR}
-        INSTALL_RPATH "$ORIGIN:$ORIGIN/..")
-    install(TARGETS ${name} LIBRARY DESTINATION ${VX_INSTALL_PLUGIN_DIR})
+    _vx_add_shared_library(${name} "${A_DEFINE}" "${A_LIBS}" ${VX_PLUGIN_DIR}
+        ${VX_INSTALL_PLUGIN_DIR} "$ORIGIN:$ORIGIN/..")
     set(_spec ${CMAKE_CURRENT_SOURCE_DIR}/${name}.pluginspec)
     if(EXISTS ${_spec})
         configure_file(${_spec} ${VX_PLUGIN_DIR}/${name}.pluginspec COPYONLY)
