@@ -3,6 +3,9 @@
 namespace Core {
 namespace Constants {
 
+// The product version the application reports and the about dialog shows.
+const char IDE_VERSION_LONG[] = "2.5.81";
+
 // Modes
 const char MODE_EDIT[] = "Edit";
 const char MODE_EDIT_TYPE[] = "Type.Edit";
@@ -118,6 +121,8 @@ const char ICON_CUT[] = ":/core/images/editcut.png";
 const char ICON_COPY[] = ":/core/images/editcopy.png";
 const char ICON_PASTE[] = ":/core/images/editpaste.png";
 const char ICON_TOGGLE_SIDEBAR[] = ":/core/images/sidebaricon.png";
+// The product logo, the application's window icon and the about dialog's picture.
+const char ICON_LOGO_128[] = ":/core/images/logo/128/veltranix.png";
 
 } // namespace Constants
 } // namespace Core

@@ -10,6 +10,7 @@
 #include "modemanager.h"
 
 #include <modulix/pluginexport.h>
+#include <modulix/pluginmanager.h>
 
 #include <QColor>
 
@@ -30,9 +31,12 @@ CorePlugin::~CorePlugin()
     }
 
     if (m_designMode) {
-        // Only the all-initialised step pooled it, and only when it was required.
-        if (m_designMode->designModeIsRequired())
+        // Only the all-initialised step pooled it, and only when it was required then; a
+        // design widget registered later sets the flag without pooling the mode.
+        if (m_designMode->designModeIsRequired()
+            && Modulix::PluginManager::allObjects().contains(m_designMode)) {
             removeObject(m_designMode);
+        }
         delete m_designMode;
         m_designMode = nullptr;
     }

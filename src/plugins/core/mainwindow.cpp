@@ -102,9 +102,9 @@ MainWindow::MainWindow()
     OutputPaneManager::createInstance();
 
     setWindowTitle(tr("Veltranix"));
-    QApplication::setWindowIcon(QIcon(QLatin1String(":/core/images/logo/128/veltranix.png")));
+    QApplication::setWindowIcon(QIcon(QLatin1String(Constants::ICON_LOGO_128)));
     QCoreApplication::setApplicationName(QLatin1String("Veltranix"));
-    QCoreApplication::setApplicationVersion(QLatin1String("2.5.81"));
+    QCoreApplication::setApplicationVersion(QLatin1String(Constants::IDE_VERSION_LONG));
     QCoreApplication::setOrganizationName(QLatin1String("Corlith"));
 
     const QString baseName = QApplication::style()->objectName();

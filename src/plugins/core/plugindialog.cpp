@@ -89,22 +89,31 @@ void PluginDialog::openDetails()
     openDetails(m_view->currentPlugin());
 }
 
+// The details and the error windows: one view of the plugin above a Close button.
+template <typename View>
+static void runPluginViewDialog(
+    QWidget *parent, const QString &title, Modulix::PluginSpec *spec, const QSize &size)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto layout = new QVBoxLayout(&dialog);
+    auto view = new View(&dialog);
+    layout->addWidget(view);
+    view->update(spec);
+    auto buttons = new QDialogButtonBox(QDialogButtonBox::Close, Qt::Horizontal, &dialog);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    dialog.resize(size);
+    dialog.exec();
+}
+
 void PluginDialog::openDetails(Modulix::PluginSpec *spec)
 {
     if (!spec)
         return;
-    QDialog dialog(this);
-    dialog.setWindowTitle(tr("Plugin Details of %1").arg(spec->name()));
-    auto layout = new QVBoxLayout(&dialog);
-    auto details = new Modulix::PluginDetailsView(&dialog);
-    layout->addWidget(details);
-    details->update(spec);
-    auto buttons = new QDialogButtonBox(QDialogButtonBox::Close, Qt::Horizontal, &dialog);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    dialog.resize(400, 500);
-    dialog.exec();
+    runPluginViewDialog<Modulix::PluginDetailsView>(
+        this, tr("Plugin Details of %1").arg(spec->name()), spec, QSize(400, 500));
 }
 
 void PluginDialog::openErrorDetails()
@@ -112,18 +121,8 @@ void PluginDialog::openErrorDetails()
     Modulix::PluginSpec *spec = m_view->currentPlugin();
     if (!spec)
         return;
-    QDialog dialog(this);
-    dialog.setWindowTitle(tr("Plugin Errors of %1").arg(spec->name()));
-    auto layout = new QVBoxLayout(&dialog);
-    auto errors = new Modulix::PluginErrorView(&dialog);
-    layout->addWidget(errors);
-    errors->update(spec);
-    auto buttons = new QDialogButtonBox(QDialogButtonBox::Close, Qt::Horizontal, &dialog);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    dialog.resize(500, 300);
-    dialog.exec();
+    runPluginViewDialog<Modulix::PluginErrorView>(
+        this, tr("Plugin Errors of %1").arg(spec->name()), spec, QSize(500, 300));
 }
 
 void PluginDialog::closeDialog()

@@ -1,5 +1,7 @@
 #include "versiondialog.h"
 
+#include "coreconstants.h"
+
 #include <utils/qtcassert.h>
 
 #include <QDialogButtonBox>
@@ -11,15 +13,12 @@
 namespace Core {
 namespace Internal {
 
-// The version the main window gives the application; both must change together.
-static const char productVersion[] = "2.5.81";
 static const char companyName[] = "The Veltranix Project";
-static const char logoPath[] = ":/core/images/logo/128/veltranix.png";
 
 VersionDialog::VersionDialog(QWidget *parent)
     : QDialog(parent)
 {
-    setWindowIcon(QIcon(QLatin1String(logoPath)));
+    setWindowIcon(QIcon(QLatin1String(Constants::ICON_LOGO_128)));
     setWindowTitle(tr("About Veltranix"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     auto layout = new QGridLayout(this);
@@ -42,7 +41,7 @@ VersionDialog::VersionDialog(QWidget *parent)
              "The program is provided AS IS with NO WARRANTY OF ANY KIND, "
              "INCLUDING THE WARRANTY OF DESIGN, MERCHANTABILITY AND FITNESS FOR A "
              "PARTICULAR PURPOSE.<br/>")
-              .arg(QLatin1String(productVersion), QLatin1String(QT_VERSION_STR),
+              .arg(QLatin1String(Constants::IDE_VERSION_LONG), QLatin1String(QT_VERSION_STR),
                   QString::number(QSysInfo::WordSize), buildDate, QLatin1String(__TIME__),
                   buildYear, QLatin1String(companyName), QString(), QString());
 
@@ -61,7 +60,7 @@ VersionDialog::VersionDialog(QWidget *parent)
 
     auto logoLabel = new QLabel;
     logoLabel->setObjectName(QLatin1String("logo"));
-    logoLabel->setPixmap(QPixmap(QLatin1String(logoPath)));
+    logoLabel->setPixmap(QPixmap(QLatin1String(Constants::ICON_LOGO_128)));
 
     layout->addWidget(logoLabel, 0, 0, 1, 1);
     layout->addWidget(copyrightLabel, 0, 1, 4, 4);

@@ -288,13 +288,28 @@ void tst_CorePlugin::argumentParsing()
 void tst_CorePlugin::designModeJoinsOnlyWhenRequired_data()
 {
     QTest::addColumn<bool>("required");
-    QTest::newRow("not required") << false;
-    QTest::newRow("required") << true;
+    QTest::addColumn<bool>("requiredLater");
+    QTest::newRow("not required") << false << false;
+    QTest::newRow("required") << true << false;
+    // A design widget registered once all plugins are initialised: the mode never joined.
+    QTest::newRow("required too late") << false << true;
+}
+
+static QStringList s_poolWarnings;
+static QtMessageHandler s_previousHandler = nullptr;
+
+static void collectPoolWarnings(QtMsgType type, const QMessageLogContext &context,
+                                const QString &message)
+{
+    if (message.contains(QLatin1String("not in list")))
+        s_poolWarnings.append(message);
+    s_previousHandler(type, context, message);
 }
 
 void tst_CorePlugin::designModeJoinsOnlyWhenRequired()
 {
     QFETCH(bool, required);
+    QFETCH(bool, requiredLater);
     auto plugin = new CorePlugin;
     QString error;
     QVERIFY2(plugin->initializePlugin(QStringList(), &error), qPrintable(error));
@@ -313,9 +328,15 @@ void tst_CorePlugin::designModeJoinsOnlyWhenRequired()
 
     QVERIFY(plugin->initializeLater());
     QVERIFY(HelpManager::instance()->isSetUp());
+    if (requiredLater)
+        plugin->designMode()->setDesignModeIsRequired();
 
     plugin->prepareShutdown();
+    s_poolWarnings.clear();
+    s_previousHandler = qInstallMessageHandler(collectPoolWarnings);
     delete plugin; // takes out of the pool only what it put there
+    qInstallMessageHandler(s_previousHandler);
+    QVERIFY2(s_poolWarnings.isEmpty(), qPrintable(s_poolWarnings.join(QLatin1Char('\n'))));
     QVERIFY(Modulix::PluginManager::allObjects().isEmpty());
 }
 

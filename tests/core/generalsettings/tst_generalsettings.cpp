@@ -87,6 +87,18 @@ template <typename T> T *formWidget(QWidget *page, const char *name)
     return page->findChild<T *>(QLatin1String(name));
 }
 
+// Runs the options dialog on the pooled page, then takes the page out of the pool again and
+// lets the dialog's deferred deletions happen. Whether settings were applied.
+bool execOnGeneralPage(GeneralSettings *page)
+{
+    SettingsDialog *dialog = SettingsDialog::sharedInstance(
+        nullptr, QLatin1String("A.Core"), QLatin1String("A.General"));
+    const bool applied = dialog->execOrWait();
+    Modulix::PluginManager::removeObject(page);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return applied;
+}
+
 } // namespace
 
 class tst_GeneralSettings : public QObject
@@ -255,11 +267,7 @@ void tst_GeneralSettings::optionsDialogShowsForm()
         }
         dialog->reject();
     });
-    SettingsDialog *dialog = SettingsDialog::sharedInstance(
-        nullptr, QLatin1String("A.Core"), QLatin1String("A.General"));
-    const bool applied = dialog->execOrWait();
-    Modulix::PluginManager::removeObject(&page);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const bool applied = execOnGeneralPage(&page);
 
     QVERIFY(!applied);
     QCOMPARE(header, QLatin1String("Environment"));
@@ -503,11 +511,7 @@ void tst_GeneralSettings::resetColorChangesOnlyTheButton()
         }
         qobject_cast<QDialog *>(w)->reject();
     });
-    SettingsDialog *dialog = SettingsDialog::sharedInstance(
-        nullptr, QLatin1String("A.Core"), QLatin1String("A.General"));
-    const bool applied = dialog->execOrWait();
-    Modulix::PluginManager::removeObject(&page);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const bool applied = execOnGeneralPage(&page);
 
     QVERIFY(!applied);
     QCOMPARE(resetToolTip, QLatin1String("Reset to default."));

@@ -1,6 +1,7 @@
 // The "About Veltranix" dialog: its fixed size, the version text of this build and the ways it
 // closes.
 
+#include <core/coreconstants.h>
 #include <core/versiondialog.h>
 
 #include <QDialogButtonBox>
@@ -25,6 +26,7 @@ private slots:
     void closing_data();
     void closing();
     void layout();
+    void logoLoads();
 
 private:
     static QLabel *description(QDialog &dialog)
@@ -60,6 +62,7 @@ void tst_VersionDialog::textDescribesThisBuild()
 
     // The empty %8 leaves a blank after the version.
     QVERIFY2(text.startsWith(QLatin1String("<h3>Veltranix 2.5.81 </h3>")), qPrintable(text));
+    QCOMPARE(QLatin1String(Core::Constants::IDE_VERSION_LONG), QLatin1String("2.5.81"));
     // The Qt version this build was compiled against and its word size.
     const QString qt = QLatin1String("Based on Qt " QT_VERSION_STR " (")
         + QString::number(QSysInfo::WordSize) + QLatin1String(" bit)<br/>");
@@ -134,6 +137,16 @@ void tst_VersionDialog::layout()
         cellOf(dialog.findChild<QLabel *>(QLatin1String("logo"))), (QList<int> { 0, 0, 1, 1 }));
     QCOMPARE(cellOf(description(dialog)), (QList<int> { 0, 1, 4, 4 }));
     QCOMPARE(cellOf(dialog.findChild<QDialogButtonBox *>()), (QList<int> { 4, 0, 1, 5 }));
+}
+
+void tst_VersionDialog::logoLoads()
+{
+    VersionDialog dialog(nullptr);
+    QVERIFY(!dialog.windowIcon().isNull());
+    QVERIFY(!dialog.windowIcon().availableSizes().isEmpty());
+    auto logo = dialog.findChild<QLabel *>(QLatin1String("logo"));
+    QVERIFY(logo);
+    QCOMPARE(logo->pixmap(Qt::ReturnByValue).size(), QSize(128, 128));
 }
 
 QTEST_MAIN(tst_VersionDialog)
