@@ -13,6 +13,7 @@
 #include <core/imode.h>
 #include <core/mainwindow.h>
 #include <core/modemanager.h>
+#include <coretestdoubles.h>
 #include <modulix/pluginmanager.h>
 #include <modulix/pluginspec.h>
 #include <utils/stylehelper.h>
@@ -43,28 +44,9 @@ static void restoreMimeResource()
     Q_INIT_RESOURCE(mimetypes);
 }
 
+using TestKit::TestDocument;
+
 namespace {
-
-class TestDocument : public IDocument
-{
-public:
-    explicit TestDocument(const QString &fileName)
-        : m_fileName(fileName)
-    {
-    }
-    bool save(QString *, const QString &, bool) override { return true; }
-    QString fileName() const override { return m_fileName; }
-    QString defaultPath() const override { return QString(); }
-    QString proposedFileName() const override { return QString(); }
-    QString mimeType() const override { return QLatin1String("application/octet-stream"); }
-    bool isModified() const override { return false; }
-    bool canSaveAs() const override { return false; }
-    bool reload(QString *, ReloadAction, ChangeType) override { return true; }
-    void rename(const QString &) override { }
-
-private:
-    QString m_fileName;
-};
 
 // Opens binary files without an editor, and records what it was asked to open.
 class TestDocumentFactory : public IDocumentFactory
@@ -79,7 +61,8 @@ public:
         m_opened.append(fileName);
         if (m_fail)
             return nullptr;
-        auto document = new TestDocument(fileName);
+        auto document = new TestDocument(
+            fileName, QLatin1String("application/octet-stream"), false);
         document->setParent(this);
         return document;
     }

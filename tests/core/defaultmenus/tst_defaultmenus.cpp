@@ -21,6 +21,8 @@
 #include <core/plugindialog.h>
 #include <core/rightpane.h>
 #include <core/versiondialog.h>
+#include <corestarter.h>
+#include <coretestdoubles.h>
 #include <modaldialoganswerer.h>
 #include <modulix/pluginmanager.h>
 
@@ -40,27 +42,10 @@
 
 using namespace Core;
 
+using TestKit::TestDocument;
+using TestKit::TestMode;
+
 namespace {
-
-class TestDocument : public IDocument
-{
-public:
-    explicit TestDocument(const QString &fileName)
-        : m_fileName(fileName)
-    {
-    }
-    bool save(QString *, const QString &, bool) override { return true; }
-    QString fileName() const override { return m_fileName; }
-    QString defaultPath() const override { return QString(); }
-    QString proposedFileName() const override { return QString(); }
-    QString mimeType() const override { return QLatin1String("application/octet-stream"); }
-    bool isModified() const override { return false; }
-    bool canSaveAs() const override { return true; }
-    bool reload(QString *, ReloadAction, ChangeType) override { return true; }
-    void rename(const QString &) override { }
-
-    QString m_fileName;
-};
 
 class TestEditor : public IEditor
 {
@@ -95,18 +80,6 @@ public:
     }
     IDocument *open(const QString &) override { return nullptr; }
     IEditor *createEditor(QWidget *parent) override { return new TestEditor(parent); }
-};
-
-class TestMode : public IMode
-{
-public:
-    TestMode()
-    {
-        setId(Id("Test.Mode"));
-        setDisplayName(QLatin1String("Test"));
-        setPriority(10);
-        setWidget(new QWidget);
-    }
 };
 
 QStringList entriesOf(QMenu *menu)
@@ -149,8 +122,7 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    Modulix::PluginManager *m_pluginManager = nullptr;
-    Internal::CorePlugin *m_plugin = nullptr;
+    TestKit::CoreStarter m_core;
     TestEditorFactory m_factory;
     TestMode *m_otherMode = nullptr;
 };
@@ -158,19 +130,12 @@ private:
 void tst_DefaultMenus::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_pluginManager = new Modulix::PluginManager;
-    Modulix::PluginManager::setSettings(
-        new QSettings(m_dir.filePath(QLatin1String("config/Veltranix.ini")), QSettings::IniFormat));
-    Modulix::PluginManager::setGlobalSettings(
-        new QSettings(m_dir.filePath(QLatin1String("system/Veltranix.ini")), QSettings::IniFormat));
-    m_plugin = new Internal::CorePlugin;
     QString error;
-    QVERIFY2(m_plugin->initializePlugin(QStringList(), &error), qPrintable(error));
+    QVERIFY2(m_core.initialize(m_dir.path(), &error), qPrintable(error));
     m_otherMode = new TestMode;
     Modulix::PluginManager::addObject(m_otherMode);
     Modulix::PluginManager::addObject(&m_factory);
-    m_plugin->allPluginsInitialized();
-    QVERIFY(m_plugin->initializeLater());
+    QVERIFY(m_core.finishStartup());
     // The containers update on the first turns of the event loop.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
@@ -181,10 +146,9 @@ void tst_DefaultMenus::cleanupTestCase()
     Modulix::PluginManager::removeObject(&m_factory);
     Modulix::PluginManager::removeObject(m_otherMode);
     EditorManager::instance()->closeAllEditors(false);
-    m_plugin->prepareShutdown();
-    delete m_plugin;
+    m_core.stop();
     delete m_otherMode;
-    delete m_pluginManager;
+    m_core.deletePluginManager();
 }
 
 void tst_DefaultMenus::menuBar()

@@ -11,6 +11,8 @@
 #include <core/icorelistener.h>
 #include <core/idocument.h>
 #include <core/modemanager.h>
+#include <corestarter.h>
+#include <coretestdoubles.h>
 #include <modulix/pluginmanager.h>
 
 #include <QPointer>
@@ -24,30 +26,12 @@ using namespace Core;
 
 Q_DECLARE_METATYPE(Core::IEditor *)
 
+using TestKit::TestDocument;
+
 namespace {
 
 const char formType[] = "application/x-vx-form";
 const char formContext[] = "Test.FormContext";
-
-class TestDocument : public IDocument
-{
-public:
-    explicit TestDocument(const QString &mimeType)
-        : m_mimeType(mimeType)
-    {
-    }
-    bool save(QString *, const QString &, bool) override { return true; }
-    QString fileName() const override { return QString(); }
-    QString defaultPath() const override { return QString(); }
-    QString proposedFileName() const override { return QString(); }
-    QString mimeType() const override { return m_mimeType; }
-    bool isModified() const override { return false; }
-    bool canSaveAs() const override { return false; }
-    bool reload(QString *, ReloadAction, ChangeType) override { return true; }
-    void rename(const QString &) override { }
-
-    QString m_mimeType;
-};
 
 class TestEditor : public IEditor
 {
@@ -56,7 +40,7 @@ public:
     explicit TestEditor(const QString &mimeType = QLatin1String(formType))
     {
         if (!mimeType.isNull())
-            m_document.reset(new TestDocument(mimeType));
+            m_document.reset(new TestDocument(QString(), mimeType, false));
     }
     bool openFile(QString *, const QString &, const QString &) override { return true; }
     IDocument *document() override { return m_document.data(); }
@@ -110,8 +94,7 @@ private:
     QWidget *registerWidget(const QStringList &mimeTypes, const char *context = formContext);
 
     QTemporaryDir m_dir;
-    Modulix::PluginManager *m_pluginManager = nullptr;
-    Internal::CorePlugin *m_plugin = nullptr;
+    TestKit::CoreStarter m_core;
     QList<QWidget *> m_widgets;
 };
 
@@ -119,27 +102,19 @@ void tst_DesignMode::initTestCase()
 {
     qRegisterMetaType<Core::IEditor *>();
     QVERIFY(m_dir.isValid());
-    m_pluginManager = new Modulix::PluginManager;
-    Modulix::PluginManager::setSettings(
-        new QSettings(m_dir.filePath(QLatin1String("config/Veltranix.ini")), QSettings::IniFormat));
-    Modulix::PluginManager::setGlobalSettings(
-        new QSettings(m_dir.filePath(QLatin1String("system/Veltranix.ini")), QSettings::IniFormat));
-    m_plugin = new Internal::CorePlugin;
     QString error;
-    QVERIFY2(m_plugin->initializePlugin(QStringList(), &error), qPrintable(error));
+    QVERIFY2(m_core.initialize(m_dir.path(), &error), qPrintable(error));
     QVERIFY(DesignMode::instance());
     QVERIFY(!DesignMode::instance()->designModeIsRequired());
     DesignMode::instance()->setDesignModeIsRequired();
-    m_plugin->allPluginsInitialized();
-    QVERIFY(m_plugin->initializeLater());
+    QVERIFY(m_core.finishStartup());
 }
 
 void tst_DesignMode::cleanupTestCase()
 {
-    m_plugin->prepareShutdown();
-    delete m_plugin;
+    m_core.stop();
     QVERIFY(!DesignMode::instance());
-    delete m_pluginManager;
+    m_core.deletePluginManager();
 }
 
 void tst_DesignMode::init()

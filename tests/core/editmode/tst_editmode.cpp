@@ -16,6 +16,8 @@
 #include <core/navigationwidget.h>
 #include <core/outputpane.h>
 #include <core/rightpane.h>
+#include <corestarter.h>
+#include <coretestdoubles.h>
 #include <modulix/pluginmanager.h>
 
 #include <QApplication>
@@ -29,27 +31,10 @@
 
 using namespace Core;
 
+using TestKit::TestDocument;
+using TestKit::TestMode;
+
 namespace {
-
-class TestDocument : public IDocument
-{
-public:
-    explicit TestDocument(const QString &fileName)
-        : m_fileName(fileName)
-    {
-    }
-    bool save(QString *, const QString &, bool) override { return true; }
-    QString fileName() const override { return m_fileName; }
-    QString defaultPath() const override { return QString(); }
-    QString proposedFileName() const override { return QString(); }
-    QString mimeType() const override { return QLatin1String("application/octet-stream"); }
-    bool isModified() const override { return false; }
-    bool canSaveAs() const override { return true; }
-    bool reload(QString *, ReloadAction, ChangeType) override { return true; }
-    void rename(const QString &) override { }
-
-    QString m_fileName;
-};
 
 class TestEditor : public IEditor
 {
@@ -88,18 +73,6 @@ public:
     }
 };
 
-class TestMode : public IMode
-{
-public:
-    TestMode()
-    {
-        setId(Id("Test.Mode"));
-        setDisplayName(QLatin1String("Test"));
-        setPriority(10);
-        setWidget(new QLineEdit);
-    }
-};
-
 // The splitter's stretch factor for a child: Qt keeps it in the child's size policy.
 int stretchOf(QSplitter *splitter, int index)
 {
@@ -127,42 +100,33 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    Modulix::PluginManager *m_pluginManager = nullptr;
-    Internal::CorePlugin *m_plugin = nullptr;
+    TestKit::CoreStarter m_core;
     TestMode *m_otherMode = nullptr;
 };
 
 void tst_EditMode::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_pluginManager = new Modulix::PluginManager;
-    Modulix::PluginManager::setSettings(
-        new QSettings(m_dir.filePath(QLatin1String("config/Veltranix.ini")), QSettings::IniFormat));
-    Modulix::PluginManager::setGlobalSettings(
-        new QSettings(m_dir.filePath(QLatin1String("system/Veltranix.ini")), QSettings::IniFormat));
-    m_plugin = new Internal::CorePlugin;
     QString error;
-    QVERIFY2(m_plugin->initializePlugin(QStringList(), &error), qPrintable(error));
-    m_otherMode = new TestMode;
+    QVERIFY2(m_core.initialize(m_dir.path(), &error), qPrintable(error));
+    m_otherMode = new TestMode(new QLineEdit);
     Modulix::PluginManager::addObject(m_otherMode);
-    m_plugin->allPluginsInitialized();
-    QVERIFY(m_plugin->initializeLater());
+    QVERIFY(m_core.finishStartup());
 }
 
 void tst_EditMode::cleanupTestCase()
 {
     Modulix::PluginManager::removeObject(m_otherMode);
-    m_plugin->prepareShutdown();
-    delete m_plugin;
+    m_core.stop();
     delete m_otherMode;
-    delete m_pluginManager;
+    m_core.deletePluginManager();
 }
 
 void tst_EditMode::currentAfterStartup()
 {
     IMode *mode = ModeManager::currentMode();
     QVERIFY(mode);
-    QCOMPARE(mode, static_cast<IMode *>(m_plugin->editMode()));
+    QCOMPARE(mode, static_cast<IMode *>(m_core.plugin()->editMode()));
     QCOMPARE(mode->id(), Id(Constants::MODE_EDIT));
     QVERIFY(Modulix::PluginManager::allObjects().contains(mode));
     // Its context is part of the effective context.
@@ -172,7 +136,7 @@ void tst_EditMode::currentAfterStartup()
 
 void tst_EditMode::properties()
 {
-    IMode *mode = m_plugin->editMode();
+    IMode *mode = m_core.plugin()->editMode();
     QCOMPARE(mode->objectName(), QLatin1String("EditMode"));
     QCOMPARE(mode->displayName(), QLatin1String("Edit"));
     QCOMPARE(mode->priority(), 90);
@@ -185,7 +149,7 @@ void tst_EditMode::properties()
 
 void tst_EditMode::widgetTree()
 {
-    auto outer = dynamic_cast<MiniSplitter *>(m_plugin->editMode()->widget());
+    auto outer = dynamic_cast<MiniSplitter *>(m_core.plugin()->editMode()->widget());
     QVERIFY(outer);
     QCOMPARE(outer->orientation(), Qt::Horizontal);
     QCOMPARE(outer->count(), 2);
@@ -225,7 +189,7 @@ void tst_EditMode::widgetTree()
 
 void tst_EditMode::sharedWidgetsLiveInsideWhileCurrent()
 {
-    QWidget *modeWidget = m_plugin->editMode()->widget();
+    QWidget *modeWidget = m_core.plugin()->editMode()->widget();
     EditorManager *em = EditorManager::instance();
     QVERIFY(modeWidget->isAncestorOf(em));
     QVERIFY(modeWidget->isAncestorOf(NavigationWidget::instance()));

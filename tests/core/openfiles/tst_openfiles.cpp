@@ -21,6 +21,8 @@
 #include <core/mainwindow.h>
 #include <core/mimedatabase.h>
 #include <core/modemanager.h>
+#include <corestarter.h>
+#include <coretestdoubles.h>
 #include <modaldialoganswerer.h>
 #include <modulix/pluginmanager.h>
 #include <utils/stringutils.h>
@@ -42,27 +44,13 @@
 
 using namespace Core;
 
+using TestKit::TestDocument;
+using TestKit::TestMode;
+
 namespace {
 
-class TestDocument : public IDocument
-{
-public:
-    explicit TestDocument(const QString &fileName)
-        : m_fileName(fileName)
-    {
-    }
-    bool save(QString *, const QString &, bool) override { return true; }
-    QString fileName() const override { return m_fileName; }
-    QString defaultPath() const override { return QString(); }
-    QString proposedFileName() const override { return QString(); }
-    QString mimeType() const override { return QLatin1String("text/x-vx-source"); }
-    bool isModified() const override { return false; }
-    bool canSaveAs() const override { return true; }
-    bool reload(QString *, ReloadAction, ChangeType) override { return true; }
-    void rename(const QString &) override { }
-
-    QString m_fileName;
-};
+// Every test document claims to be a source file, whatever opened it.
+const char sourceType[] = "text/x-vx-source";
 
 // Opens project files without an editor; fails for names containing "bad".
 class ProjectFactory : public IDocumentFactory
@@ -77,7 +65,7 @@ public:
         m_opened.append(fileName);
         if (fileName.contains(QLatin1String("bad")))
             return nullptr;
-        auto document = new TestDocument(fileName);
+        auto document = new TestDocument(fileName, QLatin1String(sourceType));
         document->setParent(this);
         return document;
     }
@@ -98,7 +86,7 @@ public:
     bool openFile(QString *, const QString &fileName, const QString &) override
     {
         m_log->append(fileName);
-        m_document.reset(new TestDocument(fileName));
+        m_document.reset(new TestDocument(fileName, QLatin1String(sourceType)));
         return true;
     }
     IDocument *document() override { return m_document.data(); }
@@ -157,18 +145,6 @@ public:
     QWidget *m_parent = nullptr;
     QString m_platform = QLatin1String("unset");
     QVariantMap m_extraValues;
-};
-
-class TestMode : public IMode
-{
-public:
-    TestMode()
-    {
-        setId(Id("Test.Mode"));
-        setDisplayName(QLatin1String("Test"));
-        setPriority(10);
-        setWidget(new QWidget);
-    }
 };
 
 Internal::MainWindow *mainWindow()
@@ -248,8 +224,7 @@ private:
     QString makeFile(const QString &name);
 
     QTemporaryDir m_dir;
-    Modulix::PluginManager *m_pluginManager = nullptr;
-    Internal::CorePlugin *m_plugin = nullptr;
+    TestKit::CoreStarter m_core;
     ProjectFactory *m_projects = nullptr;
     SourceEditorFactory *m_sources = nullptr;
     TestMode *m_otherMode = nullptr;
@@ -269,31 +244,23 @@ QString tst_OpenFiles::makeFile(const QString &name)
 void tst_OpenFiles::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_pluginManager = new Modulix::PluginManager;
-    Modulix::PluginManager::setSettings(
-        new QSettings(m_dir.filePath(QLatin1String("config/Veltranix.ini")), QSettings::IniFormat));
-    Modulix::PluginManager::setGlobalSettings(
-        new QSettings(m_dir.filePath(QLatin1String("system/Veltranix.ini")), QSettings::IniFormat));
-    m_plugin = new Internal::CorePlugin;
     QString error;
-    QVERIFY2(m_plugin->initializePlugin(QStringList(), &error), qPrintable(error));
+    QVERIFY2(m_core.initialize(m_dir.path(), &error), qPrintable(error));
     QVERIFY2(ICore::mimeDatabase()->addMimeTypes(
                  QLatin1String(VX_TEST_DATA_DIR "/openfiles.mimetypes.xml"), &error),
         qPrintable(error));
     m_otherMode = new TestMode;
     Modulix::PluginManager::addObject(m_otherMode);
-    m_plugin->allPluginsInitialized();
-    QVERIFY(m_plugin->initializeLater());
+    QVERIFY(m_core.finishStartup());
     QVERIFY(mainWindow());
 }
 
 void tst_OpenFiles::cleanupTestCase()
 {
     Modulix::PluginManager::removeObject(m_otherMode);
-    m_plugin->prepareShutdown();
-    delete m_plugin;
+    m_core.stop();
     delete m_otherMode;
-    delete m_pluginManager;
+    m_core.deletePluginManager();
 }
 
 void tst_OpenFiles::init()
@@ -536,7 +503,7 @@ void tst_OpenFiles::remoteCommandOpensArguments()
 {
     const QString a = makeFile(QLatin1String("remote/a.vxs"));
     const QString p = makeFile(QLatin1String("remote/p.vxproj"));
-    m_plugin->handleRemoteCommand(QStringList(QLatin1String("-client")), { a, p });
+    m_core.plugin()->handleRemoteCommand(QStringList(QLatin1String("-client")), { a, p });
     QCOMPARE(m_sources->m_opened, QStringList(a));
     QCOMPARE(m_projects->m_opened, QStringList(p));
     QCOMPARE(ModeManager::currentMode()->id(), Id(Constants::MODE_EDIT));
