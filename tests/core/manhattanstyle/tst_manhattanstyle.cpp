@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using Utils::StyleHelper;
@@ -226,6 +227,17 @@ public:
 };
 
 // A main window with one tool bar button, the panel widget whose fades are watched.
+// Draws the control once into an image the size of the option's rectangle, for styles that
+// record what they are asked to draw.
+void paintOnce(QStyle &style, QStyle::ComplexControl control, const QStyleOptionComplex &option,
+    const QWidget *widget)
+{
+    QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    style.drawComplexControl(control, &option, &painter, widget);
+}
+
 struct ToolBarButton
 {
     ToolBarButton()
@@ -284,6 +296,8 @@ private slots:
     void resizeCancelsFade();
 
 private:
+    void compareWithBase(const std::function<int(QStyle *, const QWidget *)> &ask);
+
     ManhattanStyle *m_style = nullptr;
     QStyle *m_base = nullptr;
 };
@@ -399,16 +413,24 @@ void tst_ManhattanStyle::pixelMetric_data()
     QTest::newRow("other metric, panel") << int(QStyle::PM_ScrollBarExtent) << ToolBarChild << base;
 }
 
-void tst_ManhattanStyle::pixelMetric()
+// Compares the style's answer for the row's subject with the row's "expected" column, where -1
+// stands for what the base style answers.
+void tst_ManhattanStyle::compareWithBase(const std::function<int(QStyle *, const QWidget *)> &ask)
 {
-    QFETCH(int, metric);
     QFETCH(Subject, subject);
     QFETCH(int, expected);
     const Fixture f = makeSubject(subject);
-    const auto pm = QStyle::PixelMetric(metric);
     if (expected == -1)
-        expected = m_base->pixelMetric(pm, nullptr, f.subject);
-    QCOMPARE(m_style->pixelMetric(pm, nullptr, f.subject), expected);
+        expected = ask(m_base, f.subject);
+    QCOMPARE(ask(m_style, f.subject), expected);
+}
+
+void tst_ManhattanStyle::pixelMetric()
+{
+    QFETCH(int, metric);
+    const auto pm = QStyle::PixelMetric(metric);
+    compareWithBase(
+        [pm](QStyle *style, const QWidget *w) { return style->pixelMetric(pm, nullptr, w); });
 }
 
 void tst_ManhattanStyle::styleHint_data()
@@ -437,13 +459,9 @@ void tst_ManhattanStyle::styleHint_data()
 void tst_ManhattanStyle::styleHint()
 {
     QFETCH(int, hint);
-    QFETCH(Subject, subject);
-    QFETCH(int, expected);
-    const Fixture f = makeSubject(subject);
     const auto sh = QStyle::StyleHint(hint);
-    if (expected == -1)
-        expected = m_base->styleHint(sh, nullptr, f.subject);
-    QCOMPARE(m_style->styleHint(sh, nullptr, f.subject), expected);
+    compareWithBase(
+        [sh](QStyle *style, const QWidget *w) { return style->styleHint(sh, nullptr, w); });
 }
 
 void tst_ManhattanStyle::sizeFromContents()
@@ -851,10 +869,7 @@ void tst_ManhattanStyle::toolButtonMenuArrow()
         option.features |= QStyleOptionToolButton::MenuButtonPopup;
         option.subControls |= QStyle::SC_ToolButtonMenu;
     }
-    QImage image(40, 22, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    style.drawComplexControl(QStyle::CC_ToolButton, &option, &painter, f.subject);
+    paintOnce(style, QStyle::CC_ToolButton, option, f.subject);
 
     int panels = 0;
     int arrows = 0;
@@ -898,10 +913,7 @@ void tst_ManhattanStyle::emptyComboBoxLooksDisabled()
         pixmap.fill(Qt::red);
         option.currentIcon = QIcon(pixmap);
     }
-    QImage image(80, 22, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    style.drawComplexControl(QStyle::CC_ComboBox, &option, &painter, combo);
+    paintOnce(style, QStyle::CC_ComboBox, option, combo);
 
     bool sawPanel = false;
     bool sawArrow = false;
