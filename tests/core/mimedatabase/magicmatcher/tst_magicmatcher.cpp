@@ -20,6 +20,37 @@ template <int N> static QByteArray bytes(const char (&text)[N])
 
 using RulePtr = QSharedPointer<MagicRule>;
 
+// The columns the string, byte and number rule tables share; a table's own columns go first.
+static void addRuleColumns()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<bool>("matches");
+}
+
+// The shared columns of the current row; "matches" stays for QTEST.
+struct RuleRow
+{
+    QString value;
+    int start;
+    int end;
+    QString mask;
+    QByteArray data;
+};
+
+static RuleRow fetchRuleRow()
+{
+    QFETCH(QString, value);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, mask);
+    QFETCH(QByteArray, data);
+    return { value, start, end, mask, data };
+}
+
 class tst_MagicMatcher : public QObject
 {
     Q_OBJECT
@@ -48,12 +79,7 @@ private slots:
 
 void tst_MagicMatcher::stringRule_data()
 {
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<int>("start");
-    QTest::addColumn<int>("end");
-    QTest::addColumn<QString>("mask");
-    QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<bool>("matches");
+    addRuleColumns();
 
     const QByteArray elf("\x7f"
                          "ELF",
@@ -101,15 +127,11 @@ void tst_MagicMatcher::stringRule_data()
 
 void tst_MagicMatcher::stringRule()
 {
-    QFETCH(QString, value);
-    QFETCH(int, start);
-    QFETCH(int, end);
-    QFETCH(QString, mask);
-    QFETCH(QByteArray, data);
-    if (mask == QLatin1String("0xzz"))
+    const RuleRow row = fetchRuleRow();
+    if (row.mask == QLatin1String("0xzz"))
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QLatin1String("Invalid mask")));
-    const MagicStringRule rule(value, start, end, mask);
-    QTEST(rule.matches(data), "matches");
+    const MagicStringRule rule(row.value, row.start, row.end, row.mask);
+    QTEST(rule.matches(row.data), "matches");
     QCOMPARE(rule.matchType(), QLatin1String("string"));
 }
 
@@ -129,12 +151,7 @@ void tst_MagicMatcher::stringRuleKeepsValueText()
 
 void tst_MagicMatcher::byteRule_data()
 {
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<int>("start");
-    QTest::addColumn<int>("end");
-    QTest::addColumn<QString>("mask");
-    QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<bool>("matches");
+    addRuleColumns();
 
     const QString elf = QLatin1String("\\0x7f\\0x45\\0x4c\\0x46");
     QTest::newRow("ELF at 0") << elf << 0 << 0 << QString()
@@ -182,13 +199,9 @@ void tst_MagicMatcher::byteRule_data()
 
 void tst_MagicMatcher::byteRule()
 {
-    QFETCH(QString, value);
-    QFETCH(int, start);
-    QFETCH(int, end);
-    QFETCH(QString, mask);
-    QFETCH(QByteArray, data);
-    const MagicByteRule rule(value, start, end, mask);
-    QTEST(rule.matches(data), "matches");
+    const RuleRow row = fetchRuleRow();
+    const MagicByteRule rule(row.value, row.start, row.end, row.mask);
+    QTEST(rule.matches(row.data), "matches");
     QCOMPARE(rule.matchType(), QLatin1String("byte"));
 }
 
@@ -232,12 +245,7 @@ void tst_MagicMatcher::byteRuleValueText()
 void tst_MagicMatcher::numberRule_data()
 {
     QTest::addColumn<QString>("type");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<int>("start");
-    QTest::addColumn<int>("end");
-    QTest::addColumn<QString>("mask");
-    QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<bool>("matches");
+    addRuleColumns();
 
     QTest::newRow("big16") << "big16"
                            << "0x4d4d" << 0 << 0 << QString() << QByteArray("MM\0*", 4) << true;
@@ -290,16 +298,12 @@ void tst_MagicMatcher::numberRule_data()
 void tst_MagicMatcher::numberRule()
 {
     QFETCH(QString, type);
-    QFETCH(QString, value);
-    QFETCH(int, start);
-    QFETCH(int, end);
-    QFETCH(QString, mask);
-    QFETCH(QByteArray, data);
-    const MagicNumberRule rule(type, value, start, end, mask);
-    QTEST(rule.matches(data), "matches");
+    const RuleRow row = fetchRuleRow();
+    const MagicNumberRule rule(type, row.value, row.start, row.end, row.mask);
+    QTEST(rule.matches(row.data), "matches");
     QCOMPARE(rule.matchType(), type);
-    QCOMPARE(rule.matchValue(), value);
-    QCOMPARE(rule.mask(), mask);
+    QCOMPARE(rule.matchValue(), row.value);
+    QCOMPARE(rule.mask(), row.mask);
 }
 
 void tst_MagicMatcher::offsets()
