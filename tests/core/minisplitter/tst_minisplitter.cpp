@@ -24,6 +24,16 @@ QWidget *coloured(const QColor &color)
     return w;
 }
 
+// A green child before the handle and a blue one after it, so a screenshot tells which side
+// a pixel belongs to.
+void showGreenAndBlue(MiniSplitter *splitter, const QSize &size)
+{
+    splitter->addWidget(coloured(Qt::green));
+    splitter->addWidget(coloured(Qt::blue));
+    splitter->resize(size);
+    splitter->show();
+}
+
 void sendMouse(QWidget *target, QEvent::Type type, const QPoint &pos, Qt::MouseButtons buttons)
 {
     QMouseEvent event(type, pos, target->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
@@ -96,10 +106,7 @@ void tst_MiniSplitter::handleIsOneBorderLine()
 {
     QFETCH(Qt::Orientation, orientation);
     MiniSplitter splitter(orientation);
-    splitter.addWidget(coloured(Qt::green));
-    splitter.addWidget(coloured(Qt::blue));
-    splitter.resize(200, 200);
-    splitter.show();
+    showGreenAndBlue(&splitter, QSize(200, 200));
     QVERIFY(QTest::qWaitForWindowExposed(&splitter));
 
     QSplitterHandle *handle = splitter.handle(1);
@@ -130,10 +137,7 @@ void tst_MiniSplitter::handleIsOneBorderLine()
 void tst_MiniSplitter::handleFollowsOrientation()
 {
     MiniSplitter splitter(Qt::Horizontal);
-    splitter.addWidget(coloured(Qt::green));
-    splitter.addWidget(coloured(Qt::blue));
-    splitter.resize(200, 200);
-    splitter.show();
+    showGreenAndBlue(&splitter, QSize(200, 200));
     QVERIFY(QTest::qWaitForWindowExposed(&splitter));
     QSplitterHandle *handle = splitter.handle(1);
     QCOMPARE(handle->contentsMargins(), QMargins(2, 0, 2, 0));
@@ -149,10 +153,7 @@ void tst_MiniSplitter::handleFollowsOrientation()
 void tst_MiniSplitter::dragNeverCollapses()
 {
     MiniSplitter splitter(Qt::Horizontal);
-    splitter.addWidget(coloured(Qt::green));
-    splitter.addWidget(coloured(Qt::blue));
-    splitter.resize(200, 100);
-    splitter.show();
+    showGreenAndBlue(&splitter, QSize(200, 100));
     QVERIFY(QTest::qWaitForWindowExposed(&splitter));
     QSplitterHandle *handle = splitter.handle(1);
 
