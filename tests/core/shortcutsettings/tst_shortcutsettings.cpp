@@ -50,8 +50,6 @@ private:
     QTimer m_timer;
 };
 
-
-
 struct KeyPress
 {
     int key;
