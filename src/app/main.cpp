@@ -7,6 +7,7 @@
 #include <modulix/iplugin.h>
 #include <modulix/pluginmanager.h>
 #include <modulix/pluginspec.h>
+#include <utils/inisettings.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -126,10 +127,24 @@ static int runApplication(Application &app, QSettings *userSettings, const Comma
         RemoteCommandSender sender(serverName);
         if (sender.send(split.pluginOptions, files))
             return 0;
+        if (sender.instanceFound()) {
+            // A second IDE on the same settings would overwrite the first one's.
+            err << tr("veltranix: the files could not be handed to the instance that is "
+                      "already running with these settings: %1")
+                       .arg(sender.errorString())
+                << '\n';
+            err.flush();
+            return 1;
+        }
     }
     RemoteCommandReceiver receiver;
-    if (!receiver.listen(serverName))
+    if (!receiver.listen(serverName)) {
         qWarning("veltranix: %s", qPrintable(receiver.errorString()));
+    } else {
+        // No other instance uses these settings, so a lock file beside them was left by a
+        // process that died while saving; QSettings would wait half a minute on it.
+        Utils::IniSettings::removeStaleLock(userSettings->fileName());
+    }
     QObject::connect(&receiver, &RemoteCommandReceiver::commandReceived,
         [](const QStringList &options, const QStringList &arguments) {
             PluginManager::handleRemoteCommand(options, arguments);
@@ -162,6 +177,12 @@ static int runApplication(Application &app, QSettings *userSettings, const Comma
 
     {
         QObject *corePlugin = core->plugin();
+        // The end of the session closes the IDE as File > Exit does, without questions.
+        if (corePlugin->metaObject()->indexOfSlot("closeWithoutQuestions()") >= 0)
+            QObject::connect(&app, SIGNAL(terminationRequested()), corePlugin,
+                SLOT(closeWithoutQuestions()));
+        else
+            QObject::connect(&app, &Application::terminationRequested, &app, &QCoreApplication::quit);
         if (corePlugin->metaObject()->indexOfSlot("fileOpenRequest(QString)") >= 0)
             QObject::connect(
                 &app, SIGNAL(fileOpenRequest(QString)), corePlugin, SLOT(fileOpenRequest(QString)));
@@ -199,9 +220,15 @@ int main(int argc, char **argv)
             QFileInfo(cmdLine.settingsPath).absoluteFilePath());
     }
 
+    app.watchTerminationSignals();
+
     // The core's main window deletes the user settings when it goes; whatever is left is ours.
-    QPointer<QSettings> userSettings = new QSettings(
-        QSettings::IniFormat, QSettings::UserScope, QLatin1String(orgName), QLatin1String(appName));
+    // The file is where QSettings::IniFormat keeps it, written so that a failed save keeps the
+    // old file.
+    const QString settingsFile = QSettings(QSettings::IniFormat, QSettings::UserScope,
+        QLatin1String(orgName), QLatin1String(appName))
+                                     .fileName();
+    QPointer<QSettings> userSettings = Utils::IniSettings::create(settingsFile);
     QString locale = userSettings->value(QLatin1String("General/OverrideLanguage")).toString();
     if (locale.isEmpty())
         locale = QLocale::system().name();

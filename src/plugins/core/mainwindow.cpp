@@ -36,6 +36,7 @@
 #include "rightpane.h"
 #include "scriptmanager/scriptmanager_p.h"
 #include "settingsdatabase.h"
+#include "settingswritemonitor.h"
 #include "statusbarmanager.h"
 #include "statusbarwidget.h"
 #include "toolsettings.h"
@@ -49,6 +50,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDataStream>
+#include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -150,6 +153,11 @@ MainWindow::MainWindow()
     m_settingsTimer->setInterval(10000);
     m_settingsTimer->setSingleShot(false);
     connect(m_settingsTimer, &QTimer::timeout, m_coreInterface, &ICore::saveSettingsRequested);
+    m_settingsWriteMonitor = new SettingsWriteMonitor(this);
+    connect(m_settingsTimer, &QTimer::timeout, this, [this] {
+        m_settingsWriteMonitor->check(
+            m_userSettings, m_settingsDatabase, SettingsWriteMonitor::WhileRunning);
+    });
 }
 
 MainWindow::~MainWindow()
@@ -469,9 +477,22 @@ void MainWindow::showUnopenableFiles(const QStringList &reasons)
 {
     if (reasons.isEmpty())
         return;
-    const QString text = reasons.size() == 1
-        ? tr("Cannot open the file:\n%1").arg(reasons.first())
-        : tr("Cannot open these files:\n%1").arg(reasons.join(QLatin1Char('\n')));
+    // A screenful at most: thousands of names would make a box larger than any screen and
+    // keep the window busy laying it out.
+    const int maxListed = 15;
+    const int maxLineLength = 200;
+    QStringList lines;
+    for (const QString &reason : reasons.mid(0, maxListed)) {
+        lines.append(reason.size() <= maxLineLength
+                ? reason
+                : reason.left(maxLineLength / 2 - 1) + QChar(0x2026)
+                    + reason.right(maxLineLength / 2));
+    }
+    QString text = reasons.size() == 1
+        ? tr("Cannot open the file:\n%1").arg(lines.first())
+        : tr("Cannot open these files:\n%1").arg(lines.join(QLatin1Char('\n')));
+    if (reasons.size() > maxListed)
+        text += QLatin1Char('\n') + tr("... and %n more files.", nullptr, reasons.size() - maxListed);
     QMessageBox::critical(this, tr("Cannot Open File"), text);
 }
 
@@ -534,18 +555,20 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_settingsTimer->stop();
     emit m_coreInterface->saveSettingsRequested();
 
-    bool cancelled = false;
-    const QList<IDocument *> notSaved = DocumentManager::saveModifiedDocuments(
-        DocumentManager::modifiedDocuments(), &cancelled);
-    if (cancelled || !notSaved.isEmpty()) {
-        event->ignore();
-        return;
+    if (!m_closingWithoutQuestions) {
+        bool cancelled = false;
+        const QList<IDocument *> notSaved = DocumentManager::saveModifiedDocuments(
+            DocumentManager::modifiedDocuments(), &cancelled);
+        if (cancelled || !notSaved.isEmpty()) {
+            event->ignore();
+            return;
+        }
     }
 
     // getObjects() copies the list under the pool's read lock and releases it before we call out.
     const QList<ICoreListener *> listeners = Modulix::PluginManager::getObjects<ICoreListener>();
     for (ICoreListener *listener : listeners) {
-        if (!listener->coreAboutToClose()) {
+        if (!listener->coreAboutToClose() && !m_closingWithoutQuestions) {
             event->ignore();
             return;
         }
@@ -553,6 +576,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
     emit m_coreInterface->coreAboutToClose();
     saveSettings();
+    m_settingsWriteMonitor->check(m_userSettings, m_settingsDatabase,
+        m_closingWithoutQuestions ? SettingsWriteMonitor::WithoutQuestions
+                                  : SettingsWriteMonitor::AtClose);
     if (m_navigationWidget)
         m_navigationWidget->closeSubWidgets();
     event->accept();
@@ -570,6 +596,31 @@ void MainWindow::changeEvent(QEvent *event)
     }
 }
 
+// The colour a settings value holds, or the fallback when it holds none. A colour read from a
+// damaged file may carry a colour model QColor does not know; its bytes are looked at before
+// anything reads the colour itself.
+static QColor storedColor(const QVariant &value, const QColor &fallback)
+{
+    if (value.userType() == QMetaType::QString) {
+        const QString name = value.toString();
+        return QColor::isValidColor(name) ? QColor(name) : fallback;
+    }
+    if (value.userType() != QMetaType::QColor)
+        return fallback;
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_5_15);
+        if (!QMetaType::save(out, QMetaType::QColor, value.constData()))
+            return fallback;
+    }
+    // The stream begins with the colour model: Rgb (1) up to ExtendedRgb (5); 0 is invalid.
+    const auto spec = bytes.isEmpty() ? 0 : int(qint8(bytes.at(0)));
+    if (spec < int(QColor::Rgb) || spec > int(QColor::ExtendedRgb))
+        return fallback;
+    return value.value<QColor>();
+}
+
 void MainWindow::readSettings()
 {
     m_userSettings->beginGroup(QLatin1String(settingsGroup));
@@ -580,8 +631,8 @@ void MainWindow::readSettings()
         // the user picked another one since.
         m_overrideColor = Utils::StyleHelper::baseColor();
     } else {
-        Utils::StyleHelper::setBaseColor(
-            m_userSettings->value(QLatin1String(colorKey), QColor(0x666666)).value<QColor>());
+        Utils::StyleHelper::setBaseColor(storedColor(
+            m_userSettings->value(QLatin1String(colorKey)), QColor(Utils::StyleHelper::DefaultBaseColor)));
     }
 
     if (!restoreGeometry(m_userSettings->value(QLatin1String(windowGeometryKey)).toByteArray()))
@@ -619,6 +670,24 @@ void MainWindow::exit()
 {
     // Leave the current event handler (a menu, a shortcut) before the close request runs.
     QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void MainWindow::closeWithoutQuestions()
+{
+    m_closingWithoutQuestions = true;
+    // A dialog waiting for an answer would keep its own event loop, and the process, alive.
+    for (int i = 0; i < 20; ++i) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        if (auto dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            modal->hide();
+    }
+    close();
 }
 
 void MainWindow::saveAll()

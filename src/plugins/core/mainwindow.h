@@ -44,6 +44,7 @@ class GeneralSettings;
 class MimeTypeSettings;
 class ProgressManagerPrivate;
 class ScriptManagerPrivate;
+class SettingsWriteMonitor;
 class ShortcutSettings;
 class StatusBarManager;
 class SystemEditor;
@@ -100,6 +101,9 @@ public slots:
     void newFile();
     void openFileWith();
     void exit();
+    // Closes as exit() does, but asks nothing: modified documents stay unsaved, open dialogs
+    // are cancelled and no listener can keep the window open. The settings are saved.
+    void closeWithoutQuestions();
     void setFullScreen(bool on);
 
     void showNewItemDialog(const QString &title, const QList<Core::IWizard *> &wizards,
@@ -192,6 +196,8 @@ private:
     QColor m_overrideColor;
     QStringList m_filesToOpenDelayed;
     QTimer *m_settingsTimer = nullptr;
+    SettingsWriteMonitor *m_settingsWriteMonitor = nullptr;
+    bool m_closingWithoutQuestions = false;
 };
 
 } // namespace Internal
