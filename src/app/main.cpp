@@ -7,6 +7,7 @@
 #include <modulix/iplugin.h>
 #include <modulix/pluginmanager.h>
 #include <modulix/pluginspec.h>
+#include <utils/hostosinfo.h>
 #include <utils/inisettings.h>
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
 #include <QTranslator>
@@ -75,6 +77,21 @@ static void installTranslators(Application &app, const QString &locale, const QS
     if (qtTranslator->load(
             QLatin1String("qt_") + locale, QLibraryInfo::location(QLibraryInfo::TranslationsPath)))
         app.installTranslator(qtTranslator);
+}
+
+// Where QSettings::IniFormat keeps the user settings. No QSettings object in that format may
+// read the file first: QSettings shares what it parsed of a file between all objects on it.
+static QString userSettingsFileName(const QString &settingsPath)
+{
+    QString root;
+    if (!settingsPath.isEmpty())
+        root = QFileInfo(settingsPath).absoluteFilePath();
+    else if (Utils::HostOsInfo::isWindowsHost())
+        root = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
+    else
+        root = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return root + QLatin1Char('/') + QLatin1String(orgName) + QLatin1Char('/')
+        + QLatin1String(appName) + QLatin1String(".ini");
 }
 
 static QStringList absoluteFilePaths(const QStringList &files)
@@ -225,10 +242,8 @@ int main(int argc, char **argv)
     // The core's main window deletes the user settings when it goes; whatever is left is ours.
     // The file is where QSettings::IniFormat keeps it, written so that a failed save keeps the
     // old file.
-    const QString settingsFile = QSettings(QSettings::IniFormat, QSettings::UserScope,
-        QLatin1String(orgName), QLatin1String(appName))
-                                     .fileName();
-    QPointer<QSettings> userSettings = Utils::IniSettings::create(settingsFile);
+    QPointer<QSettings> userSettings
+        = Utils::IniSettings::create(userSettingsFileName(cmdLine.settingsPath));
     QString locale = userSettings->value(QLatin1String("General/OverrideLanguage")).toString();
     if (locale.isEmpty())
         locale = QLocale::system().name();

@@ -562,10 +562,17 @@ QString IniSettings::writeError(const QString &fileName)
     if (!QDir().mkpath(QFileInfo(absolute).path()))
         return tr("Cannot create the directory %1.")
             .arg(QDir::toNativeSeparators(QFileInfo(absolute).path()));
+    // QSettings also stops when it cannot write its lock file, on a full disk for instance.
     QSaveFile probe(absolute);
     if (!probe.open(QIODevice::WriteOnly))
         return probe.errorString();
+    errno = 0;
+    const QByteArray block(int(qMax<qint64>(4096, QFileInfo(absolute).size())), ' ');
+    const bool written = probe.write(block) == block.size() && probe.flush();
+    const int error = errno;
     probe.cancelWriting();
+    if (!written)
+        return error ? QString::fromLocal8Bit(std::strerror(error)) : probe.errorString();
     return QString();
 }
 
