@@ -207,6 +207,7 @@ private slots:
     void unopenableNames_data();
     void unopenableNames();
     void unopenableNamesAreReportedTogether();
+    void manyUnopenableNamesAreCounted();
     void dropOpensLocalFilesLater();
     void dropWithoutLocalFilesIsIgnored();
     void remoteCommandOpensArguments();
@@ -461,6 +462,27 @@ void tst_OpenFiles::unopenableNamesAreReportedTogether()
     QVERIFY(answerer->hasAnswered());
     QVERIFY(message.contains(QDir::toNativeSeparators(gone1)));
     QVERIFY(m_sources->m_opened.isEmpty());
+}
+
+// Thousands of names, some of them very long, give a box that still fits a screen: the first
+// names, each cut to a line, and how many more failed.
+void tst_OpenFiles::manyUnopenableNamesAreCounted()
+{
+    QStringList names;
+    for (int i = 0; i < 1000; ++i)
+        names << m_dir.filePath(QStringLiteral("gone-%1-%2.vxs").arg(i).arg(QString(400, 'n')));
+    QString message;
+    TestKit::ModalDialogAnswerer *answerer = expectMessageBox(&message);
+    ICore::openFiles(names, ICore::OpenFilesFlags());
+    QVERIFY(answerer->hasAnswered());
+    QVERIFY2(message.startsWith(QLatin1String("Cannot Open File|")), qPrintable(message.left(200)));
+    const QStringList lines = message.split(QLatin1Char('\n'));
+    QVERIFY2(lines.size() <= 20, qPrintable(QString::number(lines.size())));
+    QVERIFY2(lines.last().contains(QLatin1String("985 more")), qPrintable(lines.last()));
+    for (const QString &line : lines)
+        QVERIFY2(line.size() <= 250, qPrintable(line));
+    QVERIFY(message.contains(QStringLiteral("gone-0-")));
+    QVERIFY(!message.contains(QStringLiteral("gone-999-")));
 }
 
 void tst_OpenFiles::dropOpensLocalFilesLater()
