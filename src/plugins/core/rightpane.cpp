@@ -82,7 +82,7 @@ void RightPaneWidget::readSettings(QSettings *settings)
         return;
     setShown(settings->value(QLatin1String("RightPane/Visible"), false).toBool());
     m_width = settings->value(QLatin1String("RightPane/Width"), 500).toInt();
-    if (m_width == 0)
+    if (m_width <= 0)
         m_width = 500;
 }
 

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,6 +40,8 @@ private slots:
     void invalidColourFallsBack_data();
     void invalidColourFallsBack();
     void oversizedRemoteCommandReachesRunningInstance();
+    void damagedDatabaseValuesFallBack_data();
+    void damagedDatabaseValuesFallBack();
 
 private:
     QString iniFile() const { return m_settingsDir + "/Corlith/Veltranix.ini"; }
@@ -363,6 +367,79 @@ void tst_UserSettings::oversizedRemoteCommandReachesRunningInstance()
     QVERIFY2(terminate(first, SIGTERM, &errors, 60000), qPrintable(errors.left(2000)));
     QCOMPARE(first->exitCode(), 0);
     QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
+}
+
+static bool writeDatabase(const QString &fileName, const QMap<QString, QVariant> &values)
+{
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "prepare");
+        db.setDatabaseName(fileName);
+        ok = db.open();
+        QSqlQuery query(db);
+        ok = ok
+            && query.exec("CREATE TABLE IF NOT EXISTS settings (key PRIMARY KEY ON CONFLICT "
+                          "REPLACE, value)");
+        for (auto it = values.cbegin(); ok && it != values.cend(); ++it) {
+            ok = query.prepare("INSERT INTO settings VALUES (?, ?)");
+            query.addBindValue(it.key());
+            query.addBindValue(it.value());
+            ok = ok && query.exec();
+        }
+    }
+    QSqlDatabase::removeDatabase("prepare");
+    return ok;
+}
+
+static QVariant databaseValue(const QString &fileName, const QString &key)
+{
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "read");
+        db.setDatabaseName(fileName);
+        QSqlQuery query(db);
+        if (db.open() && query.prepare("SELECT value FROM settings WHERE key = ?")) {
+            query.addBindValue(key);
+            if (query.exec() && query.next())
+                value = query.value(0);
+        }
+    }
+    QSqlDatabase::removeDatabase("read");
+    return value;
+}
+
+void tst_UserSettings::damagedDatabaseValuesFallBack_data()
+{
+    QTest::addColumn<int>("reloadBehavior");
+    QTest::addColumn<int>("autoSaveInterval");
+    QTest::addColumn<int>("expectedReload");
+    QTest::addColumn<int>("expectedInterval");
+
+    QTest::newRow("unknown behaviour, overflowing interval") << 77 << 100000000 << 0 << 5;
+    QTest::newRow("negative") << -1 << -5 << 0 << 5;
+    QTest::newRow("sound values are kept") << 2 << 12 << 2 << 12;
+}
+
+// Numbers from the settings database are checked before they become an enum value or a timer
+// interval; a value out of range leaves the default, which the close writes back.
+void tst_UserSettings::damagedDatabaseValuesFallBack()
+{
+    QFETCH(int, reloadBehavior);
+    QFETCH(int, autoSaveInterval);
+    QFETCH(int, expectedReload);
+    QFETCH(int, expectedInterval);
+    QDir().mkpath(m_settingsDir + "/Corlith");
+    const QString db = m_settingsDir + "/Corlith/Veltranix.db";
+    QVERIFY(writeDatabase(db,
+        { { "EditorManager/ReloadBehavior", reloadBehavior },
+            { "EditorManager/AutoSaveEnabled", true },
+            { "EditorManager/AutoSaveInterval", autoSaveInterval } }));
+    QProcess *ide = start();
+    QVERIFY(waitUntilListening());
+    QString errors;
+    QVERIFY2(terminate(ide, SIGTERM, &errors), qPrintable(errors));
+    QCOMPARE(databaseValue(db, "EditorManager/ReloadBehavior").toInt(), expectedReload);
+    QCOMPARE(databaseValue(db, "EditorManager/AutoSaveInterval").toInt(), expectedInterval);
 }
 
 QTEST_GUILESS_MAIN(tst_UserSettings)
