@@ -245,9 +245,15 @@ static int hexValue(char ch)
 static QString unescapedKey(const QByteArray &key)
 {
     QString result;
+    QByteArray raw; // bytes outside escapes: Latin-1, as QSettings reads keys
+    const auto flush = [&] {
+        result += QString::fromLatin1(raw);
+        raw.clear();
+    };
     for (int i = 0; i < key.size(); ++i) {
         const char ch = key.at(i);
         if (ch == '\\') {
+            flush();
             result += QLatin1Char('/');
             continue;
         }
@@ -264,14 +270,16 @@ static QString unescapedKey(const QByteArray &key)
                     value = value * 16 + uint(h);
                 }
                 if (ok) {
+                    flush();
                     result += QChar(ushort(value));
                     i = from + digits - 1;
                     continue;
                 }
             }
         }
-        result += QLatin1Char(ch);
+        raw += ch;
     }
+    flush();
     return result;
 }
 
@@ -361,7 +369,8 @@ static bool unescapedStrings(const QByteArray &str, QString *single, QStringList
         int j = i + 1;
         while (j < str.size() && str.at(j) != '\\' && str.at(j) != '"' && str.at(j) != ',')
             ++j;
-        current += QString::fromLatin1(str.constData() + i, j - i);
+        // Bytes outside escapes are UTF-8, as QSettings reads them (it writes none itself).
+        current += QString::fromUtf8(str.constData() + i, j - i);
         i = j;
     }
     if (!currentQuoted)

@@ -21,6 +21,7 @@ class tst_IniSettings : public QObject
 private slots:
     void readsAndWritesWhatQtIniDoes_data();
     void readsAndWritesWhatQtIniDoes();
+    void handEditedFileReadsAsQtIniDoes();
     void failedSaveKeepsOldFile();
     void unwritableDirectoryIsNamed();
     void staleLockIsRemoved();
@@ -111,6 +112,38 @@ void tst_IniSettings::readsAndWritesWhatQtIniDoes()
     }
     QVERIFY2(readBackWithQtIni(ownFile, key) == expected, readAll(ownFile).constData());
     QCOMPARE(IniSettings::parse(readAll(ownFile)).value(key), expected);
+}
+
+// A file written by hand (or by another program) is read as Qt's own reader reads it.
+void tst_IniSettings::handEditedFileReadsAsQtIniDoes()
+{
+    const QByteArray data = "\xEF\xBB\xBF; a comment\r\n"
+                            "top = value with blanks  \r\n"
+                            "[General]\n"
+                            "quoted=\"  kept  \" , second\n"
+                            "raw=caf\xC3\xA9\n"
+                            "gr\xC3\xBCn=1\n"
+                            "[Group%20One]\n"
+                            "sub\\key=1\n"
+                            "escaped=a\\tb\\x41\\101\n"
+                            "no value line\n"
+                            "empty=\n"
+                            "list=a,b,,c\n"
+                            "[%General]\n"
+                            "real=yes\n";
+    const QString fileName = m_dir.filePath("hand.ini");
+    {
+        QFile f(fileName);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    QSettings qt(fileName, QSettings::IniFormat);
+    const QSettings::SettingsMap own = IniSettings::parse(data);
+    QStringList qtKeys = qt.allKeys();
+    qtKeys.sort();
+    QVERIFY2(own.keys() == qtKeys, qPrintable(own.keys().join("|") + " <> " + qtKeys.join("|")));
+    for (const QString &key : qAsConst(qtKeys))
+        QVERIFY2(own.value(key) == qt.value(key), qPrintable(key + ": " + qt.value(key).toString()));
 }
 
 // A save that cannot be completed (here the file size limit, which binds root as well) keeps
