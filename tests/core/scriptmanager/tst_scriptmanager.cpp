@@ -240,6 +240,10 @@ void tst_ScriptManager::objectConversions()
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QLatin1String("Veltranix"),
         QLatin1String("scripttest"));
 
+    for (const char *name :
+        { "QMainWindow*", "QStatusBar*", "QSettings*", "QList<Core::IEditor*>" })
+        QVERIFY2(QMetaType::type(name) != QMetaType::UnknownType, name);
+
     const QScriptValue windowValue = engine->toScriptValue(&window);
     QCOMPARE(windowValue.toQObject(), &window);
     // Child objects are not offered as properties.
