@@ -30,6 +30,7 @@ class HelpManagerPrivate
 {
 public:
     QStringList installedDocumentationFiles() const;
+    bool registerFile(const QString &fileName, const QString &nameSpace);
 
     bool awaitingSetup = true;
     QHelpEngineCore *engine = nullptr;
@@ -149,6 +150,19 @@ QStringList HelpManagerPrivate::installedDocumentationFiles() const
     return result;
 }
 
+bool HelpManagerPrivate::registerFile(const QString &fileName, const QString &nameSpace)
+{
+    if (engine->registerDocumentation(fileName))
+        return true;
+    qWarning() << "Error registering namespace '" << nameSpace << "' from file '" << fileName
+               << "':" << engine->error();
+    // A file the engine refuses half way stays listed under its namespace; take it out, so that
+    // a refused file leaves the collection as it was.
+    if (engine->registeredDocumentations().contains(nameSpace))
+        engine->unregisterDocumentation(nameSpace);
+    return false;
+}
+
 HelpManager::HelpManager(QObject *parent)
     : QObject(parent)
     , d(new HelpManagerPrivate)
@@ -203,17 +217,20 @@ void HelpManager::registerDocumentation(const QStringList &fileNames)
                     d->engine->documentationFileName(nameSpace), QLatin1String("CreationDate"))
                     .toString(),
                 Qt::ISODate);
+            const QString oldFile = d->engine->documentationFileName(nameSpace);
             if (!(oldDate < newDate) || !d->engine->unregisterDocumentation(nameSpace))
                 continue;
-            // The older file is gone from the collection either way, so the batch has changed.
-            changed = true;
+            if (d->registerFile(fileName, nameSpace)) {
+                changed = true;
+                continue;
+            }
+            // Keep the older file rather than leave the namespace without documentation.
+            if (!d->engine->registerDocumentation(oldFile))
+                changed = true;
+            continue;
         }
-        if (d->engine->registerDocumentation(fileName)) {
+        if (d->registerFile(fileName, nameSpace))
             changed = true;
-        } else {
-            qWarning() << "Error registering namespace '" << nameSpace << "' from file '"
-                       << fileName << "':" << d->engine->error();
-        }
     }
     if (changed)
         emit documentationChanged();

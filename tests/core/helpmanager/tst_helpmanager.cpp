@@ -134,6 +134,33 @@ bool clearTitle(const QString &helpFile, const QString &page)
     return ok;
 }
 
+// A file that names its namespace and creation date but holds nothing else: the engine reads
+// its namespace and then refuses to register it.
+bool writeBrokenHelpFile(const QString &fileName, const QString &nameSpace, const QString &date)
+{
+    const QString connection = QLatin1String("broken");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String("QSQLITE"), connection);
+        db.setDatabaseName(fileName);
+        if (db.open()) {
+            QSqlQuery query(db);
+            ok = query.exec(QLatin1String(
+                     "CREATE TABLE NamespaceTable (Id INTEGER PRIMARY KEY, Name TEXT)"))
+                && query.exec(QLatin1String("CREATE TABLE MetaDataTable (Name TEXT, Value BLOB)"))
+                && query.prepare(QLatin1String("INSERT INTO NamespaceTable VALUES (1, ?)"));
+            query.addBindValue(nameSpace);
+            ok = ok && query.exec()
+                && query.prepare(
+                    QLatin1String("INSERT INTO MetaDataTable VALUES ('CreationDate', ?)"));
+            query.addBindValue(date);
+            ok = ok && query.exec();
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return ok;
+}
+
 HelpProject alphaProject(const QString &date)
 {
     HelpProject p;
@@ -212,6 +239,7 @@ private slots:
     void sameNamespaceTwiceInOneCall();
     void invalidFileLeavesCollectionUnchanged_data();
     void invalidFileLeavesCollectionUnchanged();
+    void refusedFileLeavesCollectionUnchanged();
     void staleFileIsUnregisteredAtSetup();
     void installedDocumentationSetting();
     void unregistering();
@@ -237,6 +265,8 @@ private:
     QString m_alphaEarlier;
     QString m_beta;
     QString m_notHelp;
+    QString m_brokenNew;
+    QString m_brokenAlpha;
 
     std::unique_ptr<TestKit::TemporarySettings> m_settings;
     std::unique_ptr<HelpManager> m_manager;
@@ -264,6 +294,13 @@ void tst_HelpManager::initTestCase()
     QVERIFY2(!m_alphaEarlier.isEmpty(), qPrintable(error));
     m_beta = generateHelpFile(dir, QLatin1String("beta"), betaProject(), &error);
     QVERIFY2(!m_beta.isEmpty(), qPrintable(error));
+
+    m_brokenNew = dir + QLatin1String("/broken.qch");
+    QVERIFY(writeBrokenHelpFile(
+        m_brokenNew, QLatin1String("org.example.broken"), QLatin1String("2030-01-01T00:00:00")));
+    m_brokenAlpha = dir + QLatin1String("/broken-alpha.qch");
+    QVERIFY(writeBrokenHelpFile(
+        m_brokenAlpha, QLatin1String("org.example.alpha"), QLatin1String("2030-01-01T00:00:00")));
 
     m_notHelp = dir + QLatin1String("/notes.qch");
     QFile notes(m_notHelp);
@@ -470,6 +507,42 @@ void tst_HelpManager::invalidFileLeavesCollectionUnchanged()
     QVERIFY(collection.open(QIODevice::ReadOnly));
     QCOMPARE(collection.readAll(), unchanged);
     QCOMPARE(m_manager->registeredNamespaces(), QStringList(QLatin1String("org.example.alpha")));
+}
+
+void tst_HelpManager::refusedFileLeavesCollectionUnchanged()
+{
+    setUpWith(QStringList(m_alpha));
+    SignalLog log(m_manager.get());
+
+    // A new namespace: one warning for the refused file, the good one of the list goes in.
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(QLatin1String("^Error registering namespace ' \"org.example.broken\" ' "
+                                         "from file ' \".*/broken.qch\" ':")));
+    m_manager->registerDocumentation(QStringList() << m_brokenNew << m_beta);
+    QStringList namespaces = m_manager->registeredNamespaces();
+    namespaces.sort();
+    QCOMPARE(namespaces,
+        QStringList() << QLatin1String("org.example.alpha") << QLatin1String("org.example.beta"));
+    QCOMPARE(log.entries, QStringList(QLatin1String("documentationChanged")));
+
+    // A later file for a registered namespace that the engine refuses: the older one stays.
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(QLatin1String("^Error registering namespace ' \"org.example.alpha\" ' "
+                                         "from file ' \".*/broken-alpha.qch\" ':")));
+    m_manager->registerDocumentation(QStringList(m_brokenAlpha));
+    QCOMPARE(m_manager->fileFromNamespace(QLatin1String("org.example.alpha")), m_alpha);
+    QCOMPARE(m_manager->linksForKeyword(QLatin1String("alpha")).size(), 2);
+    QCOMPARE(log.entries.size(), 1);
+
+    // And so it is in the collection file.
+    m_manager.reset();
+    startManager();
+    m_manager->setupHelpManager();
+    namespaces = m_manager->registeredNamespaces();
+    namespaces.sort();
+    QCOMPARE(namespaces,
+        QStringList() << QLatin1String("org.example.alpha") << QLatin1String("org.example.beta"));
+    QCOMPARE(m_manager->fileFromNamespace(QLatin1String("org.example.alpha")), m_alpha);
 }
 
 void tst_HelpManager::staleFileIsUnregisteredAtSetup()
