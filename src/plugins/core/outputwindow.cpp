@@ -15,6 +15,9 @@
 
 namespace Core {
 
+static const char *const editCommandIds[] = { Constants::UNDO, Constants::REDO, Constants::CUT,
+    Constants::COPY, Constants::PASTE, Constants::SELECTALL };
+
 OutputWindow::OutputWindow(Context context, QWidget *parent)
     : QPlainTextEdit(parent)
 {
@@ -36,13 +39,10 @@ OutputWindow::OutputWindow(Context context, QWidget *parent)
     auto pasteAction = new QAction(this);
     auto selectAllAction = new QAction(this);
 
+    m_editActions = { undoAction, redoAction, cutAction, copyAction, pasteAction, selectAllAction };
     if (ActionManager::instance()) {
-        ActionManager::registerAction(undoAction, Id(Constants::UNDO), context, false);
-        ActionManager::registerAction(redoAction, Id(Constants::REDO), context, false);
-        ActionManager::registerAction(cutAction, Id(Constants::CUT), context, false);
-        ActionManager::registerAction(copyAction, Id(Constants::COPY), context, false);
-        ActionManager::registerAction(pasteAction, Id(Constants::PASTE), context, false);
-        ActionManager::registerAction(selectAllAction, Id(Constants::SELECTALL), context, false);
+        for (int i = 0; i < m_editActions.size(); ++i)
+            ActionManager::registerAction(m_editActions.at(i), Id(editCommandIds[i]), context, false);
     }
 
     connect(undoAction, &QAction::triggered, this, &QPlainTextEdit::undo);
@@ -65,6 +65,11 @@ OutputWindow::OutputWindow(Context context, QWidget *parent)
 
 OutputWindow::~OutputWindow()
 {
+    // A later view for the same context registers its own actions: leave no dead entries.
+    if (ActionManager::instance()) {
+        for (int i = 0; i < m_editActions.size(); ++i)
+            ActionManager::unregisterAction(m_editActions.at(i), Id(editCommandIds[i]));
+    }
     if (ICore::instance())
         ICore::removeContextObject(m_outputWindowContext);
     delete m_outputWindowContext;

@@ -6,6 +6,7 @@
 #include <utils/outputformat.h>
 
 #include <QPlainTextEdit>
+#include <QVector>
 
 namespace Utils {
 class OutputFormatter;
@@ -69,6 +70,8 @@ private:
     bool m_linksActive = true;
     bool m_mousePressed = false;
     int m_maxLineCount = 100000;
+    // Undo, redo, cut, copy, paste and select all, as registered for the context.
+    QVector<QAction *> m_editActions;
 };
 
 } // namespace Core
