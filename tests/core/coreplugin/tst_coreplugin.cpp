@@ -6,6 +6,7 @@
 #include <core/coreplugin.h>
 #include <core/designmode.h>
 #include <core/editmode.h>
+#include <core/findplaceholder.h>
 #include <core/helpmanager.h>
 #include <core/icore.h>
 #include <core/idocument.h>
@@ -221,8 +222,12 @@ void tst_CorePlugin::initializeFailsWithoutMimeResource()
     QVERIFY(!plugin->designMode());
     QVERIFY(!ModeManager::currentMode());
     QVERIFY(!Modulix::PluginManager::allObjects().contains(ICore::instance()));
-    QVERIFY(Modulix::PluginManager::allObjects().isEmpty());
+    // Only the output area's find tool bar spot, which exists with the main window, is pooled.
+    const QList<QObject *> left = Modulix::PluginManager::allObjects();
+    for (QObject *obj : left)
+        QVERIFY2(qobject_cast<FindToolBarPlaceHolder *>(obj), obj->metaObject()->className());
     delete plugin;
+    QVERIFY(Modulix::PluginManager::allObjects().isEmpty());
     QVERIFY(!ICore::instance());
 }
 
