@@ -98,11 +98,15 @@ static void watchFilePath(const QString &fileName, IDocument *document)
 {
     if (!fileName.isEmpty()) {
         const FileStamp stamp = stampOf(fileName);
-        WatchedFileState &state = d->m_watchedFiles[fileName];
-        QFileSystemWatcher *watcher = d->fileWatcher();
-        if (!watcher->files().contains(fileName))
-            watcher->addPath(fileName);
-        state.stampsByDocument.insert(document, stamp);
+        auto state = d->m_watchedFiles.find(fileName);
+        if (state == d->m_watchedFiles.end()) {
+            // The watcher lists exactly the keys of m_watchedFiles (where it accepted them),
+            // so a new key is a path it does not list yet. Asking it would copy and search its
+            // whole list for every registration.
+            state = d->m_watchedFiles.insert(fileName, WatchedFileState());
+            d->fileWatcher()->addPath(fileName);
+        }
+        state->stampsByDocument.insert(document, stamp);
     }
     d->m_documentsWithWatch[document].append(fileName);
 }
@@ -129,7 +133,7 @@ static void unwatchDocumentFiles(IDocument *document)
             continue;
         state->stampsByDocument.remove(document);
         if (state->stampsByDocument.isEmpty()) {
-            if (d->m_fileWatcher && d->m_fileWatcher->files().contains(fileName))
+            if (d->m_fileWatcher)
                 d->m_fileWatcher->removePath(fileName);
             d->m_watchedFiles.erase(state);
         }
