@@ -53,6 +53,8 @@ namespace {
 class TestDocumentFactory : public IDocumentFactory
 {
 public:
+    Id id() const override { return Id("Test.DocumentFactory"); }
+    QString displayName() const override { return QLatin1String("Test Documents"); }
     QStringList mimeTypes() const override
     {
         return QStringList(QLatin1String("application/octet-stream"));
