@@ -479,8 +479,8 @@ void MainWindow::showUnopenableFiles(const QStringList &reasons)
         return;
     // A screenful at most: thousands of names would make a box larger than any screen and
     // keep the window busy laying it out.
-    const int maxListed = 15;
-    const int maxLineLength = 200;
+    const int maxListed = 10;
+    const int maxLineLength = 100;
     QStringList lines;
     for (const QString &reason : reasons.mid(0, maxListed)) {
         lines.append(reason.size() <= maxLineLength
@@ -695,6 +695,8 @@ void MainWindow::saveAll()
 {
     DocumentManager::saveModifiedDocumentsSilently(DocumentManager::modifiedDocuments());
     emit m_coreInterface->saveSettingsRequested();
+    m_settingsWriteMonitor->check(
+        m_userSettings, m_settingsDatabase, SettingsWriteMonitor::WhileRunning);
 }
 
 void MainWindow::setFullScreen(bool on)

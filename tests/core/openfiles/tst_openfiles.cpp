@@ -482,9 +482,9 @@ void tst_OpenFiles::manyUnopenableNamesAreCounted()
     QVERIFY2(message.startsWith(QLatin1String("Cannot Open File|")), qPrintable(message.left(200)));
     const QStringList lines = message.split(QLatin1Char('\n'));
     QVERIFY2(lines.size() <= 20, qPrintable(QString::number(lines.size())));
-    QVERIFY2(lines.last().contains(QLatin1String("985 more")), qPrintable(lines.last()));
+    QVERIFY2(lines.last().contains(QLatin1String("990 more")), qPrintable(lines.last()));
     for (const QString &line : lines)
-        QVERIFY2(line.size() <= 250, qPrintable(line));
+        QVERIFY2(line.size() <= 120, qPrintable(line));
     QVERIFY(message.contains(QStringLiteral("gone-0-")));
     QVERIFY(!message.contains(QStringLiteral("gone-999-")));
 }

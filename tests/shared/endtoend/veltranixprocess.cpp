@@ -210,6 +210,11 @@ bool VeltranixProcess::isRunning() const
     return d->process && d->process->state() != QProcess::NotRunning;
 }
 
+qint64 VeltranixProcess::processId() const
+{
+    return isRunning() ? d->process->processId() : 0;
+}
+
 int VeltranixProcess::waitForExit(int timeoutMs)
 {
     if (!d->process) {

@@ -117,6 +117,8 @@ public:
     int run(const QStringList &arguments, int timeoutMs = 60000);
 
     bool isRunning() const;
+    // The program's process id while it runs (to send it a signal), else 0.
+    qint64 processId() const;
     // Waits for the program to end; the exit code, or -1 (crash, timeout: then killed).
     int waitForExit(int timeoutMs = 60000);
     void kill();
