@@ -104,12 +104,16 @@ void tst_SettingsCrash::killedWriterLosesNothing()
             QVERIFY2(start.at(3).toLongLong() < 2000,
                 qPrintable(QStringLiteral("round %1: start took %2 ms")
                                .arg(rounds).arg(start.at(3).constData())));
+            // Into the saving loop, then a random moment in it.
+            while (!writer.canReadLine() && started.elapsed() < 10000)
+                writer.waitForReadyRead(100);
         }
-        QThread::usleep(random.bounded(killDuringStart ? 30000 : 15000));
+        QThread::usleep(random.bounded(killDuringStart ? 30000 : 10000));
         ::kill(pid_t(writer.processId()), SIGKILL);
         QVERIFY(writer.waitForFinished(10000));
 
         const QList<QByteArray> lines = writer.readAllStandardOutput().split('\n');
+        // The "saved" line waited for above is still unread, so it is among these.
         QVERIFY2(!lines.contains("error"), qPrintable(writer.readAllStandardError()));
         // The last line may be cut by the kill; the one before it is whole.
         for (int i = lines.size() - 2; i >= 0; --i) {
