@@ -53,13 +53,14 @@ bool Application::watchTerminationSignals()
         return false;
     ::fcntl(s_signalFds[0], F_SETFL, ::fcntl(s_signalFds[0], F_GETFL) | O_NONBLOCK);
     m_signalNotifier = new QSocketNotifier(s_signalFds[1], QSocketNotifier::Read, this);
-    connect(m_signalNotifier, &QSocketNotifier::activated, this,
-        &Application::handleTerminationSignal);
+    connect(
+        m_signalNotifier, &QSocketNotifier::activated, this, &Application::handleTerminationSignal);
     struct sigaction action = {};
     action.sa_handler = vxTerminationSignalHandler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGHUP, &action, nullptr) == 0;
+    return ::sigaction(SIGTERM, &action, nullptr) == 0
+        && ::sigaction(SIGHUP, &action, nullptr) == 0;
 #else
     return false;
 #endif

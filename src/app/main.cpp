@@ -201,10 +201,11 @@ static int runApplication(Application &app, QSettings *userSettings, const Comma
         QObject *corePlugin = core->plugin();
         // The end of the session closes the IDE as File > Exit does, without questions.
         if (corePlugin->metaObject()->indexOfSlot("closeWithoutQuestions()") >= 0)
-            QObject::connect(&app, SIGNAL(terminationRequested()), corePlugin,
-                SLOT(closeWithoutQuestions()));
+            QObject::connect(
+                &app, SIGNAL(terminationRequested()), corePlugin, SLOT(closeWithoutQuestions()));
         else
-            QObject::connect(&app, &Application::terminationRequested, &app, &QCoreApplication::quit);
+            QObject::connect(
+                &app, &Application::terminationRequested, &app, &QCoreApplication::quit);
         if (corePlugin->metaObject()->indexOfSlot("fileOpenRequest(QString)") >= 0)
             QObject::connect(
                 &app, SIGNAL(fileOpenRequest(QString)), corePlugin, SLOT(fileOpenRequest(QString)));

@@ -66,7 +66,8 @@ bool RemoteCommandSender::send(
         if (!sendOne(options, part, timeoutMs)) {
             if (delivered > 0)
                 m_errorString = tr("Only %n of the files could be handed to the running instance: "
-                                   "%1", delivered)
+                                   "%1",
+                    delivered)
                                     .arg(m_errorString);
             return false;
         }

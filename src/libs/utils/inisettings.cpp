@@ -88,13 +88,27 @@ static void appendEscapedString(QByteArray &out, const QString &str)
             out += "\\0";
             escapeNextIfDigit = true;
             break;
-        case '\a': out += "\\a"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\v': out += "\\v"; break;
+        case '\a':
+            out += "\\a";
+            break;
+        case '\b':
+            out += "\\b";
+            break;
+        case '\f':
+            out += "\\f";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\v':
+            out += "\\v";
+            break;
         case '"':
         case '\\':
             out += '\\';
@@ -140,8 +154,11 @@ static QString variantToString(const QVariant &v)
         return v.toString();
     case QMetaType::QRect: {
         const QRect r = v.toRect();
-        return QStringLiteral("@Rect(%1 %2 %3 %4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(
-            r.height());
+        return QStringLiteral("@Rect(%1 %2 %3 %4)")
+            .arg(r.x())
+            .arg(r.y())
+            .arg(r.width())
+            .arg(r.height());
     }
     case QMetaType::QSize: {
         const QSize s = v.toSize();
@@ -203,19 +220,19 @@ QByteArray IniSettings::serialize(const QSettings::SettingsMap &map)
     }
 
     QByteArray out;
-    const auto writeSection = [&](const QByteArray &header,
-                                  const QList<QSettings::SettingsMap::const_iterator> &entries,
-                                  int prefixLength) {
-        if (!out.isEmpty())
-            out += eol;
-        out += '[' + header + ']' + eol;
-        for (const auto &it : entries) {
-            appendEscapedKey(out, it.key().mid(prefixLength));
-            out += '=';
-            appendValue(out, it.value());
-            out += eol;
-        }
-    };
+    const auto writeSection
+        = [&](const QByteArray &header,
+              const QList<QSettings::SettingsMap::const_iterator> &entries, int prefixLength) {
+              if (!out.isEmpty())
+                  out += eol;
+              out += '[' + header + ']' + eol;
+              for (const auto &it : entries) {
+                  appendEscapedKey(out, it.key().mid(prefixLength));
+                  out += '=';
+                  appendValue(out, it.value());
+                  out += eol;
+              }
+          };
     if (!general.isEmpty())
         writeSection("General", general, 0);
     for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
@@ -293,8 +310,8 @@ static bool unescapedStrings(const QByteArray &str, QString *single, QStringList
     int chopLimit = 0; // trailing blanks before this length are part of the value
     const auto chopTrailingBlanks = [&] {
         int n = current.size();
-        while (n > chopLimit && (current.at(n - 1) == QLatin1Char(' ')
-                                    || current.at(n - 1) == QLatin1Char('\t')))
+        while (n > chopLimit
+            && (current.at(n - 1) == QLatin1Char(' ') || current.at(n - 1) == QLatin1Char('\t')))
             --n;
         current.truncate(n);
     };
@@ -313,13 +330,27 @@ static bool unescapedStrings(const QByteArray &str, QString *single, QStringList
                 break;
             const char e = str.at(i++);
             switch (e) {
-            case 'a': current += QLatin1Char('\a'); break;
-            case 'b': current += QLatin1Char('\b'); break;
-            case 'f': current += QLatin1Char('\f'); break;
-            case 'n': current += QLatin1Char('\n'); break;
-            case 'r': current += QLatin1Char('\r'); break;
-            case 't': current += QLatin1Char('\t'); break;
-            case 'v': current += QLatin1Char('\v'); break;
+            case 'a':
+                current += QLatin1Char('\a');
+                break;
+            case 'b':
+                current += QLatin1Char('\b');
+                break;
+            case 'f':
+                current += QLatin1Char('\f');
+                break;
+            case 'n':
+                current += QLatin1Char('\n');
+                break;
+            case 'r':
+                current += QLatin1Char('\r');
+                break;
+            case 't':
+                current += QLatin1Char('\t');
+                break;
+            case 'v':
+                current += QLatin1Char('\v');
+                break;
             case '"':
             case '?':
             case '\'':
@@ -530,7 +561,8 @@ static bool writeIni(QIODevice &device, const QSettings::SettingsMap &map)
         if (!file->flush() || file->error() != QFileDevice::NoError)
             return fail(reason());
         if (file->size() != data.size())
-            return fail(tr("Only %1 of %2 bytes could be written.").arg(file->size()).arg(data.size()));
+            return fail(
+                tr("Only %1 of %2 bytes could be written.").arg(file->size()).arg(data.size()));
     }
     setWriteError(fileName, QString());
     return true;

@@ -483,16 +483,16 @@ void MainWindow::showUnopenableFiles(const QStringList &reasons)
     const int maxLineLength = 100;
     QStringList lines;
     for (const QString &reason : reasons.mid(0, maxListed)) {
-        lines.append(reason.size() <= maxLineLength
-                ? reason
-                : reason.left(maxLineLength / 2 - 1) + QChar(0x2026)
-                    + reason.right(maxLineLength / 2));
+        lines.append(reason.size() <= maxLineLength ? reason
+                                                    : reason.left(maxLineLength / 2 - 1)
+                    + QChar(0x2026) + reason.right(maxLineLength / 2));
     }
     QString text = reasons.size() == 1
         ? tr("Cannot open the file:\n%1").arg(lines.first())
         : tr("Cannot open these files:\n%1").arg(lines.join(QLatin1Char('\n')));
     if (reasons.size() > maxListed)
-        text += QLatin1Char('\n') + tr("... and %n more files.", nullptr, reasons.size() - maxListed);
+        text += QLatin1Char('\n')
+            + tr("... and %n more files.", nullptr, reasons.size() - maxListed);
     QMessageBox::critical(this, tr("Cannot Open File"), text);
 }
 
@@ -631,8 +631,8 @@ void MainWindow::readSettings()
         // the user picked another one since.
         m_overrideColor = Utils::StyleHelper::baseColor();
     } else {
-        Utils::StyleHelper::setBaseColor(storedColor(
-            m_userSettings->value(QLatin1String(colorKey)), QColor(Utils::StyleHelper::DefaultBaseColor)));
+        Utils::StyleHelper::setBaseColor(storedColor(m_userSettings->value(QLatin1String(colorKey)),
+            QColor(Utils::StyleHelper::DefaultBaseColor)));
     }
 
     if (!restoreGeometry(m_userSettings->value(QLatin1String(windowGeometryKey)).toByteArray()))

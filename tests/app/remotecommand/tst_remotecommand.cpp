@@ -147,7 +147,8 @@ void tst_RemoteCommand::oversizedCommandArrivesInParts()
     const QList<QStringList> parts = RemoteCommandSender::split(options, names);
     QCOMPARE(parts.size(), 2);
     for (const QStringList &part : parts)
-        QVERIFY(RemoteCommand::encode(options, part).size() <= int(RemoteCommand::maxFrameSize) + 4);
+        QVERIFY(
+            RemoteCommand::encode(options, part).size() <= int(RemoteCommand::maxFrameSize) + 4);
     QVERIFY(RemoteCommandSender::split({}, { QString(3 * 1024 * 1024, 'x') }).isEmpty());
 
     RemoteCommandReceiver receiver;

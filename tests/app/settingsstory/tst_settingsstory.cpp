@@ -81,8 +81,9 @@ void tst_SettingsStory::unsavableSettingsAreReportedOnce()
     QString text;
     for (const QJsonValue &label : labels)
         text += label.toObject().value("text").toString();
-    QVERIFY2(text.contains("Your settings cannot be saved to " + dir.filePath("Corlith/Veltranix.ini")
-                 + ": " + dir.filePath("Corlith") + " is not a directory."),
+    QVERIFY2(
+        text.contains("Your settings cannot be saved to " + dir.filePath("Corlith/Veltranix.ini")
+            + ": " + dir.filePath("Corlith") + " is not a directory."),
         qPrintable(text));
     QVERIFY2(app.click(box.ofClass("QPushButton").withText("OK")), qPrintable(app.errorString()));
     QTRY_VERIFY(!app.exists(box));
@@ -104,8 +105,9 @@ void tst_SettingsStory::manyUnopenableFilesGiveOneBoundedBox()
     QVERIFY2(app.start(), qPrintable(app.errorString()));
     QStringList names;
     for (int i = 0; i < 10000; ++i)
-        names << QDir(app.settingsPath()).filePath(QStringLiteral("missing-%1-").arg(i)
-            + QString(400, QLatin1Char('n')));
+        names << QDir(app.settingsPath())
+                     .filePath(
+                         QStringLiteral("missing-%1-").arg(i) + QString(400, QLatin1Char('n')));
 
     // The names take more room than a command line usually may (a quarter of the stack limit).
     struct rlimit stack;

@@ -230,7 +230,8 @@ void tst_UserSettings::fullDiskKeepsOldFile()
     QFile f(iniFile());
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), previous);
-    QVERIFY2(errors.count("Your settings cannot be saved to " + iniFile()) == 1, qPrintable(errors));
+    QVERIFY2(
+        errors.count("Your settings cannot be saved to " + iniFile()) == 1, qPrintable(errors));
     QVERIFY2(errors.contains(m_mountPoint.isEmpty() ? "File too large" : "No space left on device"),
         qPrintable(errors));
 }
@@ -249,8 +250,8 @@ void tst_UserSettings::unwritableSettingsReportedOnce()
     QString errors;
     QVERIFY2(terminate(ide, SIGTERM, &errors), qPrintable(errors));
     QCOMPARE(errors.count("Your settings cannot be saved"), 1);
-    QVERIFY2(errors.contains("Your settings cannot be saved to " + iniFile() + ": "
-                 + m_settingsDir + "/Corlith is not a directory."),
+    QVERIFY2(errors.contains("Your settings cannot be saved to " + iniFile() + ": " + m_settingsDir
+                 + "/Corlith is not a directory."),
         qPrintable(errors));
 }
 

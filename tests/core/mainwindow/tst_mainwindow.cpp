@@ -500,9 +500,8 @@ void tst_MainWindow::closeWithoutQuestions()
 
     QMessageBox pending(QMessageBox::Question, QLatin1String("Pending"), QLatin1String("?"),
         QMessageBox::Yes | QMessageBox::No, mw);
-    QTimer::singleShot(0, m_plugin, [this] {
-        QVERIFY(QMetaObject::invokeMethod(m_plugin, "closeWithoutQuestions"));
-    });
+    QTimer::singleShot(0, m_plugin,
+        [this] { QVERIFY(QMetaObject::invokeMethod(m_plugin, "closeWithoutQuestions")); });
     pending.exec(); // returns once the request cancelled it
 
     QTRY_VERIFY(!mw->isVisible());

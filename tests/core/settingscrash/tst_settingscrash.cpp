@@ -97,13 +97,18 @@ void tst_SettingsCrash::killedWriterLosesNothing()
                 qPrintable(QString::fromLatin1(start.join(' ')) + writer.readAllStandardError()));
             QVERIFY2(start.at(1).toLongLong() >= saved,
                 qPrintable(QStringLiteral("round %1: INI counter %2 < %3")
-                               .arg(rounds).arg(start.at(1).constData()).arg(saved)));
+                               .arg(rounds)
+                               .arg(start.at(1).constData())
+                               .arg(saved)));
             QVERIFY2(start.at(2).toLongLong() >= saved,
                 qPrintable(QStringLiteral("round %1: database counter %2 < %3")
-                               .arg(rounds).arg(start.at(2).constData()).arg(saved)));
+                               .arg(rounds)
+                               .arg(start.at(2).constData())
+                               .arg(saved)));
             QVERIFY2(start.at(3).toLongLong() < 2000,
                 qPrintable(QStringLiteral("round %1: start took %2 ms")
-                               .arg(rounds).arg(start.at(3).constData())));
+                               .arg(rounds)
+                               .arg(start.at(3).constData())));
             // Into the saving loop, then a random moment in it.
             while (!writer.canReadLine() && started.elapsed() < 10000)
                 writer.waitForReadyRead(100);
@@ -130,11 +135,11 @@ void tst_SettingsCrash::killedWriterLosesNothing()
         QVERIFY(ini.open(QIODevice::ReadOnly));
         const QByteArray data = ini.readAll();
         const QString defect = iniDefect(data);
-        QVERIFY2(defect.isEmpty(), qPrintable(QStringLiteral("round %1: %2").arg(rounds).arg(defect)));
+        QVERIFY2(
+            defect.isEmpty(), qPrintable(QStringLiteral("round %1: %2").arg(rounds).arg(defect)));
         const QSettings::SettingsMap map = Utils::IniSettings::parse(data);
         QVERIFY(map.value("Counter/n").toLongLong() >= saved);
-        QVERIFY(map.value("Padding/text").toString().startsWith(QString(6000, 'p'))
-            || saved == 0);
+        QVERIFY(map.value("Padding/text").toString().startsWith(QString(6000, 'p')) || saved == 0);
 
         const DatabaseState db = readDatabase(dbFile);
         QCOMPARE(db.integrity, QString("ok"));

@@ -92,7 +92,8 @@ void tst_SettingsWriteMonitor::failureIsReportedOncePerSession()
     QCOMPARE(boxes.first()->windowTitle(), QLatin1String("Settings Not Saved"));
     QCOMPARE(boxes.first()->windowModality(), Qt::NonModal);
     const QString text = boxes.first()->text();
-    QVERIFY2(text.contains(QLatin1String("Your settings cannot be saved to ")) && text.contains(namedFile),
+    QVERIFY2(text.contains(QLatin1String("Your settings cannot be saved to "))
+            && text.contains(namedFile),
         qPrintable(text));
     QVERIFY2(text.contains(settingsFail ? QLatin1String("is not a directory") : QLatin1String("")),
         qPrintable(text));
@@ -126,7 +127,9 @@ void tst_SettingsWriteMonitor::withoutQuestionsShowsNoBox()
     QMainWindow window;
     SettingsWriteMonitor monitor(&window);
     settings->setValue(QLatin1String("a"), 1);
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QLatin1String("^veltranix: Your settings cannot be saved to .*Veltranix.ini: .*is not a directory")));
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(QLatin1String(
+            "^veltranix: Your settings cannot be saved to .*Veltranix.ini: .*is not a directory")));
     monitor.check(settings.get(), nullptr, SettingsWriteMonitor::WithoutQuestions);
     QVERIFY(monitor.hasReported());
     QVERIFY(shownBoxes().isEmpty());

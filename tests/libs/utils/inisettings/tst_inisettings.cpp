@@ -58,17 +58,21 @@ void tst_IniSettings::readsAndWritesWhatQtIniDoes_data()
     QTest::newRow("top level") << "OverrideLanguage" << QVariant("de_DE");
     QTest::newRow("group named General") << "General/OverrideLanguage" << QVariant("fr_FR");
     QTest::newRow("deep key") << "a/b/c/d" << QVariant("deep");
-    QTest::newRow("key with blanks and umlauts") << "Grüne Gruppe/ein Schlüssel"
-                                                 << QVariant("x");
+    QTest::newRow("key with blanks and umlauts") << "Grüne Gruppe/ein Schlüssel" << QVariant("x");
     QTest::newRow("key beyond Latin-1") << "Ключ/名前" << QVariant("y");
     QTest::newRow("outer blanks") << "k/blanks" << QVariant("  padded  ");
     QTest::newRow("separators") << "k/sep" << QVariant("a, b; c = d");
     QTest::newRow("quotes and backslashes") << "k/quote" << QVariant("say \"hi\" C:\\dir\\");
     QTest::newRow("at sign") << "k/at" << QVariant("@ByteArray(not bytes)");
     QTest::newRow("non-ASCII") << "k/unicode" << QVariant(QString::fromUtf8("é 中文 ✓"));
-    QTest::newRow("control then hex digit") << "k/ctl" << QVariant(QString("\x01" "abc\t\n9"));
+    QTest::newRow("control then hex digit") << "k/ctl"
+                                            << QVariant(QString("\x01"
+                                                                "abc\t\n9"));
     QTest::newRow("empty string") << "k/empty" << QVariant(QString(""));
-    QTest::newRow("bytes") << "k/bytes" << QVariant(QByteArray("\0\x01\xff" "a=b,c\"\\", 10));
+    QTest::newRow("bytes") << "k/bytes"
+                           << QVariant(QByteArray("\0\x01\xff"
+                                                  "a=b,c\"\\",
+                                  10));
     QTest::newRow("colour") << "MainWindow/Color" << QVariant(QColor(0x12, 0x34, 0x56));
     QTest::newRow("size") << "k/size" << QVariant(QSize(1008, 700));
     QTest::newRow("rect") << "k/rect" << QVariant(QRect(-1, 2, 30, 40));
@@ -143,7 +147,8 @@ void tst_IniSettings::handEditedFileReadsAsQtIniDoes()
     qtKeys.sort();
     QVERIFY2(own.keys() == qtKeys, qPrintable(own.keys().join("|") + " <> " + qtKeys.join("|")));
     for (const QString &key : qAsConst(qtKeys))
-        QVERIFY2(own.value(key) == qt.value(key), qPrintable(key + ": " + qt.value(key).toString()));
+        QVERIFY2(
+            own.value(key) == qt.value(key), qPrintable(key + ": " + qt.value(key).toString()));
 }
 
 // A save that cannot be completed (here the file size limit, which binds root as well) keeps
