@@ -24,6 +24,7 @@ class tst_SettingsStory : public QObject
 private slots:
     void endOfSessionSavesWhatTheUserChanged();
     void unsavableSettingsAreReportedOnce();
+    void unsavableSettingsAreShownBeforeTheExit();
     void manyUnopenableFilesGiveOneBoundedBox();
 };
 
@@ -94,6 +95,23 @@ void tst_SettingsStory::unsavableSettingsAreReportedOnce()
     QVERIFY2(app.triggerMenu("File/Exit"), qPrintable(app.errorString()));
     const int exitCode = app.waitForExit(20000);
     QVERIFY2(exitCode == 0, qPrintable(app.standardError().right(3000)));
+    QCOMPARE(app.standardError().count("Your settings cannot be saved"), 1);
+}
+
+// Leaving before any save was tried: the box comes at the exit, and the IDE waits for it.
+void tst_SettingsStory::unsavableSettingsAreShownBeforeTheExit()
+{
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath("Corlith"), "not a folder"));
+    VeltranixProcess app(dir.path());
+    QVERIFY2(app.start(), qPrintable(app.errorString()));
+    QVERIFY2(app.triggerMenu("File/Exit"), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("Settings Not Saved"), qPrintable(app.errorString()));
+    QVERIFY2(app.modalDialog().value("text").toString().contains("is not a directory."),
+        qPrintable(app.modalDialog().value("text").toString()));
+    QVERIFY(app.isRunning());
+    QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
+    QCOMPARE(app.waitForExit(20000), 0);
     QCOMPARE(app.standardError().count("Your settings cannot be saved"), 1);
 }
 
