@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -40,6 +41,7 @@ private slots:
     void invalidColourFallsBack_data();
     void invalidColourFallsBack();
     void oversizedRemoteCommandReachesRunningInstance();
+    void undeliverableFilesStartNoSecondIde();
     void damagedDatabaseValuesFallBack_data();
     void damagedDatabaseValuesFallBack();
 
@@ -368,6 +370,24 @@ void tst_UserSettings::oversizedRemoteCommandReachesRunningInstance()
     QVERIFY2(terminate(first, SIGTERM, &errors, 60000), qPrintable(errors.left(2000)));
     QCOMPARE(first->exitCode(), 0);
     QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
+}
+
+// An instance that takes the connection but never confirms (hung, or busy for longer than the
+// sender waits): the second veltranix says so and ends instead of starting a second IDE on the
+// same settings.
+void tst_UserSettings::undeliverableFilesStartNoSecondIde()
+{
+    QLocalServer hung;
+    QVERIFY(hung.listen(RemoteCommand::serverName(iniFile())));
+    QProcess *second = start({ m_root->filePath("notes.txt") });
+    QVERIFY(second->waitForFinished(20000));
+    const QString errors = QString::fromLocal8Bit(second->readAllStandardError());
+    QCOMPARE(second->exitCode(), 1);
+    QVERIFY2(errors.contains("veltranix: the files could not be handed to the instance that is "
+                             "already running with these settings: The running instance did not "
+                             "answer"),
+        qPrintable(errors));
+    QVERIFY(!QFile::exists(iniFile()));
 }
 
 static bool writeDatabase(const QString &fileName, const QMap<QString, QVariant> &values)
