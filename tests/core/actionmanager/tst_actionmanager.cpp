@@ -475,6 +475,11 @@ void tst_ActionManager::containersById()
     QVERIFY(!ActionManager::actionContainer("Test.Menu"));
     QCOMPARE(ActionManager::actionContainer("Test.MenuBar"), bar);
     delete bar->menuBar(); // the main window would own it
+
+    // Ids are UTF-8: the menu's object name reads as the id does.
+    ActionContainer *umlaut = ActionManager::createMenu(Id(u8"T.Men\u00fc"));
+    QCOMPARE(umlaut->menu()->objectName(), QString(QLatin1String("T.Men")) + QChar(0xfc));
+    delete umlaut;
 }
 
 QTEST_MAIN(tst_ActionManager)

@@ -69,7 +69,7 @@ ActionContainer *ActionManager::createMenu(Id id)
         return c;
 
     auto m = new QMenu(d->mainWindow());
-    m->setObjectName(QLatin1String(id.name()));
+    m->setObjectName(id.toString());
 
     auto mc = new MenuActionContainer(id);
     mc->setMenu(m);
