@@ -95,8 +95,13 @@ static void setUpPluginManager(QSettings *userSettings)
         QDir::cleanPath(appDir + QLatin1String("/../share/veltranix/") + QLatin1String(orgName)
             + QLatin1Char('/') + QLatin1String(appName) + QLatin1String(".ini")),
         QSettings::IniFormat));
-    PluginManager::setPluginPaths(
-        QStringList(QDir::cleanPath(appDir + QLatin1String("/../lib/veltranix/plugins"))));
+    QStringList pluginPaths(QDir::cleanPath(appDir + QLatin1String("/../lib/veltranix/plugins")));
+    // More plugin directories, separated like PATH; the end-to-end tests load their driver
+    // plugin from one. Unset in normal use.
+    const QString extraPluginPaths = qEnvironmentVariable("VX_EXTRA_PLUGIN_PATHS");
+    if (!extraPluginPaths.isEmpty())
+        pluginPaths << extraPluginPaths.split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    PluginManager::setPluginPaths(pluginPaths);
 }
 
 static void setUpApplication(QCoreApplication &app, const CommandLine &cmdLine)
