@@ -3,6 +3,7 @@
 
 #include <core/editormanager/ieditor.h>
 #include <core/scriptmanager/scriptmanager_p.h>
+#include <coretestdoubles.h>
 #include <modaldialoganswerer.h>
 
 #include <QComboBox>
@@ -20,17 +21,6 @@
 
 using namespace Core;
 using Core::Internal::ScriptManagerPrivate;
-
-namespace {
-
-class TestEditor : public IEditor
-{
-public:
-    bool openFile(QString *, const QString &, const QString &) override { return true; }
-    IDocument *document() override { return nullptr; }
-};
-
-} // namespace
 
 class tst_ScriptManager : public QObject
 {
@@ -273,8 +263,8 @@ void tst_ScriptManager::objectConversions()
 void tst_ScriptManager::editorListConversion()
 {
     QScriptEngine *engine = m_manager->engine().data();
-    TestEditor first;
-    TestEditor second;
+    TestKit::TestEditorBase first;
+    TestKit::TestEditorBase second;
 
     const QScriptValue array = engine->toScriptValue(QList<IEditor *>() << &first << &second);
     QVERIFY(array.isArray());
