@@ -335,15 +335,16 @@ IContext *MainWindow::currentContextObject() const
 
 void MainWindow::addContextObject(IContext *context)
 {
-    if (!context)
+    // Nothing is tracked any more once the window is being destroyed.
+    if (!context || !m_contextGuard)
         return;
     QWidget *widget = context->widget();
     if (m_contextWidgets.contains(widget))
         return;
     m_contextWidgets.insert(widget, context);
     // A destroyed widget must never resolve to a context, and its address may be reused; nor
-    // may an object that went away without unregistering.
-    // Both connections go to the guard, which the destructor deletes first.
+    // may an object that went away without unregistering. Both connections go to the guard,
+    // which the destructor deletes first.
     if (widget) {
         connect(widget, &QObject::destroyed, m_contextGuard,
             [this](QObject *w) { contextWidgetDestroyed(w); });
@@ -355,7 +356,7 @@ void MainWindow::addContextObject(IContext *context)
 
 void MainWindow::removeContextObject(IContext *context)
 {
-    if (!context)
+    if (!context || !m_contextGuard)
         return;
     disconnect(context, &QObject::destroyed, m_contextGuard, nullptr);
     // The entry of the object's widget goes whichever object it holds, and so does every entry
