@@ -64,7 +64,8 @@ static void printVersion(QTextStream &out)
     }
 }
 
-static void installTranslators(QCoreApplication &app, const QString &locale, const QString &resourcePath)
+static void installTranslators(
+    QCoreApplication &app, const QString &locale, const QString &resourcePath)
 {
     if (locale.startsWith(QLatin1String("C")) || locale.startsWith(QLatin1String("en")))
         return;

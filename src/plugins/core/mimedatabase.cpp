@@ -448,9 +448,9 @@ void MimeDatabasePrivate::collectNameHits(const QString &fileName, Hits *hits) c
                 continue;
             const QStringView name
                 = g.glob.caseSensitivity() == Qt::CaseSensitive ? QStringView(fileName) : lower;
-            if (hint.literalEnds ? !name.endsWith(QStringView(hint.literal))
-                                 : !hint.literal.isEmpty()
-                        && name.indexOf(QStringView(hint.literal)) < 0) {
+            if (hint.literalEnds
+                    ? !name.endsWith(QStringView(hint.literal))
+                    : !hint.literal.isEmpty() && name.indexOf(QStringView(hint.literal)) < 0) {
                 continue;
             }
         }
@@ -502,9 +502,9 @@ int MimeDatabasePrivate::bestByName(
                 return a.entry < b.entry;
             return a.globIndex < b.globIndex;
         });
-        hits.resize(int(std::unique(hits.begin(), hits.end(),
-                            [](const Hit &a, const Hit &b) { return a.entry == b.entry; })
-            - hits.begin()));
+        hits.resize(int(std::unique(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) {
+            return a.entry == b.entry;
+        }) - hits.begin()));
     }
 
     // A type whose sub-class matches the name too gives way to it, whatever the weights: the

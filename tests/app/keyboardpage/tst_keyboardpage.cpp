@@ -72,8 +72,9 @@ void tst_KeyboardPage::modeLabelsAndRecordedKeys()
     const WidgetLocator targetEdit = WidgetLocator::modalDialog().named("targetEdit");
     QVERIFY2(app.setFocus(targetEdit), qPrintable(app.errorString()));
     // The clear button at the right end of the edit (the one shown) starts a new sequence.
-    QVERIFY2(app.click(WidgetLocator::modalDialog().ofClass("QAbstractButton").named("rightButton")),
-        qPrintable(app.errorString()));
+    const WidgetLocator clearButton
+        = WidgetLocator::modalDialog().ofClass("QAbstractButton").named("rightButton");
+    QVERIFY2(app.click(clearButton), qPrintable(app.errorString()));
     QTRY_COMPARE(rowOf(app, "Veltranix", "Mode.Edit").value(2), QString());
     QVERIFY2(app.setFocus(targetEdit), qPrintable(app.errorString()));
     QVERIFY2(app.pressKeys("Ctrl+Shift+Alt+F12"), qPrintable(app.errorString()));

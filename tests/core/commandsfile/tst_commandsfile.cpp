@@ -182,9 +182,9 @@ void tst_CommandsFile::readsTolerantly_data()
     QTest::newRow("no declaration, other document type") << QByteArray(
         "<!DOCTYPE Other><mapping><shortcut id=\"A.One\"><key value=\"F2\"/>"
         "</shortcut></mapping>") << keys({ "A.One=F2" }) << false;
-    QTest::newRow("other root element") << QByteArray(
-        "<keymap><shortcut id=\"A.One\"><key value=\"F2\"/></shortcut></keymap>")
-                                        << keys({ "A.One=F2" }) << false;
+    QTest::newRow("other root element")
+        << QByteArray("<keymap><shortcut id=\"A.One\"><key value=\"F2\"/></shortcut></keymap>")
+        << keys({ "A.One=F2" }) << false;
     QTest::newRow("shortcut as the root")
         << QByteArray("<shortcut id=\"A.One\"><key value=\"F2\"/></shortcut>")
         << keys({ "A.One=F2" }) << false;

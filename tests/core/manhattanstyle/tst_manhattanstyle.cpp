@@ -947,8 +947,8 @@ void tst_ManhattanStyle::comboBoxArrows_data()
                              << QList<int>({ QStyle::PE_IndicatorArrowDown });
     // The pop-up that covers the box.
     QTest::newRow("macOS") << int(Utils::HostOsInfo::HostOsMac)
-                           << QList<int>({ QStyle::PE_IndicatorArrowUp,
-                                  QStyle::PE_IndicatorArrowDown });
+                           << QList<int>(
+                                  { QStyle::PE_IndicatorArrowUp, QStyle::PE_IndicatorArrowDown });
 }
 
 // A combo box on a panel over the Fusion base, which gives the pop-up hint on every host.

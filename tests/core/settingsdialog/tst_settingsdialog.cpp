@@ -84,8 +84,8 @@ public:
             return pages;
         }
         for (const QString &id : m_pageIds) {
-            auto *page = new FakePage(category(), id, displayCategory(), id, QString(),
-                const_cast<FakeProvider *>(this));
+            auto *page = new FakePage(
+                category(), id, displayCategory(), id, QString(), const_cast<FakeProvider *>(this));
             m_handedOut.append(page);
             pages.append(page);
         }

@@ -579,7 +579,8 @@ void tst_MimeDatabase::nameLookupSpeed()
         else if (i % 10 == 2)
             names.append(QStringLiteral("README.%1").arg(i));
         else
-            names.append(QStringLiteral("File%1.").arg(i) + suffixes.at((i * 7919) % suffixes.size()));
+            names.append(
+                QStringLiteral("File%1.").arg(i) + suffixes.at((i * 7919) % suffixes.size()));
     }
     db.findByName(names.first()); // builds the index
 
