@@ -351,8 +351,9 @@ void DocumentManager::notifyFilesChangedInternally(const QStringList &files)
 
 void DocumentManager::documentDestroyed(QObject *object)
 {
-    // Only the address is left of a document that is being destroyed.
-    auto document = static_cast<IDocument *>(object);
+    // Only the address is left of a document that is being destroyed: no cast that looks at
+    // its type (QObject is its first base, so the addresses agree).
+    auto document = reinterpret_cast<IDocument *>(object);
     d->m_documentsWithoutWatch.removeOne(document);
     unwatchDocumentFiles(document);
     if (d->m_blockedDocument == document)

@@ -86,6 +86,7 @@ MainWindow::MainWindow()
 {
     const QString settingsPath = m_userSettings ? QFileInfo(m_userSettings->fileName()).path()
                                                 : QString();
+    m_contextGuard = new QObject;
     m_settingsDatabase = new SettingsDatabase(settingsPath, QLatin1String("Veltranix"), this);
     m_actionManager = new ActionManager(this);
     m_progressManager = new ProgressManagerPrivate;
@@ -162,6 +163,14 @@ MainWindow::MainWindow()
 
 MainWindow::~MainWindow()
 {
+    // Widgets still registered when the window goes (a mode left in the pool, say) are deleted
+    // by the QWidget base, after the members below: they must not call back into this object.
+    disconnect(qApp, &QApplication::focusChanged, this, &MainWindow::updateFocusWidget);
+    delete m_contextGuard;
+    m_contextGuard = nullptr;
+    m_contextWidgets.clear();
+    m_currentContextObject = nullptr;
+
     // Only what init() put into the pool comes out of it again.
     const QList<QObject *> pooled = Modulix::PluginManager::allObjects();
     auto unpool = [&pooled](QObject *obj) {
@@ -334,27 +343,36 @@ IContext *MainWindow::currentContextObject() const
 
 void MainWindow::addContextObject(IContext *context)
 {
-    if (!context)
+    // Nothing is tracked any more once the window is being destroyed.
+    if (!context || !m_contextGuard)
         return;
     QWidget *widget = context->widget();
     if (m_contextWidgets.contains(widget))
         return;
     m_contextWidgets.insert(widget, context);
     // A destroyed widget must never resolve to a context, and its address may be reused; nor
-    // may an object that went away without unregistering.
-    if (widget)
-        connect(widget, &QObject::destroyed, this, &MainWindow::contextWidgetDestroyed);
-    connect(context, &QObject::destroyed, this, &MainWindow::contextObjectDestroyed,
-            Qt::UniqueConnection);
+    // may an object that went away without unregistering. Both connections go to the guard,
+    // which the destructor deletes first.
+    if (widget) {
+        connect(widget, &QObject::destroyed, m_contextGuard,
+            [this](QObject *w) { contextWidgetDestroyed(w); });
+    }
+    disconnect(context, &QObject::destroyed, m_contextGuard, nullptr);
+    connect(context, &QObject::destroyed, m_contextGuard,
+        [this](QObject *c) { contextObjectDestroyed(c); });
 }
 
 void MainWindow::removeContextObject(IContext *context)
 {
-    if (!context)
+    if (!context || !m_contextGuard)
         return;
-    disconnect(context, &QObject::destroyed, this, &MainWindow::contextObjectDestroyed);
-    // Drop only entries that hold this object: another object registered first for the same
-    // widget stays, and an object whose widget changed since registration still goes.
+    disconnect(context, &QObject::destroyed, m_contextGuard, nullptr);
+    // The entry of the object's widget goes whichever object it holds, and so does every entry
+    // of this object (its widget may have changed since it was registered).
+    if (QWidget *widget = context->widget()) {
+        if (m_contextWidgets.remove(widget) > 0)
+            disconnect(widget, &QObject::destroyed, m_contextGuard, nullptr);
+    }
     removeContextEntries(context);
     if (m_currentContextObject == context)
         setCurrentContextObject(nullptr);
@@ -368,7 +386,7 @@ void MainWindow::removeContextEntries(const void *context)
             continue;
         }
         if (QWidget *widget = it.key())
-            disconnect(widget, &QObject::destroyed, this, &MainWindow::contextWidgetDestroyed);
+            disconnect(widget, &QObject::destroyed, m_contextGuard, nullptr);
         it = m_contextWidgets.erase(it);
     }
 }

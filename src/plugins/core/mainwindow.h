@@ -175,6 +175,8 @@ private:
 
     IContext *m_currentContextObject = nullptr;
     QHash<QWidget *, IContext *> m_contextWidgets;
+    // Receives the destruction of registered widgets and objects; deleted first on destruction.
+    QObject *m_contextGuard = nullptr;
 
     GeneralSettings *m_generalSettingsPage = nullptr;
     ShortcutSettings *m_shortcutSettingsPage = nullptr;

@@ -62,7 +62,7 @@ private slots:
     void additionalContexts_data();
     void additionalContexts();
     void removingCurrentObject();
-    void firstRegistrationWins();
+    void twoObjectsOnOneWidget();
     void objectWithoutWidgetIsNeverFound();
     void destroyedWidgetNeverResolves();
     void destroyedObjectNeverResolves();
@@ -308,7 +308,7 @@ void tst_ContextTracking::removingCurrentObject()
     QCOMPARE(ICore::currentContextObject(), static_cast<IContext *>(nullptr));
 }
 
-void tst_ContextTracking::firstRegistrationWins()
+void tst_ContextTracking::twoObjectsOnOneWidget()
 {
     auto shared = new QLineEdit(m_area);
     auto other = new QLineEdit(m_area);
@@ -319,11 +319,13 @@ void tst_ContextTracking::firstRegistrationWins()
     focus(shared);
     QCOMPARE(ICore::currentContextObject(), first);
 
-    // The second was never registered: removing it leaves the first in place.
+    // Removing the second takes the widget's entry with it, whichever object it holds.
     ICore::removeContextObject(second);
     focus(other);
     focus(shared);
-    QCOMPARE(ICore::currentContextObject(), first);
+    QCOMPARE(ICore::currentContextObject(), static_cast<IContext *>(nullptr));
+    QVERIFY(!ActionManager::hasContext(uid("Test.First")));
+    QVERIFY(!ActionManager::hasContext(uid("Test.Second")));
 }
 
 void tst_ContextTracking::objectWithoutWidgetIsNeverFound()

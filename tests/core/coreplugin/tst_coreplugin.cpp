@@ -111,6 +111,7 @@ private slots:
     void remoteCommandOpensFiles();
     void stopOnFirstFailure();
     void loadAndShutdownThroughPluginManager();
+    void modeLeftInPoolAtShutdown();
 
 private:
     void *openCoreLibrary();
@@ -318,8 +319,14 @@ void tst_CorePlugin::designModeJoinsOnlyWhenRequired()
 
     QVERIFY(plugin->initializeLater());
     QVERIFY(HelpManager::instance()->isSetUp());
-    if (requiredLater)
-        plugin->designMode()->setDesignModeIsRequired();
+    // The plugin lends the widget; it stays the plugin's to delete.
+    QPointer<QWidget> designWidget;
+    if (requiredLater) {
+        designWidget = new QWidget;
+        plugin->designMode()->registerDesignWidget(
+            designWidget, QStringList(QLatin1String("text/plain")), Context("Test.Form"));
+        QVERIFY(plugin->designMode()->designModeIsRequired());
+    }
 
     plugin->prepareShutdown();
     s_poolWarnings.clear();
@@ -328,6 +335,11 @@ void tst_CorePlugin::designModeJoinsOnlyWhenRequired()
     qInstallMessageHandler(s_previousHandler);
     QVERIFY2(s_poolWarnings.isEmpty(), qPrintable(s_poolWarnings.join(QLatin1Char('\n'))));
     QVERIFY(Modulix::PluginManager::allObjects().isEmpty());
+    if (requiredLater) {
+        QVERIFY2(!designWidget.isNull(), "the design mode deleted a widget it was lent");
+        QVERIFY(!designWidget->parent());
+        delete designWidget.data();
+    }
 }
 
 void tst_CorePlugin::fileOpenRequestIsARemoteCommand()
@@ -397,6 +409,23 @@ void tst_CorePlugin::loadAndShutdownThroughPluginManager()
     QVERIFY(ICore::mainWindow()->close());
     Modulix::PluginManager::shutdown();
     QVERIFY(!ICore::instance());
+}
+
+// A plugin that forgets to take its mode out of the pool: the window deletes the mode's page
+// with its other children, after its own members are gone, and must not hear of it.
+void tst_CorePlugin::modeLeftInPoolAtShutdown()
+{
+    auto *plugin = new CorePlugin;
+    QVERIFY(startPlugin(plugin));
+    TestKit::TestMode mode;
+    Modulix::PluginManager::addObject(&mode);
+    QPointer<QWidget> page = mode.widget();
+    QVERIFY(page->window() == ICore::mainWindow());
+
+    plugin->prepareShutdown();
+    delete plugin;
+    QVERIFY(page.isNull());
+    Modulix::PluginManager::removeObject(&mode);
 }
 
 QTEST_MAIN(tst_CorePlugin)

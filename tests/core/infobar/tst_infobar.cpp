@@ -94,6 +94,7 @@ private slots:
     void slotNamesAreCopied();
     void closedRowIsDeletedAfterTheClick();
     void settingTheSameInfoBarRebuildsNothing();
+    void destroyedInfoBarLeavesRowsUntilNextUpdate_data();
     void destroyedInfoBarLeavesRowsUntilNextUpdate();
     void rowsDeletedByOthersAreForgotten();
 };
@@ -309,8 +310,16 @@ void tst_InfoBar::settingTheSameInfoBarRebuildsNothing()
     QVERIFY(view.rows().isEmpty());
 }
 
+void tst_InfoBar::destroyedInfoBarLeavesRowsUntilNextUpdate_data()
+{
+    QTest::addColumn<bool>("another"); // false: the display is pointed at no info bar
+    QTest::newRow("another info bar") << true;
+    QTest::newRow("no info bar") << false;
+}
+
 void tst_InfoBar::destroyedInfoBarLeavesRowsUntilNextUpdate()
 {
+    QFETCH(bool, another);
     View view;
     auto bar = std::make_unique<InfoBar>();
     bar->addInfo(InfoBarEntry(QStringLiteral("a"), QStringLiteral("stale")));
@@ -325,8 +334,8 @@ void tst_InfoBar::destroyedInfoBarLeavesRowsUntilNextUpdate()
 
     InfoBar other;
     other.addInfo(InfoBarEntry(QStringLiteral("b"), QStringLiteral("fresh")));
-    view.display.setInfoBar(&other);
-    QCOMPARE(view.rowTexts(), QStringList(QStringLiteral("fresh")));
+    view.display.setInfoBar(another ? &other : nullptr);
+    QCOMPARE(view.rowTexts(), another ? QStringList(QStringLiteral("fresh")) : QStringList());
 }
 
 void tst_InfoBar::rowsDeletedByOthersAreForgotten()

@@ -71,7 +71,7 @@ ActionContainer *ActionManager::createMenu(Id id)
         return c;
 
     auto m = new QMenu(d->mainWindow());
-    m->setObjectName(QLatin1String(id.name()));
+    m->setObjectName(id.toString());
 
     auto mc = new MenuActionContainer(id);
     mc->setMenu(m);
