@@ -1,7 +1,6 @@
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
 #include <core/context.h>
-#include <core/coreconstants.h>
 #include <core/fancytabwidget.h>
 #include <core/id.h>
 #include <core/imode.h>
@@ -103,7 +102,7 @@ void tst_ModeManager::init()
     m_modeStack = new FancyTabWidget(m_mainWindow.get());
     m_modeManager.reset(new ModeManager(m_mainWindow.get(), m_modeStack));
     m_log.clear();
-    m_additional = Context(Constants::C_GLOBAL);
+    m_additional = Context("Global Context");
     ModeManager::setContextHandlers(
         [this](IContext *c) { m_log << "add " + static_cast<IMode *>(c)->displayName(); },
         [this](IContext *c) { m_log << "remove " + static_cast<IMode *>(c)->displayName(); },
@@ -303,7 +302,7 @@ void tst_ModeManager::switchSignalsAndContext()
             "changed Design from Edit", "about Design", "changed Design from Design" }));
     // The previous mode's context was replaced, the global one kept last.
     Context expected(qPrintable(QString("Context.Design")));
-    expected.add(Constants::C_GLOBAL);
+    expected.add("Global Context");
     QCOMPARE(m_additional, expected);
     QCOMPARE(m_modeStack->modesStack()->currentWidget(), design->widget());
 }
