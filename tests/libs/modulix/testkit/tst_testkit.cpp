@@ -1,5 +1,6 @@
 #include <modaldialoganswerer.h>
 #include <temporarysettings.h>
+#include <unprivilegedrun.h>
 
 #include <modulix/pluginmanager.h>
 
@@ -8,6 +9,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QtTest>
 
@@ -28,6 +30,7 @@ private slots:
     void timesOutWithoutDialog();
     void warningWatcherFailsTheTestItWatches_data();
     void warningWatcherFailsTheTestItWatches();
+    void runsWithoutRootWhenAsked();
 };
 
 void tst_TestKit::temporarySettingsCreatesAndRemovesManager()
@@ -175,6 +178,19 @@ void tst_TestKit::warningWatcherFailsTheTestItWatches()
         QVERIFY2(out.contains("FAIL!  : WarningWatcherProbe::" + function + "() " + outcome),
             qPrintable(out));
     }
+}
+
+// As root the function runs again as another user, for whom a read-only file is read-only.
+void tst_TestKit::runsWithoutRootWhenAsked()
+{
+    VX_RUN_WITHOUT_ROOT();
+    QVERIFY(!TestKit::isRoot());
+    QTemporaryDir dir;
+    QFile file(dir.filePath("readonly.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner));
+    QVERIFY(!file.open(QIODevice::WriteOnly));
 }
 
 QTEST_MAIN(tst_TestKit)
