@@ -395,6 +395,20 @@ QJsonArray VeltranixProcess::itemTexts(const WidgetLocator &view)
     return request(QStringLiteral("itemTexts"), withLocator(view)).toArray();
 }
 
+bool VeltranixProcess::selectTab(const WidgetLocator &tabs, const QString &text)
+{
+    QJsonObject args = withLocator(tabs);
+    args.insert(QLatin1String("text"), text);
+    return !request(QStringLiteral("selectTab"), args).isUndefined();
+}
+
+bool VeltranixProcess::resizeWindow(const WidgetLocator &locator, const QSize &size)
+{
+    QJsonObject args = withLocator(locator);
+    args.insert(QLatin1String("size"), QJsonArray { size.width(), size.height() });
+    return !request(QStringLiteral("resize"), args).isUndefined();
+}
+
 QString VeltranixProcess::currentMode()
 {
     return request(QStringLiteral("currentMode")).toString();

@@ -1,0 +1,119 @@
+// The real program, closed and started again on the same settings: what the user set up in one
+// run is there in the next.
+
+#include <veltranixprocess.h>
+
+#include <QColor>
+#include <QtTest>
+
+using TestKit::VeltranixProcess;
+using TestKit::WidgetLocator;
+
+class tst_Restart : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void windowComesBackAsItWasLeft();
+    void colourGivenOnTheCommandLineIsNotStored();
+    void keyBindingChangedOnTheKeyboardPageSurvives();
+};
+
+static QString check(VeltranixProcess &app)
+{
+    return app.errorString();
+}
+
+void tst_Restart::windowComesBackAsItWasLeft()
+{
+    VeltranixProcess first;
+    QVERIFY2(first.start(), qPrintable(check(first)));
+    QCOMPARE(first.windowTitle(), QString("Veltranix"));
+    QCOMPARE(first.windowSize(), QSize(1008, 700));
+    QVERIFY2(first.loggedWarnings().isEmpty(), qPrintable(first.loggedWarnings().join('\n')));
+    QVERIFY2(
+        first.resizeWindow(WidgetLocator::mainWindow(), QSize(900, 640)), qPrintable(check(first)));
+    QTRY_COMPARE(first.windowSize(), QSize(900, 640));
+    QVERIFY2(first.triggerMenu("File/Exit"), qPrintable(check(first)));
+    QCOMPARE(first.waitForExit(), 0);
+
+    QCOMPARE(first.settingsValue("MainWindow/Color").value<QColor>(), QColor(0x66, 0x66, 0x66));
+    QVERIFY(!first.settingsValue("MainWindow/WindowGeometry").toByteArray().isEmpty());
+    QVERIFY(!first.settingsValue("MainWindow/WindowState").toByteArray().isEmpty());
+
+    VeltranixProcess second(first.settingsPath());
+    QVERIFY2(second.start(), qPrintable(check(second)));
+    QCOMPARE(second.windowTitle(), QString("Veltranix"));
+    QCOMPARE(second.windowSize(), QSize(900, 640));
+    QVERIFY(second.closeMainWindow());
+    QCOMPARE(second.waitForExit(), 0);
+}
+
+void tst_Restart::colourGivenOnTheCommandLineIsNotStored()
+{
+    VeltranixProcess first;
+    QVERIFY2(first.start({ "-color", "#ff0000" }), qPrintable(check(first)));
+    QVERIFY(first.pressKeys("Ctrl+Q"));
+    QCOMPARE(first.waitForExit(), 0);
+    QVERIFY(first.settingsValue("MainWindow/WindowGeometry").isValid());
+    QVERIFY(!first.settingsValue("MainWindow/Color").isValid());
+
+    // Without the option the default colour is in force, and is stored.
+    VeltranixProcess second(first.settingsPath());
+    QVERIFY2(second.start(), qPrintable(check(second)));
+    QVERIFY(second.pressKeys("Ctrl+Q"));
+    QCOMPARE(second.waitForExit(), 0);
+    QCOMPARE(second.settingsValue("MainWindow/Color").value<QColor>(), QColor(0x66, 0x66, 0x66));
+}
+
+void tst_Restart::keyBindingChangedOnTheKeyboardPageSurvives()
+{
+    VeltranixProcess first;
+    QVERIFY2(first.start(), qPrintable(check(first)));
+    QCOMPARE(first.command("Veltranix.Exit").value("keySequence").toString(), QString("Ctrl+Q"));
+
+    QVERIFY2(first.triggerMenu("Tools/Options..."), qPrintable(check(first)));
+    QVERIFY2(first.waitForModalDialog("Options"), qPrintable(check(first)));
+    QVERIFY2(first.selectItem(WidgetLocator::modalDialog().ofClass("QListView"), "Environment"),
+        qPrintable(check(first)));
+    QVERIFY2(first.selectTab(WidgetLocator::modalDialog().ofClass("QTabWidget"), "Keyboard"),
+        qPrintable(check(first)));
+    // The command "Veltranix.Exit" is the row "Exit" of the section "Veltranix".
+    const WidgetLocator commands = WidgetLocator::modalDialog().named("commandList");
+    QVERIFY2(first.selectItem(commands, "Exit"), qPrintable(check(first)));
+    const WidgetLocator target = WidgetLocator::modalDialog().named("targetEdit");
+    QCOMPARE(first.property(target, "text").toString(), QString("Ctrl+Q"));
+    // Clear the recorded keys with the edit's own button, then press the new ones.
+    QVERIFY2(
+        first.click(WidgetLocator::modalDialog().within("targetEdit").ofClass("QAbstractButton")),
+        qPrintable(check(first)));
+    QTRY_COMPARE(first.property(target, "text").toString(), QString());
+    QVERIFY2(first.setFocus(target), qPrintable(check(first)));
+    QVERIFY(first.pressKeys("Ctrl+Alt+Q"));
+    QTRY_COMPARE(first.property(target, "text").toString(), QString("Ctrl+Alt+Q"));
+    QVERIFY2(first.answerDialog("Ok"), qPrintable(check(first)));
+    QTRY_VERIFY(!first.hasModalDialog());
+    QCOMPARE(
+        first.command("Veltranix.Exit").value("keySequence").toString(), QString("Ctrl+Alt+Q"));
+
+    // The old key does nothing now; the new one quits, and the binding is written at close.
+    QVERIFY(first.pressKeys("Ctrl+Q"));
+    QVERIFY2(first.request("ping").toBool(), qPrintable(check(first)));
+    QVERIFY(first.isRunning());
+    QVERIFY(first.pressKeys("Ctrl+Alt+Q"));
+    QCOMPARE(first.waitForExit(), 0);
+
+    VeltranixProcess second(first.settingsPath());
+    QVERIFY2(second.start(), qPrintable(check(second)));
+    QCOMPARE(
+        second.command("Veltranix.Exit").value("keySequence").toString(), QString("Ctrl+Alt+Q"));
+    QCOMPARE(
+        second.command("Veltranix.Exit").value("defaultKeySequence").toString(), QString("Ctrl+Q"));
+    QVERIFY(second.pressKeys("Ctrl+Q"));
+    QVERIFY2(second.request("ping").toBool(), qPrintable(check(second)));
+    QVERIFY(second.pressKeys("Ctrl+Alt+Q"));
+    QCOMPARE(second.waitForExit(), 0);
+}
+
+QTEST_MAIN(tst_Restart)
+#include "tst_restart.moc"
