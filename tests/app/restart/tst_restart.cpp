@@ -103,6 +103,11 @@ void tst_Restart::keyBindingChangedOnTheKeyboardPageSurvives()
     QVERIFY(first.pressKeys("Ctrl+Alt+Q"));
     QCOMPARE(first.waitForExit(), 0);
 
+    // Only what differs from the defaults is written.
+    QCOMPARE(first.settingsValue("KeyBindings/size").toInt(), 1);
+    QCOMPARE(first.settingsValue("KeyBindings/1/ID").toString(), QString("Veltranix.Exit"));
+    QCOMPARE(first.settingsValue("KeyBindings/1/Keysequence").toString(), QString("Ctrl+Alt+Q"));
+
     VeltranixProcess second(first.settingsPath());
     QVERIFY2(second.start(), qPrintable(check(second)));
     QCOMPARE(
