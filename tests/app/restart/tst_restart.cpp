@@ -19,22 +19,17 @@ private slots:
     void keyBindingChangedOnTheKeyboardPageSurvives();
 };
 
-static QString check(VeltranixProcess &app)
-{
-    return app.errorString();
-}
-
 void tst_Restart::windowComesBackAsItWasLeft()
 {
     VeltranixProcess first;
-    QVERIFY2(first.start(), qPrintable(check(first)));
+    QVERIFY2(first.start(), qPrintable(first.errorString()));
     QCOMPARE(first.windowTitle(), QString("Veltranix"));
     QCOMPARE(first.windowSize(), QSize(1008, 700));
     QVERIFY2(first.loggedWarnings().isEmpty(), qPrintable(first.loggedWarnings().join('\n')));
-    QVERIFY2(
-        first.resizeWindow(WidgetLocator::mainWindow(), QSize(900, 640)), qPrintable(check(first)));
+    QVERIFY2(first.resizeWindow(WidgetLocator::mainWindow(), QSize(900, 640)),
+        qPrintable(first.errorString()));
     QTRY_COMPARE(first.windowSize(), QSize(900, 640));
-    QVERIFY2(first.triggerMenu("File/Exit"), qPrintable(check(first)));
+    QVERIFY2(first.triggerMenu("File/Exit"), qPrintable(first.errorString()));
     QCOMPARE(first.waitForExit(), 0);
 
     QCOMPARE(first.settingsValue("MainWindow/Color").value<QColor>(), QColor(0x66, 0x66, 0x66));
@@ -42,7 +37,7 @@ void tst_Restart::windowComesBackAsItWasLeft()
     QVERIFY(!first.settingsValue("MainWindow/WindowState").toByteArray().isEmpty());
 
     VeltranixProcess second(first.settingsPath());
-    QVERIFY2(second.start(), qPrintable(check(second)));
+    QVERIFY2(second.start(), qPrintable(second.errorString()));
     QCOMPARE(second.windowTitle(), QString("Veltranix"));
     QCOMPARE(second.windowSize(), QSize(900, 640));
     QVERIFY(second.closeMainWindow());
@@ -52,7 +47,7 @@ void tst_Restart::windowComesBackAsItWasLeft()
 void tst_Restart::colourGivenOnTheCommandLineIsNotStored()
 {
     VeltranixProcess first;
-    QVERIFY2(first.start({ "-color", "#ff0000" }), qPrintable(check(first)));
+    QVERIFY2(first.start({ "-color", "#ff0000" }), qPrintable(first.errorString()));
     QVERIFY(first.pressKeys("Ctrl+Q"));
     QCOMPARE(first.waitForExit(), 0);
     QVERIFY(first.settingsValue("MainWindow/WindowGeometry").isValid());
@@ -60,7 +55,7 @@ void tst_Restart::colourGivenOnTheCommandLineIsNotStored()
 
     // Without the option the default colour is in force, and is stored.
     VeltranixProcess second(first.settingsPath());
-    QVERIFY2(second.start(), qPrintable(check(second)));
+    QVERIFY2(second.start(), qPrintable(second.errorString()));
     QVERIFY(second.pressKeys("Ctrl+Q"));
     QCOMPARE(second.waitForExit(), 0);
     QCOMPARE(second.settingsValue("MainWindow/Color").value<QColor>(), QColor(0x66, 0x66, 0x66));
@@ -69,36 +64,36 @@ void tst_Restart::colourGivenOnTheCommandLineIsNotStored()
 void tst_Restart::keyBindingChangedOnTheKeyboardPageSurvives()
 {
     VeltranixProcess first;
-    QVERIFY2(first.start(), qPrintable(check(first)));
+    QVERIFY2(first.start(), qPrintable(first.errorString()));
     QCOMPARE(first.command("Veltranix.Exit").value("keySequence").toString(), QString("Ctrl+Q"));
 
-    QVERIFY2(first.triggerMenu("Tools/Options..."), qPrintable(check(first)));
-    QVERIFY2(first.waitForModalDialog("Options"), qPrintable(check(first)));
+    QVERIFY2(first.triggerMenu("Tools/Options..."), qPrintable(first.errorString()));
+    QVERIFY2(first.waitForModalDialog("Options"), qPrintable(first.errorString()));
     QVERIFY2(first.selectItem(WidgetLocator::modalDialog().ofClass("QListView"), "Environment"),
-        qPrintable(check(first)));
+        qPrintable(first.errorString()));
     QVERIFY2(first.selectTab(WidgetLocator::modalDialog().ofClass("QTabWidget"), "Keyboard"),
-        qPrintable(check(first)));
+        qPrintable(first.errorString()));
     // The command "Veltranix.Exit" is the row "Exit" of the section "Veltranix".
     const WidgetLocator commands = WidgetLocator::modalDialog().named("commandList");
-    QVERIFY2(first.selectItem(commands, "Exit"), qPrintable(check(first)));
+    QVERIFY2(first.selectItem(commands, "Exit"), qPrintable(first.errorString()));
     const WidgetLocator target = WidgetLocator::modalDialog().named("targetEdit");
     QCOMPARE(first.property(target, "text").toString(), QString("Ctrl+Q"));
     // Clear the recorded keys with the edit's own button, then press the new ones.
     QVERIFY2(
         first.click(WidgetLocator::modalDialog().within("targetEdit").ofClass("QAbstractButton")),
-        qPrintable(check(first)));
+        qPrintable(first.errorString()));
     QTRY_COMPARE(first.property(target, "text").toString(), QString());
-    QVERIFY2(first.setFocus(target), qPrintable(check(first)));
+    QVERIFY2(first.setFocus(target), qPrintable(first.errorString()));
     QVERIFY(first.pressKeys("Ctrl+Alt+Q"));
     QTRY_COMPARE(first.property(target, "text").toString(), QString("Ctrl+Alt+Q"));
-    QVERIFY2(first.answerDialog("Ok"), qPrintable(check(first)));
+    QVERIFY2(first.answerDialog("Ok"), qPrintable(first.errorString()));
     QTRY_VERIFY(!first.hasModalDialog());
     QCOMPARE(
         first.command("Veltranix.Exit").value("keySequence").toString(), QString("Ctrl+Alt+Q"));
 
     // The old key does nothing now; the new one quits, and the binding is written at close.
     QVERIFY(first.pressKeys("Ctrl+Q"));
-    QVERIFY2(first.request("ping").toBool(), qPrintable(check(first)));
+    QVERIFY2(first.request("ping").toBool(), qPrintable(first.errorString()));
     QVERIFY(first.isRunning());
     QVERIFY(first.pressKeys("Ctrl+Alt+Q"));
     QCOMPARE(first.waitForExit(), 0);
@@ -109,13 +104,13 @@ void tst_Restart::keyBindingChangedOnTheKeyboardPageSurvives()
     QCOMPARE(first.settingsValue("KeyBindings/1/Keysequence").toString(), QString("Ctrl+Alt+Q"));
 
     VeltranixProcess second(first.settingsPath());
-    QVERIFY2(second.start(), qPrintable(check(second)));
+    QVERIFY2(second.start(), qPrintable(second.errorString()));
     QCOMPARE(
         second.command("Veltranix.Exit").value("keySequence").toString(), QString("Ctrl+Alt+Q"));
     QCOMPARE(
         second.command("Veltranix.Exit").value("defaultKeySequence").toString(), QString("Ctrl+Q"));
     QVERIFY(second.pressKeys("Ctrl+Q"));
-    QVERIFY2(second.request("ping").toBool(), qPrintable(check(second)));
+    QVERIFY2(second.request("ping").toBool(), qPrintable(second.errorString()));
     QVERIFY(second.pressKeys("Ctrl+Alt+Q"));
     QCOMPARE(second.waitForExit(), 0);
 }
