@@ -3,6 +3,7 @@
 // this suite has its own executable.
 
 #include <core/actionmanager/actioncontainer.h>
+#include <core/actionmanager/actioncontainer_p.h>
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
 #include <core/coreplugin.h>
@@ -106,6 +107,8 @@ private slots:
     void menuBar();
     void menuEntries_data();
     void menuEntries();
+    void menuGroups_data();
+    void menuGroups();
     void defaultKeys_data();
     void defaultKeys();
     void enabledStates();
@@ -192,6 +195,57 @@ void tst_DefaultMenus::menuEntries()
     QVERIFY(container);
     QVERIFY(container->menu());
     QCOMPARE(entriesOf(container->menu()), entries);
+}
+
+void tst_DefaultMenus::menuGroups_data()
+{
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QStringList>("groups"); // after the three default groups
+
+    QTest::newRow("menu bar") << "Veltranix.MenuBar"
+                              << QStringList({ "Veltranix.Group.File", "Veltranix.Group.Edit",
+                                     "Veltranix.Group.View", "Veltranix.Group.Tools",
+                                     "Veltranix.Group.Window", "Veltranix.Group.Help" });
+    QTest::newRow("File") << "Veltranix.Menu.File"
+                          << QStringList({ "Veltranix.Group.File.New", "Veltranix.Group.File.Open",
+                                 "Veltranix.Group.File.Project", "Veltranix.Group.File.Save",
+                                 "Veltranix.Group.File.Close", "Veltranix.Group.File.Print",
+                                 "Veltranix.Group.File.Other" });
+    QTest::newRow("Edit") << "Veltranix.Menu.Edit"
+                          << QStringList({ "Veltranix.Group.Edit.UndoRedo",
+                                 "Veltranix.Group.Edit.CopyPaste", "Veltranix.Group.Edit.SelectAll",
+                                 "Veltranix.Group.Edit.Advanced", "Veltranix.Group.Edit.Find",
+                                 "Veltranix.Group.Edit.Other" });
+    QTest::newRow("Tools") << "Veltranix.Menu.Tools"
+                           << QStringList({ "Veltranix.Group.Tools.Options" });
+    QTest::newRow("Window") << "Veltranix.Menu.Window"
+                            << QStringList({ "Veltranix.Group.Window.Size",
+                                   "Veltranix.Group.Window.Views", "Veltranix.Group.Window.Panes",
+                                   "Veltranix.Group.Window.Split",
+                                   "Veltranix.Group.Window.Navigate",
+                                   "Veltranix.Group.Window.Other" });
+    QTest::newRow("Help") << "Veltranix.Menu.Help"
+                          << QStringList(
+                                 { "Veltranix.Group.Help.Help", "Veltranix.Group.Help.About" });
+    QTest::newRow("Recent Files") << "Veltranix.Menu.File.RecentFiles" << QStringList();
+    QTest::newRow("Views") << "Veltranix.Menu.Window.Views" << QStringList();
+}
+
+// The group ids are what other plugins place their items by.
+void tst_DefaultMenus::menuGroups()
+{
+    QFETCH(QString, container);
+    QFETCH(QStringList, groups);
+    auto c = static_cast<Internal::ActionContainerPrivate *>(
+        ActionManager::actionContainer(Id(container)));
+    QVERIFY2(c, qPrintable(container));
+    QStringList ids;
+    for (const Internal::Group &group : c->groups())
+        ids << group.id.toString();
+    QCOMPARE(ids,
+        QStringList({ "Veltranix.Group.Default.One", "Veltranix.Group.Default.Two",
+            "Veltranix.Group.Default.Three" })
+            + groups);
 }
 
 void tst_DefaultMenus::defaultKeys_data()
