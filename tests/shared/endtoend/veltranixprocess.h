@@ -31,10 +31,11 @@
 //
 // Every request is synchronous and returns false (or an empty value) on failure, with the reason
 // in errorString(); use QVERIFY2(..., qPrintable(app.errorString())). Requests that act (menus,
-// commands, keys, clicks, answers, closing) return once the target was found; the action runs in
-// the program before any later request is served, and when it opens a modal dialog the later
-// requests run inside that dialog. Poll with QTRY_* for anything the program does on its own
-// time. The driver plugin appears among the program's plugins ("TestDriver").
+// commands, keys, clicks, item and tab selections, answers, closing) return once the target was
+// found; the action runs in the program before any later request is served, and when it opens a
+// modal dialog the later requests run inside that dialog. Poll with QTRY_* for anything the
+// program does on its own time. The driver plugin appears among the program's plugins
+// ("TestDriver").
 //
 // A restart, a second instance or a plain run (-version, -help) is another VeltranixProcess on
 // the same settings path; run() starts one without waiting for the driver.

@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMetaEnum>
+#include <QMutex>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -42,6 +43,8 @@ namespace Internal {
 
 namespace {
 
+// Messages may come from any thread.
+QMutex s_warningsMutex;
 QStringList s_warnings;
 QtMessageHandler s_previousHandler = nullptr;
 
@@ -53,8 +56,10 @@ bool isPlatformNoise(const QString &msg)
 
 void recordingMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg)
 {
-    if (type != QtDebugMsg && type != QtInfoMsg && !isPlatformNoise(msg))
+    if (type != QtDebugMsg && type != QtInfoMsg && !isPlatformNoise(msg)) {
+        QMutexLocker lock(&s_warningsMutex);
         s_warnings << msg;
+    }
     if (s_previousHandler)
         s_previousHandler(type, context, msg);
 }
@@ -427,6 +432,7 @@ private:
             return true;
         }
         if (command == QLatin1String("warnings")) {
+            QMutexLocker lock(&s_warningsMutex);
             const QStringList warnings = s_warnings;
             if (r.value(QLatin1String("clear")).toBool())
                 s_warnings.clear();
@@ -602,8 +608,13 @@ private:
             failure->text = QStringLiteral("the item \"%1\" is not shown").arg(text);
             return QJsonValue();
         }
-        // A real click, so that the view's own selection handling runs.
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        // A real click, so that the view's own selection handling runs; later, like every
+        // action, in case the click opens a dialog.
+        QPointer<QWidget> viewport(view->viewport());
+        later([viewport, rect] {
+            if (viewport)
+                QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, rect.center());
+        });
         return true;
     }
 
@@ -623,7 +634,12 @@ private:
         QStringList texts;
         for (int i = 0; i < bar->count(); ++i) {
             if (visibleText(bar->tabText(i)) == text) {
-                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(i).center());
+                QPointer<QTabBar> tabs(bar);
+                const QPoint where = bar->tabRect(i).center();
+                later([tabs, where] {
+                    if (tabs)
+                        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, where);
+                });
                 return true;
             }
             texts << visibleText(bar->tabText(i));
