@@ -70,8 +70,8 @@ void WarningWatcher::handler(QtMsgType type, const QMessageLogContext &context, 
     if (allowed)
         return;
     const QString failure = QStringLiteral("unexpected warning: ") + msg;
-    const bool onTestThread
-        = QCoreApplication::instance() && QThread::currentThread() == qApp->thread();
+    const bool onTestThread = QCoreApplication::instance()
+        && QThread::currentThread() == QCoreApplication::instance()->thread();
     if (onTestThread) {
         QTest::qFail(qPrintable(failure), context.file ? context.file : __FILE__,
             context.file ? context.line : __LINE__);
