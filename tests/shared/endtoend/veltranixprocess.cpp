@@ -163,8 +163,12 @@ bool VeltranixProcess::start(const QStringList &arguments, int timeoutMs)
             QStringLiteral("cannot listen on %1: %2").arg(serverName, d->server->errorString()));
 
     QProcessEnvironment env = d->environment;
-    env.insert(
-        QLatin1String(DriverProtocol::pluginPathsVariable), QLatin1String(VX_TEST_DRIVER_DIR));
+    // The driver's directory comes first; a test may add directories of its own plugins.
+    QString pluginPaths = QLatin1String(VX_TEST_DRIVER_DIR);
+    const QString extraPaths = env.value(QLatin1String(DriverProtocol::pluginPathsVariable));
+    if (!extraPaths.isEmpty())
+        pluginPaths += QDir::listSeparator() + extraPaths;
+    env.insert(QLatin1String(DriverProtocol::pluginPathsVariable), pluginPaths);
     env.insert(QLatin1String(DriverProtocol::serverVariable), d->server->fullServerName());
     d->process
         = newProcess(env, d->workingDirectory.isEmpty() ? d->settingsPath : d->workingDirectory);
@@ -391,6 +395,14 @@ bool VeltranixProcess::setFocus(const WidgetLocator &locator)
 bool VeltranixProcess::click(const WidgetLocator &locator)
 {
     return !request(QStringLiteral("click"), withLocator(locator)).isUndefined();
+}
+
+bool VeltranixProcess::click(const WidgetLocator &locator, const QPoint &pos)
+{
+    QJsonObject args = withLocator(locator);
+    args.insert(QLatin1String("x"), pos.x());
+    args.insert(QLatin1String("y"), pos.y());
+    return !request(QStringLiteral("click"), args).isUndefined();
 }
 
 bool VeltranixProcess::selectItem(const WidgetLocator &view, const QString &text, int column)

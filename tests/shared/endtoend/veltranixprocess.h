@@ -43,6 +43,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QPoint>
 #include <QProcessEnvironment>
 #include <QSize>
 #include <QString>
@@ -108,7 +109,7 @@ public:
     QVariant settingsValue(const QString &key) const;
 
     // Before start(): the working directory (default: the settings directory) and extra
-    // environment.
+    // environment. VX_EXTRA_PLUGIN_PATHS given here is added after the driver's directory.
     void setWorkingDirectory(const QString &directory);
     void setEnvironmentValue(const QString &name, const QString &value);
 
@@ -167,8 +168,10 @@ public:
     bool typeText(const QString &text);
     // Gives a widget the keyboard focus (and activates its window).
     bool setFocus(const WidgetLocator &locator);
-    // A left click in the middle of a widget.
+    // A left click in the middle of a widget, or at a point of it (negative coordinates count
+    // from the right or bottom edge).
     bool click(const WidgetLocator &locator);
+    bool click(const WidgetLocator &locator, const QPoint &pos);
     // Clicks the first item of an item view whose text in the column is text (parents expanded);
     // rows as texts: every row, depth first, {"path": [...column 0 texts], "columns": [...]}.
     bool selectItem(const WidgetLocator &view, const QString &text, int column = 0);

@@ -337,12 +337,20 @@ private:
                 return QJsonValue();
             if (!w->isEnabled())
                 return fail(QLatin1String("the widget is disabled"));
+            // An optional point in the widget; negative coordinates count from the right or
+            // bottom edge.
+            const bool atPoint = r.contains(QLatin1String("x")) && r.contains(QLatin1String("y"));
+            const int x = r.value(QLatin1String("x")).toInt();
+            const int y = r.value(QLatin1String("y")).toInt();
             QPointer<QWidget> target(w);
-            later([target] {
+            later([target, atPoint, x, y] {
                 activateWindowIfNone();
-                if (target)
-                    QTest::mouseClick(
-                        target, Qt::LeftButton, Qt::NoModifier, target->rect().center());
+                if (!target)
+                    return;
+                QPoint pos = target->rect().center();
+                if (atPoint)
+                    pos = QPoint(x < 0 ? target->width() + x : x, y < 0 ? target->height() + y : y);
+                QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, pos);
             });
             return true;
         }
