@@ -24,6 +24,7 @@
 #include <coretestdoubles.h>
 #include <modaldialoganswerer.h>
 #include <modulix/pluginmanager.h>
+#include <unprivilegedrun.h>
 #include <utils/stringutils.h>
 
 #include <QApplication>
@@ -38,8 +39,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
-
-#include <unistd.h>
 
 using namespace Core;
 
@@ -409,6 +408,8 @@ void tst_OpenFiles::unopenableNames()
     QFETCH(QString, kind);
     QFETCH(int, flags);
     QFETCH(QString, expected);
+    if (kind == QLatin1String("unreadable")) // root reads every file
+        VX_RUN_WITHOUT_ROOT();
 
     QString name;
     if (kind.startsWith(QLatin1String("missing"))) {
@@ -419,8 +420,6 @@ void tst_OpenFiles::unopenableNames()
         name = m_dir.filePath(QLatin1String("folder.vxs"));
         QVERIFY(QDir().mkpath(name));
     } else {
-        if (::geteuid() == 0)
-            QSKIP("root reads every file");
         name = makeFile(QLatin1String("locked.vxs"));
         QVERIFY(QFile::setPermissions(name, QFileDevice::WriteOwner));
     }
