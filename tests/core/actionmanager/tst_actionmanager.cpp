@@ -4,6 +4,7 @@
 #include <core/actionmanager/command.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -447,7 +448,10 @@ void tst_ActionManager::presentationModeForShortcutsAndLateCommands()
 
     auto sc = new QShortcut(QKeySequence(QStringLiteral("Ctrl+J")), &f->window);
     ActionManager::registerShortcut(sc, "Test.Shortcut", Context("C.X"));
-    emit sc->activated();
+    f->window.show();
+    QApplication::setActiveWindow(&f->window);
+    QVERIFY(QTest::qWaitForWindowActive(&f->window));
+    QTest::keyClick(&f->window, Qt::Key_J, Qt::ControlModifier);
     QCOMPARE(label->text(), QStringLiteral("Ctrl+J"));
     QVERIFY(label->isVisible());
 }

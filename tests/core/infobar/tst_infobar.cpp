@@ -1,6 +1,8 @@
 #include <core/infobar.h>
 #include <core/infobardisplay.h>
+#include <warningwatcher.h>
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
@@ -365,8 +367,14 @@ void tst_InfoBar::rowsDeletedByOthersAreForgotten()
         display.setInfoBar(&bar);
         QCOMPARE(host.findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly).size(), 3);
     }
-    bar.addInfo(InfoBarEntry(QStringLiteral("d"), QStringLiteral("d")));
-    processDeferredDeletes();
+    // Rows built without the layout would have no parent and show up as windows of their own.
+    const int windows = QApplication::topLevelWidgets().size();
+    {
+        TestKit::WarningWatcher noWarnings;
+        bar.addInfo(InfoBarEntry(QStringLiteral("d"), QStringLiteral("d")));
+        processDeferredDeletes();
+    }
+    QCOMPARE(QApplication::topLevelWidgets().size(), windows);
 }
 
 QTEST_MAIN(tst_InfoBar)

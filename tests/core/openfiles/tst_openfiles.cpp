@@ -6,7 +6,6 @@
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
-#include <core/coreconstants.h>
 #include <core/coreplugin.h>
 #include <core/dialogs/newdialog.h>
 #include <core/documentmanager.h>
@@ -25,6 +24,7 @@
 #include <coretestdoubles.h>
 #include <modaldialoganswerer.h>
 #include <modulix/pluginmanager.h>
+#include <unprivilegedrun.h>
 #include <utils/stringutils.h>
 
 #include <QApplication>
@@ -39,8 +39,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
-
-#include <unistd.h>
 
 using namespace Core;
 
@@ -342,7 +340,7 @@ void tst_OpenFiles::routing()
         QVERIFY(editor);
         QCOMPARE(editor->m_line, line);
     }
-    QCOMPARE(ModeManager::currentMode()->id() == Id(Constants::MODE_EDIT), switchesToEdit);
+    QCOMPARE(ModeManager::currentMode()->id() == Id("Edit"), switchesToEdit);
 }
 
 void tst_OpenFiles::failingFactoryDoesNotFallThrough()
@@ -411,6 +409,8 @@ void tst_OpenFiles::unopenableNames()
     QFETCH(QString, kind);
     QFETCH(int, flags);
     QFETCH(QString, expected);
+    if (kind == QLatin1String("unreadable")) // root reads every file
+        VX_RUN_WITHOUT_ROOT();
 
     QString name;
     if (kind.startsWith(QLatin1String("missing"))) {
@@ -421,8 +421,6 @@ void tst_OpenFiles::unopenableNames()
         name = m_dir.filePath(QLatin1String("folder.vxs"));
         QVERIFY(QDir().mkpath(name));
     } else {
-        if (::geteuid() == 0)
-            QSKIP("root reads every file");
         name = makeFile(QLatin1String("locked.vxs"));
         QVERIFY(QFile::setPermissions(name, QFileDevice::WriteOwner));
     }
@@ -506,7 +504,7 @@ void tst_OpenFiles::dropOpensLocalFilesLater()
 
     QTRY_COMPARE(m_sources->m_opened, QStringList(a));
     QCOMPARE(m_projects->m_opened, QStringList(b));
-    QCOMPARE(ModeManager::currentMode()->id(), Id(Constants::MODE_EDIT));
+    QCOMPARE(ModeManager::currentMode()->id(), Id("Edit"));
     QTRY_VERIFY(ICore::mainWindow()->isActiveWindow());
     QVERIFY(sendDragEnter(data.data()));
 }
@@ -532,14 +530,14 @@ void tst_OpenFiles::remoteCommandOpensArguments()
     m_core.plugin()->handleRemoteCommand(QStringList(QLatin1String("-client")), { a, p });
     QCOMPARE(m_sources->m_opened, QStringList(a));
     QCOMPARE(m_projects->m_opened, QStringList(p));
-    QCOMPARE(ModeManager::currentMode()->id(), Id(Constants::MODE_EDIT));
+    QCOMPARE(ModeManager::currentMode()->id(), Id("Edit"));
 }
 
 void tst_OpenFiles::openDialogsCancelledOpenNothing_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::newRow("Open") << QString(Constants::OPEN);
-    QTest::newRow("Open With") << QString(Constants::OPEN_WITH);
+    QTest::newRow("Open") << QString("Veltranix.Open");
+    QTest::newRow("Open With") << QString("Veltranix.OpenWith");
 }
 
 void tst_OpenFiles::openDialogsCancelledOpenNothing()
@@ -560,8 +558,8 @@ void tst_OpenFiles::openDialogsCancelledOpenNothing()
 
 void tst_OpenFiles::recentFilesMenu()
 {
-    ActionContainer *file = ActionManager::actionContainer(Constants::M_FILE);
-    QMenu *recent = ActionManager::actionContainer(Constants::M_FILE_RECENTFILES)->menu();
+    ActionContainer *file = ActionManager::actionContainer("Veltranix.Menu.File");
+    QMenu *recent = ActionManager::actionContainer("Veltranix.Menu.File.RecentFiles")->menu();
     QVERIFY(DocumentManager::recentFiles().isEmpty());
     emit file->menu()->aboutToShow();
     QVERIFY(!recent->isEnabled());
@@ -605,8 +603,8 @@ void tst_OpenFiles::recentFileThatWentAway()
     const QString gone = makeFile(QLatin1String("recent/gone.vxs"));
     DocumentManager::addToRecentFiles(gone);
     QVERIFY(QFile::remove(gone));
-    ActionContainer *file = ActionManager::actionContainer(Constants::M_FILE);
-    QMenu *recent = ActionManager::actionContainer(Constants::M_FILE_RECENTFILES)->menu();
+    ActionContainer *file = ActionManager::actionContainer("Veltranix.Menu.File");
+    QMenu *recent = ActionManager::actionContainer("Veltranix.Menu.File.RecentFiles")->menu();
     emit file->menu()->aboutToShow();
     QCOMPARE(recent->actions().size(), 3);
 
@@ -707,7 +705,7 @@ void tst_OpenFiles::newFileAnnouncesBeforeCollecting()
     TestWizard late(IWizard::FileWizard, QLatin1String("late"));
     QMetaObject::Connection c = connect(ICore::instance(), &ICore::newItemsDialogRequested, this,
         [&late] { Modulix::PluginManager::addObject(&late); });
-    ActionManager::command(Constants::NEW)->action()->trigger();
+    ActionManager::command("Veltranix.New")->action()->trigger();
     disconnect(c);
     Modulix::PluginManager::removeObject(&late);
     QCOMPARE(late.m_runs, 1);

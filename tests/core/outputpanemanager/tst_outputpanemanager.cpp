@@ -7,7 +7,6 @@
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
-#include <core/coreconstants.h>
 #include <core/icore.h>
 #include <core/minisplitter.h>
 #include <core/modemanager.h>
@@ -221,8 +220,8 @@ void tst_OutputPaneManager::cleanupTestCase()
 
 void tst_OutputPaneManager::init()
 {
-    if (ModeManager::currentMode()->id() != Id(Constants::MODE_EDIT))
-        ModeManager::activateMode(Id(Constants::MODE_EDIT));
+    if (ModeManager::currentMode()->id() != Id("Edit"))
+        ModeManager::activateMode(Id("Edit"));
     OutputPaneManager *om = OutputPaneManager::instance();
     if (om->isPaneMaximized())
         om->slotMinMax();
@@ -591,7 +590,7 @@ void tst_OutputPaneManager::noSplitterHidesMinMax()
     QCOMPARE(minMax->text(), QLatin1String("Minimize Output Pane"));
     QCOMPARE(m_plainPlaceHolder->size(), size);
 
-    ModeManager::activateMode(Id(Constants::MODE_EDIT));
+    ModeManager::activateMode(Id("Edit"));
     QVERIFY(minMax->isVisible());
 }
 
@@ -612,7 +611,7 @@ void tst_OutputPaneManager::modesKeepTheirOpenState()
     QVERIFY(!buttonOf(pane(1))->isChecked());
     QCOMPARE(pane(1)->lastVisibility(), 0);
 
-    ModeManager::activateMode(Id(Constants::MODE_EDIT));
+    ModeManager::activateMode(Id("Edit"));
     QVERIFY(editPlaceHolder()->isAncestorOf(om));
     QVERIFY(OutputPanePlaceHolder::isCurrentVisible());
     QVERIFY(buttonOf(pane(1))->isChecked());
@@ -673,7 +672,7 @@ void tst_OutputPaneManager::deletedPlaceholderReleasesTheArea()
     QVERIFY(om);
     QVERIFY(!om->parent());
     QVERIFY(!OutputPanePlaceHolder::getCurrent());
-    ModeManager::activateMode(Id(Constants::MODE_EDIT));
+    ModeManager::activateMode(Id("Edit"));
     Modulix::PluginManager::removeObject(&mode);
     QVERIFY(editPlaceHolder()->isAncestorOf(om));
 }

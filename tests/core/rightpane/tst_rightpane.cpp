@@ -2,7 +2,6 @@
 // tool bar spots that other plugins fill. The core creates process-wide singletons, so this
 // suite has its own executable.
 
-#include <core/coreconstants.h>
 #include <core/findplaceholder.h>
 #include <core/icore.h>
 #include <core/minisplitter.h>
@@ -73,7 +72,7 @@ void tst_RightPane::cleanupTestCase()
 
 void tst_RightPane::init()
 {
-    ModeManager::activateMode(Id(Constants::MODE_EDIT));
+    ModeManager::activateMode(Id("Edit"));
 }
 
 void tst_RightPane::readSettings_data()
@@ -202,7 +201,7 @@ void tst_RightPane::followsTheMode()
     auto splitter = qobject_cast<QSplitter *>(m_editPlaceHolder->parentWidget());
     const int total = splitter->sizes().at(0) + splitter->sizes().at(1);
     splitter->setSizes({ total - 100, 100 }); // something moved it meanwhile
-    ModeManager::activateMode(Id(Constants::MODE_EDIT));
+    ModeManager::activateMode(Id("Edit"));
     QCOMPARE(RightPanePlaceHolder::current(), m_editPlaceHolder);
     QVERIFY(m_editPlaceHolder->isAncestorOf(pane));
     QVERIFY(m_editPlaceHolder->isVisible());
@@ -211,7 +210,7 @@ void tst_RightPane::followsTheMode()
     // Hidden in one mode, it stays hidden through a round trip.
     pane->setShown(false);
     ModeManager::activateMode(m_otherMode->id());
-    ModeManager::activateMode(Id(Constants::MODE_EDIT));
+    ModeManager::activateMode(Id("Edit"));
     QVERIFY(!m_editPlaceHolder->isVisible());
     pane->setShown(true);
     QVERIFY(m_editPlaceHolder->isVisible());
@@ -259,7 +258,7 @@ void tst_RightPane::deletedPlaceholderReleasesThePane()
     QVERIFY(RightPaneWidget::instance());
     QVERIFY(!RightPaneWidget::instance()->parent());
     QVERIFY(!RightPanePlaceHolder::current());
-    ModeManager::activateMode(Id(Constants::MODE_EDIT));
+    ModeManager::activateMode(Id("Edit"));
     Modulix::PluginManager::removeObject(&mode);
 }
 
