@@ -179,7 +179,7 @@ void tst_DefaultMenus::menuEntries_data()
                                  "Select &All", "--", "--", "&Go to Line..." });
     QTest::newRow("Tools") << QString(Constants::M_TOOLS) << QStringList({ "--", "&Options..." });
     QTest::newRow("Window") << QString(Constants::M_WINDOW)
-                            << QStringList({ "Full Screen", "Show Sidebar", "&Views", "Output &Panes" });
+                            << QStringList({ "Full Screen", "&Views", "Output &Panes" });
     QTest::newRow("Help") << QString(Constants::M_HELP)
                           << QStringList({ "About &Veltranix...", "About &Plugins...", "--" });
 }
