@@ -104,7 +104,7 @@ public:
     QVariant settingsValue(const QString &key) const;
 
     // Before start(): the working directory (default: the settings directory) and extra
-    // environment.
+    // environment. VX_EXTRA_PLUGIN_PATHS adds plugin directories after the driver's.
     void setWorkingDirectory(const QString &directory);
     void setEnvironmentValue(const QString &name, const QString &value);
 
