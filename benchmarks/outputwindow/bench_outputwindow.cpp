@@ -1,7 +1,9 @@
 // Append throughput of the output window: a number of lines (1,000,000 unless given as the
-// first argument) in chunks of 1, 100 and 10,000 lines, with the line limit on (the default
-// 100,000) and off, through appendText and through appendMessage with the plain formatter,
-// beside a bare QPlainTextEdit::appendPlainText of the same chunks. The views are shown, as in
+// first argument) in chunks of 1, 100 and 10,000 lines, with the line limit on (the window's
+// default of 100,000 lines) and off, through appendText (which drops what comes after the
+// limit's notice) and through appendMessage with the plain formatter (which pushes the oldest
+// lines out), beside a bare QPlainTextEdit::appendPlainText of the same chunks (with a block
+// limit of 100,000 or none). The views are shown, as in
 // the running program. Run with QT_QPA_PLATFORM=offscreen on a machine without display.
 
 #include <core/context.h>
@@ -72,9 +74,11 @@ double run(Writer writer, int totalLines, int chunkLines, bool limit, int *block
         return seconds;
     }
 
+    // With the limit on, the window keeps its default: at most 100,000 lines.
     OutputWindow window(Context("Bench.Output"));
     window.setReadOnly(true);
-    window.setMaxLineCount(limit ? defaultLimit : 0);
+    if (!limit)
+        window.setMaxLineCount(0);
     Utils::OutputFormatter formatter;
     window.setFormatter(&formatter);
     window.resize(800, 400);
