@@ -46,7 +46,7 @@ public:
 
     Command *commandForTitle(const QString &title) const;
 
-    // The parts, for the side bar that places the sub-widget.
+    // Its parts: the current pane's view (or null), the combo box and the tool bar.
     QWidget *paneView() const { return m_navigationWidget; }
     NavComboBox *comboBox() const { return m_navigationComboBox; }
     Utils::StyledBar *toolBar() const { return m_toolBar; }
