@@ -167,7 +167,10 @@ void OutputWindow::appendMessage(const QString &output, Utils::OutputFormat form
 
     QString out = output;
     out.remove(QLatin1Char('\r'));
-    document()->setMaximumBlockCount(m_maxLineCount);
+    // The oldest lines beyond the limit go once the text is in (dropOldestLines below). The
+    // document's own block limit would do the same after every single insertion, at several
+    // times the cost of the appending itself; like that limit, a message keeps no undo steps.
+    setUndoRedoEnabled(false);
     const bool atBottom = isScrollbarAtBottom();
 
     if (format == Utils::StdOutFormatSameLine || format == Utils::StdErrFormatSameLine) {
@@ -200,9 +203,22 @@ void OutputWindow::appendMessage(const QString &output, Utils::OutputFormat form
         m_formatter->appendMessage(doNewlineEnfocement(out), format);
     }
 
+    dropOldestLines();
     if (atBottom)
         scrollToBottom();
     enableUndoRedo();
+}
+
+void OutputWindow::dropOldestLines()
+{
+    if (m_maxLineCount <= 0)
+        return;
+    const int excess = document()->blockCount() - m_maxLineCount;
+    if (excess <= 0)
+        return;
+    QTextCursor cursor(document());
+    cursor.setPosition(document()->findBlockByNumber(excess).position(), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
 }
 
 void OutputWindow::appendText(const QString &textIn, const QTextCharFormat &format)

@@ -63,6 +63,8 @@ protected:
     void showEvent(QShowEvent *) override;
 
 private:
+    void dropOldestLines();
+
     IContext *m_outputWindowContext = nullptr;
     Utils::OutputFormatter *m_formatter = nullptr;
     bool m_enforceNewline = false;

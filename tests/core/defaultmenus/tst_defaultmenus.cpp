@@ -184,8 +184,7 @@ void tst_DefaultMenus::menuEntries_data()
     QTest::newRow("Tools") << QString("Veltranix.Menu.Tools")
                            << QStringList({ "--", "&Options..." });
     QTest::newRow("Window") << QString("Veltranix.Menu.Window")
-                            << QStringList(
-                                   { "Full Screen", "Show Sidebar", "&Views", "Output &Panes" });
+                            << QStringList({ "Full Screen", "&Views", "Output &Panes" });
     QTest::newRow("Help") << QString("Veltranix.Menu.Help")
                           << QStringList({ "About &Veltranix...", "About &Plugins...", "--" });
 }

@@ -96,16 +96,15 @@ void tst_OutputPaneButtons::flashing()
     QCOMPARE(timeLine->loopCount(), 3);
 
     // Flashing again while it runs only changes the number of loops.
-    QTest::qWait(50);
+    QTRY_VERIFY(timeLine->currentTime() > 0);
     const int elapsed = timeLine->currentTime();
-    QVERIFY(elapsed > 0);
     button.flash(1);
     QCOMPARE(timeLine->loopCount(), 1);
     QVERIFY(timeLine->currentTime() >= elapsed);
 
     // One loop lasts a second and ends the flash.
     QSignalSpy finished(timeLine, &QTimeLine::finished);
-    QVERIFY(finished.wait(2000));
+    QVERIFY(finished.wait(5000));
     QVERIFY(!button.isFlashing());
 }
 

@@ -62,6 +62,10 @@ IMAGES = [
     icon("prev.png", [(4, 10, 8, 6), (8, 6, 12, 10)], width=1.8),
     icon("arrowup.png", [(4, 10, 8, 6), (8, 6, 12, 10)], width=1.8),
     icon("arrowdown.png", [(4, 6, 8, 10), (8, 10, 12, 6)], width=1.8),
+    # A frame cut in two by a line: splits a side bar part.
+    icon("splitbutton_horizontal.png",
+         [(3, 3, 13, 3), (13, 3, 13, 13), (13, 13, 3, 13), (3, 13, 3, 3), (3, 8, 13, 8)],
+         width=1.2),
 ]
 
 if __name__ == "__main__":
