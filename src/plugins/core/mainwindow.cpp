@@ -612,7 +612,8 @@ void MainWindow::saveSettings()
     ActionManagerPrivate::instance()->saveKeyBindings(m_userSettings);
     m_editorManager->saveSettings();
     if (m_navigationWidget)
-        m_navigationWidget->saveSettings(m_userSettings);
+        m_navigationWidget->saveSettings(m_userSettings);    // Read at start-up; written here so the user's choice outlives the session.
+    m_rightPaneWidget->saveSettings(m_userSettings);
 }
 
 void MainWindow::exit()

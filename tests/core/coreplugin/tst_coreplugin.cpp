@@ -6,6 +6,7 @@
 #include <core/coreplugin.h>
 #include <core/designmode.h>
 #include <core/editmode.h>
+#include <core/findplaceholder.h>
 #include <core/helpmanager.h>
 #include <core/icore.h>
 #include <core/idocument.h>
@@ -52,6 +53,8 @@ namespace {
 class TestDocumentFactory : public IDocumentFactory
 {
 public:
+    Id id() const override { return Id("Test.DocumentFactory"); }
+    QString displayName() const override { return QLatin1String("Test Documents"); }
     QStringList mimeTypes() const override
     {
         return QStringList(QLatin1String("application/octet-stream"));
@@ -221,8 +224,12 @@ void tst_CorePlugin::initializeFailsWithoutMimeResource()
     QVERIFY(!plugin->designMode());
     QVERIFY(!ModeManager::currentMode());
     QVERIFY(!Modulix::PluginManager::allObjects().contains(ICore::instance()));
-    QVERIFY(Modulix::PluginManager::allObjects().isEmpty());
+    // Only the output area's find tool bar spot, which exists with the main window, is pooled.
+    const QList<QObject *> left = Modulix::PluginManager::allObjects();
+    for (QObject *obj : left)
+        QVERIFY2(qobject_cast<FindToolBarPlaceHolder *>(obj), obj->metaObject()->className());
     delete plugin;
+    QVERIFY(Modulix::PluginManager::allObjects().isEmpty());
     QVERIFY(!ICore::instance());
 }
 

@@ -47,7 +47,7 @@ using TestKit::TestMode;
 
 namespace {
 
-class TestEditor : public IEditor
+class TestEditor : public TestKit::TestEditorBase
 {
 public:
     explicit TestEditor(QWidget *parent)
@@ -74,6 +74,8 @@ public:
 class TestEditorFactory : public IEditorFactory
 {
 public:
+    Id id() const override { return Id("Test.EditorFactory"); }
+    QString displayName() const override { return QLatin1String("Test Editor"); }
     QStringList mimeTypes() const override
     {
         return QStringList(QLatin1String("application/octet-stream"));
@@ -179,7 +181,7 @@ void tst_DefaultMenus::menuEntries_data()
                                  "Select &All", "--", "--", "&Go to Line..." });
     QTest::newRow("Tools") << QString(Constants::M_TOOLS) << QStringList({ "--", "&Options..." });
     QTest::newRow("Window") << QString(Constants::M_WINDOW)
-                            << QStringList({ "Full Screen", "Show Sidebar", "&Views" });
+                            << QStringList({ "Full Screen", "Show Sidebar", "&Views", "Output &Panes" });
     QTest::newRow("Help") << QString(Constants::M_HELP)
                           << QStringList({ "About &Veltranix...", "About &Plugins...", "--" });
 }
@@ -433,7 +435,7 @@ void tst_DefaultMenus::escapeUnmaximizesOutputPane()
     OutputPanePlaceHolder *pane = OutputPanePlaceHolder::getCurrent();
     QVERIFY(pane);
     pane->setVisible(true);
-    pane->maximizeOrMinimize(true);
+    ActionManager::command(Id("Coreplugin.OutputPane.minmax"))->action()->trigger();
     QVERIFY(pane->isMaximized());
     pressEscape();
     QVERIFY(!pane->isMaximized());

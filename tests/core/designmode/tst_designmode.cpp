@@ -33,7 +33,7 @@ namespace {
 const char formType[] = "application/x-vx-form";
 const char formContext[] = "Test.FormContext";
 
-class TestEditor : public IEditor
+class TestEditor : public TestKit::TestEditorBase
 {
 public:
     // A null type gives an editor without a document.

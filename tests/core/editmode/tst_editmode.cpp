@@ -36,7 +36,7 @@ using TestKit::TestMode;
 
 namespace {
 
-class TestEditor : public IEditor
+class TestEditor : public TestKit::TestEditorBase
 {
 public:
     TestEditor()
@@ -60,6 +60,8 @@ public:
 class TestEditorFactory : public IEditorFactory
 {
 public:
+    Id id() const override { return Id("Test.EditorFactory"); }
+    QString displayName() const override { return QLatin1String("Test Editor"); }
     QStringList mimeTypes() const override
     {
         return QStringList(QLatin1String("application/octet-stream"));

@@ -56,6 +56,8 @@ const char sourceType[] = "text/x-vx-source";
 class ProjectFactory : public IDocumentFactory
 {
 public:
+    Id id() const override { return Id("Test.ProjectFactory"); }
+    QString displayName() const override { return QLatin1String("Projects"); }
     QStringList mimeTypes() const override
     {
         return QStringList(QLatin1String("application/x-vx-project"));
@@ -73,7 +75,7 @@ public:
     QStringList m_opened;
 };
 
-class TestEditor : public IEditor
+class TestEditor : public TestKit::TestEditorBase
 {
 public:
     explicit TestEditor(QStringList *log)
@@ -102,6 +104,8 @@ public:
 class SourceEditorFactory : public IEditorFactory
 {
 public:
+    Id id() const override { return Id("Test.SourceEditorFactory"); }
+    QString displayName() const override { return QLatin1String("Sources"); }
     QStringList mimeTypes() const override
     {
         return { QLatin1String("text/x-vx-source"), QLatin1String("application/x-vx-project") };

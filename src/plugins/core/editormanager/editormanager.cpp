@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMainWindow>
+#include <QSettings>
+#include <QTextCodec>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -335,11 +337,42 @@ void EditorManager::editorDestroyed(QObject *editor)
     }
 }
 
+static IExternalEditor *externalEditorById(const Id &id)
+{
+    const QList<IExternalEditor *> editors = Modulix::PluginManager::getObjects<IExternalEditor>();
+    for (IExternalEditor *editor : editors) {
+        if (editor->id() == id)
+            return editor;
+    }
+    return nullptr;
+}
+
 bool EditorManager::openExternalEditor(const QString &fileName, const Id &editorId)
 {
-    Q_UNUSED(fileName)
-    Q_UNUSED(editorId)
-    return false;
+    IExternalEditor *editor = externalEditorById(editorId);
+    if (!editor)
+        return false;
+    QString errorMessage;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = editor->launchEditor(fileName, &errorMessage);
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        QMessageBox::critical(ICore::mainWindow(), tr("Opening File"), errorMessage);
+    return ok;
+}
+
+const QTextCodec *EditorManager::defaultTextCodec()
+{
+    QSettings *settings = ICore::settings();
+    if (settings) {
+        const QByteArray name
+            = settings->value(QLatin1String("General/DefaultFileEncoding")).toByteArray();
+        if (!name.isEmpty()) {
+            if (const QTextCodec *codec = QTextCodec::codecForName(name))
+                return codec;
+        }
+    }
+    return QTextCodec::codecForLocale();
 }
 
 IDocument::ReloadSetting EditorManager::reloadSetting() const
