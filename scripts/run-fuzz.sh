@@ -29,8 +29,12 @@ run_one() {
     echo $? >"$log.rc"
 }
 
+# Read once: a configure run during the fuzzing rewrites the list.
+mapfile -t targets <"$list"
+
 running=0
-while IFS=$'\t' read -r name binary seeds dict; do
+for target in "${targets[@]}"; do
+    IFS=$'\t' read -r name binary seeds dict <<<"$target"
     [[ -n "$name" ]] || continue
     echo "fuzzing $name for ${seconds}s"
     run_one "$name" "$binary" "$seeds" "$dict" &
@@ -39,12 +43,13 @@ while IFS=$'\t' read -r name binary seeds dict; do
         wait -n
         running=$((running - 1))
     fi
-done <"$list"
+done
 wait
 
 status=0
 printf '%-20s %14s %10s %8s  %s\n' target executions exec/s corpus result
-while IFS=$'\t' read -r name binary seeds dict; do
+for target in "${targets[@]}"; do
+    IFS=$'\t' read -r name binary seeds dict <<<"$target"
     [[ -n "$name" ]] || continue
     log="$build_dir/fuzz/logs/$name.log"
     rc=$(cat "$log.rc" 2>/dev/null || echo 1)
@@ -58,5 +63,5 @@ while IFS=$'\t' read -r name binary seeds dict; do
         status=1
     fi
     printf '%-20s %14s %10s %8s  %s\n' "$name" "${runs:-?}" "${speed:-?}" "$corpus" "$result"
-done <"$list"
+done
 exit $status

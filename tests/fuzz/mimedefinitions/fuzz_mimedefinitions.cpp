@@ -63,7 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             name.replace(QLatin1Char('?'), QLatin1String("y"));
             db.findByName(name);
         }
-        db.findByType(type.type());
+        // Every type the reader registered can be found again by its name.
+        if (!db.findByType(type.type())) {
+            fprintf(stderr, "registered type \"%s\" not found\n", qPrintable(type.type()));
+            abort();
+        }
         for (const QString &alias : type.aliases())
             db.findByType(alias);
         db.preferredSuffixByType(type.type());

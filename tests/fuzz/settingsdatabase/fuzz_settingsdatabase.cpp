@@ -50,10 +50,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         Core::SettingsDatabase db(s_directory, QLatin1String("Veltranix"));
         readGroup(db, 0);
         db.value(QLatin1String("EditorManager/DocumentStates"));
-        db.setValue(QLatin1String("Fuzz/List"), QStringList({ QLatin1String("a"), QString() }));
+        // Whatever the file is like, a value set in this run is there for the rest of it.
+        const QStringList list({ QLatin1String("a"), QString() });
+        db.setValue(QLatin1String("Fuzz/List"), list);
         db.setValue(QLatin1String("Fuzz/Number"), 42);
-        db.value(QLatin1String("Fuzz/List"));
+        if (db.value(QLatin1String("Fuzz/List")).toStringList() != list
+            || db.value(QLatin1String("Fuzz/Number")).toInt() != 42) {
+            fprintf(stderr, "a value set in this run was lost\n");
+            abort();
+        }
         db.remove(QLatin1String("Fuzz"));
+        if (db.contains(QLatin1String("Fuzz/Number"))) {
+            fprintf(stderr, "a removed value is still there\n");
+            abort();
+        }
     }
     // Whatever the first run left behind must open again.
     Core::SettingsDatabase again(s_directory, QLatin1String("Veltranix"));

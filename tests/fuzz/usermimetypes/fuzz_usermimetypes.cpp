@@ -4,6 +4,7 @@
 
 #include "fuzzing.h"
 
+#include <core/magicrulematcher.h>
 #include <core/mimedatabase.h>
 #include <core/mimetype.h>
 #include <modulix/pluginmanager.h>
@@ -38,6 +39,23 @@ const char kDefinitions[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   </mime-type>
 </mime-info>
 )";
+
+// What must survive a write and a read: the types in their order with their globs and rules.
+QString summary(const QList<Core::MimeType> &types)
+{
+    QStringList lines;
+    for (const Core::MimeType &type : types) {
+        int rules = 0;
+        for (const auto &matcher : type.magicRuleMatchers())
+            rules += matcher->magicRules().size();
+        lines << QStringLiteral("%1 globs=%2 rules=%3")
+                     .arg(type.type())
+                     .arg(Core::MimeDatabase::fromGlobPatterns(type.globPatterns())
+                              .join(QLatin1Char(';')))
+                     .arg(rules);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 } // namespace
 
@@ -79,8 +97,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     db.findByName(QLatin1String("notes.txt"));
     db.allFiltersString();
 
-    // Writing back what could be read keeps an unreadable file as ".bak" and replaces it.
-    Core::MimeDatabase::writeUserModifiedMimeTypes(stored, &error);
-    Core::MimeDatabase::readUserModifiedMimeTypes();
+    // Writing back what could be read keeps an unreadable file as ".bak" and replaces it; what
+    // was written must read back the same, or the user's overrides are lost at the next start.
+    if (!Core::MimeDatabase::writeUserModifiedMimeTypes(stored, &error))
+        return 0;
+    const QList<Core::MimeType> reread = Core::MimeDatabase::readUserModifiedMimeTypes();
+    if (summary(reread) != summary(stored)) {
+        fprintf(stderr, "written:\n%s\nread back:\n%s\n", qPrintable(summary(stored)),
+            qPrintable(summary(reread)));
+        abort();
+    }
     return 0;
 }
