@@ -498,7 +498,7 @@ void MainWindow::showUnopenableFiles(const QStringList &reasons)
     // A screenful at most: thousands of names would make a box larger than any screen and
     // keep the window busy laying it out.
     const int maxListed = 10;
-    const int maxLineLength = 100;
+    const int maxLineLength = 120;
     QStringList lines;
     for (const QString &reason : reasons.mid(0, maxListed)) {
         lines.append(reason.size() <= maxLineLength ? reason
