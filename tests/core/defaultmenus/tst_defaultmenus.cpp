@@ -174,14 +174,17 @@ void tst_DefaultMenus::menuEntries_data()
     QTest::newRow("File") << QString(Constants::M_FILE)
                           << QStringList({ "&New File or Project...", "&Open File or Project...",
                                  "Open File &With...", "Recent &Files", "--", "&Save",
-                                 "Save &As...", "Save A&ll", "--", "--", "&Print...", "--",
-                                 "E&xit" });
+                                 "Save &As...", "Save A&ll", "--", "Close", "Close All",
+                                 "Close Others", "--", "&Print...", "--", "E&xit" });
     QTest::newRow("Edit") << QString(Constants::M_EDIT)
                           << QStringList({ "&Undo", "&Redo", "--", "Cu&t", "&Copy", "&Paste", "--",
                                  "Select &All", "--", "--", "&Go to Line..." });
     QTest::newRow("Tools") << QString(Constants::M_TOOLS) << QStringList({ "--", "&Options..." });
     QTest::newRow("Window") << QString(Constants::M_WINDOW)
-                            << QStringList({ "Full Screen", "Show Sidebar", "&Views" });
+                            << QStringList({ "Full Screen", "Show Sidebar", "&Views", "--",
+                                   "Split", "Split Side by Side", "Remove Current Split",
+                                   "Remove All Splits", "Go to Next Split", "--", "Go Back",
+                                   "Go Forward" });
     QTest::newRow("Help") << QString(Constants::M_HELP)
                           << QStringList({ "About &Veltranix...", "About &Plugins...", "--" });
 }

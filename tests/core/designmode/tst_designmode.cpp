@@ -24,7 +24,6 @@
 
 using namespace Core;
 
-Q_DECLARE_METATYPE(Core::IEditor *)
 
 using TestKit::TestDocument;
 
