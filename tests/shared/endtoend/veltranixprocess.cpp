@@ -152,8 +152,12 @@ bool VeltranixProcess::start(const QStringList &arguments, int timeoutMs)
             QStringLiteral("cannot listen on %1: %2").arg(serverName, d->server->errorString()));
 
     QProcessEnvironment env = d->environment;
-    env.insert(
-        QLatin1String(DriverProtocol::pluginPathsVariable), QLatin1String(VX_TEST_DRIVER_DIR));
+    // Plugin directories a test gave come after the driver's.
+    QString pluginPaths = QLatin1String(VX_TEST_DRIVER_DIR);
+    const QString extraPaths = env.value(QLatin1String(DriverProtocol::pluginPathsVariable));
+    if (!extraPaths.isEmpty())
+        pluginPaths += QDir::listSeparator() + extraPaths;
+    env.insert(QLatin1String(DriverProtocol::pluginPathsVariable), pluginPaths);
     env.insert(QLatin1String(DriverProtocol::serverVariable), d->server->fullServerName());
     d->process
         = newProcess(env, d->workingDirectory.isEmpty() ? d->settingsPath : d->workingDirectory);
