@@ -12,6 +12,7 @@
 #include <core/icore.h>
 #include <core/icorelistener.h>
 #include <core/ieditorfactory.h>
+#include <core/iexternaleditor.h>
 #include <core/infobar.h>
 #include <core/mimedatabase.h>
 #include <core/modemanager.h>
@@ -24,10 +25,13 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSharedPointer>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -170,6 +174,15 @@ bool FakeEditor::canDuplicate() const
     return m_factory->m_canDuplicate;
 }
 
+class FakeExternalEditor : public IExternalEditor
+{
+public:
+    QStringList mimeTypes() const override { return { QLatin1String("text/x-vx-source") }; }
+    Id id() const override { return Id("Test.External"); }
+    QString displayName() const override { return QLatin1String("Outside Program"); }
+    bool launchEditor(const QString &, QString *) override { return true; }
+};
+
 class VetoListener : public ICoreListener
 {
 public:
@@ -228,6 +241,8 @@ private slots:
     void closeWithVetoAndSavePrompt_data();
     void closeWithVetoAndSavePrompt();
     void splitLayoutRoundTrip();
+    void openWithChooser_data();
+    void openWithChooser();
 
 private:
     QString makeFile(const QString &name, const QByteArray &data = "x\n");
@@ -980,6 +995,68 @@ void tst_EditorManager::splitLayoutRoundTrip()
     QVERIFY(em()->hasSplitter());
     QCOMPARE(em()->visibleEditors().size(), 2);
     QCOMPARE(EditorManager::currentEditor()->document()->fileName(), b);
+}
+
+void tst_EditorManager::openWithChooser_data()
+{
+    QTest::addColumn<int>("row"); // -1: cancel
+    QTest::addColumn<bool>("doubleClick");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<bool>("external");
+    QTest::newRow("first, by OK") << 0 << false << QByteArray("Test.Sources") << false;
+    QTest::newRow("parent type's, by double click")
+        << 1 << true << QByteArray("Test.Plain") << false;
+    QTest::newRow("external") << 2 << false << QByteArray("Test.External") << true;
+    QTest::newRow("cancelled") << -1 << false << QByteArray() << false;
+}
+
+void tst_EditorManager::openWithChooser()
+{
+    QFETCH(int, row);
+    QFETCH(bool, doubleClick);
+    QFETCH(QByteArray, expected);
+    QFETCH(bool, external);
+    FakeExternalEditor outside;
+    Modulix::PluginManager::addObject(&outside);
+    const QString fileName = makeFile(QLatin1String("main.vxs"));
+    QStringList rows;
+    QString label;
+    QString title;
+    bool okInitially = false;
+    TestKit::ModalDialogAnswerer *answerer = TestKit::answerNextModalDialog([&](QWidget *w) {
+        auto dialog = qobject_cast<QDialog *>(w);
+        QVERIFY(dialog);
+        title = dialog->windowTitle();
+        label = dialog->findChild<QLabel *>(QLatin1String("label"))->text();
+        auto list = dialog->findChild<QListWidget *>(QLatin1String("editorListWidget"));
+        for (int i = 0; i < list->count(); ++i)
+            rows << list->item(i)->text();
+        auto box = dialog->findChild<QDialogButtonBox *>(QLatin1String("buttonBox"));
+        okInitially = box->button(QDialogButtonBox::Ok)->isEnabled() && list->currentRow() == 0;
+        if (row < 0) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        list->setCurrentRow(row);
+        if (doubleClick)
+            emit list->itemDoubleClicked(list->item(row));
+        else
+            box->button(QDialogButtonBox::Ok)->click();
+    });
+    bool isExternal = false;
+    const Id id = em()->getOpenWithEditorId(fileName, &isExternal);
+    Modulix::PluginManager::removeObject(&outside);
+    QVERIFY(answerer->hasAnswered());
+    QCOMPARE(title, QLatin1String("Open File With..."));
+    QCOMPARE(label, QLatin1String("Open file 'main.vxs' with:"));
+    QCOMPARE(rows, (QStringList { "Test.Sources", "Test.Plain", "Outside Program" }));
+    QVERIFY(okInitially);
+    QCOMPARE(id, expected.isEmpty() ? Id() : Id(expected.constData()));
+    QCOMPARE(isExternal, external);
+
+    // Nothing serves the type: no dialog, no id.
+    QVERIFY(!em()->getOpenWithEditorId(makeFile(QLatin1String("x.vxu")), &isExternal).isValid());
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(tst_EditorManager)

@@ -4,6 +4,7 @@
 #include "../actionmanager/actionmanager.h"
 #include "../actionmanager/command.h"
 #include "../coreconstants.h"
+#include "../dialogs/openwithdialog.h"
 #include "../documentmanager.h"
 #include "../editortoolbar.h"
 #include "../icore.h"
@@ -702,10 +703,37 @@ QStringList EditorManager::getOpenFileNames() const
 
 Id EditorManager::getOpenWithEditorId(const QString &fileName, bool *isExternalEditor) const
 {
-    Q_UNUSED(fileName)
+    MimeDatabase *db = ICore::mimeDatabase();
+    const MimeType type = db ? db->findByFile(QFileInfo(fileName)) : MimeType();
+    if (!type)
+        return Id();
+    QStringList allEditorIds;
+    QStringList allEditorDisplayNames;
+    QList<Id> externalEditorIds;
+    for (IEditorFactory *factory : editorFactories(type, false)) {
+        allEditorIds << factory->id().toString();
+        allEditorDisplayNames << factory->displayName();
+    }
+    for (IExternalEditor *editor : externalEditors(type, false)) {
+        externalEditorIds << editor->id();
+        allEditorIds << editor->id().toString();
+        allEditorDisplayNames << editor->displayName();
+    }
+    if (allEditorIds.isEmpty())
+        return Id();
+    QTC_ASSERT(allEditorIds.size() == allEditorDisplayNames.size(), return Id());
+    Internal::OpenWithDialog dialog(fileName, ICore::mainWindow());
+    dialog.setEditorNames(allEditorDisplayNames);
+    dialog.selectRow(0);
+    if (dialog.exec() != QDialog::Accepted)
+        return Id();
+    const int row = dialog.selectedRow();
+    if (row < 0 || row >= allEditorIds.size())
+        return Id();
+    const Id selectedId(allEditorIds.at(row));
     if (isExternalEditor)
-        *isExternalEditor = false;
-    return Id();
+        *isExternalEditor = externalEditorIds.contains(selectedId);
+    return selectedId;
 }
 
 // ---------- registration and look-ups
