@@ -283,7 +283,11 @@ QString DocumentManager::fixFileName(const QString &fileName, FixMode mode)
         return QString();
     QString result;
     const QFileInfo info(fileName);
-    if (info.exists()) {
+    if (mode == KeepLinkNames && info.isAbsolute()) {
+        // The absolute cleaned name of an existing file is the cleaned name itself; no need to
+        // ask the file system (the editor manager compares every open editor this way).
+        result = QDir::cleanPath(fileName);
+    } else if (info.exists()) {
         result = mode == FollowLinks ? info.canonicalFilePath()
                                      : QDir::cleanPath(info.absoluteFilePath());
     } else {

@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -241,6 +242,7 @@ private slots:
     void closeWithVetoAndSavePrompt_data();
     void closeWithVetoAndSavePrompt();
     void splitLayoutRoundTrip();
+    void deepSplitsStayCheap();
     void openWithChooser_data();
     void openWithChooser();
 
@@ -1057,6 +1059,21 @@ void tst_EditorManager::openWithChooser()
     // Nothing serves the type: no dialog, no id.
     QVERIFY(!em()->getOpenWithEditorId(makeFile(QLatin1String("x.vxu")), &isExternal).isValid());
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void tst_EditorManager::deepSplitsStayCheap()
+{
+    // Each split nests in the current pane; the size hints must not double per level.
+    EditorManager::openEditor(makeFile(QLatin1String("deep.vxs")));
+    for (int i = 0; i < 40; ++i)
+        em()->split(i % 2 ? Qt::Vertical : Qt::Horizontal);
+    QCOMPARE(em()->visibleEditors().size(), 41);
+    QElapsedTimer timer;
+    timer.start();
+    const QSize hint = em()->topSplitterOrView()->sizeHint();
+    QVERIFY(hint.isValid());
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(hint, em()->topSplitterOrView()->minimumSizeHint());
 }
 
 QTEST_MAIN(tst_EditorManager)

@@ -1421,13 +1421,14 @@ void EditorManager::updateActions()
 {
     if (!d || !d->m_topSplitterOrView)
         return;
-    const bool hasEditors = !openedEditors().isEmpty();
+    const int editorCount = d->m_openedEditorsModel->editors().size();
+    const bool hasEditors = editorCount > 0;
     d->m_closeCurrentEditorAction->setEnabled(d->m_currentEditor);
     d->m_closeCurrentEditorAction->setText(d->m_currentEditor
             ? tr("Close \"%1\"").arg(d->m_currentEditor->displayName())
             : tr("Close"));
     d->m_closeAllEditorsAction->setEnabled(hasEditors);
-    d->m_closeOtherEditorsAction->setEnabled(hasEditors && openedEditors().size() > 1);
+    d->m_closeOtherEditorsAction->setEnabled(editorCount > 1);
     EditorView *view = currentEditorView();
     d->m_goBackAction->setEnabled(view && view->canGoBack());
     d->m_goForwardAction->setEnabled(view && view->canGoForward());

@@ -14,6 +14,7 @@
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -399,11 +400,26 @@ SplitterOrView::~SplitterOrView()
     m_splitter = nullptr;
 }
 
+// A splitter asks each child for both its size hint and its minimum size hint, and ours are one
+// and the same, so without remembering them a tree of depth d would be asked 2^d times: a few
+// dozen nested splits would freeze the window. The answers are kept for one outermost question.
+static int s_sizeHintDepth = 0;
+static QHash<const SplitterOrView *, QSize> s_sizeHints;
+
 QSize SplitterOrView::minimumSizeHint() const
 {
-    if (m_splitter)
-        return m_splitter->minimumSizeHint();
-    return QSize(64, 64);
+    if (!m_splitter)
+        return QSize(64, 64);
+    if (s_sizeHintDepth == 0)
+        s_sizeHints.clear();
+    const auto known = s_sizeHints.constFind(this);
+    if (known != s_sizeHints.constEnd())
+        return known.value();
+    ++s_sizeHintDepth;
+    const QSize hint = m_splitter->minimumSizeHint();
+    --s_sizeHintDepth;
+    s_sizeHints.insert(this, hint);
+    return hint;
 }
 
 void SplitterOrView::mousePressEvent(QMouseEvent *event)
