@@ -17,6 +17,7 @@ class tst_EditorArea : public QObject
 private slots:
     void initTestCase();
     void fileWithoutEditorIsReported();
+    void fileOpenDialogWithoutEditorIsReported();
     void pluginEditorOpensSplitsAndCloses();
 
 private:
@@ -60,6 +61,27 @@ void tst_EditorArea::fileWithoutEditorIsReported()
     QCOMPARE(app.waitForExit(), 0);
     // Nothing opened, nothing remembered.
     QVERIFY(app.settingsValue("RecentFiles/Files").toStringList().isEmpty());
+}
+
+void tst_EditorArea::fileOpenDialogWithoutEditorIsReported()
+{
+    const QString fileName = makeFile("dialog.txt", "plain text\n");
+    VeltranixProcess app;
+    QVERIFY2(app.start(), qPrintable(app.errorString()));
+    QVERIFY2(app.triggerMenu("File/Open File or Project..."), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("Open File"), qPrintable(app.errorString()));
+    QVERIFY2(app.setFocus(WidgetLocator::modalDialog().named("fileNameEdit")),
+        qPrintable(app.errorString()));
+    QVERIFY2(app.typeText(fileName), qPrintable(app.errorString()));
+    QVERIFY2(app.pressKeys("Return"), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("Cannot Open File"), qPrintable(app.errorString()));
+    const QString text = app.modalDialog().value("text").toString();
+    QVERIFY2(text.startsWith("Cannot open the file:\n" + fileName + ": no editor is installed"),
+        qPrintable(text));
+    QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
+    QTRY_VERIFY(!app.hasModalDialog());
+    QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
+    QCOMPARE(app.waitForExit(), 0);
 }
 
 void tst_EditorArea::pluginEditorOpensSplitsAndCloses()
