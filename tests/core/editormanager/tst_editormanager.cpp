@@ -285,8 +285,18 @@ void tst_EditorManager::initTestCase()
 
 void tst_EditorManager::cleanupTestCase()
 {
+    // The editor area goes with editors still open, one of them duplicated in a split: each
+    // editor deletes its own widget, which the views must not have deleted before.
+    FakeFactory last("Test.Last", { QLatin1String("text/x-vx-source") });
+    Modulix::PluginManager::addObject(&last);
+    QPointer<IEditor> open = EditorManager::openEditor(makeFile(QLatin1String("last.vxs")));
+    QVERIFY(open);
+    em()->split();
+    QCOMPARE(em()->visibleEditors().size(), 2);
     Modulix::PluginManager::removeObject(m_otherMode);
     m_core.stop();
+    QVERIFY(!open);
+    Modulix::PluginManager::removeObject(&last);
     delete m_otherMode;
     m_core.deletePluginManager();
 }

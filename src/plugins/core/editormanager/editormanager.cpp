@@ -328,9 +328,18 @@ EditorManager::~EditorManager()
         Modulix::PluginManager::removeObject(d->m_coreListener);
         delete d->m_coreListener;
     }
-    // Editors still alive are children of this widget and go with it; nothing may call back
-    // into the manager meanwhile.
+    // Editors still alive are children of this widget and go with it, after the views. Their
+    // widgets leave the views first: an editor deletes its own widget, and the views must not
+    // have done so already. Nothing may call back into the manager meanwhile.
     d->m_currentEditor = nullptr;
+    QList<IEditor *> alive = d->m_openedEditorsModel->editors();
+    for (IEditor *editor : d->m_openedEditorsModel->editors())
+        alive += d->m_openedEditorsModel->duplicatesFor(editor);
+    for (IEditor *editor : qAsConst(alive)) {
+        disconnect(editor, nullptr, this, nullptr);
+        if (SplitterOrView *node = d->m_topSplitterOrView->leafShowing(editor))
+            node->view()->removeEditor(editor);
+    }
     delete d;
     d = nullptr;
 }
@@ -1026,6 +1035,8 @@ void EditorManager::switchToPreferedMode()
 
 void EditorManager::handleContextChange(IContext *context)
 {
+    if (!d)
+        return;
     if (auto editor = qobject_cast<IEditor *>(context))
         setCurrentEditor(editor);
     else
@@ -1442,7 +1453,7 @@ void EditorManager::updateActions()
 void EditorManager::handleEditorStateChange()
 {
     auto editor = qobject_cast<IEditor *>(sender());
-    if (!editor)
+    if (!editor || !d)
         return;
     if (editor->document() && !editor->document()->isModified())
         editor->document()->removeAutoSaveFile();
