@@ -523,6 +523,8 @@ void MainWindow::openFiles(const QStringList &fileNames, ICore::OpenFilesFlags f
             nonEditorFactories.append(factory);
     }
 
+    // The editor area reports its own failures; collected here, they join this batch's one box.
+    OpenFailureCollector editorFailures;
     QStringList unopenable;
     for (const QString &fileName : fileNames) {
         const QFileInfo fi(fileName);
@@ -559,6 +561,7 @@ void MainWindow::openFiles(const QStringList &fileNames, ICore::OpenFilesFlags f
                     emFlags |= EditorManager::AllowLineNumberSuffix;
                 if (!EditorManager::openEditor(absoluteFilePath, Id(), emFlags))
                     failed = true;
+                unopenable += editorFailures.takeReasons();
             }
         }
         if (failed && (flags & ICore::StopOnFirstFailure))
