@@ -2,10 +2,12 @@
 
 #include "buildora_global.h"
 
+#include <QList>
 #include <QObject>
 
 namespace Buildora {
 
+class BuildConfiguration;
 class Profile;
 class Project;
 
@@ -22,7 +24,15 @@ public:
     Project *project() const { return m_project; }
     Profile *profile() const { return m_profile; }
 
+    // Takes ownership; the first one added becomes the active one.
+    void addBuildConfiguration(BuildConfiguration *configuration);
+    QList<BuildConfiguration *> buildConfigurations() const { return m_buildConfigurations; }
+    BuildConfiguration *activeBuildConfiguration() const { return m_activeBuildConfiguration; }
+    void setActiveBuildConfiguration(BuildConfiguration *configuration);
+
 private:
+    QList<BuildConfiguration *> m_buildConfigurations;
+    BuildConfiguration *m_activeBuildConfiguration = nullptr;
     Project *m_project;
     Profile *m_profile;
 };
