@@ -8,8 +8,10 @@
 namespace Buildora {
 
 class BuildConfiguration;
+class DeployConfiguration;
 class Profile;
 class Project;
+class RunConfiguration;
 
 // A project built with one profile. The profile is not owned (the ProfileManager owns it) and
 // may be null.
@@ -30,7 +32,19 @@ public:
     BuildConfiguration *activeBuildConfiguration() const { return m_activeBuildConfiguration; }
     void setActiveBuildConfiguration(BuildConfiguration *configuration);
 
+    // The same for deploy and run configurations.
+    void addDeployConfiguration(DeployConfiguration *configuration);
+    QList<DeployConfiguration *> deployConfigurations() const { return m_deployConfigurations; }
+    DeployConfiguration *activeDeployConfiguration() const { return m_activeDeployConfiguration; }
+    void addRunConfiguration(RunConfiguration *configuration);
+    QList<RunConfiguration *> runConfigurations() const { return m_runConfigurations; }
+    RunConfiguration *activeRunConfiguration() const { return m_activeRunConfiguration; }
+
 private:
+    QList<DeployConfiguration *> m_deployConfigurations;
+    DeployConfiguration *m_activeDeployConfiguration = nullptr;
+    QList<RunConfiguration *> m_runConfigurations;
+    RunConfiguration *m_activeRunConfiguration = nullptr;
     QList<BuildConfiguration *> m_buildConfigurations;
     BuildConfiguration *m_activeBuildConfiguration = nullptr;
     Project *m_project;

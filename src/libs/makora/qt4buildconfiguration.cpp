@@ -1,5 +1,9 @@
 #include "qt4buildconfiguration.h"
 
+#include "qmakestep.h"
+
+#include <buildora/buildsteplist.h>
+
 namespace Makora {
 
 Qt4BuildConfiguration::Qt4BuildConfiguration(Buildora::Target *target)
@@ -8,5 +12,14 @@ Qt4BuildConfiguration::Qt4BuildConfiguration(Buildora::Target *target)
 }
 
 Qt4BuildConfiguration::~Qt4BuildConfiguration() = default;
+
+QMakeStep *Qt4BuildConfiguration::qmakeStep() const
+{
+    for (Buildora::BuildStep *step : buildSteps()->steps()) {
+        if (auto qmake = qobject_cast<QMakeStep *>(step))
+            return qmake;
+    }
+    return nullptr;
+}
 
 } // namespace Makora

@@ -7,6 +7,7 @@
 namespace Makora {
 
 class QMakeStep;
+class Qt4ProFileNode;
 
 // The build configuration of a qmake project.
 class MAKORA_EXPORT Qt4BuildConfiguration : public Buildora::BuildConfiguration
@@ -23,7 +24,14 @@ public:
     QmakeBuildConfigs qmakeBuildConfiguration() const { return m_qmakeBuildConfiguration; }
     void setQmakeBuildConfiguration(QmakeBuildConfigs config) { m_qmakeBuildConfiguration = config; }
 
+    // The qmake step of the build steps, or null.
+    QMakeStep *qmakeStep() const;
+    // Builds only that sub-project; null builds the whole project.
+    void setSubNodeBuild(Qt4ProFileNode *node) { m_subNodeBuild = node; }
+    Qt4ProFileNode *subNodeBuild() const { return m_subNodeBuild; }
+
 private:
+    Qt4ProFileNode *m_subNodeBuild = nullptr;
     QmakeBuildConfigs m_qmakeBuildConfiguration = DebugBuild;
 };
 
