@@ -305,7 +305,8 @@ QStringList AndroidConfigurations::availableNdkToolchainVersions() const
     static const QRegularExpression versionRegExp(QStringLiteral("-\\d[\\.\\d]+"));
     QStringList versions;
     const FileName toolchains = settings().ndkLocation.pathAppended(QLatin1String("toolchains"));
-    QDirIterator it(toolchains.toString(), QStringList(QLatin1String("*")), QDir::Dirs);
+    QDirIterator it(toolchains.toString(), QStringList(QLatin1String("*")),
+        QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
         // Only the directory's own name counts: the NDK's location may well hold a version too
