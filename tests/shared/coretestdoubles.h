@@ -3,6 +3,7 @@
 // Stand-ins for the documents and modes the suites that start the core register. Header-only:
 // only the suites that link the core include it.
 
+#include <core/editormanager/ieditor.h>
 #include <core/id.h>
 #include <core/idocument.h>
 #include <core/imode.h>
@@ -35,6 +36,27 @@ public:
     QString m_fileName;
     QString m_mimeType;
     bool m_canSaveAs;
+};
+
+// An editor with plain answers for everything a suite does not care about: no duplicates, no
+// state, not transient, no tool bar. Suites override what they test.
+class TestEditorBase : public Core::IEditor
+{
+public:
+    bool createFromContents(const QString &) override { return false; }
+    bool openFile(QString *, const QString &, const QString &) override { return false; }
+    Core::IDocument *document() override { return nullptr; }
+    Core::Id id() const override { return Core::Id("Test.Editor"); }
+    QString displayName() const override { return m_displayName; }
+    void setDisplayName(const QString &name) override { m_displayName = name; }
+    bool canDuplicate() const override { return false; }
+    Core::IEditor *createDuplicate(QWidget *) override { return nullptr; }
+    QByteArray saveState() const override { return QByteArray(); }
+    bool restoreState(const QByteArray &) override { return true; }
+    bool isTransient() const override { return false; }
+    QWidget *toolBarWidget() override { return nullptr; }
+
+    QString m_displayName;
 };
 
 // A second mode beside the core's own, so that switching modes has somewhere to go. Takes

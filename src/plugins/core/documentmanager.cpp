@@ -1,37 +1,55 @@
 #include "documentmanager.h"
 
+#include "editormanager/editormanager.h"
+#include "editormanager/ieditor.h"
 #include "icontext.h"
 #include "icore.h"
 #include "idocument.h"
+#include "iversioncontrol.h"
 
 #include <utils/hostosinfo.h>
+#include <utils/qtcassert.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QMainWindow>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSettings>
+#include <QTimer>
 
 namespace Core {
 
 namespace {
 
-struct DocumentManagerPrivate
+struct FileStamp
 {
-    QMainWindow *m_mainWindow = nullptr;
-    QList<IDocument *> m_documentsWithoutWatch;
-    QList<IDocument *> m_documentsWithWatch;
-    QList<DocumentManager::RecentFile> m_recentFiles;
-    QString m_lastVisitedDirectory = QDir::currentPath();
-    QString m_projectsDirectory;
-    bool m_useProjectsDirectory = false;
+    QDateTime lastModified;
+    QFile::Permissions permissions;
 };
 
-DocumentManager *m_instance = nullptr;
-DocumentManagerPrivate *d = nullptr;
+struct WatchedFileState
+{
+    QMap<IDocument *, FileStamp> stampsByDocument;
+    FileStamp expectedStamp;
+};
+
+FileStamp stampOf(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    FileStamp stamp;
+    if (info.exists()) {
+        stamp.lastModified = info.lastModified();
+        stamp.permissions = info.permissions();
+    }
+    return stamp;
+}
 
 const char settingsGroup[] = "RecentFiles";
 const char filesKey[] = "Files";
@@ -42,16 +60,109 @@ const char useProjectDirectoryKey[] = "UseProjectsDirectory";
 
 } // anonymous namespace
 
+class DocumentManagerPrivate
+{
+public:
+    QFileSystemWatcher *fileWatcher();
+
+    QMap<QString, WatchedFileState> m_watchedFiles;
+    QSet<QString> m_pendingChangedFiles;
+    QList<IDocument *> m_documentsWithoutWatch;
+    QMap<IDocument *, QStringList> m_documentsWithWatch;
+    QSet<QString> m_expectedChanges;
+    QList<DocumentManager::RecentFile> m_recentFiles;
+    QString m_currentFile;
+    QMainWindow *m_mainWindow = nullptr;
+    QFileSystemWatcher *m_fileWatcher = nullptr;
+    bool m_reloadCheckRunning = false;
+    QString m_lastVisitedDirectory;
+    QString m_projectsDirectory;
+    bool m_useProjectsDirectory = false;
+    IDocument *m_blockedDocument = nullptr;
+};
+
+static DocumentManager *m_instance = nullptr;
+static DocumentManagerPrivate *d = nullptr;
+
+QFileSystemWatcher *DocumentManagerPrivate::fileWatcher()
+{
+    if (!m_fileWatcher) {
+        m_fileWatcher = new QFileSystemWatcher(m_instance);
+        QObject::connect(m_fileWatcher, &QFileSystemWatcher::fileChanged, m_instance,
+            &DocumentManager::changedFile);
+    }
+    return m_fileWatcher;
+}
+
+static void watchFilePath(const QString &fileName, IDocument *document)
+{
+    if (!fileName.isEmpty()) {
+        const FileStamp stamp = stampOf(fileName);
+        auto state = d->m_watchedFiles.find(fileName);
+        if (state == d->m_watchedFiles.end()) {
+            // The watcher lists exactly the keys of m_watchedFiles (where it accepted them),
+            // so a new key is a path it does not list yet. Asking it would copy and search its
+            // whole list for every registration.
+            state = d->m_watchedFiles.insert(fileName, WatchedFileState());
+            d->fileWatcher()->addPath(fileName);
+        }
+        state->stampsByDocument.insert(document, stamp);
+    }
+    d->m_documentsWithWatch[document].append(fileName);
+}
+
+static void watchDocumentFiles(IDocument *document)
+{
+    const QString keepName
+        = DocumentManager::fixFileName(document->fileName(), DocumentManager::KeepLinkNames);
+    const QString resolvedName
+        = DocumentManager::fixFileName(document->fileName(), DocumentManager::FollowLinks);
+    watchFilePath(resolvedName, document);
+    if (keepName != resolvedName)
+        watchFilePath(keepName, document);
+}
+
+static void unwatchDocumentFiles(IDocument *document)
+{
+    const auto it = d->m_documentsWithWatch.constFind(document);
+    if (it == d->m_documentsWithWatch.constEnd())
+        return;
+    for (const QString &fileName : it.value()) {
+        const auto state = d->m_watchedFiles.find(fileName);
+        if (state == d->m_watchedFiles.end())
+            continue;
+        state->stampsByDocument.remove(document);
+        if (state->stampsByDocument.isEmpty()) {
+            if (d->m_fileWatcher)
+                d->m_fileWatcher->removePath(fileName);
+            d->m_watchedFiles.erase(state);
+        }
+    }
+    d->m_documentsWithWatch.remove(document);
+}
+
+static void refreshExpectedStamp(const QString &fixedName)
+{
+    if (fixedName.isEmpty())
+        return;
+    const auto state = d->m_watchedFiles.find(fixedName);
+    if (state == d->m_watchedFiles.end())
+        return;
+    state->expectedStamp = stampOf(fixedName);
+}
+
 DocumentManager::DocumentManager(QMainWindow *mainWindow)
     : QObject(mainWindow)
 {
     d = new DocumentManagerPrivate;
     d->m_mainWindow = mainWindow;
+    d->m_lastVisitedDirectory = QDir::currentPath();
     m_instance = this;
     qRegisterMetaType<RecentFile>("Core::DocumentManager::RecentFile");
     if (mainWindow)
         connect(mainWindow, SIGNAL(windowActivated()), this, SLOT(mainWindowActivated()));
-    connect(ICore::instance(), &ICore::contextChanged, this, &DocumentManager::syncWithEditor);
+    if (ICore::instance())
+        connect(ICore::instance(), &ICore::contextChanged, this, &DocumentManager::syncWithEditor);
     readSettings();
 }
 
@@ -69,18 +180,27 @@ DocumentManager *DocumentManager::instance()
 
 void DocumentManager::addDocuments(const QList<IDocument *> &documents, bool addWatcher)
 {
-    QList<IDocument *> &target = addWatcher ? d->m_documentsWithWatch : d->m_documentsWithoutWatch;
     for (IDocument *document : documents) {
-        if (!document || target.contains(document))
+        if (!document)
             continue;
-        // A destroyed document must never be handed out again.
-        connect(document, &QObject::destroyed, m_instance, [document] {
-            if (!d)
-                return;
-            d->m_documentsWithWatch.removeAll(document);
-            d->m_documentsWithoutWatch.removeAll(document);
-        });
-        target.append(document);
+        if (addWatcher) {
+            if (d->m_documentsWithWatch.contains(document))
+                continue;
+            connect(document, &IDocument::changed, m_instance,
+                &DocumentManager::checkForNewFileName, Qt::UniqueConnection);
+        } else {
+            if (d->m_documentsWithoutWatch.contains(document))
+                continue;
+        }
+        // A document in both collections has these once.
+        connect(document, &QObject::destroyed, m_instance, &DocumentManager::documentDestroyed,
+            Qt::UniqueConnection);
+        connect(document, &IDocument::fileNameChanged, m_instance,
+            &DocumentManager::fileNameChanged, Qt::UniqueConnection);
+        if (addWatcher)
+            watchDocumentFiles(document);
+        else
+            d->m_documentsWithoutWatch.append(document);
     }
 }
 
@@ -91,27 +211,233 @@ void DocumentManager::addDocument(IDocument *document, bool addWatcher)
 
 bool DocumentManager::removeDocument(IDocument *document)
 {
-    const bool withoutWatch = d->m_documentsWithoutWatch.removeAll(document) > 0;
-    d->m_documentsWithWatch.removeAll(document);
-    if (document)
-        disconnect(document, &QObject::destroyed, m_instance, nullptr);
+    QTC_ASSERT(document, return false);
+    // A document registered both with and without watching leaves both collections, so that
+    // no pointer to it outlives its registration.
+    const bool withoutWatch = d->m_documentsWithoutWatch.removeOne(document);
+    if (d->m_documentsWithWatch.contains(document)) {
+        unwatchDocumentFiles(document);
+        disconnect(
+            document, &IDocument::changed, m_instance, &DocumentManager::checkForNewFileName);
+    }
+    disconnect(document, &QObject::destroyed, m_instance, &DocumentManager::documentDestroyed);
     return !withoutWatch;
 }
 
 QList<IDocument *> DocumentManager::modifiedDocuments()
 {
     QList<IDocument *> modified;
-    for (IDocument *document : d->m_documentsWithWatch + d->m_documentsWithoutWatch) {
+    for (auto it = d->m_documentsWithWatch.constBegin(); it != d->m_documentsWithWatch.constEnd();
+         ++it) {
+        if (it.key()->isModified())
+            modified.append(it.key());
+    }
+    for (IDocument *document : qAsConst(d->m_documentsWithoutWatch)) {
         if (document->isModified() && !modified.contains(document))
             modified.append(document);
     }
     return modified;
 }
 
+void DocumentManager::renamedFile(const QString &from, const QString &to)
+{
+    const QString fixedFrom = fixFileName(from, KeepLinkNames);
+    QList<IDocument *> documentsToRename;
+    for (auto it = d->m_documentsWithWatch.constBegin(); it != d->m_documentsWithWatch.constEnd();
+         ++it) {
+        if (it.value().contains(fixedFrom))
+            documentsToRename.append(it.key());
+    }
+    for (IDocument *document : qAsConst(documentsToRename)) {
+        d->m_blockedDocument = document;
+        unwatchDocumentFiles(document);
+        document->rename(to);
+        watchDocumentFiles(document);
+        d->m_blockedDocument = nullptr;
+    }
+    emit m_instance->allDocumentsRenamed(from, to);
+}
+
+void DocumentManager::expectFileChange(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return;
+    d->m_expectedChanges.insert(fileName);
+}
+
+void DocumentManager::unexpectFileChange(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return;
+    d->m_expectedChanges.remove(fileName);
+    const QString keepName = fixFileName(fileName, KeepLinkNames);
+    refreshExpectedStamp(keepName);
+    const QString resolvedName = fixFileName(fileName, FollowLinks);
+    if (resolvedName != keepName)
+        refreshExpectedStamp(resolvedName);
+}
+
+QString DocumentManager::fixFileName(const QString &fileName, FixMode mode)
+{
+    if (fileName.isEmpty())
+        return QString();
+    QString result;
+    const QFileInfo info(fileName);
+    if (info.exists()) {
+        result = mode == FollowLinks ? info.canonicalFilePath()
+                                     : QDir::cleanPath(info.absoluteFilePath());
+    } else {
+        result = QDir::cleanPath(fileName);
+    }
+    if (Utils::HostOsInfo::isWindowsHost())
+        result.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    else
+        result = QDir::toNativeSeparators(result);
+    // Only where the file system ignores case; on Linux "A.cpp" and "a.cpp" are two files.
+    if (Utils::HostOsInfo::fileNameCaseSensitivity() == Qt::CaseInsensitive)
+        result = result.toLower();
+    return result;
+}
+
+DocumentManager::ReadOnlyChoice DocumentManager::promptReadOnlyFile(const QString &fileName,
+    const IVersionControl *versionControl, QWidget *parent, bool displaySaveAsButton)
+{
+    const bool hasVcs
+        = versionControl && versionControl->canPerform(IVersionControl::OpenOperation);
+    if (hasVcs && (versionControl->settingsFlags() & IVersionControl::AutoOpenForEdit))
+        return OpenWithVcsChoice;
+
+    QMessageBox box(QMessageBox::Question, tr("File Is Read Only"),
+        tr("The file <i>%1</i> is read only.").arg(QDir::toNativeSeparators(fileName)),
+        QMessageBox::Cancel, parent);
+    QPushButton *vcsButton = nullptr;
+    if (hasVcs) {
+        vcsButton = box.addButton(
+            tr("Open with VCS (%1)").arg(versionControl->displayName()), QMessageBox::AcceptRole);
+    }
+    QPushButton *makeWritableButton = box.addButton(tr("Make Writable"), QMessageBox::AcceptRole);
+    QPushButton *saveAsButton = nullptr;
+    if (displaySaveAsButton)
+        saveAsButton = box.addButton(tr("Save As..."), QMessageBox::ActionRole);
+    box.setDefaultButton(vcsButton ? vcsButton : makeWritableButton);
+    box.exec();
+    QAbstractButton *clicked = box.clickedButton();
+    if (clicked && clicked == vcsButton)
+        return OpenWithVcsChoice;
+    if (clicked == makeWritableButton)
+        return MakeWritableChoice;
+    if (clicked && clicked == saveAsButton)
+        return SaveAsChoice;
+    return CancelChoice;
+}
+
+void DocumentManager::setCurrentFile(const QString &filePath)
+{
+    if (d->m_currentFile == filePath)
+        return;
+    d->m_currentFile = filePath;
+    emit m_instance->currentFileChanged(filePath);
+}
+
+QString DocumentManager::currentFile()
+{
+    return d->m_currentFile;
+}
+
+void DocumentManager::notifyFilesChangedInternally(const QStringList &files)
+{
+    emit m_instance->filesChangedInternally(files);
+}
+
+void DocumentManager::documentDestroyed(QObject *object)
+{
+    // Only the address is left of a document that is being destroyed: no cast that looks at
+    // its type (QObject is its first base, so the addresses agree).
+    auto document = reinterpret_cast<IDocument *>(object);
+    d->m_documentsWithoutWatch.removeOne(document);
+    unwatchDocumentFiles(document);
+    if (d->m_blockedDocument == document)
+        d->m_blockedDocument = nullptr;
+}
+
+void DocumentManager::fileNameChanged(const QString &oldName, const QString &newName)
+{
+    auto document = qobject_cast<IDocument *>(sender());
+    QTC_ASSERT(document, return );
+    if (document == d->m_blockedDocument)
+        return;
+    emit documentRenamed(document, oldName, newName);
+}
+
+void DocumentManager::checkForNewFileName()
+{
+    auto document = qobject_cast<IDocument *>(sender());
+    if (document == d->m_blockedDocument)
+        return;
+    QTC_ASSERT(document, return );
+    QTC_ASSERT(d->m_documentsWithWatch.contains(document), return );
+    unwatchDocumentFiles(document);
+    watchDocumentFiles(document);
+}
+
+void DocumentManager::checkForReload()
+{
+    // Deciding what to do with the changed files is the reload prompt's business; here the
+    // reports are collected once and the watches renewed where a replace dropped them.
+    if (d->m_reloadCheckRunning)
+        return;
+    d->m_reloadCheckRunning = true;
+    const QSet<QString> changed = d->m_pendingChangedFiles;
+    d->m_pendingChangedFiles.clear();
+    QFileSystemWatcher *watcher = d->fileWatcher();
+    const QStringList watched = watcher->files();
+    for (const QString &fileName : changed) {
+        if (d->m_watchedFiles.contains(fileName) && !watched.contains(fileName)
+            && QFileInfo::exists(fileName)) {
+            watcher->addPath(fileName);
+        }
+    }
+    d->m_reloadCheckRunning = false;
+}
+
+void DocumentManager::changedFile(const QString &fileName)
+{
+    const bool wasEmpty = d->m_pendingChangedFiles.isEmpty();
+    if (d->m_watchedFiles.contains(fileName)) {
+        d->m_pendingChangedFiles.insert(fileName);
+        // The watcher drops a path after an atomic replace (every FileSaver save, every
+        // checkout), so add it again to keep seeing outside changes.
+        QFileSystemWatcher *watcher = d->fileWatcher();
+        if (!watcher->files().contains(fileName) && QFileInfo::exists(fileName))
+            watcher->addPath(fileName);
+    }
+    if (wasEmpty && !d->m_pendingChangedFiles.isEmpty())
+        QTimer::singleShot(200, this, &DocumentManager::checkForReload);
+}
+
+void DocumentManager::mainWindowActivated()
+{
+    QTimer::singleShot(0, this, &DocumentManager::checkForReload);
+}
+
+void DocumentManager::syncWithEditor(IContext *context)
+{
+    if (!context)
+        return;
+    IEditor *editor = EditorManager::currentEditor();
+    if (!editor || editor->widget() != context->widget() || editor->isTransient())
+        return;
+    if (IDocument *document = editor->document())
+        setCurrentFile(document->fileName());
+}
+
+void DocumentManager::slotExecuteOpenWithMenuAction(QAction *action)
+{
+    Q_UNUSED(action)
+}
+
 QList<IDocument *> DocumentManager::saveModifiedDocuments(const QList<IDocument *> &documents,
-                                                          bool *cancelled, const QString &message,
-                                                          const QString &alwaysSaveMessage,
-                                                          bool *alwaysSave)
+    bool *cancelled, const QString &message, const QString &alwaysSaveMessage, bool *alwaysSave)
 {
     Q_UNUSED(message)
     Q_UNUSED(alwaysSaveMessage)
@@ -125,8 +451,8 @@ QList<IDocument *> DocumentManager::saveModifiedDocumentsSilently(
     return saveModifiedWithPrompt(documents, cancelled, true);
 }
 
-QList<IDocument *> DocumentManager::saveModifiedWithPrompt(const QList<IDocument *> &documents,
-                                                           bool *cancelled, bool silently)
+QList<IDocument *> DocumentManager::saveModifiedWithPrompt(
+    const QList<IDocument *> &documents, bool *cancelled, bool silently)
 {
     if (cancelled)
         *cancelled = false;
@@ -141,12 +467,12 @@ QList<IDocument *> DocumentManager::saveModifiedWithPrompt(const QList<IDocument
     if (!silently) {
         QStringList names;
         for (IDocument *document : modified)
-            names.append(document->fileName().isEmpty() ? document->proposedFileName()
-                                                        : QDir::toNativeSeparators(document->fileName()));
+            names.append(document->fileName().isEmpty()
+                    ? document->proposedFileName()
+                    : QDir::toNativeSeparators(document->fileName()));
         QMessageBox box(QMessageBox::Question, tr("Save Changes"),
-                        tr("The following files have unsaved changes:\n%1")
-                            .arg(names.join(QLatin1Char('\n'))),
-                        QMessageBox::NoButton, d->m_mainWindow);
+            tr("The following files have unsaved changes:\n%1").arg(names.join(QLatin1Char('\n'))),
+            QMessageBox::NoButton, d->m_mainWindow);
         QPushButton *saveButton = box.addButton(tr("Save All"), QMessageBox::AcceptRole);
         QPushButton *discardButton = box.addButton(tr("Do Not Save"), QMessageBox::DestructiveRole);
         box.addButton(QMessageBox::Cancel);
@@ -172,13 +498,13 @@ QList<IDocument *> DocumentManager::saveModifiedWithPrompt(const QList<IDocument
     }
     if (!errors.isEmpty()) {
         QMessageBox::critical(d->m_mainWindow, tr("File Error"),
-                              tr("Error while saving file: %1").arg(errors.join(QLatin1Char('\n'))));
+            tr("Error while saving file: %1").arg(errors.join(QLatin1Char('\n'))));
     }
     return notSaved;
 }
 
-QString DocumentManager::getSaveFileNameWithExtension(const QString &title, const QString &pathIn,
-                                                      const QString &filter)
+QString DocumentManager::getSaveFileNameWithExtension(
+    const QString &title, const QString &pathIn, const QString &filter)
 {
     const QString startPath = pathIn.isEmpty() ? fileDialogInitialDirectory() : pathIn;
     QString fileName;
@@ -187,7 +513,7 @@ QString DocumentManager::getSaveFileNameWithExtension(const QString &title, cons
         repeat = false;
         QString selectedFilter = filter;
         fileName = QFileDialog::getSaveFileName(d->m_mainWindow, title, startPath, filter,
-                                                &selectedFilter, QFileDialog::DontConfirmOverwrite);
+            &selectedFilter, QFileDialog::DontConfirmOverwrite);
         if (fileName.isEmpty())
             break;
         if (filter != tr("All Files (*)")) {
@@ -211,8 +537,10 @@ QString DocumentManager::getSaveFileNameWithExtension(const QString &title, cons
         if (QFile::exists(fileName)) {
             if (QMessageBox::warning(d->m_mainWindow, tr("Overwrite?"),
                     tr("An item named '%1' already exists at this location. "
-                       "Do you want to overwrite it?").arg(fileName),
-                    QMessageBox::Yes | QMessageBox::No) == QMessageBox::No) {
+                       "Do you want to overwrite it?")
+                        .arg(fileName),
+                    QMessageBox::Yes | QMessageBox::No)
+                == QMessageBox::No) {
                 repeat = true;
             }
         }
@@ -231,14 +559,12 @@ void DocumentManager::addToRecentFiles(const QString &fileName, const Id &editor
 {
     if (fileName.isEmpty())
         return;
-    const QString unified = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+    const QString unified = fixFileName(fileName, KeepLinkNames);
     for (int i = d->m_recentFiles.size() - 1; i >= 0; --i) {
-        const QString known
-            = QDir::cleanPath(QFileInfo(d->m_recentFiles.at(i).first).absoluteFilePath());
-        if (known.compare(unified, Utils::HostOsInfo::fileNameCaseSensitivity()) == 0)
+        if (fixFileName(d->m_recentFiles.at(i).first, KeepLinkNames) == unified)
             d->m_recentFiles.removeAt(i);
     }
-    // Kept short enough to fit a menu: at most eight entries.
+    // One entry goes, so a list that was read longer from the settings keeps its length.
     if (d->m_recentFiles.size() > 7)
         d->m_recentFiles.removeLast();
     d->m_recentFiles.prepend(RecentFile(fileName, editorId));
@@ -255,7 +581,7 @@ void DocumentManager::saveSettings()
     QStringList editorIds;
     for (const RecentFile &file : qAsConst(d->m_recentFiles)) {
         files.append(file.first);
-        editorIds.append(file.second.toString());
+        editorIds.append(file.second.isValid() ? file.second.toString() : QString());
     }
     QSettings *s = ICore::settings();
     if (!s)
@@ -272,24 +598,38 @@ void DocumentManager::saveSettings()
 
 void DocumentManager::readSettings()
 {
-    QSettings *s = ICore::settings();
-    if (!s)
-        return;
     d->m_recentFiles.clear();
-    s->beginGroup(QLatin1String(settingsGroup));
-    const QStringList files = s->value(QLatin1String(filesKey)).toStringList();
-    const QStringList editorIds = s->value(QLatin1String(editorsKey)).toStringList();
-    s->endGroup();
+    QSettings *s = ICore::settings();
+    QStringList files;
+    QStringList editorIds;
+    QString projectsDirectory;
+    if (s) {
+        s->beginGroup(QLatin1String(settingsGroup));
+        files = s->value(QLatin1String(filesKey)).toStringList();
+        editorIds = s->value(QLatin1String(editorsKey)).toStringList();
+        s->endGroup();
+        s->beginGroup(QLatin1String(directoryGroup));
+        projectsDirectory = s->value(QLatin1String(projectDirectoryKey)).toString();
+        d->m_useProjectsDirectory
+            = s->value(QLatin1String(useProjectDirectoryKey), d->m_useProjectsDirectory).toBool();
+        s->endGroup();
+    }
+    // A dropped file takes its id with it, so the others stay paired with their own.
     for (int i = 0; i < files.size(); ++i) {
-        if (!QFileInfo::exists(files.at(i)))
+        QString fileName = files.at(i);
+        if (Utils::HostOsInfo::isWindowsHost())
+            fileName.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        else
+            fileName = QDir::fromNativeSeparators(fileName);
+        if (!QFileInfo(fileName).isFile())
             continue;
         const QString editorId = i < editorIds.size() ? editorIds.at(i) : QString();
-        d->m_recentFiles.append(RecentFile(files.at(i), editorId.isEmpty() ? Id() : Id(editorId)));
+        d->m_recentFiles.append(RecentFile(fileName, editorId.isEmpty() ? Id() : Id(editorId)));
     }
-    s->beginGroup(QLatin1String(directoryGroup));
-    d->m_projectsDirectory = s->value(QLatin1String(projectDirectoryKey)).toString();
-    d->m_useProjectsDirectory = s->value(QLatin1String(useProjectDirectoryKey), false).toBool();
-    s->endGroup();
+    if (!projectsDirectory.isEmpty() && QFileInfo(projectsDirectory).isDir())
+        d->m_projectsDirectory = projectsDirectory;
+    else
+        d->m_projectsDirectory = QDir::homePath();
 }
 
 void DocumentManager::setUseProjectsDirectory(bool use)
@@ -324,19 +664,9 @@ void DocumentManager::setFileDialogLastVisitedDirectory(const QString &directory
 
 QString DocumentManager::fileDialogInitialDirectory()
 {
-    if (d->m_useProjectsDirectory && !d->m_projectsDirectory.isEmpty())
-        return d->m_projectsDirectory;
+    if (!d->m_currentFile.isEmpty())
+        return QFileInfo(d->m_currentFile).absolutePath();
     return d->m_lastVisitedDirectory;
-}
-
-void DocumentManager::mainWindowActivated()
-{
-}
-
-void DocumentManager::syncWithEditor(IContext *context, const Context &additionalContexts)
-{
-    Q_UNUSED(context)
-    Q_UNUSED(additionalContexts)
 }
 
 } // namespace Core

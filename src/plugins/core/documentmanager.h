@@ -9,23 +9,36 @@
 #include <QStringList>
 
 QT_BEGIN_NAMESPACE
+class QAction;
 class QMainWindow;
+class QWidget;
 QT_END_NAMESPACE
 
 namespace Core {
 
+class DocumentManagerPrivate;
 class IContext;
 class IDocument;
-class Context;
+class IVersionControl;
 
-// The registry of open documents: file names, recent files, save prompts and file dialogs.
-// It never owns a document.
+// The registry of open documents. It never owns a document: editors do, and the manager drops
+// each document when it is destroyed. Watched documents have their files followed for outside
+// changes; callers announce their own writes (expectFileChange, FileChangeBlocker) so those are
+// not taken for outside ones. It also keeps the recent files and the file dialogs' directories.
 class CORE_EXPORT DocumentManager : public QObject
 {
     Q_OBJECT
 
 public:
     typedef QPair<QString, Id> RecentFile;
+
+    enum FixMode { FollowLinks = 0, KeepLinkNames = 1 };
+    enum ReadOnlyChoice {
+        CancelChoice = 0,
+        OpenWithVcsChoice = 1,
+        MakeWritableChoice = 2,
+        SaveAsChoice = 3
+    };
 
     explicit DocumentManager(QMainWindow *mainWindow);
     ~DocumentManager() override;
@@ -34,20 +47,37 @@ public:
 
     static void addDocuments(const QList<IDocument *> &documents, bool addWatcher = true);
     static void addDocument(IDocument *document, bool addWatcher = true);
+    // True unless the document was registered without watching, so that a caller registering
+    // it again can pass the result as addWatcher.
     static bool removeDocument(IDocument *document);
-
     static QList<IDocument *> modifiedDocuments();
 
-    static QList<IDocument *> saveModifiedDocuments(const QList<IDocument *> &documents,
-                                                    bool *cancelled = nullptr,
-                                                    const QString &message = QString(),
-                                                    const QString &alwaysSaveMessage = QString(),
-                                                    bool *alwaysSave = nullptr);
-    static QList<IDocument *> saveModifiedDocumentsSilently(const QList<IDocument *> &documents,
-                                                            bool *cancelled = nullptr);
+    // The environment itself renamed a file on disk.
+    static void renamedFile(const QString &from, const QString &to);
 
-    static QString getSaveFileNameWithExtension(const QString &title, const QString &pathIn,
-                                                const QString &filter);
+    static void expectFileChange(const QString &fileName);
+    static void unexpectFileChange(const QString &fileName);
+
+    // Absolute (when the file exists), cleaned, native separators; links resolved with
+    // FollowLinks. Lower-cased only where the host compares file names without case.
+    static QString fixFileName(const QString &fileName, FixMode mode);
+
+    static ReadOnlyChoice promptReadOnlyFile(const QString &fileName,
+        const IVersionControl *versionControl, QWidget *parent, bool displaySaveAsButton);
+
+    static void setCurrentFile(const QString &filePath);
+    static QString currentFile();
+
+    static void notifyFilesChangedInternally(const QStringList &files);
+
+    static QList<IDocument *> saveModifiedDocuments(const QList<IDocument *> &documents,
+        bool *cancelled = nullptr, const QString &message = QString(),
+        const QString &alwaysSaveMessage = QString(), bool *alwaysSave = nullptr);
+    static QList<IDocument *> saveModifiedDocumentsSilently(
+        const QList<IDocument *> &documents, bool *cancelled = nullptr);
+
+    static QString getSaveFileNameWithExtension(
+        const QString &title, const QString &pathIn, const QString &filter);
 
     static QList<RecentFile> recentFiles();
     static void addToRecentFiles(const QString &fileName, const Id &editorId = Id());
@@ -61,17 +91,30 @@ public:
     static void setFileDialogLastVisitedDirectory(const QString &directory);
     static QString fileDialogInitialDirectory();
 
+signals:
+    void currentFileChanged(const QString &filePath);
+    void filesChangedInternally(const QStringList &files);
+    void allDocumentsRenamed(const QString &from, const QString &to);
+    void documentRenamed(Core::IDocument *document, const QString &from, const QString &to);
+
 public slots:
     void clearRecentFiles();
+    void slotExecuteOpenWithMenuAction(QAction *action);
 
 private slots:
+    void documentDestroyed(QObject *object);
+    void fileNameChanged(const QString &oldName, const QString &newName);
+    void checkForNewFileName();
+    void checkForReload();
+    void changedFile(const QString &fileName);
     void mainWindowActivated();
-    void syncWithEditor(Core::IContext *context, const Core::Context &additionalContexts);
+    void syncWithEditor(Core::IContext *context);
 
 private:
+    friend class DocumentManagerPrivate;
     void readSettings();
-    static QList<IDocument *> saveModifiedWithPrompt(const QList<IDocument *> &documents,
-                                                     bool *cancelled, bool silently);
+    static QList<IDocument *> saveModifiedWithPrompt(
+        const QList<IDocument *> &documents, bool *cancelled, bool silently);
 };
 
 } // namespace Core

@@ -6,7 +6,10 @@
 
 namespace Core {
 
-// The file-backed content behind one or more editors.
+class InfoBar;
+
+// The file-backed content behind one or more editors. Besides its virtual operations it keeps the
+// name of its auto-save copy, an info bar for notices above its editors and two flags.
 class CORE_EXPORT IDocument : public QObject
 {
     Q_OBJECT
@@ -21,7 +24,8 @@ public:
     explicit IDocument(QObject *parent = nullptr);
     ~IDocument() override;
 
-    // An empty fileName means the document's own file.
+    // An empty fileName means the document's own file; autoSave is set while the auto-save
+    // copy is written.
     virtual bool save(
         QString *errorString, const QString &fileName = QString(), bool autoSave = false)
         = 0;
@@ -38,11 +42,30 @@ public:
     virtual void rename(const QString &newName) = 0;
     virtual void checkPermissions() { }
 
+    // Writes the auto-save copy; on success remembers its name.
+    bool autoSave(QString *errorString, const QString &fileName);
+    // Deletes the remembered auto-save copy and drops the restored-from notice.
+    void removeAutoSaveFile();
+    // The content was loaded from the auto-save copy `name`.
+    void setRestoredFrom(const QString &name);
+
+    // Created on first use and owned by the document.
+    InfoBar *infoBar();
+
+    bool hasWriteWarning() const { return m_writeWarning; }
+    void setWriteWarning(bool warning) { m_writeWarning = warning; }
+
 signals:
     void changed();
     void aboutToReload();
     void reloaded();
     void fileNameChanged(const QString &oldName, const QString &newName);
+
+private:
+    QString m_autoSaveFileName;
+    InfoBar *m_infoBar = nullptr;
+    bool m_writeWarning = false;
+    bool m_restoredFromAutoSave = false;
 };
 
 } // namespace Core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core_global.h"
+#include "id.h"
 
 #include <QObject>
 #include <QStringList>
@@ -9,7 +10,8 @@ namespace Core {
 
 class IDocument;
 
-// A pooled factory of documents that open without an editor.
+// A pooled factory that opens files of some MIME types as documents. One that is not an editor
+// factory opens its files outside the editor manager.
 class CORE_EXPORT IDocumentFactory : public QObject
 {
     Q_OBJECT
@@ -21,7 +23,10 @@ public:
     }
     ~IDocumentFactory() override = default;
 
+    // MIME type names, compared exactly.
     virtual QStringList mimeTypes() const = 0;
+    virtual Id id() const = 0;
+    virtual QString displayName() const = 0;
     // Null when the file cannot be opened.
     virtual IDocument *open(const QString &fileName) = 0;
 };

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core_global.h"
+#include "id.h"
 
 #include <QObject>
+#include <QStringList>
 
 namespace Core {
 
@@ -19,8 +21,10 @@ public:
     ~IExternalEditor() override = default;
 
     virtual QStringList mimeTypes() const = 0;
+    virtual Id id() const = 0;
     virtual QString displayName() const = 0;
-    virtual bool startEditor(const QString &fileName, QString *errorMessage) = 0;
+    // On failure errorMessage, when given, says why.
+    virtual bool launchEditor(const QString &fileName, QString *errorMessage) = 0;
 };
 
 } // namespace Core

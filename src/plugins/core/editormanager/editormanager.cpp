@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMainWindow>
+#include <QSettings>
+#include <QTextCodec>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -137,12 +139,18 @@ void EditorManager::readSettings()
     SettingsDatabase *db = ICore::settingsDatabase();
     if (!db)
         return;
-    if (db->contains(QLatin1String(reloadBehaviorKey)))
-        m_reloadSetting = IDocument::ReloadSetting(
-            db->value(QLatin1String(reloadBehaviorKey)).toInt());
+    // Stored numbers are checked: a damaged file must not give an enum value that does not
+    // exist or an interval that overflows the timer. Out of range, the default stays.
+    if (db->contains(QLatin1String(reloadBehaviorKey))) {
+        const int behavior = db->value(QLatin1String(reloadBehaviorKey)).toInt();
+        if (behavior >= IDocument::AskEveryTime && behavior <= IDocument::IgnoreExternalChanges)
+            m_reloadSetting = IDocument::ReloadSetting(behavior);
+    }
     if (db->contains(QLatin1String(autoSaveEnabledKey))) {
         m_autoSaveEnabled = db->value(QLatin1String(autoSaveEnabledKey)).toBool();
-        m_autoSaveInterval = db->value(QLatin1String(autoSaveIntervalKey)).toInt();
+        const int interval = db->value(QLatin1String(autoSaveIntervalKey)).toInt();
+        if (interval >= 1 && interval <= 99) // what the "General" page offers
+            m_autoSaveInterval = interval;
     }
     updateAutoSave();
 }
@@ -335,11 +343,42 @@ void EditorManager::editorDestroyed(QObject *editor)
     }
 }
 
+static IExternalEditor *externalEditorById(const Id &id)
+{
+    const QList<IExternalEditor *> editors = Modulix::PluginManager::getObjects<IExternalEditor>();
+    for (IExternalEditor *editor : editors) {
+        if (editor->id() == id)
+            return editor;
+    }
+    return nullptr;
+}
+
 bool EditorManager::openExternalEditor(const QString &fileName, const Id &editorId)
 {
-    Q_UNUSED(fileName)
-    Q_UNUSED(editorId)
-    return false;
+    IExternalEditor *editor = externalEditorById(editorId);
+    if (!editor)
+        return false;
+    QString errorMessage;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = editor->launchEditor(fileName, &errorMessage);
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        QMessageBox::critical(ICore::mainWindow(), tr("Opening File"), errorMessage);
+    return ok;
+}
+
+const QTextCodec *EditorManager::defaultTextCodec()
+{
+    QSettings *settings = ICore::settings();
+    if (settings) {
+        const QByteArray name
+            = settings->value(QLatin1String("General/DefaultFileEncoding")).toByteArray();
+        if (!name.isEmpty()) {
+            if (const QTextCodec *codec = QTextCodec::codecForName(name))
+                return codec;
+        }
+    }
+    return QTextCodec::codecForLocale();
 }
 
 IDocument::ReloadSetting EditorManager::reloadSetting() const

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
+class QTextCodec;
 class QTimer;
 QT_END_NAMESPACE
 
@@ -82,6 +83,9 @@ public:
     // returns it, separator included; a null string when there is none.
     static QString splitLineNumber(QString *fileName);
     static bool openExternalEditor(const QString &fileName, const Id &editorId);
+
+    // The codec named by "General/DefaultFileEncoding", else the locale's.
+    static const QTextCodec *defaultTextCodec();
 
     IDocument::ReloadSetting reloadSetting() const;
     void setReloadSetting(IDocument::ReloadSetting behavior);

@@ -1,7 +1,6 @@
 #include "systemeditor.h"
 
 #include <QDesktopServices>
-#include <QDir>
 #include <QStringList>
 #include <QUrl>
 
@@ -20,17 +19,25 @@ QStringList SystemEditor::mimeTypes() const
     return QStringList(QLatin1String("application/octet-stream"));
 }
 
-QString SystemEditor::displayName() const
+Id SystemEditor::id() const
 {
-    return tr("System Editor");
+    return Id("CorePlugin.OpenWithSystemEditor");
 }
 
-bool SystemEditor::startEditor(const QString &fileName, QString *errorMessage)
+QString SystemEditor::displayName() const
 {
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(fileName)))
+    return QLatin1String("System Editor");
+}
+
+bool SystemEditor::launchEditor(const QString &fileName, QString *errorMessage)
+{
+    QUrl url;
+    url.setPath(fileName);
+    url.setScheme(QLatin1String("file"));
+    if (QDesktopServices::openUrl(url))
         return true;
     if (errorMessage)
-        *errorMessage = tr("Could not open url %1.").arg(QDir::toNativeSeparators(fileName));
+        *errorMessage = tr("Could not open url %1.").arg(url.toString());
     return false;
 }
 

@@ -15,8 +15,9 @@ public:
     ~SystemEditor() override;
 
     QStringList mimeTypes() const override;
+    Id id() const override;
     QString displayName() const override;
-    bool startEditor(const QString &fileName, QString *errorMessage) override;
+    bool launchEditor(const QString &fileName, QString *errorMessage) override;
 };
 
 } // namespace Internal
