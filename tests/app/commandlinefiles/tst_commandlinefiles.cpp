@@ -87,19 +87,17 @@ void tst_CommandLineFiles::readableFileReachesTheEditorManager()
     const QString file = QDir(app.settingsPath()).filePath("notes.txt");
     QVERIFY(writeFile(file));
     QVERIFY2(app.start({ "notes.txt" }), qPrintable(app.errorString()));
-    // No plugin brings an editor yet: the editor manager finds none for the file.
+    // No plugin brings an editor for plain text: the editor manager finds none for the file...
     QTRY_VERIFY2(
         app.loggedWarnings().filter(file).size() == 1, qPrintable(app.loggedWarnings().join('\n')));
     QVERIFY2(app.loggedWarnings().filter(file).first().contains("editor factory"),
         qPrintable(app.loggedWarnings().join('\n')));
-    QEXPECT_FAIL("",
-        "The editor manager only logs that no editor can open the file; the user is "
-        "not told why nothing opened",
-        Continue);
-    QVERIFY(app.waitForModalDialog(QString(), 2000));
-    if (app.hasModalDialog())
-        QVERIFY2(app.modalDialog().value("text").toString().contains(file),
-            qPrintable(app.modalDialog().value("text").toString()));
+    // ... and tells the user why nothing opened.
+    QVERIFY2(app.waitForModalDialog("Cannot Open File"), qPrintable(app.errorString()));
+    const QString text = app.modalDialog().value("text").toString();
+    QVERIFY2(text.startsWith("Cannot open the file:\n" + file + ": no editor is installed"),
+        qPrintable(text));
+    QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
 }
 
 void tst_CommandLineFiles::secondInstanceHandsItsFilesToTheFirst()
