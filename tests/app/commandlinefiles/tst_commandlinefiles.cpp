@@ -61,13 +61,12 @@ void tst_CommandLineFiles::unopenableFileIsExplained()
     QVERIFY2(app.waitForModalDialog("Cannot Open File"), qPrintable(app.errorString()));
     const QString text = app.modalDialog().value("text").toString();
     const QString line = work.filePath(name) + " " + reason;
-    // A line longer than 100 characters is shortened in its middle; the run as nobody has a
-    // longer temporary path.
-    if (line.size() <= 100) {
+    // A line longer than 120 characters is shortened in its middle (a deep temporary path).
+    if (line.size() <= 120) {
         QCOMPARE(text, "Cannot open the file:\n" + line);
     } else {
-        QVERIFY2(text.startsWith("Cannot open the file:\n" + line.left(49)), qPrintable(text));
-        QVERIFY2(text.endsWith(QChar(0x2026) + line.right(50)), qPrintable(text));
+        QVERIFY2(text.startsWith("Cannot open the file:\n" + line.left(59)), qPrintable(text));
+        QVERIFY2(text.endsWith(QChar(0x2026) + line.right(60)), qPrintable(text));
     }
     QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
     QTRY_VERIFY(!app.hasModalDialog());
