@@ -4,6 +4,7 @@
 #include "androidconstants.h"
 #include "androiddevice.h"
 #include "androiddevicefactory.h"
+#include "androidsettingspage.h"
 
 #include <buildora/devicemanager.h>
 #include <modulix/pluginexport.h>
@@ -22,6 +23,7 @@ bool AndroidPlugin::initializePlugin(const QStringList &arguments, QString *erro
     // First, so that every factory finds the settings loaded.
     Internal::AndroidConfigurations::instance(this);
 
+    addAutoReleasedObject(new Internal::AndroidSettingsPage);
     addAutoReleasedObject(new Internal::AndroidDeviceFactory);
 
     Buildora::DeviceManager *deviceManager = Buildora::DeviceManager::instance(QString());
