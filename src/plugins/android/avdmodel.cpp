@@ -15,16 +15,16 @@ QString AVDModel::avdName(const QModelIndex &index) const
     return m_avdList.at(index.row()).serial;
 }
 
+// A flat table: its cells have no children, or views and proxies that walk the model would
+// find the rows again below every cell, without end.
 int AVDModel::rowCount(const QModelIndex &parent) const
 {
-    Q_UNUSED(parent)
-    return m_avdList.size();
+    return parent.isValid() ? 0 : m_avdList.size();
 }
 
 int AVDModel::columnCount(const QModelIndex &parent) const
 {
-    Q_UNUSED(parent)
-    return 3;
+    return parent.isValid() ? 0 : 3;
 }
 
 QVariant AVDModel::data(const QModelIndex &index, int role) const

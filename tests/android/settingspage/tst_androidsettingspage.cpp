@@ -191,6 +191,8 @@ void tst_AndroidSettingsPage::avdModel()
     model.setAvdList({ avd });
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.columnCount(), 3);
+    // A flat table: nothing below a cell.
+    QCOMPARE(model.rowCount(model.index(0, 0)), 0);
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QString("AVD Name"));
     QCOMPARE(model.headerData(1, Qt::Horizontal).toString(), QString("AVD Target"));
     QCOMPARE(model.headerData(2, Qt::Horizontal).toString(), QString("CPU/ABI"));
