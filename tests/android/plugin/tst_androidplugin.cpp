@@ -161,7 +161,8 @@ void tst_AndroidPlugin::initializationAddsOneDevice()
     QVERIFY(configurationsBeforeFactory);
     QCOMPARE(AndroidConfigurations::instance().parent(), plugin.data());
     QCOMPARE(pooledAndroidObjects(),
-        QStringList(QLatin1String("Android::Internal::AndroidDeviceFactory")));
+        QStringList({ QLatin1String("Android::Internal::AndroidSettingsPage"),
+            QLatin1String("Android::Internal::AndroidDeviceFactory") }));
     QCOMPARE(androidDeviceCount(), 1);
     QCOMPARE(DeviceManager::instance()->find(Core::Id("Android Device"))->displayName(),
         QLatin1String("Run on Android"));
@@ -226,7 +227,8 @@ void tst_AndroidPlugin::loadsAfterCoreThroughPluginManager()
     QVERIFY(Core::ICore::instance());
 
     QCOMPARE(pooledAndroidObjects(),
-        QStringList(QLatin1String("Android::Internal::AndroidDeviceFactory")));
+        QStringList({ QLatin1String("Android::Internal::AndroidSettingsPage"),
+            QLatin1String("Android::Internal::AndroidDeviceFactory") }));
     QCOMPARE(androidDeviceCount(), 1);
     QCOMPARE(AndroidConfigurations::instance().parent(), android->plugin());
 
