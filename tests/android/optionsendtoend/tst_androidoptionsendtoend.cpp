@@ -114,14 +114,24 @@ void tst_AndroidOptionsEndToEnd::pageListsAddsRemovesAndStartsAvds()
         QStringList({ "delete avd -n phone", "list avd" }));
     QCOMPARE(app.modalDialog().value("title").toString(), QString("Options"));
 
-    // Start: the emulator on that AVD, behind a progress dialog until it has booted.
+    // Start: the emulator on that AVD, behind a progress dialog while it boots; the user may
+    // stop waiting, and the emulator goes on.
+    FakeTool::Response bootsSlowly;
+    bootsSlowly.delaySeconds = 60;
+    fixture.adb().addResponse("-e wait-for-device", bootsSlowly);
     fixture.log().clear();
     QVERIFY(app.selectItem(page().named("AVDTableView"), "old"));
     QVERIFY(app.click(page().named("AVDStartPushButton")));
+    QVERIFY2(app.waitForModalDialog("Starting Android Virtual Device"),
+        qPrintable(app.errorString()));
+    const QString waitText
+        = app.describe(WidgetLocator::modalDialog().ofClass("QLabel")).value("text").toString();
+    QVERIFY2(waitText.contains("\"old\""), qPrintable(waitText));
     QTRY_COMPARE(fixture.emulator().commandLines(), QStringList("-partition-size 1024 -avd old"));
-    QTRY_VERIFY_WITH_TIMEOUT(fixture.adb().commandLines().contains("devices"), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        app.modalDialog().value("title").toString(), QString("Options"), 20000);
+    QTRY_VERIFY(fixture.adb().commandLines().contains("-e wait-for-device"));
+    QVERIFY2(app.answerDialog("Cancel"), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("Options"), qPrintable(app.errorString()));
+    QVERIFY(!fixture.adb().commandLines().contains("devices"));
     const qint64 emulator = newestRun(fixture.logPath(), "emulator");
     QVERIFY(processRuns(emulator));
 

@@ -87,6 +87,7 @@ private slots:
     void emptySdkDisablesTheAvdManager();
     void ndkThatFailsDisablesItsWidgets();
     void ndkEditRefillsTheToolchainVersions();
+    void cancelledChoosers();
     void handOver_data();
     void handOver();
     void pathEdits();
@@ -394,6 +395,31 @@ void tst_AndroidSettingsPage::ndkEditRefillsTheToolchainVersions()
     // Choosing a version hands it over at once.
     versions->setCurrentIndex(0);
     QCOMPARE(configurations().settings().ndkToolchainVersion, QString("4.7"));
+}
+
+void tst_AndroidSettingsPage::cancelledChoosers()
+{
+    AndroidSettingsPage page;
+    std::unique_ptr<QWidget> widget(page.createPage(nullptr));
+    auto versions = child<QComboBox>(widget.get(), "toolchainVersionComboBox");
+
+    // A cancelled SDK chooser changes nothing.
+    auto answerer = TestKit::answerNextModalDialog(TestKit::rejectDialog());
+    QTest::mouseClick(child<QPushButton>(widget.get(), "SDKLocationPushButton"), Qt::LeftButton);
+    QVERIFY(answerer->hasAnswered());
+    QVERIFY(child<QFrame>(widget.get(), "AVDManagerFrame")->isEnabled());
+    QCOMPARE(child<QLineEdit>(widget.get(), "SDKLocationLineEdit")->text(), m_fixture->sdkPath());
+
+    // A cancelled NDK chooser tests the empty folder: the NDK rows wait for a folder that passes.
+    answerer = TestKit::answerNextModalDialog(TestKit::rejectDialog());
+    QTest::mouseClick(child<QPushButton>(widget.get(), "NDKLocationPushButton"), Qt::LeftButton);
+    QVERIFY(answerer->hasAnswered());
+    QVERIFY(!versions->isEnabled());
+    QVERIFY(!child<QPushButton>(widget.get(), "GdbserverLocationPushButton")->isEnabled());
+    QCOMPARE(configurations().settings().ndkLocation.toString(), m_fixture->ndkPath());
+    edit(child<QLineEdit>(widget.get(), "NDKLocationLineEdit"), m_fixture->ndkPath());
+    QVERIFY(versions->isEnabled());
+    QCOMPARE(versions->currentText(), QString("4.6"));
 }
 
 void tst_AndroidSettingsPage::handOver_data()
