@@ -36,9 +36,7 @@ void AndroidSettingsPage::apply()
         m_widget->saveSettings(false);
 }
 
-void AndroidSettingsPage::finish()
-{
-}
+void AndroidSettingsPage::finish() { }
 
 } // namespace Internal
 } // namespace Android

@@ -28,13 +28,13 @@ static AndroidConfigurations &configurations()
 // changes it.
 static void markInvalid(QLineEdit *lineEdit, bool invalid)
 {
-    QPalette palette = lineEdit->parentWidget() ? lineEdit->parentWidget()->palette()
-                                                : lineEdit->palette();
+    QPalette palette
+        = lineEdit->parentWidget() ? lineEdit->parentWidget()->palette() : lineEdit->palette();
     if (invalid)
         palette.setColor(QPalette::Text, Qt::red);
     lineEdit->setPalette(palette);
-    lineEdit->setToolTip(invalid ? AndroidSettingsWidget::tr("This location failed its check.")
-                                 : QString());
+    lineEdit->setToolTip(
+        invalid ? AndroidSettingsWidget::tr("This location failed its check.") : QString());
 }
 
 AndroidSettingsWidget::AndroidSettingsWidget(QWidget *parent)
@@ -147,9 +147,9 @@ bool AndroidSettingsWidget::checkSDK(const FileName &location)
 
 bool AndroidSettingsWidget::checkNDK(const FileName &location)
 {
-    QWidget *const ndkDependent[] = { m_ui->toolchainVersionComboBox, m_ui->GdbLocationLineEdit,
-        m_ui->GdbLocationPushButton, m_ui->GdbserverLocationLineEdit,
-        m_ui->GdbserverLocationPushButton };
+    QWidget *const ndkDependent[]
+        = { m_ui->toolchainVersionComboBox, m_ui->GdbLocationLineEdit, m_ui->GdbLocationPushButton,
+              m_ui->GdbserverLocationLineEdit, m_ui->GdbserverLocationPushButton };
     for (QWidget *widget : ndkDependent)
         widget->setEnabled(false);
     if (location.isEmpty())
@@ -159,8 +159,7 @@ bool AndroidSettingsWidget::checkNDK(const FileName &location)
     };
     if (!has("platforms") || !has("toolchains") || !has("sources/cxx-stl")) {
         QMessageBox::critical(this, tr("Android NDK Folder"),
-            tr("\"%1\" doesn't seem to be an Android NDK top folder")
-                .arg(location.toUserOutput()));
+            tr("\"%1\" doesn't seem to be an Android NDK top folder").arg(location.toUserOutput()));
         return false;
     }
     m_editedSettings.ndkLocation = location;
@@ -313,8 +312,7 @@ void AndroidSettingsWidget::browseGdbLocationX86()
 void AndroidSettingsWidget::browseGdbserverLocationX86()
 {
     browseFile(tr("Select gdbserver android executable"),
-        configurations().gdbserverCommand(Abi::X86Architecture),
-        m_ui->GdbserverLocationLineEditx86,
+        configurations().gdbserverCommand(Abi::X86Architecture), m_ui->GdbserverLocationLineEditx86,
         &AndroidSettingsWidget::gdbserverLocationX86EditingFinished);
 }
 

@@ -2,8 +2,8 @@
 // API level queries, creating, deleting and starting AVDs, and the choice of a device for a
 // deployment.
 
-#include <androidkit/androidfixture.h>
 #include <android/androidconfigurations.h>
+#include <androidkit/androidfixture.h>
 #include <modaldialoganswerer.h>
 #include <modulix/pluginmanager.h>
 #include <temporarysettings.h>
@@ -31,7 +31,7 @@ using TestKit::AndroidFixture;
 using TestKit::FakeTool;
 using Utils::FileName;
 
-// "serial:level:state" for each entry, in list order.
+// "serial:level:abi:state" for each entry, in list order.
 static QStringList describe(const QVector<AndroidDeviceEntry> &entries)
 {
     QStringList out;
@@ -148,8 +148,8 @@ void tst_AndroidDevices::attachDevices(const QList<QPair<QByteArray, int>> &devi
     QByteArray listing("List of devices attached\n");
     for (const auto &device : devices) {
         listing += device.first + "\tdevice\n";
-        m_fixture->adb().addOutput("-s " + QString::fromLatin1(device.first)
-                + " shell getprop ro.build.version.sdk",
+        m_fixture->adb().addOutput(
+            "-s " + QString::fromLatin1(device.first) + " shell getprop ro.build.version.sdk",
             QByteArray::number(device.second) + "\n");
     }
     m_fixture->adb().addOutput("devices", listing + "\n");
@@ -188,8 +188,8 @@ void tst_AndroidDevices::attachedDevices_data()
         << QStringList({ "emulator-5554:8::device", "R58:10::device", "HT1:15::device" })
         << QStringList({ "HT1", "emulator-5554", "R58" });
     QTest::newRow("no tab: the whole line")
-        << heading + "  lonely serial  \n" << QStringList("lonely serial:0::")
-        << QStringList("lonely serial");
+        << heading + "  lonely serial  \n"
+        << QStringList("lonely serial:0::") << QStringList("lonely serial");
     QTest::newRow("daemon notices")
         << "* daemon not running; starting now at tcp:5037\n* daemon started successfully\n"
             + heading + "R58\tdevice\n"
@@ -461,8 +461,8 @@ void tst_AndroidDevices::deploymentStartsTheLowestSufficientAVD()
     QCOMPARE(configurations().deviceSerialForDeployment(&level), QString());
     QCOMPARE(level, 17);
     // The running emulator logs its arguments on its own time.
-    QTRY_COMPARE(m_fixture->emulator().commandLines(),
-        QStringList("-partition-size 1024 -avd middle"));
+    QTRY_COMPARE(
+        m_fixture->emulator().commandLines(), QStringList("-partition-size 1024 -avd middle"));
     QStringList adbRuns = m_fixture->adb().commandLines();
     adbRuns.erase(std::remove_if(adbRuns.begin(), adbRuns.end(),
                       [](const QString &line) { return line.startsWith("-s "); }),
@@ -482,8 +482,8 @@ void tst_AndroidDevices::launchGivesTheBootedEmulator()
     int level = 12;
     QCOMPARE(configurations().launchAVD(&level), QString("emulator-5554"));
     QCOMPARE(level, 15);
-    QTRY_COMPARE(m_fixture->emulator().commandLines(),
-        QStringList("-partition-size 1024 -avd phone"));
+    QTRY_COMPARE(
+        m_fixture->emulator().commandLines(), QStringList("-partition-size 1024 -avd phone"));
 }
 
 void tst_AndroidDevices::deploymentOffersTheDialogOnce()
@@ -522,11 +522,11 @@ void tst_AndroidDevices::deploymentNamesDevicesThatAreNotReady()
     QVERIFY(answerer->hasAnswered());
     const QStringList lines = error.split('\n');
     QCOMPARE(lines.size(), 3);
-    QVERIFY2(lines.at(0).contains("PHONE") && lines.at(0).contains("not authorized"),
-        qPrintable(error));
+    QVERIFY2(
+        lines.at(0).contains("PHONE") && lines.at(0).contains("not authorized"), qPrintable(error));
     QVERIFY2(lines.at(1).contains("TAB") && lines.at(1).contains("offline"), qPrintable(error));
-    QVERIFY2(lines.at(2).contains("USB") && lines.at(2).contains("no permissions"),
-        qPrintable(error));
+    QVERIFY2(
+        lines.at(2).contains("USB") && lines.at(2).contains("no permissions"), qPrintable(error));
     // None of them was asked for its level.
     QCOMPARE(m_fixture->adb().commandLines(), QStringList("devices"));
 }

@@ -110,8 +110,8 @@ void tst_AndroidOptionsEndToEnd::pageListsAddsRemovesAndStartsAvds()
     QVERIFY(app.selectItem(page().named("AVDTableView"), "phone"));
     QVERIFY(app.describe(page().named("AVDRemovePushButton")).value("enabled").toBool());
     QVERIFY(app.click(page().named("AVDRemovePushButton")));
-    QTRY_COMPARE(fixture.androidTool().commandLines(),
-        QStringList({ "delete avd -n phone", "list avd" }));
+    QTRY_COMPARE(
+        fixture.androidTool().commandLines(), QStringList({ "delete avd -n phone", "list avd" }));
     QCOMPARE(app.modalDialog().value("title").toString(), QString("Options"));
 
     // Start: the emulator on that AVD, behind a progress dialog while it boots; the user may
@@ -122,8 +122,8 @@ void tst_AndroidOptionsEndToEnd::pageListsAddsRemovesAndStartsAvds()
     fixture.log().clear();
     QVERIFY(app.selectItem(page().named("AVDTableView"), "old"));
     QVERIFY(app.click(page().named("AVDStartPushButton")));
-    QVERIFY2(app.waitForModalDialog("Starting Android Virtual Device"),
-        qPrintable(app.errorString()));
+    QVERIFY2(
+        app.waitForModalDialog("Starting Android Virtual Device"), qPrintable(app.errorString()));
     const QString waitText
         = app.describe(WidgetLocator::modalDialog().ofClass("QLabel")).value("text").toString();
     QVERIFY2(waitText.contains("\"old\""), qPrintable(waitText));

@@ -2,10 +2,10 @@
 // folders, the tool chain version box, when the edited settings are handed over, and the AVD
 // list with its buttons and the AVD manager.
 
-#include <androidkit/androidfixture.h>
 #include <android/androidconfigurations.h>
 #include <android/androidsettingspage.h>
 #include <android/avdmodel.h>
+#include <androidkit/androidfixture.h>
 #include <modaldialoganswerer.h>
 #include <modulix/pluginmanager.h>
 #include <temporarysettings.h>
@@ -100,7 +100,7 @@ private:
     AndroidConfigurations &configurations() { return AndroidConfigurations::instance(&m_owner); }
     AndroidSettings fixtureSettings() const;
     void makeNdk(const QString &path);
-    template<typename T> T *child(QWidget *widget, const char *name)
+    template <typename T> T *child(QWidget *widget, const char *name)
     {
         T *found = widget->findChild<T *>(QLatin1String(name));
         if (!found)
@@ -288,8 +288,7 @@ void tst_AndroidSettingsPage::sdkTest_data()
         << QStringList({ "platform-tools/adb.exe", "tools/android.exe", "tools/emulator.exe" })
         << true;
     QTest::newRow("windows with Linux names")
-        << win << QStringList({ "platform-tools/adb", "tools/android", "tools/emulator" })
-        << false;
+        << win << QStringList({ "platform-tools/adb", "tools/android", "tools/emulator" }) << false;
 }
 
 void tst_AndroidSettingsPage::sdkTest()
@@ -354,8 +353,8 @@ void tst_AndroidSettingsPage::ndkThatFailsDisablesItsWidgets()
     std::unique_ptr<QWidget> widget(page.createPage(nullptr));
     const char *const dependent[] = { "toolchainVersionComboBox", "GdbLocationLineEdit",
         "GdbLocationPushButton", "GdbserverLocationLineEdit", "GdbserverLocationPushButton" };
-    const char *const independent[] = { "GdbLocationLineEditx86", "AntLocationLineEdit",
-        "OpenJDKLocationPushButton" };
+    const char *const independent[]
+        = { "GdbLocationLineEditx86", "AntLocationLineEdit", "OpenJDKLocationPushButton" };
 
     QTemporaryDir half;
     QVERIFY(QDir().mkpath(half.path() + "/platforms"));
