@@ -182,7 +182,8 @@ void tst_AndroidOptionsEndToEnd::storedLocationThatFailsIsKept()
     QCOMPARE(app.settingsValue("AndroidConfigurations/SDKLocation").toString(), missing);
 }
 
-// A typed SDK folder that passes is handed over at once: Cancel keeps it.
+// A typed SDK folder that passes is handed over at once: Cancel keeps it. It lists its AVDs,
+// and Add tells when it has no target for a new one.
 void tst_AndroidOptionsEndToEnd::typedSdkTakesEffectAtOnce()
 {
     AndroidFixture fixture;
@@ -199,6 +200,15 @@ void tst_AndroidOptionsEndToEnd::typedSdkTakesEffectAtOnce()
     QVERIFY(app.pressKeys("Tab"));
     QTRY_COMPARE(app.itemTexts(page().named("AVDTableView")).size(), 2);
     QVERIFY(app.describe(page().named("AVDManagerFrame")).value("enabled").toBool());
+
+    // This SDK offers no target: Add explains why no AVD can be made.
+    QVERIFY(app.click(page().named("AVDAddPushButton")));
+    QVERIFY2(app.waitForModalDialog("Create AVD Error"), qPrintable(app.errorString()));
+    QCOMPARE(app.modalDialog().value("text").toString(),
+        QString("Cannot create a new AVD, not enough android SDKs available\n"
+                "Please install one SDK with api version >=0"));
+    QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("Options"), qPrintable(app.errorString()));
 
     QVERIFY2(app.answerDialog("Cancel"), qPrintable(app.errorString()));
     QTRY_VERIFY(!app.hasModalDialog());
