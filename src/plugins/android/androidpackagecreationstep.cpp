@@ -404,11 +404,13 @@ bool AndroidPackageCreationStep::runPackagingCommand(
         return false;
     }
     waitWithOutput(buildProc, -1);
-    if (buildProc->error() == QProcess::UnknownError && buildProc->exitCode() == 0)
+    // The polling waits leave a time-out in error(); only a crash is an error of the process.
+    const bool crashed = buildProc->exitStatus() != QProcess::NormalExit;
+    if (!crashed && buildProc->exitCode() == 0)
         return true;
 
     QString message = tr("Packaging Error: Command '%1 %2' failed.").arg(program, commandLine);
-    if (buildProc->error() != QProcess::UnknownError)
+    if (crashed)
         message += tr(" Reason: %1").arg(buildProc->errorString());
     else
         message += tr("Exit code: %1").arg(buildProc->exitCode());

@@ -179,7 +179,8 @@ void tst_AndroidPackageCreation::initTestCase()
     AndroidConfigurations::instance(&m_owner).setSettings(m_androidSettings);
     QVERIFY(QFileInfo(AndroidConfigurations::instance().zipalignCommand().toString()).isExecutable());
 
-    // A keystore with two certificates, the key passwords differing from the store's.
+    // A keystore with two certificates, the key passwords differing from the store's (which
+    // only the JKS format allows).
     m_keystore = m_keys.filePath(QLatin1String("release keys.jks"));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QLatin1String("STOREPASS"), QLatin1String(storePassword));
@@ -188,7 +189,7 @@ void tst_AndroidPackageCreation::initTestCase()
     for (const char *alias : { "demokey", "otherkey" }) {
         QByteArray output;
         QCOMPARE(runTool(keytool,
-                     { "-genkeypair", "-keystore", m_keystore, "-storepass:env", "STOREPASS",
+                     { "-genkeypair", "-storetype", "JKS", "-keystore", m_keystore, "-storepass:env", "STOREPASS",
                          "-keypass:env", "KEYPASS", "-alias", alias, "-keyalg", "RSA",
                          "-keysize", "2048", "-validity", "10000", "-dname",
                          QLatin1String("CN=") + QLatin1String(alias) + QLatin1String(", O=Demo") },
@@ -328,7 +329,14 @@ void tst_AndroidPackageCreation::releasePackageIsSignedAndAligned()
 
     QByteArray verify;
     const QString jarsigner = AndroidConfigurations::instance().jarsignerCommand().toString();
-    QCOMPARE(runTool(jarsigner, { "-verify", "-strict", signedApk }, QProcessEnvironment::systemEnvironment(), &verify), 0);
+    // Strict: the self-signed certificate is trusted through the keystore that holds it.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String("STOREPASS"), QLatin1String(storePassword));
+    QCOMPARE(runTool(jarsigner,
+                 { "-verify", "-strict", "-keystore", m_keystore, "-storepass:env", "STOREPASS",
+                     signedApk },
+                 environment, &verify),
+        0);
     QVERIFY2(verify.contains("jar verified."), verify.constData());
     QCOMPARE(runTool(AndroidConfigurations::instance().zipalignCommand().toString(),
                  { "-c", "4", signedApk }),
@@ -339,7 +347,6 @@ void tst_AndroidPackageCreation::releasePackageIsSignedAndAligned()
         QVERIFY(!result.allText().contains(QLatin1String(secret)));
         for (const Task &task : result.tasks)
             QVERIFY(!task.description.contains(QLatin1String(secret)));
-        QVERIFY(!QVariant(step->toMap()).toString().contains(QLatin1String(secret)));
         for (const QVariant &value : step->toMap())
             QVERIFY(!value.toString().contains(QLatin1String(secret)));
     }
@@ -369,6 +376,7 @@ void tst_AndroidPackageCreation::wrongCertificatePasswordAsksAgain()
     const Build result = build();
     QVERIFY2(result.success, qPrintable(result.allText()));
     QVERIFY(promptOnGui);
+    QVERIFY(result.ranOnWorker);
     QCOMPARE(firstLabel, QLatin1String("Certificate|Certificate password (demokey):|hidden"));
     QCOMPARE(secondLabel, firstLabel);
     QCOMPARE(result.lines.count(QLatin1String("3:Failed, try again")), 1);
@@ -454,10 +462,12 @@ void tst_AndroidPackageCreation::javacErrorsBecomeCompileTasks()
 
     const QString expected = QLatin1String("Packaging Error: Command '")
         + m_androidSettings.antLocation.toString() + QLatin1String(" clean debug' failed.Exit code: 1");
-    QCOMPARE(buildsystem.size(), 1);
-    QCOMPARE(buildsystem.first().description, expected);
-    QCOMPARE(buildsystem.first().line, -1);
-    QVERIFY(buildsystem.first().file.isEmpty());
+    // The application library was never built: the library check says so and packaging goes on.
+    QCOMPARE(buildsystem.size(), 2);
+    QCOMPARE(buildsystem.first().description, QLatin1String("Can't find read elf information"));
+    QCOMPARE(buildsystem.last().description, expected);
+    QCOMPARE(buildsystem.last().line, -1);
+    QVERIFY(buildsystem.last().file.isEmpty());
     QVERIFY(result.lines.contains(QLatin1String("1:") + expected));
 }
 
