@@ -5,10 +5,10 @@
 #include "androidconstants.h"
 
 #include <buildora/project.h>
+#include <buildora/target.h>
 #include <makora/qt4project.h>
 #include <versiona/baseqtversion.h>
 #include <versiona/qtprofileinformation.h>
-#include <buildora/target.h>
 
 #include <QDir>
 #include <QDomDocument>
@@ -65,7 +65,8 @@ void AndroidManager::retargetAndroidProject(
 
 QString AndroidManager::applicationName(const Buildora::Target *target)
 {
-    QFile file(androidDirectory(target).appendPath(QLatin1String("res/values/strings.xml")).toString());
+    QFile file(
+        androidDirectory(target).appendPath(QLatin1String("res/values/strings.xml")).toString());
     QDomDocument doc;
     if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file))
         return QString();

@@ -23,8 +23,8 @@ public:
     static bool isAndroidTarget(const Buildora::Target *target);
     // Whether the Android directory is there to be packaged.
     static bool ensureAndroidDirectory(const Buildora::Target *target);
-    static void retargetAndroidProject(const Buildora::Target *target, const QString &platform,
-        const QString &applicationName);
+    static void retargetAndroidProject(
+        const Buildora::Target *target, const QString &platform, const QString &applicationName);
     // The "app_name" string of res/values/strings.xml; empty when missing.
     static QString applicationName(const Buildora::Target *target);
     // <Android directory>/bin/<application name>-<debug|release-unsigned|signed>.apk

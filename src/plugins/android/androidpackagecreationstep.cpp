@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
+#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -57,12 +58,12 @@ private:
 };
 
 // The environment of a signing tool: the running program's, with the passwords added.
-QProcessEnvironment passwordEnvironment(const QString &keystorePassword,
-    const QString &certificatePassword = QString())
+QProcessEnvironment passwordEnvironment(
+    const QString &keystorePassword, const QString &certificatePassword = QString())
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(AndroidPackageCreationStep::keystorePasswordVariable),
-        keystorePassword);
+    environment.insert(
+        QLatin1String(AndroidPackageCreationStep::keystorePasswordVariable), keystorePassword);
     if (!certificatePassword.isNull()) {
         environment.insert(QLatin1String(AndroidPackageCreationStep::certificatePasswordVariable),
             certificatePassword);
@@ -92,6 +93,14 @@ void requiredLibraries(const QStringList &needed, const QStringList &available,
 
 } // namespace
 
+Qt::ConnectionType AndroidPackageCreationStep::blockingCall() const
+{
+    // Queued and awaited from the worker; a blocking queued call made on the step's own thread
+    // would wait for itself.
+    return QThread::currentThread() == thread() ? Qt::DirectConnection
+                                                : Qt::BlockingQueuedConnection;
+}
+
 AndroidPackageCreationStep::AndroidPackageCreationStep(Buildora::BuildStepList *bsl)
     : BuildStep(bsl, stepId())
 {
@@ -110,8 +119,10 @@ AndroidPackageCreationStep::~AndroidPackageCreationStep() = default;
 void AndroidPackageCreationStep::ctor()
 {
     setDisplayName(tr("Packaging for Android"));
-    connect(&m_outputParser, &Buildora::IOutputParser::addTask, this,
-        &Buildora::BuildStep::addTask);
+    // Direct: the parser is fed on the worker thread, and its tasks keep their place among the
+    // step's own output and tasks instead of arriving after the build has finished.
+    connect(&m_outputParser, &Buildora::IOutputParser::addTask, this, &Buildora::BuildStep::addTask,
+        Qt::DirectConnection);
 }
 
 Core::Id AndroidPackageCreationStep::stepId()
@@ -124,7 +135,8 @@ bool AndroidPackageCreationStep::fromMap(const QVariantMap &map)
 {
     if (!BuildStep::fromMap(map))
         return false;
-    m_keystorePath = Utils::FileName::fromString(map.value(QLatin1String(keystoreLocationKey)).toString());
+    m_keystorePath
+        = Utils::FileName::fromString(map.value(QLatin1String(keystoreLocationKey)).toString());
     return true;
 }
 
@@ -138,8 +150,9 @@ QVariantMap AndroidPackageCreationStep::toMap() const
 bool AndroidPackageCreationStep::init()
 {
     const Buildora::Target *target = this->target();
-    auto bc = target ? qobject_cast<Makora::Qt4BuildConfiguration *>(target->activeBuildConfiguration())
-                     : nullptr;
+    auto bc = target
+        ? qobject_cast<Makora::Qt4BuildConfiguration *>(target->activeBuildConfiguration())
+        : nullptr;
     if (!bc) {
         reportPackagingError(
             tr("Cannot create android package: current build configuration is not Qt4."));
@@ -164,7 +177,8 @@ bool AndroidPackageCreationStep::init()
     const Buildora::Abi::Architecture architecture = runArchitecture(target);
     const AndroidConfigurations &configurations = AndroidConfigurations::instance();
     m_gdbserverSource = configurations.gdbserverCommand(architecture);
-    m_debugBuild = bc->qmakeBuildConfiguration().testFlag(Makora::Qt4BuildConfiguration::DebugBuild);
+    m_debugBuild
+        = bc->qmakeBuildConfiguration().testFlag(Makora::Qt4BuildConfiguration::DebugBuild);
 
     if (!AndroidManager::ensureAndroidDirectory(target))
         return false;
@@ -206,12 +220,12 @@ Buildora::BuildStepConfigWidget *AndroidPackageCreationStep::createConfigWidget(
     return new PackageCreationConfigWidget(this);
 }
 
-bool AndroidPackageCreationStep::readNeededLibraries(const QString &readelf,
-    const QString &library, QStringList *needed)
+bool AndroidPackageCreationStep::readNeededLibraries(
+    const QString &readelf, const QString &library, QStringList *needed)
 {
     QProcess readelfProc;
-    readelfProc.start(readelf,
-        QStringList() << QLatin1String("-d") << QLatin1String("-W") << library);
+    readelfProc.start(
+        readelf, QStringList() << QLatin1String("-d") << QLatin1String("-W") << library);
     if (!readelfProc.waitForFinished(-1)) {
         readelfProc.terminate();
         readelfProc.waitForFinished(2000);
@@ -241,12 +255,11 @@ void AndroidPackageCreationStep::checkRequiredLibrariesForBuild()
         return;
     QStringList qtLibs;
     QStringList prebundledLibs;
-    requiredLibraries(needed, m_availableQtLibs, m_qtLibs, m_prebundledLibs, &qtLibs,
-        &prebundledLibs);
-    QMetaObject::invokeMethod(this, "setQtLibs", Qt::BlockingQueuedConnection,
-        Q_ARG(QStringList, qtLibs));
-    QMetaObject::invokeMethod(this, "setPrebundledLibs", Qt::BlockingQueuedConnection,
-        Q_ARG(QStringList, prebundledLibs));
+    requiredLibraries(
+        needed, m_availableQtLibs, m_qtLibs, m_prebundledLibs, &qtLibs, &prebundledLibs);
+    QMetaObject::invokeMethod(this, "setQtLibs", blockingCall(), Q_ARG(QStringList, qtLibs));
+    QMetaObject::invokeMethod(
+        this, "setPrebundledLibs", blockingCall(), Q_ARG(QStringList, prebundledLibs));
     emit updateRequiredLibrariesModels();
 }
 
@@ -291,9 +304,9 @@ bool AndroidPackageCreationStep::createPackage()
     if (m_debugBuild || m_certificateAliasForRun.isEmpty()) {
         build << QLatin1String("debug");
         if (!QFile::copy(m_gdbserverSource.toString(), m_gdbserverDestination.toString())) {
-            reportPackagingError(tr("Can't copy gdbserver from '%1' to '%2'")
-                                     .arg(m_gdbserverSource.toUserOutput(),
-                                         m_gdbserverDestination.toUserOutput()));
+            reportPackagingError(
+                tr("Can't copy gdbserver from '%1' to '%2'")
+                    .arg(m_gdbserverSource.toUserOutput(), m_gdbserverDestination.toUserOutput()));
             return false;
         }
     } else {
@@ -320,7 +333,7 @@ bool AndroidPackageCreationStep::signPackage(QProcess *process)
     emit addOutput(tr("Signing package ..."), MessageOutput);
     while (true) {
         if (m_certificatePasswdForRun.isEmpty()) {
-            QMetaObject::invokeMethod(this, "certificatePassword", Qt::BlockingQueuedConnection);
+            QMetaObject::invokeMethod(this, "certificatePassword", blockingCall());
             if (m_certificatePasswdForRun.isEmpty())
                 return false;
         }
@@ -443,7 +456,8 @@ void AndroidPackageCreationStep::forwardOutput(QProcess *process, bool flush)
     for (QByteArray *pending : { &m_pendingOut, &m_pendingErr }) {
         const bool isOut = pending == &m_pendingOut;
         const auto emitLine = [this, isOut](const QByteArray &bytes) {
-            const QString line = QString::fromLocal8Bit(bytes.constData(), qstrnlen(bytes.constData(), bytes.size()));
+            const QString line = QString::fromLocal8Bit(
+                bytes.constData(), qstrnlen(bytes.constData(), bytes.size()));
             if (isOut)
                 m_outputParser.stdOutput(line);
             else
@@ -479,8 +493,8 @@ void AndroidPackageCreationStep::handleBuildStdErrOutput()
 void AndroidPackageCreationStep::reportPackagingError(const QString &message, const QString &detail)
 {
     emit addOutput(detail.isNull() ? message : detail, ErrorOutput);
-    emit addTask(Buildora::Task(Buildora::Task::Error, message, QString(), -1,
-        Core::Id("Task.Category.Buildsystem")));
+    emit addTask(Buildora::Task(
+        Buildora::Task::Error, message, QString(), -1, Core::Id("Task.Category.Buildsystem")));
 }
 
 Utils::FileName AndroidPackageCreationStep::keystorePath() const
@@ -546,7 +560,8 @@ CertificatesModel *AndroidPackageCreationStep::certificatesModel()
             listedOnce = true;
         }
         const QByteArray output = keytoolProc.readAllStandardOutput();
-        rawCerts = QString::fromLatin1(output.constData(), qstrnlen(output.constData(), output.size()));
+        rawCerts
+            = QString::fromLatin1(output.constData(), qstrnlen(output.constData(), output.size()));
     }
     return new CertificatesModel(rawCerts, this);
 }
@@ -555,8 +570,8 @@ void AndroidPackageCreationStep::keystorePassword()
 {
     m_keystorePasswd.clear();
     bool ok;
-    const QString text = QInputDialog::getText(nullptr, tr("Keystore"), tr("Keystore password:"),
-        QLineEdit::Password, QString(), &ok);
+    const QString text = QInputDialog::getText(
+        nullptr, tr("Keystore"), tr("Keystore password:"), QLineEdit::Password, QString(), &ok);
     if (ok && !text.isEmpty())
         m_keystorePasswd = text;
 }

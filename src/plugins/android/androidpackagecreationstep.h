@@ -76,16 +76,17 @@ private slots:
 
 private:
     void ctor();
+    Qt::ConnectionType blockingCall() const;
     void prepareLibraryCheck(Buildora::Abi::Architecture architecture);
     bool createPackage();
     bool signPackage(QProcess *process);
     void checkRequiredLibrariesForBuild();
     // Needed library file names of the library as readelf lists them; false when readelf
     // does not finish.
-    static bool readNeededLibraries(const QString &readelf, const QString &library,
-        QStringList *needed);
-    bool runPackagingCommand(QProcess *buildProc, const QString &program,
-        const QStringList &arguments);
+    static bool readNeededLibraries(
+        const QString &readelf, const QString &library, QStringList *needed);
+    bool runPackagingCommand(
+        QProcess *buildProc, const QString &program, const QStringList &arguments);
     // Waits for the process while forwarding its output; false on a time-out (msecs < 0: none).
     bool waitWithOutput(QProcess *process, int msecs);
     void forwardOutput(QProcess *process, bool flush);

@@ -35,7 +35,8 @@ QString AndroidPackageInstallationFactory::displayNameForId(Core::Id id) const
     return QString();
 }
 
-bool AndroidPackageInstallationFactory::canCreate(Buildora::BuildStepList *parent, Core::Id id) const
+bool AndroidPackageInstallationFactory::canCreate(
+    Buildora::BuildStepList *parent, Core::Id id) const
 {
     return availableCreationIds(parent).contains(id);
 }

@@ -13,7 +13,8 @@ class AndroidPackageInstallationStep : public Makora::MakeStep
 
 public:
     explicit AndroidPackageInstallationStep(Buildora::BuildStepList *bsl);
-    AndroidPackageInstallationStep(Buildora::BuildStepList *bc, AndroidPackageInstallationStep *other);
+    AndroidPackageInstallationStep(
+        Buildora::BuildStepList *bc, AndroidPackageInstallationStep *other);
     ~AndroidPackageInstallationStep() override;
 
     static Core::Id stepId();

@@ -40,9 +40,7 @@ bool AndroidPlugin::initializePlugin(const QStringList &arguments, QString *erro
     return true;
 }
 
-void AndroidPlugin::allPluginsInitialized()
-{
-}
+void AndroidPlugin::allPluginsInitialized() { }
 
 } // namespace Android
 

@@ -14,7 +14,8 @@ CertificatesModel::CertificatesModel(const QString &rowCertificates, QObject *pa
     int from = rowCertificates.indexOf(aliasName);
     while (from != -1) {
         const int eol = rowCertificates.indexOf(QLatin1Char('\n'), from + aliasLength);
-        const QString alias = rowCertificates.mid(from + aliasLength, eol - from - aliasLength).trimmed();
+        const QString alias
+            = rowCertificates.mid(from + aliasLength, eol - from - aliasLength).trimmed();
         const int separator = rowCertificates.indexOf(certificateSeparator, eol);
         const QString details = rowCertificates.mid(eol + 1, separator - eol - 2).trimmed();
         // A search from -1 would start at the last character again: a missing line end or

@@ -41,8 +41,7 @@ void JavaParser::stdError(const QString &line)
     }
 
     const Buildora::Task task(Buildora::Task::Error, m_javaRegExp.cap(4).trimmed(),
-        Utils::FileName::fromString(file).toString(), lineno,
-        Core::Id("Task.Category.Compile"));
+        Utils::FileName::fromString(file).toString(), lineno, Core::Id("Task.Category.Compile"));
     emit addTask(task);
 }
 

@@ -39,10 +39,10 @@ void tst_JavaParser::parse_data()
     QTest::addColumn<QString>("description");
 
     const QStringList none;
-    QTest::newRow("error")
-        << none
-        << QString::fromLatin1("    [javac] src/org/demo/Main.java:12: error: ';' expected   ")
-        << "src/org/demo/Main.java" << 12 << "error: ';' expected";
+    QTest::newRow("error") << none
+                           << QString::fromLatin1(
+                                  "    [javac] src/org/demo/Main.java:12: error: ';' expected   ")
+                           << "src/org/demo/Main.java" << 12 << "error: ';' expected";
     QTest::newRow("a warning is an error task too")
         << none << QString::fromLatin1("[javac] A.java:3: warning: [deprecation] old() in A")
         << "A.java" << 3 << "warning: [deprecation] old() in A";
@@ -56,11 +56,10 @@ void tst_JavaParser::parse_data()
         << "/home/u/demo/src/org/Main.java" << 7 << "error: cannot find symbol";
     QTest::newRow("other separators stay as written")
         << QStringList({ "/home/u/demo/src/org/Main.java" })
-        << QString::fromLatin1("[javac] src\\org\\Main.java:7: error: e")
-        << "src\\org\\Main.java" << 7 << "error: e";
+        << QString::fromLatin1("[javac] src\\org\\Main.java:7: error: e") << "src\\org\\Main.java"
+        << 7 << "error: e";
     QTest::newRow("the last marker and the last path that is followed by a line number")
-        << none
-        << QString::fromLatin1("[javac] [javac] a/B.java:1: see C.java:2: error: twice")
+        << none << QString::fromLatin1("[javac] [javac] a/B.java:1: see C.java:2: error: twice")
         << "a/B.java:1: see C.java" << 2 << "error: twice";
 }
 
@@ -98,7 +97,8 @@ void tst_JavaParser::unmatchedLinesAreHandedOn_data()
     QTest::newRow("no marker") << QString::fromLatin1("A.java:3: error: x");
     QTest::newRow("marker without blank") << QString::fromLatin1("[javac]A.java:3: error: x");
     QTest::newRow("other language") << QString::fromLatin1("[javac] main.cpp:3: error: x");
-    QTest::newRow("the marker is case-sensitive") << QString::fromLatin1("[JAVAC] A.java:3: error: x");
+    QTest::newRow("the marker is case-sensitive")
+        << QString::fromLatin1("[JAVAC] A.java:3: error: x");
 }
 
 void tst_JavaParser::unmatchedLinesAreHandedOn()

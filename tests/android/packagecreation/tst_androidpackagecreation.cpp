@@ -177,7 +177,8 @@ void tst_AndroidPackageCreation::initTestCase()
     m_androidSettings.openJDKLocation = FileName::fromString(jdk);
     m_androidSettings.gdbserverLocation = FileName::fromString(gdbserver);
     AndroidConfigurations::instance(&m_owner).setSettings(m_androidSettings);
-    QVERIFY(QFileInfo(AndroidConfigurations::instance().zipalignCommand().toString()).isExecutable());
+    QVERIFY(
+        QFileInfo(AndroidConfigurations::instance().zipalignCommand().toString()).isExecutable());
 
     // A keystore with two certificates, the key passwords differing from the store's (which
     // only the JKS format allows).
@@ -189,9 +190,9 @@ void tst_AndroidPackageCreation::initTestCase()
     for (const char *alias : { "demokey", "otherkey" }) {
         QByteArray output;
         QCOMPARE(runTool(keytool,
-                     { "-genkeypair", "-storetype", "JKS", "-keystore", m_keystore, "-storepass:env", "STOREPASS",
-                         "-keypass:env", "KEYPASS", "-alias", alias, "-keyalg", "RSA",
-                         "-keysize", "2048", "-validity", "10000", "-dname",
+                     { "-genkeypair", "-storetype", "JKS", "-keystore", m_keystore,
+                         "-storepass:env", "STOREPASS", "-keypass:env", "KEYPASS", "-alias", alias,
+                         "-keyalg", "RSA", "-keysize", "2048", "-validity", "10000", "-dname",
                          QLatin1String("CN=") + QLatin1String(alias) + QLatin1String(", O=Demo") },
                      environment, &output),
             0);
@@ -216,7 +217,8 @@ void tst_AndroidPackageCreation::init()
     m_project->addTarget(m_target);
     m_bc = new Makora::Qt4BuildConfiguration(m_target);
     m_target->addBuildConfiguration(m_bc);
-    m_deploy = new Buildora::BuildStepList(m_target, m_target, Core::Id("Buildora.BuildSteps.Deploy"));
+    m_deploy
+        = new Buildora::BuildStepList(m_target, m_target, Core::Id("Buildora.BuildSteps.Deploy"));
 
     QVERIFY(writeFile(androidDir() + QLatin1String("/build.xml"), buildXml));
     QVERIFY(writeFile(androidDir() + QLatin1String("/src/org/demo/Main.java"), goodJava));
@@ -259,14 +261,16 @@ tst_AndroidPackageCreation::Build tst_AndroidPackageCreation::build()
     QThread *guiThread = QThread::currentThread();
     QList<QMetaObject::Connection> connections;
     for (BuildStep *step : m_deploy->steps()) {
-        connections << connect(step, &BuildStep::addOutput, step,
+        connections << connect(
+            step, &BuildStep::addOutput, step,
             [&result, guiThread](const QString &text, BuildStep::OutputFormat format) {
                 if (QThread::currentThread() == guiThread)
                     result.ranOnWorker = false;
                 result.lines.append(QString::number(int(format)) + QLatin1Char(':') + text);
             },
             Qt::DirectConnection);
-        connections << connect(step, &BuildStep::addTask, step,
+        connections << connect(
+            step, &BuildStep::addTask, step,
             [&result](const Task &task) { result.tasks.append(task); }, Qt::DirectConnection);
     }
     QSignalSpy finished(Buildora::BuildManager::instance(), &Buildora::BuildManager::buildFinished);
@@ -288,8 +292,8 @@ void tst_AndroidPackageCreation::debugPackage()
     QVERIFY(result.ranOnWorker);
 
     const QString ant = m_androidSettings.antLocation.toString();
-    QVERIFY2(result.lines.contains(
-                 QLatin1String("2:Package deploy: Running command '") + ant + QLatin1String(" clean debug'.")),
+    QVERIFY2(result.lines.contains(QLatin1String("2:Package deploy: Running command '") + ant
+                 + QLatin1String(" clean debug'.")),
         qPrintable(result.allText()));
     QVERIFY(QFile::exists(androidDir() + QLatin1String("/bin/Demo-debug.apk")));
     QFile gdbserver(androidDir() + QLatin1String("/libs/armeabi/gdbserver"));
@@ -322,8 +326,8 @@ void tst_AndroidPackageCreation::releasePackageIsSignedAndAligned()
     const QString signedApk = androidDir() + QLatin1String("/bin/Demo-signed.apk");
     QVERIFY(!QFile::exists(androidDir() + QLatin1String("/bin/Demo-release-unsigned.apk")));
     const int signing = result.lines.indexOf(QLatin1String("2:Signing package ..."));
-    const int created = result.lines.indexOf(
-        QLatin1String("2:Release signed package created to ") + QDir::toNativeSeparators(signedApk));
+    const int created = result.lines.indexOf(QLatin1String("2:Release signed package created to ")
+        + QDir::toNativeSeparators(signedApk));
     QVERIFY2(signing >= 0 && created > signing, qPrintable(result.allText()));
     QCOMPARE(result.lines.last(), QLatin1String("2:Package created."));
 
@@ -415,8 +419,8 @@ void tst_AndroidPackageCreation::alignmentFailureKeepsTheUnsignedPackage()
     QVERIFY(QDir().mkpath(tools));
     if (!zipalign.isEmpty()) {
         QVERIFY(writeFile(tools + QLatin1String("/zipalign"), zipalign));
-        QFile::setPermissions(tools + QLatin1String("/zipalign"),
-            QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(
+            tools + QLatin1String("/zipalign"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     }
     AndroidSettings settings = m_androidSettings;
     settings.sdkLocation = FileName::fromString(m_dir->filePath(QLatin1String("sdk")));
@@ -461,7 +465,8 @@ void tst_AndroidPackageCreation::javacErrorsBecomeCompileTasks()
         qPrintable(compile.first().description));
 
     const QString expected = QLatin1String("Packaging Error: Command '")
-        + m_androidSettings.antLocation.toString() + QLatin1String(" clean debug' failed.Exit code: 1");
+        + m_androidSettings.antLocation.toString()
+        + QLatin1String(" clean debug' failed.Exit code: 1");
     // The application library was never built: the library check says so and packaging goes on.
     QCOMPARE(buildsystem.size(), 2);
     QCOMPARE(buildsystem.first().description, QLatin1String("Can't find read elf information"));
@@ -542,17 +547,19 @@ void tst_AndroidPackageCreation::certificateListing_data()
     QTest::addColumn<QStringList>("aliases");
     QTest::addColumn<QStringList>("details");
     const QString stars = QLatin1String("*******************************************");
-    QTest::newRow("two") << QString(QLatin1String("Keystore type: PKCS12\n\nAlias name: a\nOwner: x\n\n")
-                                 + stars + QLatin1String("\n") + stars
-                                 + QLatin1String("\n\nAlias name: b\nOwner: y\n") + stars + "\n")
-                         << QStringList({ "a", "b" }) << QStringList({ "Owner: x", "Owner: y" });
+    QTest::newRow("two") << QString(
+        QLatin1String("Keystore type: PKCS12\n\nAlias name: a\nOwner: x\n\n") + stars
+        + QLatin1String("\n") + stars + QLatin1String("\n\nAlias name: b\nOwner: y\n") + stars
+        + "\n") << QStringList({ "a", "b" })
+                         << QStringList({ "Owner: x", "Owner: y" });
     QTest::newRow("no alias") << QString(QLatin1String("Your keystore contains 0 entries\n"))
                               << QStringList() << QStringList();
     QTest::newRow("no asterisk line ends the listing")
-        << QString(QLatin1String("Alias name: a\nOwner: x\nAlias name: b\n")) << QStringList({ "a" })
-        << QStringList({ "Owner: x\nAlias name: b" });
+        << QString(QLatin1String("Alias name: a\nOwner: x\nAlias name: b\n"))
+        << QStringList({ "a" }) << QStringList({ "Owner: x\nAlias name: b" });
     QTest::newRow("no line end") << QString(QLatin1String("Alias name: lonely"))
-                                 << QStringList({ "lonely" }) << QStringList({ "Alias name: lonely" });
+                                 << QStringList({ "lonely" })
+                                 << QStringList({ "Alias name: lonely" });
 }
 
 void tst_AndroidPackageCreation::certificateListing()
@@ -586,7 +593,8 @@ void tst_AndroidPackageCreation::persistence()
     AndroidPackageCreationFactory factory;
     QVERIFY(factory.canRestore(&other, map));
     std::unique_ptr<BuildStep> restored(factory.restore(&other, map));
-    QCOMPARE(static_cast<AndroidPackageCreationStep *>(restored.get())->keystorePath().toString(), m_keystore);
+    QCOMPARE(static_cast<AndroidPackageCreationStep *>(restored.get())->keystorePath().toString(),
+        m_keystore);
 
     QVariantMap withoutKeystore = map;
     withoutKeystore.remove(QLatin1String("KeystoreLocation"));
@@ -605,10 +613,12 @@ void tst_AndroidPackageCreation::factory_data()
     QTest::addColumn<bool>("androidQt");
     QTest::addColumn<bool>("alreadyHeld");
     QTest::addColumn<bool>("offered");
-    QTest::newRow("deploy list of an Android target") << "Buildora.BuildSteps.Deploy" << true << false << true;
+    QTest::newRow("deploy list of an Android target")
+        << "Buildora.BuildSteps.Deploy" << true << false << true;
     QTest::newRow("build list") << "Buildora.BuildSteps.Build" << true << false << false;
     QTest::newRow("clean list") << "Buildora.BuildSteps.Clean" << true << false << false;
-    QTest::newRow("not an Android target") << "Buildora.BuildSteps.Deploy" << false << false << false;
+    QTest::newRow("not an Android target")
+        << "Buildora.BuildSteps.Deploy" << false << false << false;
     QTest::newRow("held already") << "Buildora.BuildSteps.Deploy" << true << true << false;
 }
 
@@ -625,7 +635,8 @@ void tst_AndroidPackageCreation::factory()
         list.appendStep(new AndroidPackageCreationStep(&list));
     AndroidPackageCreationFactory factory;
     const Core::Id id("Makora.AndroidPackageCreationStep");
-    QCOMPARE(factory.availableCreationIds(&list), offered ? QList<Core::Id>({ id }) : QList<Core::Id>());
+    QCOMPARE(
+        factory.availableCreationIds(&list), offered ? QList<Core::Id>({ id }) : QList<Core::Id>());
     QCOMPARE(factory.canCreate(&list, id), offered);
     QCOMPARE(factory.displayNameForId(id), QLatin1String("Create Android (.apk) Package"));
     QVERIFY(factory.displayNameForId(Core::Id("Makora.AndroidPackageInstallationStep")).isNull());

@@ -75,7 +75,8 @@ private:
 
 void tst_AndroidPackageInstallation::initTestCase()
 {
-    QVERIFY2(!QStandardPaths::findExecutable(QLatin1String("make")).isEmpty(), "GNU make is missing");
+    QVERIFY2(
+        !QStandardPaths::findExecutable(QLatin1String("make")).isEmpty(), "GNU make is missing");
     m_settings.reset(new TestKit::TemporarySettings);
     Modulix::PluginManager::setGlobalSettings(new QSettings(
         m_settings->path() + QLatin1String("/system/Veltranix.ini"), QSettings::IniFormat));
@@ -130,7 +131,8 @@ void tst_AndroidPackageInstallation::init()
     library.write("ELF");
     library.close();
 
-    m_deploy = new Buildora::BuildStepList(m_target, m_target, Core::Id("Buildora.BuildSteps.Deploy"));
+    m_deploy
+        = new Buildora::BuildStepList(m_target, m_target, Core::Id("Buildora.BuildSteps.Deploy"));
 }
 
 void tst_AndroidPackageInstallation::cleanup()
@@ -155,7 +157,8 @@ void tst_AndroidPackageInstallation::installsIntoTheAndroidDirectory()
     QThread *guiThread = QThread::currentThread();
     QStringList output;
     bool ranOnWorker = false;
-    connect(step, &BuildStep::addOutput, step,
+    connect(
+        step, &BuildStep::addOutput, step,
         [&](const QString &text, BuildStep::OutputFormat format) {
             if (format == BuildStep::NormalOutput)
                 ranOnWorker = QThread::currentThread() != guiThread;
@@ -183,7 +186,8 @@ void tst_AndroidPackageInstallation::savedArgumentsAreReplaced()
 {
     AndroidPackageInstallationFactory factory;
     QVariantMap map;
-    map.insert(QLatin1String("Buildora.BuildStep.Id"), QLatin1String("Makora.AndroidPackageInstallationStep"));
+    map.insert(QLatin1String("Buildora.BuildStep.Id"),
+        QLatin1String("Makora.AndroidPackageInstallationStep"));
     map.insert(QLatin1String("Makora.MakeStep.MakeArguments"), QLatin1String("clean all"));
     QVERIFY(factory.canRestore(m_deploy, map));
     std::unique_ptr<BuildStep> step(factory.restore(m_deploy, map));
@@ -215,10 +219,12 @@ void tst_AndroidPackageInstallation::factoryOffers_data()
     QTest::addColumn<bool>("androidQt");
     QTest::addColumn<bool>("alreadyHeld");
     QTest::addColumn<bool>("offered");
-    QTest::newRow("deploy list of an Android target") << "Buildora.BuildSteps.Deploy" << true << false << true;
+    QTest::newRow("deploy list of an Android target")
+        << "Buildora.BuildSteps.Deploy" << true << false << true;
     QTest::newRow("build list") << "Buildora.BuildSteps.Build" << true << false << false;
     QTest::newRow("clean list") << "Buildora.BuildSteps.Clean" << true << false << false;
-    QTest::newRow("not an Android target") << "Buildora.BuildSteps.Deploy" << false << false << false;
+    QTest::newRow("not an Android target")
+        << "Buildora.BuildSteps.Deploy" << false << false << false;
     QTest::newRow("held already") << "Buildora.BuildSteps.Deploy" << true << true << false;
 }
 
@@ -236,7 +242,8 @@ void tst_AndroidPackageInstallation::factoryOffers()
         list.appendStep(new AndroidPackageInstallationStep(&list));
 
     const Core::Id id("Makora.AndroidPackageInstallationStep");
-    QCOMPARE(factory.availableCreationIds(&list), offered ? QList<Core::Id>({ id }) : QList<Core::Id>());
+    QCOMPARE(
+        factory.availableCreationIds(&list), offered ? QList<Core::Id>({ id }) : QList<Core::Id>());
     QCOMPARE(factory.canCreate(&list, id), offered);
     QVERIFY(!factory.canCreate(&list, Core::Id("Makora.MakeStep")));
 }

@@ -25,7 +25,8 @@ void tst_AndroidPackagingEndToEnd::stepFactoriesArePooled()
     QStringList pool;
     for (const QJsonValue &name : app.request(QStringLiteral("objects")).toArray())
         pool.append(name.toString());
-    const int installation = pool.indexOf(QStringLiteral("Android::Internal::AndroidPackageInstallationFactory"));
+    const int installation
+        = pool.indexOf(QStringLiteral("Android::Internal::AndroidPackageInstallationFactory"));
     const int page = pool.indexOf(QStringLiteral("Android::Internal::AndroidSettingsPage"));
     QVERIFY2(installation >= 0 && page > installation, qPrintable(pool.join(QLatin1Char('\n'))));
     // The creation step's factory has no meta-object of its own: it shows as the base class,
