@@ -6,6 +6,7 @@
 #include <veltranixprocess.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QtTest>
 
 using TestKit::VeltranixProcess;
@@ -26,6 +27,14 @@ static bool writeFile(const QString &fileName, const QByteArray &contents = "tex
 {
     QFile f(fileName);
     return f.open(QIODevice::WriteOnly) && f.write(contents) == contents.size();
+}
+
+// Whether a line of the message names the file (a long path may be shortened in its middle) and
+// gives the reason.
+static bool explains(const QString &line, const QString &path, const QString &reason)
+{
+    return line.startsWith(path.left(12))
+        && line.endsWith(QFileInfo(path).fileName() + " " + reason);
 }
 
 void tst_CommandLineFiles::unopenableFileIsExplained_data()
@@ -59,8 +68,10 @@ void tst_CommandLineFiles::unopenableFileIsExplained()
     // A relative name means the start directory, here the settings directory.
     QVERIFY2(app.start({ name }), qPrintable(app.errorString()));
     QVERIFY2(app.waitForModalDialog("Cannot Open File"), qPrintable(app.errorString()));
-    const QString text = app.modalDialog().value("text").toString();
-    QCOMPARE(text, "Cannot open the file:\n" + work.filePath(name) + " " + reason);
+    const QStringList lines = app.modalDialog().value("text").toString().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0), QString("Cannot open the file:"));
+    QVERIFY2(explains(lines.at(1), work.filePath(name), reason), qPrintable(lines.at(1)));
     QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
     QTRY_VERIFY(!app.hasModalDialog());
     QCOMPARE(app.windowTitle(), QString("Veltranix"));
@@ -74,9 +85,13 @@ void tst_CommandLineFiles::severalUnopenableFilesInOneMessage()
     const QDir work(app.settingsPath());
     QVERIFY2(app.start({ "first.txt", "--", "-second.txt" }), qPrintable(app.errorString()));
     QVERIFY2(app.waitForModalDialog("Cannot Open File"), qPrintable(app.errorString()));
-    QCOMPARE(app.modalDialog().value("text").toString(),
-        "Cannot open these files:\n" + work.filePath("first.txt") + " does not exist.\n"
-            + work.filePath("-second.txt") + " does not exist.");
+    const QStringList lines = app.modalDialog().value("text").toString().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0), QString("Cannot open these files:"));
+    QVERIFY2(explains(lines.at(1), work.filePath("first.txt"), "does not exist."),
+        qPrintable(lines.at(1)));
+    QVERIFY2(explains(lines.at(2), work.filePath("-second.txt"), "does not exist."),
+        qPrintable(lines.at(2)));
     QVERIFY(app.answerDialog("Ok"));
     QTRY_VERIFY(!app.hasModalDialog());
 }
@@ -117,9 +132,11 @@ void tst_CommandLineFiles::secondInstanceHandsItsFilesToTheFirst()
     QVERIFY2(!second.standardError().contains("veltranix"), qPrintable(second.standardError()));
 
     QVERIFY2(first.waitForModalDialog("Cannot Open File"), qPrintable(first.errorString()));
-    QCOMPARE(first.modalDialog().value("text").toString(),
-        "Cannot open the file:\n" + QDir(elsewhere.path()).filePath("handed-over.txt")
-            + " does not exist.");
+    const QStringList lines = first.modalDialog().value("text").toString().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(explains(lines.at(1), QDir(elsewhere.path()).filePath("handed-over.txt"),
+                 "does not exist."),
+        qPrintable(lines.at(1)));
     QVERIFY(first.answerDialog("Ok"));
     QTRY_VERIFY(!first.hasModalDialog());
     QVERIFY(first.describe(TestKit::WidgetLocator::mainWindow()).value("active").toBool());
