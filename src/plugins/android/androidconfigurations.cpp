@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
@@ -68,14 +67,14 @@ QString AndroidConfigurations::androidXmlPath()
 
 AndroidSettings AndroidConfigurations::settings() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_settings;
 }
 
 void AndroidConfigurations::setSettings(const AndroidSettings &settings)
 {
     {
-        QMutexLocker locker(&m_lock);
+        std::lock_guard<std::mutex> locker(m_lock);
         m_settings = settings;
     }
     saveSettings();
@@ -85,7 +84,7 @@ void AndroidConfigurations::setSettings(const AndroidSettings &settings)
 
 QList<int> AndroidConfigurations::installedPlatforms() const
 {
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     return m_installedPlatforms;
 }
 
@@ -97,7 +96,7 @@ void AndroidConfigurations::loadSettings()
     settings->beginGroup(QLatin1String(Constants::SETTINGS_GROUP));
     const AndroidSettings loaded(*settings, androidXmlPath());
     settings->endGroup();
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     m_settings = loaded;
 }
 
@@ -123,7 +122,7 @@ void AndroidConfigurations::scanInstalledPlatforms()
             levels.append(apiLevelOf(it.next()));
     }
     std::sort(levels.begin(), levels.end(), std::greater<int>());
-    QMutexLocker locker(&m_lock);
+    std::lock_guard<std::mutex> locker(m_lock);
     m_installedPlatforms = levels;
 }
 
@@ -306,7 +305,8 @@ QStringList AndroidConfigurations::availableNdkToolchainVersions() const
     static const QRegularExpression versionRegExp(QStringLiteral("-\\d[\\.\\d]+"));
     QStringList versions;
     const FileName toolchains = settings().ndkLocation.pathAppended(QLatin1String("toolchains"));
-    QDirIterator it(toolchains.toString(), QStringList(QLatin1String("*")), QDir::Dirs);
+    QDirIterator it(toolchains.toString(), QStringList(QLatin1String("*")),
+        QDir::Dirs | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
         // Only the directory's own name counts: the NDK's location may well hold a version too

@@ -5,9 +5,10 @@
 #include <buildora/abi.h>
 
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QStringList>
+
+#include <mutex>
 
 namespace Android {
 namespace Internal {
@@ -84,7 +85,7 @@ private:
     Utils::FileName ndkToolCommandPrefix(
         const AndroidSettings &settings, Buildora::Abi::Architecture architecture) const;
 
-    mutable QMutex m_lock;
+    mutable std::mutex m_lock;
     AndroidSettings m_settings;
     QList<int> m_installedPlatforms;
 };

@@ -4,6 +4,8 @@
 #include "androidconstants.h"
 #include "androiddevice.h"
 #include "androiddevicefactory.h"
+#include "androidqtversionfactory.h"
+#include "androidtoolchainfactory.h"
 
 #include <buildora/devicemanager.h>
 #include <modulix/pluginexport.h>
@@ -22,6 +24,8 @@ bool AndroidPlugin::initializePlugin(const QStringList &arguments, QString *erro
     // First, so that every factory finds the settings loaded.
     Internal::AndroidConfigurations::instance(this);
 
+    addAutoReleasedObject(new Internal::AndroidQtVersionFactory);
+    addAutoReleasedObject(new Internal::AndroidToolChainFactory);
     addAutoReleasedObject(new Internal::AndroidDeviceFactory);
 
     Buildora::DeviceManager *deviceManager = Buildora::DeviceManager::instance(QString());

@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QHash>
 #include <QMainWindow>
 #include <QMap>
 #include <QMessageBox>
@@ -79,6 +80,9 @@ public:
     QString m_projectsDirectory;
     bool m_useProjectsDirectory = false;
     IDocument *m_blockedDocument = nullptr;
+    // Each registered document under its QObject address, taken while it was alive: by the time
+    // destroyed() arrives the object is no document any more, and no cast may find it.
+    QHash<QObject *, IDocument *> m_documentsByObject;
 };
 
 static DocumentManager *m_instance = nullptr;
@@ -197,6 +201,7 @@ void DocumentManager::addDocuments(const QList<IDocument *> &documents, bool add
             Qt::UniqueConnection);
         connect(document, &IDocument::fileNameChanged, m_instance,
             &DocumentManager::fileNameChanged, Qt::UniqueConnection);
+        d->m_documentsByObject.insert(document, document);
         if (addWatcher)
             watchDocumentFiles(document);
         else
@@ -221,6 +226,7 @@ bool DocumentManager::removeDocument(IDocument *document)
             document, &IDocument::changed, m_instance, &DocumentManager::checkForNewFileName);
     }
     disconnect(document, &QObject::destroyed, m_instance, &DocumentManager::documentDestroyed);
+    d->m_documentsByObject.remove(document);
     return !withoutWatch;
 }
 
@@ -283,7 +289,11 @@ QString DocumentManager::fixFileName(const QString &fileName, FixMode mode)
         return QString();
     QString result;
     const QFileInfo info(fileName);
-    if (info.exists()) {
+    if (mode == KeepLinkNames && info.isAbsolute()) {
+        // The absolute cleaned name of an existing file is the cleaned name itself; no need to
+        // ask the file system (the editor manager compares every open editor this way).
+        result = QDir::cleanPath(fileName);
+    } else if (info.exists()) {
         result = mode == FollowLinks ? info.canonicalFilePath()
                                      : QDir::cleanPath(info.absoluteFilePath());
     } else {
@@ -351,9 +361,10 @@ void DocumentManager::notifyFilesChangedInternally(const QStringList &files)
 
 void DocumentManager::documentDestroyed(QObject *object)
 {
-    // Only the address is left of a document that is being destroyed: no cast that looks at
-    // its type (QObject is its first base, so the addresses agree).
-    auto document = reinterpret_cast<IDocument *>(object);
+    // Only the address is left of a document that is being destroyed.
+    IDocument *document = d->m_documentsByObject.take(object);
+    if (!document)
+        return;
     d->m_documentsWithoutWatch.removeOne(document);
     unwatchDocumentFiles(document);
     if (d->m_blockedDocument == document)

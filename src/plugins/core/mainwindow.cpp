@@ -498,7 +498,7 @@ void MainWindow::showUnopenableFiles(const QStringList &reasons)
     // A screenful at most: thousands of names would make a box larger than any screen and
     // keep the window busy laying it out.
     const int maxListed = 10;
-    const int maxLineLength = 100;
+    const int maxLineLength = 120;
     QStringList lines;
     for (const QString &reason : reasons.mid(0, maxListed)) {
         lines.append(reason.size() <= maxLineLength ? reason
@@ -523,6 +523,8 @@ void MainWindow::openFiles(const QStringList &fileNames, ICore::OpenFilesFlags f
             nonEditorFactories.append(factory);
     }
 
+    // The editor area reports its own failures; collected here, they join this batch's one box.
+    OpenFailureCollector editorFailures;
     QStringList unopenable;
     for (const QString &fileName : fileNames) {
         const QFileInfo fi(fileName);
@@ -559,6 +561,7 @@ void MainWindow::openFiles(const QStringList &fileNames, ICore::OpenFilesFlags f
                     emFlags |= EditorManager::AllowLineNumberSuffix;
                 if (!EditorManager::openEditor(absoluteFilePath, Id(), emFlags))
                     failed = true;
+                unopenable += editorFailures.takeReasons();
             }
         }
         if (failed && (flags & ICore::StopOnFirstFailure))

@@ -60,6 +60,13 @@ static QStringList pooledAndroidObjects()
     return names;
 }
 
+// What the plugin pools, in this order.
+static QStringList pooledInOrder()
+{
+    return QStringList({ "Android::Internal::AndroidQtVersionFactory",
+        "Android::Internal::AndroidToolChainFactory", "Android::Internal::AndroidDeviceFactory" });
+}
+
 class tst_AndroidPlugin : public QObject
 {
     Q_OBJECT
@@ -148,20 +155,21 @@ void tst_AndroidPlugin::initializationAddsOneDevice()
 {
     // The settings singleton must exist before the first factory joins the pool.
     QPointer<AndroidPlugin> plugin = new AndroidPlugin;
-    bool configurationsBeforeFactory = false;
+    // -1: no factory pooled yet; then whether the singleton existed when the first one joined.
+    int configurationsBeforeFactory = -1;
     QObject::connect(m_pluginManager, &Modulix::PluginManager::objectAdded, this,
         [&](QObject *obj) {
-            if (qobject_cast<Buildora::IDeviceFactory *>(obj))
-                configurationsBeforeFactory = plugin->findChild<AndroidConfigurations *>();
+            if (configurationsBeforeFactory == -1
+                && pooledInOrder().contains(QLatin1String(obj->metaObject()->className())))
+                configurationsBeforeFactory = plugin->findChild<AndroidConfigurations *>() ? 1 : 0;
         });
 
     QString error;
     QVERIFY(plugin->initializePlugin(QStringList(QLatin1String("-whatever")), &error));
     QVERIFY(error.isEmpty());
-    QVERIFY(configurationsBeforeFactory);
+    QCOMPARE(configurationsBeforeFactory, 1);
     QCOMPARE(AndroidConfigurations::instance().parent(), plugin.data());
-    QCOMPARE(pooledAndroidObjects(),
-        QStringList(QLatin1String("Android::Internal::AndroidDeviceFactory")));
+    QCOMPARE(pooledAndroidObjects(), pooledInOrder());
     QCOMPARE(androidDeviceCount(), 1);
     QCOMPARE(DeviceManager::instance()->find(Core::Id("Android Device"))->displayName(),
         QLatin1String("Run on Android"));
@@ -225,8 +233,7 @@ void tst_AndroidPlugin::loadsAfterCoreThroughPluginManager()
     QVERIFY(qobject_cast<AndroidPlugin *>(android->plugin()));
     QVERIFY(Core::ICore::instance());
 
-    QCOMPARE(pooledAndroidObjects(),
-        QStringList(QLatin1String("Android::Internal::AndroidDeviceFactory")));
+    QCOMPARE(pooledAndroidObjects(), pooledInOrder());
     QCOMPARE(androidDeviceCount(), 1);
     QCOMPARE(AndroidConfigurations::instance().parent(), android->plugin());
 

@@ -14,12 +14,12 @@
 #include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QtConcurrent>
 #include <QtTest>
 
 #include <atomic>
 #include <limits>
 #include <memory>
+#include <thread>
 
 using Android::Internal::AndroidConfigurations;
 using Android::Internal::AndroidSettings;
@@ -370,7 +370,7 @@ void tst_AndroidSettings::workerThreadsReadWholeRecords()
     std::atomic<bool> stop { false };
     std::atomic<int> mixed { 0 };
     std::atomic<int> reads { 0 };
-    QFuture<void> reader = QtConcurrent::run([&] {
+    std::thread reader([&] {
         while (!stop.load()) {
             const AndroidSettings s = AndroidConfigurations::instance().settings();
             const QString prefix = AndroidConfigurations::instance()
@@ -386,7 +386,7 @@ void tst_AndroidSettings::workerThreadsReadWholeRecords()
         configurations.setSettings(i % 2 ? a : b);
     QTRY_VERIFY(reads.load() > 0);
     stop.store(true);
-    reader.waitForFinished();
+    reader.join();
     QCOMPARE(mixed.load(), 0);
 }
 

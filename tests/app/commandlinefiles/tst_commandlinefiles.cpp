@@ -6,7 +6,6 @@
 #include <veltranixprocess.h>
 
 #include <QDir>
-#include <QFileInfo>
 #include <QtTest>
 
 using TestKit::VeltranixProcess;
@@ -27,14 +26,6 @@ static bool writeFile(const QString &fileName, const QByteArray &contents = "tex
 {
     QFile f(fileName);
     return f.open(QIODevice::WriteOnly) && f.write(contents) == contents.size();
-}
-
-// Whether a line of the message names the file (a long path may be shortened in its middle) and
-// gives the reason.
-static bool explains(const QString &line, const QString &path, const QString &reason)
-{
-    return line.startsWith(path.left(12))
-        && line.endsWith(QFileInfo(path).fileName() + " " + reason);
 }
 
 void tst_CommandLineFiles::unopenableFileIsExplained_data()
@@ -68,10 +59,15 @@ void tst_CommandLineFiles::unopenableFileIsExplained()
     // A relative name means the start directory, here the settings directory.
     QVERIFY2(app.start({ name }), qPrintable(app.errorString()));
     QVERIFY2(app.waitForModalDialog("Cannot Open File"), qPrintable(app.errorString()));
-    const QStringList lines = app.modalDialog().value("text").toString().split('\n');
-    QCOMPARE(lines.size(), 2);
-    QCOMPARE(lines.at(0), QString("Cannot open the file:"));
-    QVERIFY2(explains(lines.at(1), work.filePath(name), reason), qPrintable(lines.at(1)));
+    const QString text = app.modalDialog().value("text").toString();
+    const QString line = work.filePath(name) + " " + reason;
+    // A line longer than 120 characters is shortened in its middle (a deep temporary path).
+    if (line.size() <= 120) {
+        QCOMPARE(text, "Cannot open the file:\n" + line);
+    } else {
+        QVERIFY2(text.startsWith("Cannot open the file:\n" + line.left(59)), qPrintable(text));
+        QVERIFY2(text.endsWith(QChar(0x2026) + line.right(60)), qPrintable(text));
+    }
     QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
     QTRY_VERIFY(!app.hasModalDialog());
     QCOMPARE(app.windowTitle(), QString("Veltranix"));
@@ -85,13 +81,9 @@ void tst_CommandLineFiles::severalUnopenableFilesInOneMessage()
     const QDir work(app.settingsPath());
     QVERIFY2(app.start({ "first.txt", "--", "-second.txt" }), qPrintable(app.errorString()));
     QVERIFY2(app.waitForModalDialog("Cannot Open File"), qPrintable(app.errorString()));
-    const QStringList lines = app.modalDialog().value("text").toString().split('\n');
-    QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines.at(0), QString("Cannot open these files:"));
-    QVERIFY2(explains(lines.at(1), work.filePath("first.txt"), "does not exist."),
-        qPrintable(lines.at(1)));
-    QVERIFY2(explains(lines.at(2), work.filePath("-second.txt"), "does not exist."),
-        qPrintable(lines.at(2)));
+    QCOMPARE(app.modalDialog().value("text").toString(),
+        "Cannot open these files:\n" + work.filePath("first.txt") + " does not exist.\n"
+            + work.filePath("-second.txt") + " does not exist.");
     QVERIFY(app.answerDialog("Ok"));
     QTRY_VERIFY(!app.hasModalDialog());
 }
@@ -102,19 +94,17 @@ void tst_CommandLineFiles::readableFileReachesTheEditorManager()
     const QString file = QDir(app.settingsPath()).filePath("notes.txt");
     QVERIFY(writeFile(file));
     QVERIFY2(app.start({ "notes.txt" }), qPrintable(app.errorString()));
-    // No plugin brings an editor yet: the editor manager finds none for the file.
+    // No plugin brings an editor for plain text: the editor manager finds none for the file...
     QTRY_VERIFY2(
         app.loggedWarnings().filter(file).size() == 1, qPrintable(app.loggedWarnings().join('\n')));
     QVERIFY2(app.loggedWarnings().filter(file).first().contains("editor factory"),
         qPrintable(app.loggedWarnings().join('\n')));
-    QEXPECT_FAIL("",
-        "The editor manager only logs that no editor can open the file; the user is "
-        "not told why nothing opened",
-        Continue);
-    QVERIFY(app.waitForModalDialog(QString(), 2000));
-    if (app.hasModalDialog())
-        QVERIFY2(app.modalDialog().value("text").toString().contains(file),
-            qPrintable(app.modalDialog().value("text").toString()));
+    // ... and tells the user why nothing opened.
+    QVERIFY2(app.waitForModalDialog("Cannot Open File"), qPrintable(app.errorString()));
+    const QString text = app.modalDialog().value("text").toString();
+    QVERIFY2(text.startsWith("Cannot open the file:\n" + file + ": no editor is installed"),
+        qPrintable(text));
+    QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
 }
 
 void tst_CommandLineFiles::secondInstanceHandsItsFilesToTheFirst()
@@ -132,11 +122,9 @@ void tst_CommandLineFiles::secondInstanceHandsItsFilesToTheFirst()
     QVERIFY2(!second.standardError().contains("veltranix"), qPrintable(second.standardError()));
 
     QVERIFY2(first.waitForModalDialog("Cannot Open File"), qPrintable(first.errorString()));
-    const QStringList lines = first.modalDialog().value("text").toString().split('\n');
-    QCOMPARE(lines.size(), 2);
-    QVERIFY2(explains(lines.at(1), QDir(elsewhere.path()).filePath("handed-over.txt"),
-                 "does not exist."),
-        qPrintable(lines.at(1)));
+    QCOMPARE(first.modalDialog().value("text").toString(),
+        "Cannot open the file:\n" + QDir(elsewhere.path()).filePath("handed-over.txt")
+            + " does not exist.");
     QVERIFY(first.answerDialog("Ok"));
     QTRY_VERIFY(!first.hasModalDialog());
     QVERIFY(first.describe(TestKit::WidgetLocator::mainWindow()).value("active").toBool());

@@ -176,15 +176,18 @@ void tst_DefaultMenus::menuEntries_data()
     QTest::newRow("File") << QString("Veltranix.Menu.File")
                           << QStringList({ "&New File or Project...", "&Open File or Project...",
                                  "Open File &With...", "Recent &Files", "--", "&Save",
-                                 "Save &As...", "Save A&ll", "--", "--", "&Print...", "--",
-                                 "E&xit" });
+                                 "Save &As...", "Save A&ll", "--", "Close", "Close All",
+                                 "Close Others", "--", "&Print...", "--", "E&xit" });
     QTest::newRow("Edit") << QString("Veltranix.Menu.Edit")
                           << QStringList({ "&Undo", "&Redo", "--", "Cu&t", "&Copy", "&Paste", "--",
                                  "Select &All", "--", "--", "&Go to Line..." });
     QTest::newRow("Tools") << QString("Veltranix.Menu.Tools")
                            << QStringList({ "--", "&Options..." });
     QTest::newRow("Window") << QString("Veltranix.Menu.Window")
-                            << QStringList({ "Full Screen", "&Views", "Output &Panes" });
+                            << QStringList({ "Full Screen", "&Views", "Output &Panes", "--",
+                                   "Split", "Split Side by Side", "Remove Current Split",
+                                   "Remove All Splits", "Go to Next Split", "--", "Go Back",
+                                   "Go Forward" });
     QTest::newRow("Help") << QString("Veltranix.Menu.Help")
                           << QStringList({ "About &Veltranix...", "About &Plugins...", "--" });
 }

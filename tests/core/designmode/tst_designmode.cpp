@@ -23,7 +23,6 @@
 
 using namespace Core;
 
-Q_DECLARE_METATYPE(Core::IEditor *)
 
 using TestKit::TestDocument;
 

@@ -4,23 +4,32 @@
 #include "../id.h"
 #include "../idocument.h"
 
+#include <QList>
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
+class QModelIndex;
 class QTextCodec;
-class QTimer;
 QT_END_NAMESPACE
 
 namespace Core {
 
+class EditorManagerPrivate;
+class EditorToolBar;
 class IContext;
 class IEditor;
+class IEditorFactory;
+class IExternalEditor;
 class IMode;
+class MimeType;
+class OpenEditorsModel;
 
 namespace Internal {
 class EditorClosingCoreListener;
+class EditorView;
 class MainWindow;
-}
+class SplitterOrView;
+} // namespace Internal
 
 // The place of the editor area inside one mode's widget. While its mode is current it hosts
 // the one editor manager widget.
@@ -34,22 +43,41 @@ public:
 
     static EditorManagerPlaceHolder *current();
 
-private:
-    void currentModeChanged(IMode *mode);
+private slots:
+    void currentModeChanged(Core::IMode *mode);
 
+private:
     IMode *m_mode;
     static EditorManagerPlaceHolder *m_current;
 };
 
-// The editor area: opens, places, activates and closes editors.
+// Collects the reasons why files did not open while it lives, so that a batch of opens ends
+// in one report instead of one message box per file. Nested collectors share the outermost.
+class CORE_EXPORT OpenFailureCollector
+{
+public:
+    OpenFailureCollector();
+    ~OpenFailureCollector();
+    // The reasons gathered so far, in order; the collector is empty afterwards.
+    QStringList takeReasons();
+
+private:
+    Q_DISABLE_COPY(OpenFailureCollector)
+    friend class EditorManager;
+    QStringList m_reasons;
+    OpenFailureCollector *m_previous;
+};
+
+// The editor area: opens, places, activates, splits and closes editors. It owns every editor.
 class CORE_EXPORT EditorManager : public QWidget
 {
     Q_OBJECT
 
 public:
     enum OpenEditorFlag {
-        NoActivate = 1,
-        IgnoreNavigationHistory = 2,
+        NoFlags = 0,
+        DoNotActivate = 1,
+        NoHistoryEntry = 2,
         SwitchToPreferredMode = 4,
         AllowLineNumberSuffix = 8
     };
@@ -66,26 +94,80 @@ public:
     void readSettings();
     void saveSettings();
 
-    static IEditor *currentEditor();
-    // Closes every editor; false when one refused to close.
-    bool closeAllEditors(bool askAboutModifiedEditors = true);
+    static qint64 maxTextFileSize();
+    // The codec named by "General/DefaultFileEncoding", else the locale's.
+    static const QTextCodec *defaultTextCodec();
+    static EditorToolBar *createToolBar(QWidget *parent = nullptr);
+
+    // Opening.
+    static IEditor *openEditor(const QString &fileName, const Id &editorId = Id(),
+        OpenEditorFlags flags = NoFlags, bool *newEditor = nullptr);
+    IEditor *openEditor(Internal::EditorView *view, const QString &fileName,
+        const Id &editorId = Id(), OpenEditorFlags flags = NoFlags, bool *newEditor = nullptr);
+    static IEditor *openEditorWithContents(
+        const Id &editorId, QString *titlePattern = nullptr, const QString &contents = QString());
+    static bool openExternalEditor(const QString &fileName, const Id &editorId);
+    // Removes a line-number suffix (":12", "+12", a lone ":") from the name in place and
+    // returns it, separator included; a null string when there is none.
+    static QString splitLineNumber(QString *fileName);
+    static IEditor *createEditor(const Id &editorId = Id(), const QString &fileName = QString());
+    static QList<IEditorFactory *> editorFactories(const MimeType &mimeType, bool bestMatchOnly);
+    static QList<IExternalEditor *> externalEditors(const MimeType &mimeType, bool bestMatchOnly);
 
     QStringList getOpenFileNames() const;
     Id getOpenWithEditorId(const QString &fileName, bool *isExternalEditor = nullptr) const;
 
-    static IEditor *openEditor(const QString &fileName, const Id &editorId = Id(),
-                               OpenEditorFlags flags = OpenEditorFlags(),
-                               bool *newEditor = nullptr);
-    // Makes an open editor the current one.
-    IEditor *activateEditor(IEditor *editor, OpenEditorFlags flags = OpenEditorFlags());
+    // Registration and look-ups.
+    void addEditor(IEditor *editor, bool isDuplicate = false);
+    void restoreEditorState(IEditor *editor);
     QList<IEditor *> openedEditors() const;
-    // Removes a line-number suffix (":12", "+12", a lone ":") from the name in place and
-    // returns it, separator included; a null string when there is none.
-    static QString splitLineNumber(QString *fileName);
-    static bool openExternalEditor(const QString &fileName, const Id &editorId);
+    QList<IEditor *> editorsForFileName(const QString &fileName) const;
+    bool hasEditor(const QString &fileName) const;
+    QList<IEditor *> editorsForDocument(IDocument *document) const;
+    QList<IEditor *> editorsForDocuments(const QList<IDocument *> &documents) const;
+    QList<IDocument *> documentsForEditors(const QList<IEditor *> &editors) const;
+    void addDocumentToRecentFiles(IDocument *document);
+    OpenEditorsModel *openedEditorsModel() const;
 
-    // The codec named by "General/DefaultFileEncoding", else the locale's.
-    static const QTextCodec *defaultTextCodec();
+    // Placement and activation.
+    static IEditor *currentEditor();
+    Internal::SplitterOrView *currentSplitterOrView() const;
+    Internal::EditorView *currentEditorView() const;
+    Internal::SplitterOrView *topSplitterOrView() const;
+    void setCurrentView(Internal::SplitterOrView *view);
+    void setCurrentEditor(IEditor *editor, bool ignoreNavigationHistory = false);
+    IEditor *placeEditor(Internal::EditorView *view, IEditor *editor);
+    IEditor *activateEditor(
+        Internal::EditorView *view, IEditor *editor, OpenEditorFlags flags = NoFlags);
+    static IEditor *activateEditor(IEditor *editor, OpenEditorFlags flags = NoFlags);
+    IEditor *activateEditorForDocument(
+        Internal::EditorView *view, IDocument *document, OpenEditorFlags flags = NoFlags);
+    void activateEditorForIndex(
+        Internal::EditorView *view, const QModelIndex &index, OpenEditorFlags flags = NoFlags);
+    void activateEditorForIndex(const QModelIndex &index, OpenEditorFlags flags = NoFlags);
+    IEditor *pickUnusedEditor() const;
+    QList<IEditor *> visibleEditors() const;
+    void switchToPreferedMode();
+
+    // Closing, duplicates and splits.
+    bool closeEditors(const QList<IEditor *> &editorsToClose, bool askAboutModifiedEditors = true);
+    void closeEditor(IEditor *editor);
+    void closeEditor(const QModelIndex &index);
+    void closeOtherEditors(IEditor *editor);
+    void closeDuplicate(IEditor *editor);
+    IEditor *duplicateEditor(IEditor *editor);
+    void removeEditor(IEditor *editor);
+    void emptyView(Internal::EditorView *view);
+    void closeView(Internal::EditorView *view);
+    bool hasSplitter() const;
+    static void setCloseSplitEnabled(Internal::SplitterOrView *splitterOrView, bool enable);
+
+    // Navigation history of the current view.
+    void addCurrentPositionToNavigationHistory(
+        IEditor *editor = nullptr, const QByteArray &saveState = QByteArray());
+    void cutForwardNavigationHistory();
+
+    static bool makeFileWritable(IDocument *document);
 
     IDocument::ReloadSetting reloadSetting() const;
     void setReloadSetting(IDocument::ReloadSetting behavior);
@@ -96,22 +178,36 @@ public:
 
 signals:
     void currentEditorChanged(Core::IEditor *editor);
+    void currentEditorStateChanged(Core::IEditor *editor);
+    void editorCreated(Core::IEditor *editor, const QString &fileName);
+    void editorOpened(Core::IEditor *editor);
+    void editorAboutToClose(Core::IEditor *editor);
+    void editorsClosed(QList<Core::IEditor *> editors);
+
+public slots:
+    bool closeAllEditors(bool askAboutModifiedEditors = true);
+    void closeEditor();
+    void closeOtherEditors();
+    void updateActions();
+    void goBackInNavigationHistory();
+    void goForwardInNavigationHistory();
+    void split(Qt::Orientation orientation);
+    void split();
+    void splitSideBySide();
+    void removeCurrentSplit();
+    void removeAllSplits();
+    void gotoOtherSplit();
 
 private slots:
     void handleContextChange(Core::IContext *context);
+    void handleEditorStateChange();
     void autoSave();
 
 private:
     void updateAutoSave();
-    void editorDestroyed(QObject *editor);
+    static void reportOpenFailure(const QString &reason, const QString &title, const QString &text);
 
-    Internal::EditorClosingCoreListener *m_coreListener = nullptr;
-    IEditor *m_currentEditor = nullptr;
-    QList<IEditor *> m_editors;
-    IDocument::ReloadSetting m_reloadSetting = IDocument::AskEveryTime;
-    bool m_autoSaveEnabled = true;
-    int m_autoSaveInterval = 5;
-    QTimer *m_autoSaveTimer;
+    EditorManagerPrivate *d;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(EditorManager::OpenEditorFlags)

@@ -64,3 +64,5 @@ signals:
 };
 
 } // namespace Core
+
+Q_DECLARE_METATYPE(Core::IEditor *)

@@ -1,0 +1,164 @@
+// Opens N small files (100 and 1,000 by default) through Core::EditorManager with a minimal
+// editor factory, then closes them all, and splits the editor area 100 times; prints the time
+// per file for both sizes (so the growth from 100 to 1,000 shows) and the time per split.
+//
+//   bench_editormanager [small] [large] [splits]
+
+#include <core/editormanager/editormanager.h>
+#include <core/editormanager/ieditor.h>
+#include <core/icore.h>
+#include <core/ieditorfactory.h>
+#include <core/mimedatabase.h>
+#include <corestarter.h>
+#include <coretestdoubles.h>
+#include <modulix/pluginmanager.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+using namespace Core;
+
+namespace {
+
+QTextStream out(stdout);
+
+class BenchEditor : public TestKit::TestEditorBase
+{
+public:
+    BenchEditor()
+        : m_widget(new QWidget)
+    {
+        setWidget(m_widget);
+    }
+    ~BenchEditor() override { delete m_widget; }
+    bool openFile(QString *, const QString &fileName, const QString &) override
+    {
+        m_document.reset(new TestKit::TestDocument(fileName));
+        return true;
+    }
+    IDocument *document() override { return m_document.data(); }
+    Id id() const override { return Id("Bench.Editor"); }
+    bool canDuplicate() const override { return true; }
+    IEditor *createDuplicate(QWidget *) override { return new BenchEditor(m_document); }
+
+private:
+    explicit BenchEditor(const QSharedPointer<TestKit::TestDocument> &document)
+        : m_widget(new QWidget)
+        , m_document(document)
+    {
+        setWidget(m_widget);
+    }
+    QWidget *m_widget;
+    QSharedPointer<TestKit::TestDocument> m_document;
+};
+
+class BenchFactory : public IEditorFactory
+{
+public:
+    QStringList mimeTypes() const override { return { QLatin1String("text/x-vx-bench") }; }
+    Id id() const override { return Id("Bench.Editor"); }
+    QString displayName() const override { return QLatin1String("Bench"); }
+    IEditor *createEditor(QWidget *parent) override
+    {
+        auto editor = new BenchEditor;
+        editor->setParent(parent);
+        return editor;
+    }
+};
+
+struct Round
+{
+    double openPerFile = 0; // microseconds
+    double closePerFile = 0;
+};
+
+Round openAndClose(const QTemporaryDir &dir, int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        const QString name = dir.filePath(QString::fromLatin1("n%1-%2.vxb").arg(count).arg(i));
+        QFile file(name);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("x\n");
+        names << name;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    for (const QString &name : qAsConst(names))
+        EditorManager::openEditor(name);
+    Round round;
+    round.openPerFile = timer.nsecsElapsed() / 1000.0 / count;
+    const int opened = EditorManager::instance()->openedEditors().size();
+    timer.restart();
+    EditorManager::instance()->closeAllEditors(false);
+    round.closePerFile = timer.nsecsElapsed() / 1000.0 / count;
+    if (opened != count)
+        out << "opened " << opened << " of " << count << "\n";
+    return round;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const int small = argc > 1 ? QByteArray(argv[1]).toInt() : 100;
+    const int large = argc > 2 ? QByteArray(argv[2]).toInt() : 1000;
+    const int splits = argc > 3 ? QByteArray(argv[3]).toInt() : 100;
+
+    QTemporaryDir dir;
+    TestKit::CoreStarter core;
+    QString error;
+    if (!core.initialize(dir.path(), &error)) {
+        out << error << "\n";
+        return 1;
+    }
+    QByteArray xml = "<?xml version=\"1.0\"?><mime-info "
+                     "xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">"
+                     "<mime-type type=\"text/x-vx-bench\"><glob pattern=\"*.vxb\"/></mime-type>"
+                     "</mime-info>";
+    QBuffer buffer(&xml);
+    buffer.open(QIODevice::ReadOnly);
+    ICore::mimeDatabase()->addMimeTypes(&buffer, &error);
+    BenchFactory factory;
+    Modulix::PluginManager::addObject(&factory);
+    core.finishStartup();
+    ICore::mainWindow()->show();
+
+    const Round first = openAndClose(dir, small);
+    const Round second = openAndClose(dir, large);
+
+    // Splits: each one splits the current pane, whose editor is duplicated into the new half.
+    QFile file(dir.filePath(QLatin1String("split.vxb")));
+    file.open(QIODevice::WriteOnly);
+    file.close();
+    EditorManager::openEditor(file.fileName());
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < splits; ++i)
+        EditorManager::instance()->split(i % 2 ? Qt::Vertical : Qt::Horizontal);
+    const double perSplit = timer.nsecsElapsed() / 1000.0 / splits;
+    const int visible = EditorManager::instance()->visibleEditors().size();
+    timer.restart();
+    EditorManager::instance()->removeAllSplits();
+    const double removeAll = timer.nsecsElapsed() / 1e6;
+    EditorManager::instance()->closeAllEditors(false);
+    Modulix::PluginManager::removeObject(&factory);
+
+    const auto us = [](double v) { return QString::number(v, 'f', 1); };
+    out << small << " files: open " << us(first.openPerFile) << " us/file, close "
+        << us(first.closePerFile) << " us/file\n";
+    out << large << " files: open " << us(second.openPerFile) << " us/file, close "
+        << us(second.closePerFile) << " us/file\n";
+    out << "growth of the per-file time from " << small << " to " << large << " files: open x"
+        << us(first.openPerFile > 0 ? second.openPerFile / first.openPerFile : 0) << ", close x"
+        << us(first.closePerFile > 0 ? second.closePerFile / first.closePerFile : 0) << "\n";
+    out << splits << " splits: " << us(perSplit) << " us/split (" << visible
+        << " panes), removing all splits " << us(removeAll) << " ms\n";
+    return 0;
+}

@@ -1,0 +1,160 @@
+#pragma once
+
+#include "../id.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+QT_BEGIN_NAMESPACE
+class QFrame;
+class QLabel;
+class QSplitter;
+class QStackedLayout;
+class QStackedWidget;
+class QToolButton;
+QT_END_NAMESPACE
+
+namespace Core {
+
+class EditorToolBar;
+class IDocument;
+class IEditor;
+class InfoBarDisplay;
+class OpenEditorsModel;
+
+namespace Internal {
+
+// One entry of a view's navigation or document history.
+struct DocumentLocation
+{
+    QPointer<IDocument> document;
+    QString fileName;
+    Id id;
+    QVariant state;
+};
+
+// One pane of the editor area: a tool bar, the current document's info bar, a stack of editor
+// widgets of which one shows, the find tool bar's slot and a status strip. It holds editors
+// without owning them and keeps a navigation history and a history of used documents.
+class EditorView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit EditorView(QWidget *parent = nullptr);
+    ~EditorView() override;
+
+    void addEditor(IEditor *editor);
+    void removeEditor(IEditor *editor);
+    bool hasEditor(IEditor *editor) const;
+    IEditor *currentEditor() const;
+    void setCurrentEditor(IEditor *editor);
+    int editorCount() const;
+    QList<IEditor *> editors() const;
+
+    void showEditorStatusBar(const QString &id, const QString &infoText, const QString &buttonText,
+        QObject *object, const char *member);
+    void hideEditorStatusBar(const QString &id);
+
+    void setCloseSplitEnabled(bool enable);
+    void setCloseSplitIcon(const QIcon &icon);
+    QRect editorArea() const;
+
+    void addCurrentPositionToNavigationHistory(
+        IEditor *editor = nullptr, const QByteArray &saveState = QByteArray());
+    void cutForwardNavigationHistory();
+    void storeCurrentPositionInHistory();
+    bool canGoBack() const;
+    bool canGoForward() const;
+    void updateBackForwardButtons();
+    void copyHistoriesFrom(EditorView *other);
+
+    void recordEditorUse(IEditor *editor);
+    QList<DocumentLocation> editorHistory() const { return m_editorHistory; }
+
+    // For tests and the document switcher.
+    QList<DocumentLocation> navigationHistory() const { return m_navigationHistory; }
+    int navigationHistoryPosition() const { return m_currentNavigationHistoryPosition; }
+    EditorToolBar *toolBar() const { return m_toolBar; }
+    bool isStatusBarShown() const;
+
+public slots:
+    void closeView();
+    void listSelectionActivated(int index);
+    void splitHorizontally();
+    void splitVertically();
+    void closeSplit();
+    void goBackInNavigationHistory();
+    void goForwardInNavigationHistory();
+
+private:
+    EditorToolBar *m_toolBar;
+    QStackedWidget *m_container;
+    InfoBarDisplay *m_infoBarDisplay;
+    QString m_statusWidgetId;
+    QFrame *m_statusHLine;
+    QFrame *m_statusWidget;
+    QLabel *m_statusWidgetLabel;
+    QToolButton *m_statusWidgetButton;
+    QList<IEditor *> m_editors;
+    QMap<QWidget *, IEditor *> m_widgetEditorMap;
+    QList<DocumentLocation> m_navigationHistory;
+    QList<DocumentLocation> m_editorHistory;
+    int m_currentNavigationHistoryPosition = 0;
+};
+
+// A node of the split tree: a leaf with one view, or a split node whose splitter holds two
+// nodes. The root keeps its view for its whole life, hidden while it is split.
+class SplitterOrView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SplitterOrView(OpenEditorsModel *model); // the root
+    explicit SplitterOrView(IEditor *editor = nullptr);
+    ~SplitterOrView() override;
+
+    void split(Qt::Orientation orientation);
+    QByteArray saveState() const;
+    void restoreState(const QByteArray &state);
+
+    bool isView() const { return m_view != nullptr; }
+    bool isRoot() const { return m_isRoot; }
+    bool isSplitter() const { return m_splitter != nullptr; }
+    EditorView *view() const { return m_view; }
+    QSplitter *splitter() const { return m_splitter; }
+    QSplitter *releaseSplitter();
+    EditorView *releaseView();
+
+    SplitterOrView *firstLeaf();
+    SplitterOrView *firstEmptyLeaf();
+    SplitterOrView *leafShowing(IEditor *editor);
+    SplitterOrView *leafOwning(EditorView *view);
+    SplitterOrView *splitNodeShowing(IEditor *editor);
+    SplitterOrView *parentSplitNode(SplitterOrView *node);
+    SplitterOrView *nextLeaf(SplitterOrView *node);
+
+    void collapse();
+    void collapseAll();
+
+    QSize sizeHint() const override { return minimumSizeHint(); }
+    QSize minimumSizeHint() const override;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void unsplitAllHelper();
+    SplitterOrView *findNextLeaf(SplitterOrView *node, bool *found);
+
+    bool m_isRoot = false;
+    QStackedLayout *m_layout = nullptr;
+    EditorView *m_view = nullptr;
+    QSplitter *m_splitter = nullptr;
+};
+
+} // namespace Internal
+} // namespace Core

@@ -1,0 +1,152 @@
+// A small editor plugin for the end-to-end tests: "*.vxe" files open in a plain text editor
+// that can be duplicated, so the editor area can open, split and close it in the real program.
+
+#include <core/editormanager/ieditor.h>
+#include <core/icore.h>
+#include <core/idocument.h>
+#include <core/ieditorfactory.h>
+#include <core/mimedatabase.h>
+#include <modulix/iplugin.h>
+#include <modulix/pluginexport.h>
+#include <modulix/pluginmanager.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSharedPointer>
+#include <QTextDocument>
+
+namespace TestKit {
+namespace Internal {
+
+const char editorId[] = "TestEditorPlugin.Editor";
+
+class PlainDocument : public Core::IDocument
+{
+public:
+    explicit PlainDocument(const QString &fileName)
+        : m_fileName(fileName)
+    {
+        m_text.setDocumentLayout(new QPlainTextDocumentLayout(&m_text));
+    }
+    bool load(QString *errorString)
+    {
+        QFile file(m_fileName);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *errorString = file.errorString();
+            return false;
+        }
+        m_text.setPlainText(QString::fromUtf8(file.readAll()));
+        m_text.setModified(false);
+        return true;
+    }
+    bool save(QString *, const QString &, bool) override { return true; }
+    QString fileName() const override { return m_fileName; }
+    QString defaultPath() const override { return QString(); }
+    QString proposedFileName() const override { return QString(); }
+    QString mimeType() const override { return QLatin1String("text/x-vx-e2e"); }
+    bool isModified() const override { return false; }
+    bool canSaveAs() const override { return false; }
+    bool reload(QString *, ReloadAction, ChangeType) override { return true; }
+    void rename(const QString &newName) override { m_fileName = newName; }
+
+    QString m_fileName;
+    QTextDocument m_text;
+};
+
+class PlainEditor : public Core::IEditor
+{
+public:
+    explicit PlainEditor(const QSharedPointer<PlainDocument> &document = {})
+        : m_document(document)
+    {
+        m_edit = new QPlainTextEdit;
+        m_edit->setObjectName(QLatin1String("TestEditorPlugin.Edit"));
+        if (m_document)
+            m_edit->setDocument(&m_document->m_text);
+        setWidget(m_edit);
+        setContext(Core::Context("TestEditorPlugin.Context"));
+    }
+    ~PlainEditor() override { delete m_edit.data(); }
+
+    bool createFromContents(const QString &) override { return false; }
+    bool openFile(
+        QString *errorString, const QString &fileName, const QString &realFileName) override
+    {
+        auto document = QSharedPointer<PlainDocument>::create(realFileName);
+        if (!document->load(errorString))
+            return false;
+        document->m_fileName = fileName;
+        m_document = document;
+        m_edit->setDocument(&m_document->m_text);
+        return true;
+    }
+    Core::IDocument *document() override { return m_document.data(); }
+    Core::Id id() const override { return Core::Id(editorId); }
+    QString displayName() const override
+    {
+        return m_document ? QFileInfo(m_document->fileName()).fileName() : QString();
+    }
+    void setDisplayName(const QString &) override { }
+    bool canDuplicate() const override { return true; }
+    Core::IEditor *createDuplicate(QWidget *) override { return new PlainEditor(m_document); }
+    QByteArray saveState() const override { return QByteArray(); }
+    bool restoreState(const QByteArray &) override { return true; }
+    bool isTransient() const override { return false; }
+    QWidget *toolBarWidget() override { return nullptr; }
+
+private:
+    QSharedPointer<PlainDocument> m_document;
+    QPointer<QPlainTextEdit> m_edit;
+};
+
+class PlainEditorFactory : public Core::IEditorFactory
+{
+public:
+    QStringList mimeTypes() const override { return { QLatin1String("text/x-vx-e2e") }; }
+    Core::Id id() const override { return Core::Id(editorId); }
+    QString displayName() const override { return QLatin1String("Test Plain Editor"); }
+    Core::IEditor *createEditor(QWidget *parent) override
+    {
+        auto editor = new PlainEditor;
+        editor->setParent(parent);
+        return editor;
+    }
+};
+
+class TestEditorPlugin : public Modulix::IPlugin
+{
+    Q_OBJECT
+
+public:
+    ~TestEditorPlugin() override { Modulix::PluginManager::removeObject(&m_factory); }
+
+    bool initializePlugin(const QStringList &, QString *errorMessage) override
+    {
+        QByteArray xml
+            = "<?xml version=\"1.0\"?>"
+              "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">"
+              "<mime-type type=\"text/x-vx-e2e\"><comment>Test text</comment>"
+              "<glob pattern=\"*.vxe\"/></mime-type></mime-info>";
+        QBuffer buffer(&xml);
+        buffer.open(QIODevice::ReadOnly);
+        if (!Core::ICore::mimeDatabase()->addMimeTypes(&buffer, errorMessage))
+            return false;
+        Modulix::PluginManager::addObject(&m_factory);
+        return true;
+    }
+    void allPluginsInitialized() override { }
+
+private:
+    PlainEditorFactory m_factory;
+};
+
+} // namespace Internal
+} // namespace TestKit
+
+MODULIX_EXPORT_PLUGIN(TestKit::Internal::TestEditorPlugin)
+
+#include "testeditorplugin.moc"

@@ -1,0 +1,244 @@
+// The open editors model: rows sorted by display name, restored rows filled in place,
+// duplicates kept apart, and the three user roles.
+
+#include <core/editormanager/ieditor.h>
+#include <core/editormanager/openeditorsmodel.h>
+#include <coretestdoubles.h>
+
+#include <QSharedPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Core;
+
+namespace {
+
+class ModifiableDocument : public TestKit::TestDocument
+{
+public:
+    using TestKit::TestDocument::TestDocument;
+    bool isModified() const override { return m_modified; }
+    bool m_modified = false;
+};
+
+class NamedEditor : public TestKit::TestEditorBase
+{
+public:
+    NamedEditor(const QString &fileName, const QString &displayName)
+        : m_document(new ModifiableDocument(fileName))
+    {
+        m_displayName = displayName;
+    }
+    NamedEditor(const QSharedPointer<ModifiableDocument> &document, const QString &displayName)
+        : m_document(document)
+    {
+        m_displayName = displayName;
+    }
+    IDocument *document() override { return m_document.data(); }
+    Id id() const override { return Id("Test.NamedEditor"); }
+    void emitChanged() { emit changed(); }
+
+    QSharedPointer<ModifiableDocument> m_document;
+};
+
+QStringList displayNames(const OpenEditorsModel &model)
+{
+    QStringList names;
+    for (int row = 0; row < model.rowCount(); ++row)
+        names << model.index(row, 0).data().toString();
+    return names;
+}
+
+} // namespace
+
+class tst_OpenEditorsModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shape();
+    void sortedByDisplayName();
+    void restoredRowIsFilledInPlace();
+    void roles();
+    void restoredRowOfMissingFileIsLocked();
+    void duplicates();
+    void restoredRowsRemovedBottomUp();
+};
+
+void tst_OpenEditorsModel::shape()
+{
+    OpenEditorsModel model;
+    NamedEditor editor(QLatin1String("/p/a.cpp"), QLatin1String("a.cpp"));
+    model.addEditor(&editor);
+    QCOMPARE(model.columnCount(), 2);
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.rowCount(model.index(0, 0)), 0);
+    QVERIFY(!model.index(0, 2).isValid());
+    QVERIFY(!model.index(1, 0).isValid());
+    QVERIFY(!model.parent(model.index(0, 0)).isValid());
+    QVERIFY(!QIcon(model.lockedIcon()).isNull());
+    QVERIFY(!QIcon(model.unlockedIcon()).isNull());
+    model.addEditor(nullptr);
+    QCOMPARE(model.rowCount(), 1);
+}
+
+void tst_OpenEditorsModel::sortedByDisplayName()
+{
+    OpenEditorsModel model;
+    NamedEditor b(QLatin1String("/p/b.cpp"), QLatin1String("b.cpp"));
+    NamedEditor upper(QLatin1String("/p/A.cpp"), QLatin1String("A.cpp"));
+    NamedEditor lower(QLatin1String("/p/a.cpp"), QLatin1String("a.cpp"));
+    NamedEditor other(QLatin1String("/q/a.cpp"), QLatin1String("a.cpp"));
+    NamedEditor unsaved1(QString(), QLatin1String("unnamed"));
+    NamedEditor unsaved2(QString(), QLatin1String("unnamed"));
+    for (NamedEditor *editor : { &b, &upper, &lower, &other, &unsaved1, &unsaved2 })
+        model.addEditor(editor);
+    QCOMPARE(displayNames(model),
+        (QStringList { "A.cpp", "a.cpp", "a.cpp", "b.cpp", "unnamed", "unnamed" }));
+    // Among equal names the earlier one stays first; unsaved documents each get a row.
+    QCOMPARE(model.editorAt(1), &lower);
+    QCOMPARE(model.editorAt(2), &other);
+    QCOMPARE(
+        model.editors(), (QList<IEditor *> { &upper, &lower, &other, &b, &unsaved1, &unsaved2 }));
+
+    // A renamed editor updates its text but keeps its place.
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    upper.m_displayName = QLatin1String("z.cpp");
+    upper.emitChanged();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(model.index(0, 0).data().toString(), QLatin1String("z.cpp"));
+
+    // Adding the same file again changes nothing.
+    model.addEditor(&b);
+    QCOMPARE(model.rowCount(), 6);
+    model.removeEditor(&lower);
+    QCOMPARE(model.findEditor(&lower), -1);
+    QCOMPARE(model.rowCount(), 5);
+    lower.emitChanged(); // no longer followed
+    QCOMPARE(changed.count(), 1);
+}
+
+void tst_OpenEditorsModel::restoredRowIsFilledInPlace()
+{
+    OpenEditorsModel model;
+    NamedEditor b(QLatin1String("/p/b.cpp"), QLatin1String("b.cpp"));
+    model.addEditor(&b);
+    model.addRestoredEditor(QLatin1String("/p/c.cpp"), QLatin1String("c.cpp"), Id("Kind.C"));
+    QCOMPARE(model.firstRestoredEditor(), model.index(1, 0));
+    QCOMPARE(model.index(1, 0).data(Qt::UserRole + 2).value<Id>(), Id("Kind.C"));
+    QVERIFY(!model.index(1, 0).data(Qt::UserRole).value<IEditor *>());
+
+    // Opened under a display name that would sort elsewhere, it keeps its row.
+    NamedEditor c(QLatin1String("/p/c.cpp"), QLatin1String("a.cpp"));
+    model.addEditor(&c);
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.editorAt(1), &c);
+    QVERIFY(!model.firstRestoredEditor().isValid());
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    c.emitChanged();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 1);
+}
+
+void tst_OpenEditorsModel::roles()
+{
+    OpenEditorsModel model;
+    NamedEditor editor(QLatin1String("/p/a.cpp"), QLatin1String("a.cpp"));
+    NamedEditor unsaved(QString(), QLatin1String("untitled"));
+    model.addEditor(&editor);
+    model.addEditor(&unsaved);
+    const QModelIndex row = model.index(0, 0);
+    QCOMPARE(row.data(Qt::DisplayRole).toString(), QLatin1String("a.cpp"));
+    editor.m_document->m_modified = true;
+    QCOMPARE(row.data(Qt::DisplayRole).toString(), QLatin1String("a.cpp*"));
+    QCOMPARE(row.data(Qt::ToolTipRole).toString(), QLatin1String("/p/a.cpp"));
+    QCOMPARE(row.data(Qt::UserRole).value<IEditor *>(), &editor);
+    QCOMPARE(row.data(Qt::UserRole + 1).toString(), QLatin1String("/p/a.cpp"));
+    QCOMPARE(row.data(Qt::UserRole + 2).value<Id>(), Id("Test.NamedEditor"));
+    QCOMPARE(model.index(1, 0).data(Qt::ToolTipRole).toString(), QLatin1String("untitled"));
+    QCOMPARE(model.index(1, 0).data(Qt::UserRole + 1).toString(), QString());
+
+    // Column 1 carries the user roles only.
+    const QModelIndex close = model.index(0, 1);
+    QVERIFY(!close.data(Qt::DisplayRole).isValid());
+    QVERIFY(!close.data(Qt::ToolTipRole).isValid());
+    QCOMPARE(close.data(Qt::UserRole).value<IEditor *>(), &editor);
+    QVERIFY(!row.data(Qt::UserRole + 3).isValid());
+    QVERIFY(!QModelIndex().data().isValid());
+}
+
+void tst_OpenEditorsModel::restoredRowOfMissingFileIsLocked()
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath(QLatin1String("here.txt"));
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    OpenEditorsModel model;
+    model.addRestoredEditor(
+        dir.filePath(QLatin1String("gone.txt")), QLatin1String("gone.txt"), Id());
+    model.addRestoredEditor(existing, QLatin1String("here.txt"), Id());
+    const QIcon gone = model.index(0, 0).data(Qt::DecorationRole).value<QIcon>();
+    const QIcon here = model.index(1, 0).data(Qt::DecorationRole).value<QIcon>();
+    QCOMPARE(gone.cacheKey(), model.lockedIcon().cacheKey());
+    QVERIFY(here.isNull());
+}
+
+void tst_OpenEditorsModel::duplicates()
+{
+    OpenEditorsModel model;
+    NamedEditor original(QLatin1String("/p/a.cpp"), QLatin1String("a.cpp"));
+    NamedEditor duplicate(original.m_document, QLatin1String("a.cpp"));
+    NamedEditor other(QLatin1String("/p/b.cpp"), QLatin1String("b.cpp"));
+    model.addEditor(&original);
+    model.addEditor(&duplicate, true);
+    model.addEditor(&other);
+    QCOMPARE(model.rowCount(), 2);
+    QVERIFY(model.isDuplicate(&duplicate));
+    QVERIFY(!model.isDuplicate(&original));
+    QVERIFY(!model.isDuplicate(nullptr));
+    QCOMPARE(model.indexOf(&duplicate), model.index(0, 0));
+    QCOMPARE(model.originalForDuplicate(&duplicate), &original);
+    QCOMPARE(model.duplicatesFor(&original), QList<IEditor *> { &duplicate });
+    QVERIFY(model.duplicatesFor(&other).isEmpty());
+    QCOMPARE(model.displayNameForDocument(original.document()), QLatin1String("a.cpp"));
+
+    model.makeOriginal(&duplicate);
+    QCOMPARE(model.editorAt(0), &duplicate);
+    QVERIFY(!model.isDuplicate(&duplicate));
+    QVERIFY(model.isDuplicate(&original));
+    QCOMPARE(model.indexOf(&original), model.index(0, 0));
+    // The row now follows the new original.
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    original.emitChanged();
+    QCOMPARE(changed.count(), 0);
+    duplicate.emitChanged();
+    QCOMPARE(changed.count(), 1);
+
+    model.removeEditor(&original);
+    QVERIFY(!model.isDuplicate(&original));
+    QCOMPARE(model.rowCount(), 2);
+}
+
+void tst_OpenEditorsModel::restoredRowsRemovedBottomUp()
+{
+    OpenEditorsModel model;
+    NamedEditor open(QLatin1String("/p/b.cpp"), QLatin1String("b.cpp"));
+    model.addRestoredEditor(QLatin1String("/p/a.cpp"), QLatin1String("a.cpp"), Id());
+    model.addEditor(&open);
+    model.addRestoredEditor(QLatin1String("/p/c.cpp"), QLatin1String("c.cpp"), Id());
+    QCOMPARE(model.restoredEditors().size(), 2);
+    QCOMPARE(model.restoredEditors().first().fileName(), QLatin1String("/p/c.cpp"));
+
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsAboutToBeRemoved);
+    model.removeAllRestoredEditors();
+    QCOMPARE(removed.count(), 2);
+    QCOMPARE(removed.at(0).at(1).toInt(), 2);
+    QCOMPARE(removed.at(1).at(1).toInt(), 0);
+    QCOMPARE(model.editors(), QList<IEditor *> { &open });
+}
+
+QTEST_MAIN(tst_OpenEditorsModel)
+
+#include "tst_openeditorsmodel.moc"
