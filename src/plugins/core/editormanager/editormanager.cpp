@@ -328,9 +328,9 @@ EditorManager::~EditorManager()
         Modulix::PluginManager::removeObject(d->m_coreListener);
         delete d->m_coreListener;
     }
-    // Editors still alive are children of this widget and go with it, after the views. Their
-    // widgets leave the views first: an editor deletes its own widget, and the views must not
-    // have done so already. Nothing may call back into the manager meanwhile.
+    // Editors still open go first, each out of its view, the registries and the model: an
+    // editor deletes its own widget, which the views must not have deleted before, and a
+    // duplicate has no parent that would take it along. Nothing calls back into the manager.
     d->m_currentEditor = nullptr;
     QList<IEditor *> alive = d->m_openedEditorsModel->editors();
     for (IEditor *editor : d->m_openedEditorsModel->editors())
@@ -339,7 +339,9 @@ EditorManager::~EditorManager()
         disconnect(editor, nullptr, this, nullptr);
         if (SplitterOrView *node = d->m_topSplitterOrView->leafShowing(editor))
             node->view()->removeEditor(editor);
+        removeEditor(editor);
     }
+    qDeleteAll(alive);
     delete d;
     d = nullptr;
 }
@@ -1247,9 +1249,10 @@ void EditorManager::removeEditor(IEditor *editor)
 {
     const bool isDuplicate = d->m_openedEditorsModel->isDuplicate(editor);
     d->m_openedEditorsModel->removeEditor(editor);
-    if (!isDuplicate && editor->document())
+    if (!isDuplicate && editor->document() && DocumentManager::instance())
         DocumentManager::removeDocument(editor->document());
-    ICore::removeContextObject(editor);
+    if (ICore::instance())
+        ICore::removeContextObject(editor);
 }
 
 void EditorManager::emptyView(EditorView *view)
