@@ -1,10 +1,19 @@
-# make run   installs what is missing, builds and starts the IDE
-# make test  installs what is missing, builds and runs every test
+# make run            installs what is missing, builds and starts the IDE
+# make test           installs what is missing, builds and runs every test
+# make test-sanitize  the same suite built with AddressSanitizer and UBSan in build-sanitize/
+# make fuzz           builds the libFuzzer targets with clang in build-fuzz/ and runs each one
+#                     for FUZZ_SECONDS (FUZZ_JOBS at a time); not part of make test
 BUILD_DIR ?= build
+SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
 JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
+# ccache when it is there: the second build of the same sources in another folder is cheap.
+LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test test-sanitize fuzz clean
 
 all: build
 
@@ -12,7 +21,7 @@ deps:
 	@bash scripts/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) $(CMAKE_ARGS) >/dev/null
+	@cmake -S . -B $(BUILD_DIR) $(LAUNCHER) $(CMAKE_ARGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -23,5 +32,17 @@ run: build
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+test-sanitize: deps
+	@cmake -S . -B $(SANITIZE_DIR) $(LAUNCHER) -DVX_SANITIZE=address,undefined \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	@cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	@cmake -S . -B $(FUZZ_DIR) $(LAUNCHER) -DCMAKE_CXX_COMPILER=clang++ -DVX_FUZZ=ON \
+		-DVX_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(FUZZ_DIR) --target fuzz_targets -j $(JOBS)
+	@bash scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

@@ -112,3 +112,5 @@ function(vx_add_subdirectories_with_lists dir)
         add_subdirectory(${_d})
     endforeach()
 endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/VeltranixFuzz.cmake)

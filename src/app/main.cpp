@@ -7,6 +7,8 @@
 #include <modulix/iplugin.h>
 #include <modulix/pluginmanager.h>
 #include <modulix/pluginspec.h>
+#include <utils/hostosinfo.h>
+#include <utils/inisettings.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,9 +16,12 @@
 #include <QLocale>
 #include <QPointer>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTextStream>
 #include <QTimer>
 #include <QTranslator>
+
+#include <memory>
 
 using Modulix::PluginManager;
 using Modulix::PluginSpec;
@@ -62,7 +67,8 @@ static void printVersion(QTextStream &out)
     }
 }
 
-static void installTranslators(Application &app, const QString &locale, const QString &resourcePath)
+static void installTranslators(
+    QCoreApplication &app, const QString &locale, const QString &resourcePath)
 {
     if (locale.startsWith(QLatin1String("C")) || locale.startsWith(QLatin1String("en")))
         return;
@@ -76,6 +82,21 @@ static void installTranslators(Application &app, const QString &locale, const QS
         app.installTranslator(qtTranslator);
 }
 
+// Where QSettings::IniFormat keeps the user settings. No QSettings object in that format may
+// read the file first: QSettings shares what it parsed of a file between all objects on it.
+static QString userSettingsFileName(const QString &settingsPath)
+{
+    QString root;
+    if (!settingsPath.isEmpty())
+        root = QFileInfo(settingsPath).absoluteFilePath();
+    else if (Utils::HostOsInfo::isWindowsHost())
+        root = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
+    else
+        root = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return root + QLatin1Char('/') + QLatin1String(orgName) + QLatin1Char('/')
+        + QLatin1String(appName) + QLatin1String(".ini");
+}
+
 static QStringList absoluteFilePaths(const QStringList &files)
 {
     // The instance that opens them runs in another working directory.
@@ -85,12 +106,9 @@ static QStringList absoluteFilePaths(const QStringList &files)
     return result;
 }
 
-static int runApplication(Application &app, QSettings *userSettings, const CommandLine &cmdLine)
+static void setUpPluginManager(QSettings *userSettings)
 {
-    QTextStream err(stderr);
     const QString appDir = QCoreApplication::applicationDirPath();
-
-    PluginManager pluginManager;
     PluginManager::setSettings(userSettings);
     PluginManager::setGlobalSettings(new QSettings(
         QDir::cleanPath(appDir + QLatin1String("/../share/veltranix/") + QLatin1String(orgName)
@@ -103,17 +121,64 @@ static int runApplication(Application &app, QSettings *userSettings, const Comma
     if (!extraPluginPaths.isEmpty())
         pluginPaths << extraPluginPaths.split(QDir::listSeparator(), Qt::SkipEmptyParts);
     PluginManager::setPluginPaths(pluginPaths);
+}
 
-    if (cmdLine.helpRequested) {
-        QTextStream out(stdout);
+static void setUpApplication(QCoreApplication &app, const CommandLine &cmdLine)
+{
+    app.setApplicationName(QLatin1String(appName));
+    app.setOrganizationName(QLatin1String(orgName));
+    app.setApplicationVersion(QLatin1String(VX_VERSION));
+    if (!cmdLine.settingsPath.isEmpty()) {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+            QFileInfo(cmdLine.settingsPath).absoluteFilePath());
+    }
+}
+
+// The file is where QSettings::IniFormat keeps it, written so that a failed save keeps the old
+// file.
+static QSettings *createUserSettings(QCoreApplication &app, const CommandLine &cmdLine)
+{
+    QSettings *userSettings = Utils::IniSettings::create(userSettingsFileName(cmdLine.settingsPath));
+    QString locale = userSettings->value(QLatin1String("General/OverrideLanguage")).toString();
+    if (locale.isEmpty())
+        locale = QLocale::system().name();
+    app.setProperty("zel_locale", locale);
+    installTranslators(app, locale,
+        QDir::cleanPath(
+            QCoreApplication::applicationDirPath() + QLatin1String("/../share/veltranix")));
+    return userSettings;
+}
+
+// Help, version and a malformed command line only print: they run without a GUI application,
+// so they work where no display is available.
+static int printOnly(int &argc, char **argv, const CommandLine &cmdLine, const QString &error)
+{
+    QCoreApplication app(argc, argv);
+    setUpApplication(app, cmdLine);
+    std::unique_ptr<QSettings> userSettings(createUserSettings(app, cmdLine));
+    PluginManager pluginManager;
+    setUpPluginManager(userSettings.get());
+
+    if (!error.isEmpty()) {
+        QTextStream err(stderr);
+        err << "veltranix: " << error << '\n';
+        printUsage(err);
+        return 1;
+    }
+    QTextStream out(stdout);
+    if (cmdLine.helpRequested)
         printUsage(out);
-        return 0;
-    }
-    if (cmdLine.versionRequested) {
-        QTextStream out(stdout);
+    else
         printVersion(out);
-        return 0;
-    }
+    return 0;
+}
+
+static int runApplication(Application &app, QSettings *userSettings, const CommandLine &cmdLine)
+{
+    QTextStream err(stderr);
+
+    PluginManager pluginManager;
+    setUpPluginManager(userSettings);
 
     QSet<QString> optionsWithValue;
     for (PluginSpec *spec : PluginManager::plugins()) {
@@ -131,10 +196,24 @@ static int runApplication(Application &app, QSettings *userSettings, const Comma
         RemoteCommandSender sender(serverName);
         if (sender.send(split.pluginOptions, files))
             return 0;
+        if (sender.instanceFound()) {
+            // A second IDE on the same settings would overwrite the first one's.
+            err << tr("veltranix: the files could not be handed to the instance that is "
+                      "already running with these settings: %1")
+                       .arg(sender.errorString())
+                << '\n';
+            err.flush();
+            return 1;
+        }
     }
     RemoteCommandReceiver receiver;
-    if (!receiver.listen(serverName))
+    if (!receiver.listen(serverName)) {
         qWarning("veltranix: %s", qPrintable(receiver.errorString()));
+    } else {
+        // No other instance uses these settings, so a lock file beside them was left by a
+        // process that died while saving; QSettings would wait half a minute on it.
+        Utils::IniSettings::removeStaleLock(userSettings->fileName());
+    }
     QObject::connect(&receiver, &RemoteCommandReceiver::commandReceived,
         [](const QStringList &options, const QStringList &arguments) {
             PluginManager::handleRemoteCommand(options, arguments);
@@ -167,6 +246,13 @@ static int runApplication(Application &app, QSettings *userSettings, const Comma
 
     {
         QObject *corePlugin = core->plugin();
+        // The end of the session closes the IDE as File > Exit does, without questions.
+        if (corePlugin->metaObject()->indexOfSlot("closeWithoutQuestions()") >= 0)
+            QObject::connect(
+                &app, SIGNAL(terminationRequested()), corePlugin, SLOT(closeWithoutQuestions()));
+        else
+            QObject::connect(
+                &app, &Application::terminationRequested, &app, &QCoreApplication::quit);
         if (corePlugin->metaObject()->indexOfSlot("fileOpenRequest(QString)") >= 0)
             QObject::connect(
                 &app, SIGNAL(fileOpenRequest(QString)), corePlugin, SLOT(fileOpenRequest(QString)));
@@ -186,35 +272,29 @@ static int runApplication(Application &app, QSettings *userSettings, const Comma
 
 int main(int argc, char **argv)
 {
-    Application app(argc, argv);
-    app.setApplicationName(QLatin1String(appName));
-    app.setOrganizationName(QLatin1String(orgName));
-    app.setApplicationVersion(QLatin1String(VX_VERSION));
-
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     CommandLine cmdLine;
     QString error;
+    if (!cmdLine.parse(arguments, &error) || cmdLine.helpRequested || cmdLine.versionRequested)
+        return printOnly(argc, argv, cmdLine, error);
+
+    Application app(argc, argv);
+    // The application took its own options (-style, -platform ...) out of the list.
+    cmdLine = CommandLine();
     if (!cmdLine.parse(app.arguments().mid(1), &error)) {
         QTextStream err(stderr);
         err << "veltranix: " << error << '\n';
         printUsage(err);
         return 1;
     }
-    if (!cmdLine.settingsPath.isEmpty()) {
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-            QFileInfo(cmdLine.settingsPath).absoluteFilePath());
-    }
+    setUpApplication(app, cmdLine);
+
+    app.watchTerminationSignals();
 
     // The core's main window deletes the user settings when it goes; whatever is left is ours.
-    QPointer<QSettings> userSettings = new QSettings(
-        QSettings::IniFormat, QSettings::UserScope, QLatin1String(orgName), QLatin1String(appName));
-    QString locale = userSettings->value(QLatin1String("General/OverrideLanguage")).toString();
-    if (locale.isEmpty())
-        locale = QLocale::system().name();
-    app.setProperty("zel_locale", locale);
-    installTranslators(app, locale,
-        QDir::cleanPath(
-            QCoreApplication::applicationDirPath() + QLatin1String("/../share/veltranix")));
-
+    QPointer<QSettings> userSettings = createUserSettings(app, cmdLine);
     const int result = runApplication(app, userSettings, cmdLine);
     delete userSettings.data();
     return result;

@@ -107,6 +107,11 @@ void CorePlugin::fileOpenRequest(const QString &fileName)
     handleRemoteCommand(QStringList(), QStringList(fileName));
 }
 
+void CorePlugin::closeWithoutQuestions()
+{
+    m_mainWindow->closeWithoutQuestions();
+}
+
 } // namespace Internal
 } // namespace Core
 

@@ -36,6 +36,8 @@ public:
 
 public slots:
     void fileOpenRequest(const QString &fileName);
+    // The host's request at the end of the session (SIGTERM, SIGHUP).
+    void closeWithoutQuestions();
 
 private:
     MainWindow *m_mainWindow;

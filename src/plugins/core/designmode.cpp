@@ -97,9 +97,16 @@ DesignMode::~DesignMode()
     Modulix::PluginManager::removeObject(d->m_coreListener);
     delete d->m_coreListener;
     qDeleteAll(d->m_editors);
-    // Once pooled, the mode stack owns the stacked widget; before that nobody else does.
-    if (d->m_stackWidget && !d->m_stackWidget->parent())
+    // Once pooled, the mode stack owns the stacked widget. A mode that never joined deletes
+    // its own empty stack, after handing the design widgets back to the plugins that own them.
+    if (d->m_stackWidget && !d->m_stackWidget->parent()) {
+        while (d->m_stackWidget->count() > 0) {
+            QWidget *widget = d->m_stackWidget->widget(0);
+            d->m_stackWidget->removeWidget(widget);
+            widget->setParent(nullptr);
+        }
         delete d->m_stackWidget.data();
+    }
     delete d;
     m_instance = nullptr;
 }

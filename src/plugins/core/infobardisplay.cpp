@@ -44,7 +44,8 @@ void InfoBarDisplay::setTarget(QBoxLayout *layout, int index)
 
 void InfoBarDisplay::setInfoBar(InfoBar *infoBar)
 {
-    if (d->m_infoBar == infoBar)
+    // The followed bar may have been destroyed: null then still removes its rows.
+    if (infoBar && d->m_infoBar == infoBar)
         return;
 
     if (d->m_infoBar)

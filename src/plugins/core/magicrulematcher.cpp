@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <utility>
 
 namespace Core {
 
@@ -15,9 +16,23 @@ MagicRuleMatcher::MagicRuleMatcher()
 
 MagicRuleMatcher::~MagicRuleMatcher() = default;
 
+int MagicRuleMatcher::addNode(const MagicRuleSharedPointer &rule)
+{
+    const int index = int(m_nodes.size());
+    m_nodes.push_back(Node { rule, {} });
+    if (!m_index.contains(rule.data()))
+        m_index.insert(rule.data(), index);
+    return index;
+}
+
+int MagicRuleMatcher::indexOf(const MagicRule *rule) const
+{
+    return m_index.value(rule, -1);
+}
+
 void MagicRuleMatcher::add(const MagicRuleSharedPointer &rule)
 {
-    m_list.push_back(Node { rule, {} });
+    m_topLevel.push_back(addNode(rule));
 }
 
 void MagicRuleMatcher::add(const MagicRuleList &rules)
@@ -26,81 +41,74 @@ void MagicRuleMatcher::add(const MagicRuleList &rules)
         add(rule);
 }
 
-MagicRuleMatcher::Node *MagicRuleMatcher::findNode(std::vector<Node> &nodes, const MagicRule *rule)
-{
-    for (Node &node : nodes) {
-        if (node.rule.data() == rule)
-            return &node;
-        if (Node *found = findNode(node.children, rule))
-            return found;
-    }
-    return nullptr;
-}
-
-const MagicRuleMatcher::Node *MagicRuleMatcher::findNode(
-    const std::vector<Node> &nodes, const MagicRule *rule)
-{
-    for (const Node &node : nodes) {
-        if (node.rule.data() == rule)
-            return &node;
-        if (const Node *found = findNode(node.children, rule))
-            return found;
-    }
-    return nullptr;
-}
-
 bool MagicRuleMatcher::addSubRule(
     const MagicRuleSharedPointer &parent, const MagicRuleSharedPointer &rule)
 {
-    Node *node = findNode(m_list, parent.data());
-    if (!node)
+    const int parentIndex = indexOf(parent.data());
+    if (parentIndex < 0)
         return false;
-    node->children.push_back(Node { rule, {} });
+    const int index = addNode(rule);
+    m_nodes[size_t(parentIndex)].children.push_back(index);
     return true;
 }
 
 void MagicRuleMatcher::copySubRules(const MagicRuleSharedPointer &rule,
     const MagicRuleMatcher &other, const MagicRuleSharedPointer &otherRule)
 {
-    Node *node = findNode(m_list, rule.data());
-    const Node *otherNode = findNode(other.m_list, otherRule.data());
-    if (node && otherNode)
-        node->children = otherNode->children;
+    const int target = indexOf(rule.data());
+    const int source = other.indexOf(otherRule.data());
+    if (target < 0 || source < 0)
+        return;
+    // Copied level by level: each pair holds a node of other and its copy here.
+    std::vector<std::pair<int, int>> pending { { source, target } };
+    m_nodes[size_t(target)].children.clear();
+    while (!pending.empty()) {
+        const std::pair<int, int> next = pending.back();
+        pending.pop_back();
+        for (int child : other.m_nodes[size_t(next.first)].children) {
+            const int copy = addNode(other.m_nodes[size_t(child)].rule);
+            m_nodes[size_t(next.second)].children.push_back(copy);
+            pending.emplace_back(child, copy);
+        }
+    }
 }
 
 MagicRuleMatcher::MagicRuleList MagicRuleMatcher::magicRules() const
 {
     MagicRuleList rules;
-    rules.reserve(int(m_list.size()));
-    for (const Node &node : m_list)
-        rules.append(node.rule);
+    rules.reserve(int(m_topLevel.size()));
+    for (int index : m_topLevel)
+        rules.append(m_nodes[size_t(index)].rule);
     return rules;
 }
 
 MagicRuleMatcher::MagicRuleList MagicRuleMatcher::subRules(const MagicRuleSharedPointer &rule) const
 {
     MagicRuleList rules;
-    if (const Node *node = findNode(m_list, rule.data())) {
-        for (const Node &child : node->children)
-            rules.append(child.rule);
-    }
+    const int index = indexOf(rule.data());
+    if (index < 0)
+        return rules;
+    for (int child : m_nodes[size_t(index)].children)
+        rules.append(m_nodes[size_t(child)].rule);
     return rules;
 }
 
-bool MagicRuleMatcher::matchesNode(const Node &node, const QByteArray &data)
-{
-    if (!node.rule->matches(data))
-        return false;
-    if (node.children.empty())
-        return true;
-    return std::any_of(node.children.cbegin(), node.children.cend(),
-        [&data](const Node &child) { return matchesNode(child, data); });
-}
-
+// A rule with sub-rules holds when it matches and one of its sub-rules holds: the matcher
+// matches when some chain from a top-level rule down to a rule without sub-rules matches
+// throughout. The chains are tried depth first, in the order the rules were added.
 bool MagicRuleMatcher::matches(const QByteArray &data) const
 {
-    return std::any_of(m_list.cbegin(), m_list.cend(),
-        [&data](const Node &node) { return matchesNode(node, data); });
+    std::vector<int> pending(m_topLevel.rbegin(), m_topLevel.rend());
+    while (!pending.empty()) {
+        const Node &node = m_nodes[size_t(pending.back())];
+        pending.pop_back();
+        if (!node.rule->matches(data))
+            continue;
+        if (node.children.empty())
+            return true;
+        pending.insert(pending.end(), node.children.rbegin(), node.children.rend());
+    }
+    return false;
 }
 
 int MagicRuleMatcher::priority() const

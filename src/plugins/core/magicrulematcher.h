@@ -45,16 +45,21 @@ public:
         const QHash<int, MagicRuleList> &rulesByPriority);
 
 private:
+    // The rules live in one list and refer to their sub-rules by position, so that a rule is
+    // placed below its parent directly and no walk goes deeper than a loop: definitions may
+    // nest "match" elements thousands of levels deep.
     struct Node
     {
         MagicRuleSharedPointer rule;
-        std::vector<Node> children;
+        std::vector<int> children;
     };
-    static bool matchesNode(const Node &node, const QByteArray &data);
-    static Node *findNode(std::vector<Node> &nodes, const MagicRule *rule);
-    static const Node *findNode(const std::vector<Node> &nodes, const MagicRule *rule);
+    int addNode(const MagicRuleSharedPointer &rule);
+    int indexOf(const MagicRule *rule) const;
 
-    std::vector<Node> m_list;
+    std::vector<Node> m_nodes;
+    std::vector<int> m_topLevel;
+    // Where each rule's node is; the first node wins when a rule was added twice.
+    QHash<const MagicRule *, int> m_index;
     int m_priority;
 };
 

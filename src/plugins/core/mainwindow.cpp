@@ -36,6 +36,7 @@
 #include "rightpane.h"
 #include "scriptmanager/scriptmanager_p.h"
 #include "settingsdatabase.h"
+#include "settingswritemonitor.h"
 #include "statusbarmanager.h"
 #include "statusbarwidget.h"
 #include "toolsettings.h"
@@ -49,6 +50,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDataStream>
+#include <QDialog>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -83,6 +86,7 @@ MainWindow::MainWindow()
 {
     const QString settingsPath = m_userSettings ? QFileInfo(m_userSettings->fileName()).path()
                                                 : QString();
+    m_contextGuard = new QObject;
     m_settingsDatabase = new SettingsDatabase(settingsPath, QLatin1String("Veltranix"), this);
     m_actionManager = new ActionManager(this);
     m_progressManager = new ProgressManagerPrivate;
@@ -150,10 +154,23 @@ MainWindow::MainWindow()
     m_settingsTimer->setInterval(10000);
     m_settingsTimer->setSingleShot(false);
     connect(m_settingsTimer, &QTimer::timeout, m_coreInterface, &ICore::saveSettingsRequested);
+    m_settingsWriteMonitor = new SettingsWriteMonitor(this);
+    connect(m_settingsTimer, &QTimer::timeout, this, [this] {
+        m_settingsWriteMonitor->check(
+            m_userSettings, m_settingsDatabase, SettingsWriteMonitor::WhileRunning);
+    });
 }
 
 MainWindow::~MainWindow()
 {
+    // Widgets still registered when the window goes (a mode left in the pool, say) are deleted
+    // by the QWidget base, after the members below: they must not call back into this object.
+    disconnect(qApp, &QApplication::focusChanged, this, &MainWindow::updateFocusWidget);
+    delete m_contextGuard;
+    m_contextGuard = nullptr;
+    m_contextWidgets.clear();
+    m_currentContextObject = nullptr;
+
     // Only what init() put into the pool comes out of it again.
     const QList<QObject *> pooled = Modulix::PluginManager::allObjects();
     auto unpool = [&pooled](QObject *obj) {
@@ -326,27 +343,36 @@ IContext *MainWindow::currentContextObject() const
 
 void MainWindow::addContextObject(IContext *context)
 {
-    if (!context)
+    // Nothing is tracked any more once the window is being destroyed.
+    if (!context || !m_contextGuard)
         return;
     QWidget *widget = context->widget();
     if (m_contextWidgets.contains(widget))
         return;
     m_contextWidgets.insert(widget, context);
     // A destroyed widget must never resolve to a context, and its address may be reused; nor
-    // may an object that went away without unregistering.
-    if (widget)
-        connect(widget, &QObject::destroyed, this, &MainWindow::contextWidgetDestroyed);
-    connect(context, &QObject::destroyed, this, &MainWindow::contextObjectDestroyed,
-            Qt::UniqueConnection);
+    // may an object that went away without unregistering. Both connections go to the guard,
+    // which the destructor deletes first.
+    if (widget) {
+        connect(widget, &QObject::destroyed, m_contextGuard,
+            [this](QObject *w) { contextWidgetDestroyed(w); });
+    }
+    disconnect(context, &QObject::destroyed, m_contextGuard, nullptr);
+    connect(context, &QObject::destroyed, m_contextGuard,
+        [this](QObject *c) { contextObjectDestroyed(c); });
 }
 
 void MainWindow::removeContextObject(IContext *context)
 {
-    if (!context)
+    if (!context || !m_contextGuard)
         return;
-    disconnect(context, &QObject::destroyed, this, &MainWindow::contextObjectDestroyed);
-    // Drop only entries that hold this object: another object registered first for the same
-    // widget stays, and an object whose widget changed since registration still goes.
+    disconnect(context, &QObject::destroyed, m_contextGuard, nullptr);
+    // The entry of the object's widget goes whichever object it holds, and so does every entry
+    // of this object (its widget may have changed since it was registered).
+    if (QWidget *widget = context->widget()) {
+        if (m_contextWidgets.remove(widget) > 0)
+            disconnect(widget, &QObject::destroyed, m_contextGuard, nullptr);
+    }
     removeContextEntries(context);
     if (m_currentContextObject == context)
         setCurrentContextObject(nullptr);
@@ -360,7 +386,7 @@ void MainWindow::removeContextEntries(const void *context)
             continue;
         }
         if (QWidget *widget = it.key())
-            disconnect(widget, &QObject::destroyed, this, &MainWindow::contextWidgetDestroyed);
+            disconnect(widget, &QObject::destroyed, m_contextGuard, nullptr);
         it = m_contextWidgets.erase(it);
     }
 }
@@ -469,9 +495,22 @@ void MainWindow::showUnopenableFiles(const QStringList &reasons)
 {
     if (reasons.isEmpty())
         return;
-    const QString text = reasons.size() == 1
-        ? tr("Cannot open the file:\n%1").arg(reasons.first())
-        : tr("Cannot open these files:\n%1").arg(reasons.join(QLatin1Char('\n')));
+    // A screenful at most: thousands of names would make a box larger than any screen and
+    // keep the window busy laying it out.
+    const int maxListed = 10;
+    const int maxLineLength = 120;
+    QStringList lines;
+    for (const QString &reason : reasons.mid(0, maxListed)) {
+        lines.append(reason.size() <= maxLineLength ? reason
+                                                    : reason.left(maxLineLength / 2 - 1)
+                    + QChar(0x2026) + reason.right(maxLineLength / 2));
+    }
+    QString text = reasons.size() == 1
+        ? tr("Cannot open the file:\n%1").arg(lines.first())
+        : tr("Cannot open these files:\n%1").arg(lines.join(QLatin1Char('\n')));
+    if (reasons.size() > maxListed)
+        text += QLatin1Char('\n')
+            + tr("... and %n more files.", nullptr, reasons.size() - maxListed);
     QMessageBox::critical(this, tr("Cannot Open File"), text);
 }
 
@@ -537,18 +576,20 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_settingsTimer->stop();
     emit m_coreInterface->saveSettingsRequested();
 
-    bool cancelled = false;
-    const QList<IDocument *> notSaved = DocumentManager::saveModifiedDocuments(
-        DocumentManager::modifiedDocuments(), &cancelled);
-    if (cancelled || !notSaved.isEmpty()) {
-        event->ignore();
-        return;
+    if (!m_closingWithoutQuestions) {
+        bool cancelled = false;
+        const QList<IDocument *> notSaved = DocumentManager::saveModifiedDocuments(
+            DocumentManager::modifiedDocuments(), &cancelled);
+        if (cancelled || !notSaved.isEmpty()) {
+            event->ignore();
+            return;
+        }
     }
 
     // getObjects() copies the list under the pool's read lock and releases it before we call out.
     const QList<ICoreListener *> listeners = Modulix::PluginManager::getObjects<ICoreListener>();
     for (ICoreListener *listener : listeners) {
-        if (!listener->coreAboutToClose()) {
+        if (!listener->coreAboutToClose() && !m_closingWithoutQuestions) {
             event->ignore();
             return;
         }
@@ -556,6 +597,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
     emit m_coreInterface->coreAboutToClose();
     saveSettings();
+    m_settingsWriteMonitor->check(m_userSettings, m_settingsDatabase,
+        m_closingWithoutQuestions ? SettingsWriteMonitor::WithoutQuestions
+                                  : SettingsWriteMonitor::AtClose);
     if (m_navigationWidget)
         m_navigationWidget->closeSubWidgets();
     event->accept();
@@ -573,6 +617,31 @@ void MainWindow::changeEvent(QEvent *event)
     }
 }
 
+// The colour a settings value holds, or the fallback when it holds none. A colour read from a
+// damaged file may carry a colour model QColor does not know; its bytes are looked at before
+// anything reads the colour itself.
+static QColor storedColor(const QVariant &value, const QColor &fallback)
+{
+    if (value.userType() == QMetaType::QString) {
+        const QString name = value.toString();
+        return QColor::isValidColor(name) ? QColor(name) : fallback;
+    }
+    if (value.userType() != QMetaType::QColor)
+        return fallback;
+    QByteArray bytes;
+    {
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_5_15);
+        if (!QMetaType::save(out, QMetaType::QColor, value.constData()))
+            return fallback;
+    }
+    // The stream begins with the colour model: Rgb (1) up to ExtendedRgb (5); 0 is invalid.
+    const auto spec = bytes.isEmpty() ? 0 : int(qint8(bytes.at(0)));
+    if (spec < int(QColor::Rgb) || spec > int(QColor::ExtendedRgb))
+        return fallback;
+    return value.value<QColor>();
+}
+
 void MainWindow::readSettings()
 {
     m_userSettings->beginGroup(QLatin1String(settingsGroup));
@@ -583,8 +652,8 @@ void MainWindow::readSettings()
         // the user picked another one since.
         m_overrideColor = Utils::StyleHelper::baseColor();
     } else {
-        Utils::StyleHelper::setBaseColor(
-            m_userSettings->value(QLatin1String(colorKey), QColor(0x666666)).value<QColor>());
+        Utils::StyleHelper::setBaseColor(storedColor(m_userSettings->value(QLatin1String(colorKey)),
+            QColor(Utils::StyleHelper::DefaultBaseColor)));
     }
 
     if (!restoreGeometry(m_userSettings->value(QLatin1String(windowGeometryKey)).toByteArray()))
@@ -615,7 +684,8 @@ void MainWindow::saveSettings()
     ActionManagerPrivate::instance()->saveKeyBindings(m_userSettings);
     m_editorManager->saveSettings();
     if (m_navigationWidget)
-        m_navigationWidget->saveSettings(m_userSettings);
+        m_navigationWidget->saveSettings(m_userSettings);    // Read at start-up; written here so the user's choice outlives the session.
+    m_rightPaneWidget->saveSettings(m_userSettings);
 }
 
 void MainWindow::exit()
@@ -624,10 +694,30 @@ void MainWindow::exit()
     QTimer::singleShot(0, this, &QWidget::close);
 }
 
+void MainWindow::closeWithoutQuestions()
+{
+    m_closingWithoutQuestions = true;
+    // A dialog waiting for an answer would keep its own event loop, and the process, alive.
+    for (int i = 0; i < 20; ++i) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        if (auto dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            modal->hide();
+    }
+    close();
+}
+
 void MainWindow::saveAll()
 {
     DocumentManager::saveModifiedDocumentsSilently(DocumentManager::modifiedDocuments());
     emit m_coreInterface->saveSettingsRequested();
+    m_settingsWriteMonitor->check(
+        m_userSettings, m_settingsDatabase, SettingsWriteMonitor::WhileRunning);
 }
 
 void MainWindow::setFullScreen(bool on)

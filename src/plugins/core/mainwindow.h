@@ -44,6 +44,7 @@ class GeneralSettings;
 class MimeTypeSettings;
 class ProgressManagerPrivate;
 class ScriptManagerPrivate;
+class SettingsWriteMonitor;
 class ShortcutSettings;
 class StatusBarManager;
 class SystemEditor;
@@ -100,6 +101,9 @@ public slots:
     void newFile();
     void openFileWith();
     void exit();
+    // Closes as exit() does, but asks nothing: modified documents stay unsaved, open dialogs
+    // are cancelled and no listener can keep the window open. The settings are saved.
+    void closeWithoutQuestions();
     void setFullScreen(bool on);
 
     void showNewItemDialog(const QString &title, const QList<Core::IWizard *> &wizards,
@@ -171,6 +175,8 @@ private:
 
     IContext *m_currentContextObject = nullptr;
     QHash<QWidget *, IContext *> m_contextWidgets;
+    // Receives the destruction of registered widgets and objects; deleted first on destruction.
+    QObject *m_contextGuard = nullptr;
 
     GeneralSettings *m_generalSettingsPage = nullptr;
     ShortcutSettings *m_shortcutSettingsPage = nullptr;
@@ -192,6 +198,8 @@ private:
     QColor m_overrideColor;
     QStringList m_filesToOpenDelayed;
     QTimer *m_settingsTimer = nullptr;
+    SettingsWriteMonitor *m_settingsWriteMonitor = nullptr;
+    bool m_closingWithoutQuestions = false;
 };
 
 } // namespace Internal

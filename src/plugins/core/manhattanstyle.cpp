@@ -3,6 +3,7 @@
 #include "styleanimator.h"
 
 #include <utils/fancymainwindow.h>
+#include <utils/hostosinfo.h>
 #include <utils/stylehelper.h>
 
 #include <QApplication>
@@ -143,6 +144,13 @@ void ManhattanStyle::polish(QWidget *widget)
         widget->setContentsMargins(0, 0, 0, 0);
     }
 
+    // A tool bar takes its margins and spacing from the style when it is made; one made
+    // without a parent (a panel then) and placed elsewhere later asks again where it is now.
+    if (auto toolBar = qobject_cast<QToolBar *>(widget)) {
+        QEvent styleChange(QEvent::StyleChange);
+        QCoreApplication::sendEvent(toolBar, &styleChange);
+    }
+
     if (!panelWidget(widget))
         return;
 
@@ -153,11 +161,14 @@ void ManhattanStyle::polish(QWidget *widget)
         widget->setAttribute(Qt::WA_Hover);
         widget->setMaximumHeight(22);
     } else if (qobject_cast<QLabel *>(widget)) {
-        widget->setPalette(panelTextPalette(widget->palette()));
+        // Dark text on light bars, or it would be white on white.
+        widget->setPalette(panelTextPalette(widget->palette(), lightColored(widget)));
     } else if (widget->property("panelwidget_singlerow").toBool()) {
         widget->setFixedHeight(24);
     } else if (qobject_cast<QStatusBar *>(widget)) {
         widget->setFixedHeight(26);
+        // The bar draws its temporary messages in its own window text colour.
+        widget->setPalette(panelTextPalette(widget->palette(), false));
     } else if (qobject_cast<QComboBox *>(widget)) {
         widget->setMaximumHeight(22);
         widget->setAttribute(Qt::WA_Hover);
@@ -742,7 +753,9 @@ void ManhattanStyle::drawComboBox(
     if (isEmpty)
         arrowOption.state &= ~(State_Enabled | State_Sunken);
 
-    if (styleHint(SH_ComboBox_Popup, option, widget)) {
+    // The up and down arrows stand for the pop-up that covers the combo box on macOS; other
+    // bases (Fusion) give the same hint for a list that drops down below it.
+    if (Utils::HostOsInfo::isMacHost() && styleHint(SH_ComboBox_Popup, option, widget)) {
         arrowOption.rect.translate(0, -3);
         drawPrimitive(PE_IndicatorArrowUp, &arrowOption, painter, widget);
         arrowOption.rect.translate(0, 6);

@@ -222,11 +222,21 @@ void MimeDatabasePrivate::ensureIndex()
         buildIndex();
 }
 
+static quint64 lengthBit(int length)
+{
+    return quint64(1) << qMin(length, 63);
+}
+
 void MimeDatabasePrivate::buildIndex()
 {
     for (int i = 0; i < 2; ++i) {
         m_literalGlobs[i].clear();
         m_dotSuffixGlobs[i].clear();
+    }
+    m_indexKeys.clear();
+    for (int i = 0; i < 2; ++i) {
+        m_literalLengths[i] = 0;
+        m_dotSuffixLengths[i] = 0;
     }
     m_generalGlobs.clear();
     m_matchers.clear();
@@ -238,6 +248,20 @@ void MimeDatabasePrivate::buildIndex()
         const int child = m_typeIndex.value(resolveAlias(it.value()), -1);
         if (parent >= 0 && child >= 0 && !m_parents.at(child).contains(parent))
             m_parents[child].push_back(parent);
+    }
+    // Types of one sub-class cycle end up among each other's ancestors.
+    m_ancestors.fill(QVector<int>(), m_entries.size());
+    for (int e = 0; e < m_entries.size(); ++e) {
+        QVector<int> &seen = m_ancestors[e];
+        QVector<int> pending = m_parents.at(e);
+        while (!pending.isEmpty()) {
+            const int ancestor = pending.takeLast();
+            if (seen.contains(ancestor))
+                continue;
+            seen.push_back(ancestor);
+            pending += m_parents.at(ancestor);
+        }
+        std::sort(seen.begin(), seen.end());
     }
 
     for (int e = 0; e < m_entries.size(); ++e) {
@@ -251,17 +275,21 @@ void MimeDatabasePrivate::buildIndex()
             case MimeGlobPattern::NeverMatches:
                 break;
             case MimeGlobPattern::Literal:
-                m_literalGlobs[folded][glob.literal()].push_back(ref);
+                m_indexKeys.push_back(glob.literal());
+                m_literalGlobs[folded][QStringView(m_indexKeys.last())].push_back(ref);
+                m_literalLengths[folded] |= lengthBit(m_indexKeys.last().size());
                 break;
             case MimeGlobPattern::Suffix:
                 if (glob.literal().startsWith(QLatin1Char('.'))) {
-                    m_dotSuffixGlobs[folded][glob.literal()].push_back(ref);
+                    m_indexKeys.push_back(glob.literal());
+                    m_dotSuffixGlobs[folded][QStringView(m_indexKeys.last())].push_back(ref);
+                    m_dotSuffixLengths[folded] |= lengthBit(m_indexKeys.last().size());
                     break;
                 }
                 Q_FALLTHROUGH();
             case MimeGlobPattern::Prefix:
             case MimeGlobPattern::Wildcard:
-                m_generalGlobs.push_back(GeneralGlob { ref, glob });
+                m_generalGlobs.push_back(GeneralGlob { ref, glob, wildcardHint(glob) });
                 break;
             }
         }
@@ -285,35 +313,157 @@ void MimeDatabasePrivate::buildIndex()
     m_indexDirty = false;
 }
 
-void MimeDatabasePrivate::collectNameHits(const QString &fileName, QVector<Hit> *hits) const
+MimeDatabasePrivate::WildcardHint MimeDatabasePrivate::wildcardHint(const MimeGlobPattern &glob)
 {
-    if (fileName.isEmpty())
+    WildcardHint hint;
+    if (glob.kind() != MimeGlobPattern::Wildcard)
+        return hint;
+    const QRegExp::PatternSyntax syntax = glob.regExp().patternSyntax();
+    if (syntax != QRegExp::Wildcard && syntax != QRegExp::WildcardUnix)
+        return hint;
+    const bool folded = glob.caseSensitivity() == Qt::CaseInsensitive;
+    const auto bothCases = [folded](QChar c) -> QString {
+        QString cases(c);
+        if (folded && c.toLower() != c.toUpper())
+            cases = QString(c.toLower()).append(c.toUpper());
+        return cases;
+    };
+    const QString pattern = glob.pattern();
+    QString run;
+    const auto endRun = [&hint, &run] {
+        if (run.size() > hint.literal.size()) {
+            hint.literal = run;
+            hint.literalEnds = false;
+        }
+        run.clear();
+    };
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c.unicode() >= 0x80 || c == QLatin1Char('\\') || c == QLatin1Char(']'))
+            return WildcardHint();
+        if (c == QLatin1Char('*')) {
+            endRun();
+            hint.lastCharacters.clear();
+        } else if (c == QLatin1Char('?')) {
+            endRun();
+            ++hint.minimumLength;
+            hint.lastCharacters.clear();
+        } else if (c == QLatin1Char('[')) {
+            // Plain sets and ranges only: no negation, no ']' or '/' inside.
+            const int close = pattern.indexOf(QLatin1Char(']'), i + 1);
+            if (close <= i + 1)
+                return WildcardHint();
+            QString set;
+            for (int j = i + 1; j < close; ++j) {
+                const QChar first = pattern.at(j);
+                if (first.unicode() >= 0x80 || first == QLatin1Char('!')
+                    || first == QLatin1Char('^') || first == QLatin1Char('\\')
+                    || first == QLatin1Char('/') || first == QLatin1Char('[')) {
+                    return WildcardHint();
+                }
+                if (j + 2 < close && pattern.at(j + 1) == QLatin1Char('-')) {
+                    const QChar last = pattern.at(j + 2);
+                    if (last.unicode() >= 0x80 || last < first)
+                        return WildcardHint();
+                    for (ushort u = first.unicode(); u <= last.unicode(); ++u)
+                        set += bothCases(QChar(u));
+                    j += 2;
+                    continue;
+                }
+                set += bothCases(first);
+            }
+            endRun();
+            ++hint.minimumLength;
+            hint.lastCharacters = set;
+            i = close;
+        } else {
+            run += folded ? c.toLower() : c;
+            ++hint.minimumLength;
+            hint.lastCharacters = bothCases(c);
+        }
+    }
+    if (!run.isEmpty() && run.size() >= hint.literal.size()) {
+        hint.literal = run;
+        hint.literalEnds = true;
+    }
+    hint.usable = true;
+    return hint;
+}
+
+void MimeDatabasePrivate::collectNameHits(const QString &fileName, Hits *hits) const
+{
+    const int n = fileName.size();
+    if (n == 0)
         return;
     const auto addRefs = [this, hits](const QVector<GlobRef> &refs) {
         for (const GlobRef &r : refs)
-            hits->push_back(
+            hits->append(
                 Hit { m_entries.at(r.entry).level, r.entry, r.globIndex, r.weight, r.length });
     };
-    const QString lower = fileName.toLower();
+
+    // The lower-case name, without a string of its own for the usual ASCII names.
+    const QChar *chars = fileName.constData();
+    QVarLengthArray<QChar, 256> lowerAscii(n);
+    bool ascii = true;
+    for (int i = 0; i < n; ++i) {
+        const ushort u = chars[i].unicode();
+        if (u >= 0x80) {
+            ascii = false;
+            break;
+        }
+        lowerAscii[i] = QChar(u >= 'A' && u <= 'Z' ? ushort(u + 32) : u);
+    }
+    QString lowerOther;
+    if (!ascii)
+        lowerOther = fileName.toLower();
+    const QStringView lower
+        = ascii ? QStringView(lowerAscii.constData(), n) : QStringView(lowerOther);
+
     for (int folded = 0; folded < 2; ++folded) {
-        const QString &key = folded ? lower : fileName;
-        const auto literal = m_literalGlobs[folded].constFind(key);
-        if (literal != m_literalGlobs[folded].constEnd())
-            addRefs(literal.value());
-        if (m_dotSuffixGlobs[folded].isEmpty())
+        const QStringView key = folded ? lower : QStringView(fileName);
+        if (m_literalLengths[folded] & lengthBit(int(key.size()))) {
+            const auto literal = m_literalGlobs[folded].constFind(key);
+            if (literal != m_literalGlobs[folded].constEnd())
+                addRefs(literal.value());
+        }
+        const quint64 suffixLengths = m_dotSuffixLengths[folded];
+        if (!suffixLengths)
             continue;
-        for (int dot = key.indexOf(QLatin1Char('.')); dot >= 0;
-             dot = key.indexOf(QLatin1Char('.'), dot + 1)) {
+        const QChar *keyChars = key.data();
+        const int size = int(key.size());
+        for (int dot = 0; dot < size; ++dot) {
+            if (keyChars[dot] != QLatin1Char('.') || !(suffixLengths & lengthBit(size - dot)))
+                continue;
             const auto suffix = m_dotSuffixGlobs[folded].constFind(key.mid(dot));
             if (suffix != m_dotSuffixGlobs[folded].constEnd())
                 addRefs(suffix.value());
         }
     }
     for (const GeneralGlob &g : m_generalGlobs) {
+        const WildcardHint &hint = g.hint;
+        if (ascii && hint.usable) {
+            if (n < hint.minimumLength)
+                continue;
+            if (!hint.lastCharacters.isEmpty() && !hint.lastCharacters.contains(chars[n - 1]))
+                continue;
+            const QStringView name
+                = g.glob.caseSensitivity() == Qt::CaseSensitive ? QStringView(fileName) : lower;
+            if (hint.literalEnds
+                    ? !name.endsWith(QStringView(hint.literal))
+                    : !hint.literal.isEmpty() && name.indexOf(QStringView(hint.literal)) < 0) {
+                continue;
+            }
+        }
         if (g.glob.matches(fileName))
-            hits->push_back(Hit { m_entries.at(g.ref.entry).level, g.ref.entry, g.ref.globIndex,
+            hits->append(Hit { m_entries.at(g.ref.entry).level, g.ref.entry, g.ref.globIndex,
                 g.ref.weight, g.ref.length });
     }
+}
+
+bool MimeDatabasePrivate::isAncestor(int ancestor, int entry) const
+{
+    const QVector<int> &ancestors = m_ancestors.at(entry);
+    return std::binary_search(ancestors.cbegin(), ancestors.cend(), ancestor);
 }
 
 int MimeDatabasePrivate::bestByContent(
@@ -341,19 +491,21 @@ int MimeDatabasePrivate::bestByName(
     const QString &fileName, unsigned *score, QVector<int> *ties) const
 {
     *score = 0;
-    QVector<Hit> hits;
+    Hits hits;
     collectNameHits(fileName, &hits);
     if (hits.isEmpty())
         return -1;
     // Only the first matching glob of a type counts.
-    std::sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) {
-        if (a.entry != b.entry)
-            return a.entry < b.entry;
-        return a.globIndex < b.globIndex;
-    });
-    hits.erase(std::unique(hits.begin(), hits.end(),
-                   [](const Hit &a, const Hit &b) { return a.entry == b.entry; }),
-        hits.end());
+    if (hits.size() > 1) {
+        std::sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) {
+            if (a.entry != b.entry)
+                return a.entry < b.entry;
+            return a.globIndex < b.globIndex;
+        });
+        hits.resize(int(std::unique(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) {
+            return a.entry == b.entry;
+        }) - hits.begin()));
+    }
 
     // A type whose sub-class matches the name too gives way to it, whatever the weights: the
     // deeper type is the more precise answer. Between types of different branches the weight
@@ -361,36 +513,25 @@ int MimeDatabasePrivate::bestByName(
     // shared-mime-info has it), then the registry order; otherwise a weak glob of some deep
     // branch ("*.[1-9]" of manual pages) would hide a strong one of a shallow branch
     // ("*.so.[0-9]*" of shared libraries).
-    QSet<int> dominated;
-    if (hits.size() > 1) {
-        QHash<int, QSet<int>> ancestors;
-        for (const Hit &h : qAsConst(hits)) {
-            QSet<int> &seen = ancestors[h.entry];
-            QVector<int> pending = m_parents.value(h.entry);
-            while (!pending.isEmpty()) {
-                const int ancestor = pending.takeLast();
-                if (seen.contains(ancestor))
-                    continue; // a sub-class cycle
-                seen.insert(ancestor);
-                pending += m_parents.value(ancestor);
-            }
-        }
-        for (const Hit &h : qAsConst(hits)) {
-            for (const Hit &other : qAsConst(hits)) {
-                // Types of one cycle are each other's ancestors; neither gives way then.
-                if (other.entry != h.entry && ancestors.value(other.entry).contains(h.entry)
-                    && !ancestors.value(h.entry).contains(other.entry)) {
-                    dominated.insert(h.entry);
-                    break;
-                }
+    QVarLengthArray<bool, 16> dominated(hits.size());
+    for (int i = 0; i < hits.size(); ++i) {
+        dominated[i] = false;
+        const int entry = hits.at(i).entry;
+        for (int j = 0; j < hits.size(); ++j) {
+            const int other = hits.at(j).entry;
+            // Types of one cycle are each other's ancestors; neither gives way then.
+            if (other != entry && isAncestor(entry, other) && !isAncestor(other, entry)) {
+                dominated[i] = true;
+                break;
             }
         }
     }
     int candidate = -1;
     int candidateLevel = 0;
     int candidateLength = 0;
-    for (const Hit &h : qAsConst(hits)) {
-        if (h.weight == 0 || dominated.contains(h.entry))
+    for (int i = 0; i < hits.size(); ++i) {
+        const Hit &h = hits.at(i);
+        if (h.weight == 0 || dominated.at(i))
             continue;
         // hits are in registry order, so only a strictly better hit replaces the candidate
         const bool better = h.weight != *score ? h.weight > *score
@@ -405,9 +546,10 @@ int MimeDatabasePrivate::bestByName(
     }
     if (ties && candidate >= 0) {
         ties->push_back(candidate);
-        for (const Hit &h : qAsConst(hits)) {
+        for (int i = 0; i < hits.size(); ++i) {
+            const Hit &h = hits.at(i);
             if (h.weight == *score && h.length == candidateLength && h.entry != candidate
-                && !dominated.contains(h.entry)) {
+                && !dominated.at(i)) {
                 ties->push_back(h.entry);
             }
         }

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QMultiHash>
 #include <QString>
+#include <QStringView>
+#include <QVarLengthArray>
 #include <QVector>
 
 #include <mutex>
@@ -78,10 +80,21 @@ private:
         unsigned weight;
         int length; // of the pattern text
     };
+    // What a name needs before a wildcard expression is worth running, read from the glob's
+    // text; it holds for names made of ASCII characters only.
+    struct WildcardHint
+    {
+        bool usable = false;
+        int minimumLength = 0;
+        QString literal; // the longest run of plain characters, folded as the glob folds
+        bool literalEnds = false; // the run ends the glob, so it ends the name
+        QString lastCharacters; // what the name's last character must be; empty: anything
+    };
     struct GeneralGlob
     {
         GlobRef ref;
         MimeGlobPattern glob;
+        WildcardHint hint;
     };
     struct MatcherRef
     {
@@ -103,7 +116,10 @@ private:
     void determineLevels();
     void raiseLevelRecursion(int entryIndex, int level, QVector<bool> &onPath);
     void buildIndex();
-    void collectNameHits(const QString &fileName, QVector<Hit> *hits) const;
+    using Hits = QVarLengthArray<Hit, 16>;
+    static WildcardHint wildcardHint(const MimeGlobPattern &glob);
+    void collectNameHits(const QString &fileName, Hits *hits) const;
+    bool isAncestor(int ancestor, int entry) const;
     // The best type by name; ties, when given, receives it first and then every other type of
     // another branch whose pattern is as heavy and as long, in registry order.
     int bestByName(const QString &fileName, unsigned *score, QVector<int> *ties = nullptr) const;
@@ -112,10 +128,18 @@ private:
 
     // Detection index, rebuilt lazily after any change of the registry.
     bool m_indexDirty = true;
-    QHash<QString, QVector<GlobRef>> m_literalGlobs[2]; // [0] case-sensitive, [1] lower case
-    QHash<QString, QVector<GlobRef>> m_dotSuffixGlobs[2];
+    // Keyed by views of the globs' literal texts, which m_indexKeys keeps alive; a lookup then
+    // needs no string of its own.
+    QHash<QStringView, QVector<GlobRef>> m_literalGlobs[2]; // [0] case-sensitive, [1] lower case
+    QHash<QStringView, QVector<GlobRef>> m_dotSuffixGlobs[2];
+    QVector<QString> m_indexKeys;
+    // Per table, bit n set when some key has n characters (bit 63: 63 or more); most lookups
+    // of the small case-sensitive tables end there.
+    quint64 m_literalLengths[2] = { 0, 0 };
+    quint64 m_dotSuffixLengths[2] = { 0, 0 };
     QVector<GeneralGlob> m_generalGlobs;
     QVector<QVector<int>> m_parents; // per entry, the entries it is a sub-class of
+    QVector<QVector<int>> m_ancestors; // per entry, all entries above it, sorted
     QVector<MatcherRef> m_matchers; // highest priority first, then in detection order
     int m_zeroSizeEntry = -1;
 };

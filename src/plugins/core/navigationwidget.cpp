@@ -1,17 +1,30 @@
 #include "navigationwidget.h"
 
+#include "actionmanager/actionmanager.h"
+#include "actionmanager/command.h"
 #include "imode.h"
 #include "inavigationwidgetfactory.h"
 #include "modemanager.h"
+#include "navigationsubwidget.h"
 
 #include <QAction>
+#include <QResizeEvent>
 #include <QSettings>
+#include <QShortcut>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace Core {
 
+static const char viewsKeyC[] = "Navigation/Views";
+static const char visibleKeyC[] = "Navigation/Visible";
+static const char verticalPositionKeyC[] = "Navigation/VerticalPosition";
+static const char widthKeyC[] = "Navigation/Width";
+static const char versionKeyC[] = "Navigation/Version";
+static const char projectsIdC[] = "Projects";
+static const char openDocumentsIdC[] = "Open Documents";
+
 NavigationWidgetPlaceHolder *NavigationWidgetPlaceHolder::m_current = nullptr;
-NavigationWidget *NavigationWidget::m_instance = nullptr;
 
 NavigationWidgetPlaceHolder::NavigationWidgetPlaceHolder(IMode *mode, QWidget *parent)
     : QWidget(parent)
@@ -42,7 +55,27 @@ NavigationWidgetPlaceHolder *NavigationWidgetPlaceHolder::current()
 
 void NavigationWidgetPlaceHolder::applyStoredSize(int width)
 {
-    Q_UNUSED(width)
+    if (!width)
+        return;
+    auto splitter = qobject_cast<QSplitter *>(parentWidget());
+    if (!splitter) {
+        resize(width, height());
+        return;
+    }
+    QList<int> sizes = splitter->sizes();
+    const int index = splitter->indexOf(this);
+    if (index < 0)
+        return;
+    const int count = sizes.count();
+    if (count > 1) {
+        const int share = (width - sizes.at(index)) / (count - 1);
+        for (int i = 0; i < count; ++i) {
+            if (i != index)
+                sizes[i] -= share;
+        }
+    }
+    sizes[index] = width;
+    splitter->setSizes(sizes);
 }
 
 void NavigationWidgetPlaceHolder::currentModeAboutToChange(IMode *mode)
@@ -53,6 +86,7 @@ void NavigationWidgetPlaceHolder::currentModeAboutToChange(IMode *mode)
         if (nw) {
             nw->setParent(nullptr);
             nw->hide();
+            nw->placeHolderChanged(nullptr);
         }
     }
     if (m_mode != mode)
@@ -60,67 +94,312 @@ void NavigationWidgetPlaceHolder::currentModeAboutToChange(IMode *mode)
     m_current = this;
     if (!nw)
         return;
+    const int width = nw->storedWidth();
     layout()->addWidget(nw);
     nw->show();
-    applyStoredSize(nw->storedWidth());
-    setVisible(nw->isShown() && !nw->isSuppressed());
+    applyStoredSize(width);
+    setVisible(nw->isShown());
+    nw->placeHolderChanged(this);
 }
 
-NavigationWidget::NavigationWidget(QAction *toggleSideBarAction)
-    : m_toggleSideBarAction(toggleSideBarAction)
+class NavigationWidgetPrivate
 {
-    m_instance = this;
+public:
+    explicit NavigationWidgetPrivate(QAction *toggleSideBarAction)
+        : m_factoryModel(new QStandardItemModel)
+        , m_toggleSideBarAction(toggleSideBarAction)
+    {
+    }
+    ~NavigationWidgetPrivate() { delete m_factoryModel; }
+
+    QList<Internal::NavigationSubWidget *> m_subWidgets;
+    QHash<QShortcut *, Id> m_shortcutMap;
+    QHash<Id, Command *> m_commandMap;
+    QStandardItemModel *m_factoryModel;
+    bool m_shown = true;
+    bool m_suppressed = false;
+    int m_width = 0;
+    QAction *m_toggleSideBarAction;
+    static NavigationWidget *m_instance;
+};
+
+NavigationWidget *NavigationWidgetPrivate::m_instance = nullptr;
+
+NavigationWidget::NavigationWidget(QAction *toggleSideBarAction)
+    : d(new NavigationWidgetPrivate(toggleSideBarAction))
+{
+    d->m_factoryModel->setSortRole(FactoryPriorityRole);
     setOrientation(Qt::Vertical);
-    if (m_toggleSideBarAction)
-        m_toggleSideBarAction->setEnabled(false);
+    NavigationWidgetPrivate::m_instance = this;
 }
 
 NavigationWidget::~NavigationWidget()
 {
-    m_instance = nullptr;
+    NavigationWidgetPrivate::m_instance = nullptr;
+    delete d;
 }
 
 NavigationWidget *NavigationWidget::instance()
 {
-    return m_instance;
+    return NavigationWidgetPrivate::m_instance;
 }
 
 void NavigationWidget::setFactories(const QList<INavigationWidgetFactory *> &factories)
 {
-    m_factories = factories;
+    const Context navicontext("Core.NavigationPane");
+    for (INavigationWidgetFactory *factory : factories) {
+        const Id id = factory->factoryId();
+        auto shortcut = new QShortcut(this);
+        shortcut->setWhatsThis(tr("Activate %1 Pane").arg(factory->navigationTitle()));
+        connect(shortcut, &QShortcut::activated, this,
+            QOverload<>::of(&NavigationWidget::activateSubWidget));
+        d->m_shortcutMap.insert(shortcut, id);
+
+        Command *cmd = ActionManager::registerShortcut(shortcut,
+            Id(QString(QLatin1String("Veltranix.Sidebar.") + id.toString())), navicontext, false);
+        if (cmd) {
+            cmd->setDefaultKeySequence(factory->activationSequence());
+            d->m_commandMap.insert(id, cmd);
+        }
+
+        auto item = new QStandardItem(factory->navigationTitle());
+        item->setData(QVariant::fromValue(factory), FactoryObjectRole);
+        item->setData(QVariant::fromValue(id), FactoryIdRole);
+        item->setData(factory->sortPriority(), FactoryPriorityRole);
+        d->m_factoryModel->appendRow(item);
+    }
+    // QStandardItemModel sorts stably: equal priorities keep the pool order.
+    d->m_factoryModel->sort(0);
+    updateToggleText();
+}
+
+QAbstractItemModel *NavigationWidget::factoryModel() const
+{
+    return d->m_factoryModel;
+}
+
+QHash<Id, Command *> NavigationWidget::commandMap() const
+{
+    return d->m_commandMap;
+}
+
+QList<Internal::NavigationSubWidget *> NavigationWidget::subWidgets() const
+{
+    return d->m_subWidgets;
+}
+
+int NavigationWidget::factoryIndex(const Id &id)
+{
+    for (int row = 0; row < d->m_factoryModel->rowCount(); ++row) {
+        if (d->m_factoryModel->item(row)->data(FactoryIdRole).value<Id>() == id)
+            return row;
+    }
+    return -1;
+}
+
+Internal::NavigationSubWidget *NavigationWidget::insertSubItem(int position, int factoryIndex)
+{
+    for (int pos = position; pos < d->m_subWidgets.size(); ++pos)
+        d->m_subWidgets.at(pos)->setPosition(pos + 1);
+
+    auto nsw = new Internal::NavigationSubWidget(this, position, factoryIndex);
+    connect(nsw, &Internal::NavigationSubWidget::splitMe, this, &NavigationWidget::splitSubWidget);
+    connect(nsw, &Internal::NavigationSubWidget::closeMe, this, &NavigationWidget::closeSubWidget);
+    insertWidget(position, nsw);
+    d->m_subWidgets.insert(position, nsw);
+    return nsw;
+}
+
+void NavigationWidget::activateSubWidget()
+{
+    auto shortcut = qobject_cast<QShortcut *>(sender());
+    if (!shortcut || !d->m_shortcutMap.contains(shortcut))
+        return;
+    activateSubWidget(d->m_shortcutMap.value(shortcut));
+}
+
+void NavigationWidget::activateSubWidget(const Id &factoryId)
+{
+    setShown(true);
+    for (Internal::NavigationSubWidget *subWidget : qAsConst(d->m_subWidgets)) {
+        if (subWidget->currentFactory() && subWidget->currentFactory()->factoryId() == factoryId) {
+            subWidget->focusPaneWidget();
+            return;
+        }
+    }
+
+    const int index = factoryIndex(factoryId);
+    // After closeSubWidgets() nothing is left to switch.
+    if (index < 0 || d->m_subWidgets.isEmpty())
+        return;
+    Internal::NavigationSubWidget *first = d->m_subWidgets.first();
+    first->setFactoryIndex(index);
+    first->focusPaneWidget();
+}
+
+void NavigationWidget::splitSubWidget()
+{
+    auto original = qobject_cast<Internal::NavigationSubWidget *>(sender());
+    if (!original)
+        return;
+    insertSubItem(indexOf(original) + 1, original->factoryIndex());
+}
+
+void NavigationWidget::closeSubWidget()
+{
+    if (d->m_subWidgets.count() == 1) {
+        setShown(false);
+        return;
+    }
+    auto subWidget = qobject_cast<Internal::NavigationSubWidget *>(sender());
+    if (!subWidget || !d->m_subWidgets.contains(subWidget))
+        return;
+    subWidget->saveSettings();
+    d->m_subWidgets.removeOne(subWidget);
+    subWidget->hide();
+    subWidget->deleteLater();
+}
+
+void NavigationWidget::closeSubWidgets()
+{
+    for (Internal::NavigationSubWidget *subWidget : qAsConst(d->m_subWidgets)) {
+        subWidget->saveSettings();
+        delete subWidget;
+    }
+    d->m_subWidgets.clear();
 }
 
 void NavigationWidget::saveSettings(QSettings *settings)
 {
-    Q_UNUSED(settings)
+    QStringList viewIds;
+    for (Internal::NavigationSubWidget *subWidget : qAsConst(d->m_subWidgets)) {
+        subWidget->saveSettings();
+        INavigationWidgetFactory *factory = subWidget->currentFactory();
+        viewIds.append(factory ? factory->factoryId().toString() : QString());
+    }
+    settings->setValue(QLatin1String(viewsKeyC), viewIds);
+    settings->setValue(QLatin1String(visibleKeyC), isShown());
+    settings->setValue(QLatin1String(verticalPositionKeyC), saveState());
+    settings->setValue(QLatin1String(widthKeyC), d->m_width);
 }
 
 void NavigationWidget::restoreSettings(QSettings *settings)
 {
-    Q_UNUSED(settings)
+    if (!d->m_factoryModel->rowCount()) {
+        // No kind of pane at all: nothing to show.
+        setShown(false);
+        return;
+    }
+
+    const int version = settings->value(QLatin1String(versionKeyC), 1).toInt();
+    QStringList viewIds = settings->value(QLatin1String(viewsKeyC),
+                                      QStringList(QLatin1String(projectsIdC))).toStringList();
+    bool restoreSplitterState = true;
+    if (version == 1) {
+        // The open documents pane joined the default layout in version 2.
+        if (!viewIds.contains(QLatin1String(openDocumentsIdC))) {
+            viewIds.append(QLatin1String(openDocumentsIdC));
+            restoreSplitterState = false;
+        }
+        settings->setValue(QLatin1String(versionKeyC), 2);
+    }
+
+    int position = 0;
+    for (const QString &id : qAsConst(viewIds)) {
+        const int index = factoryIndex(Id(id));
+        if (index < 0) {
+            restoreSplitterState = false;
+            continue;
+        }
+        insertSubItem(position, index);
+        ++position;
+    }
+
+    if (d->m_subWidgets.isEmpty()) {
+        const int projects = factoryIndex(Id(projectsIdC));
+        insertSubItem(0, projects < 0 ? 0 : projects);
+    }
+
+    setShown(settings->value(QLatin1String(visibleKeyC), true).toBool());
+
+    if (restoreSplitterState && settings->contains(QLatin1String(verticalPositionKeyC))) {
+        restoreState(settings->value(QLatin1String(verticalPositionKeyC)).toByteArray());
+    } else {
+        QList<int> sizes;
+        sizes.append(256);
+        for (int i = viewIds.size() - 1; i > 0; --i)
+            sizes.prepend(512);
+        setSizes(sizes);
+    }
+
+    d->m_width = settings->value(QLatin1String(widthKeyC), 240).toInt();
+    if (d->m_width < 40)
+        d->m_width = 40;
+
+    if (NavigationWidgetPlaceHolder::current())
+        NavigationWidgetPlaceHolder::current()->applyStoredSize(d->m_width);
 }
 
-void NavigationWidget::closeSubWidgets() { }
-
-void NavigationWidget::setShown(bool shown)
+void NavigationWidget::resizeEvent(QResizeEvent *re)
 {
-    m_shown = shown;
-    if (NavigationWidgetPlaceHolder *ph = NavigationWidgetPlaceHolder::current())
-        ph->setVisible(m_shown && !m_suppressed);
+    if (d->m_width && re->size().width())
+        d->m_width = re->size().width();
+    MiniSplitter::resizeEvent(re);
+}
+
+bool NavigationWidget::isShown() const
+{
+    return d->m_shown;
+}
+
+void NavigationWidget::setShown(bool b)
+{
+    if (d->m_shown == b)
+        return;
+    d->m_shown = b;
+    NavigationWidgetPlaceHolder *current = NavigationWidgetPlaceHolder::current();
+    const bool visible = d->m_shown && !d->m_suppressed && d->m_factoryModel->rowCount();
+    if (current)
+        current->setVisible(visible);
+    if (d->m_toggleSideBarAction)
+        d->m_toggleSideBarAction->setChecked(current && visible);
     updateToggleText();
 }
 
-void NavigationWidget::setSuppressed(bool suppressed)
+bool NavigationWidget::isSuppressed() const
 {
-    m_suppressed = suppressed;
-    if (NavigationWidgetPlaceHolder *ph = NavigationWidgetPlaceHolder::current())
-        ph->setVisible(m_shown && !m_suppressed);
+    return d->m_suppressed;
+}
+
+void NavigationWidget::setSuppressed(bool b)
+{
+    if (d->m_suppressed == b)
+        return;
+    d->m_suppressed = b;
+    if (NavigationWidgetPlaceHolder::current())
+        NavigationWidgetPlaceHolder::current()->setVisible(d->m_shown && !d->m_suppressed);
+}
+
+int NavigationWidget::storedWidth() const
+{
+    return d->m_width;
+}
+
+void NavigationWidget::placeHolderChanged(NavigationWidgetPlaceHolder *holder)
+{
+    if (d->m_toggleSideBarAction)
+        d->m_toggleSideBarAction->setChecked(holder && isShown());
+    updateToggleText();
 }
 
 void NavigationWidget::updateToggleText()
 {
-    if (m_toggleSideBarAction)
-        m_toggleSideBarAction->setChecked(m_shown);
+    if (!d->m_toggleSideBarAction)
+        return;
+    const bool haveData = d->m_factoryModel->rowCount();
+    d->m_toggleSideBarAction->setVisible(haveData);
+    d->m_toggleSideBarAction->setEnabled(haveData && NavigationWidgetPlaceHolder::current());
+    d->m_toggleSideBarAction->setToolTip(isShown() ? tr("Hide Sidebar") : tr("Show Sidebar"));
 }
 
 } // namespace Core

@@ -1,21 +1,31 @@
 #pragma once
 
 #include "core_global.h"
+#include "id.h"
+#include "minisplitter.h"
 
-#include <QSplitter>
+#include <QHash>
 
 QT_BEGIN_NAMESPACE
+class QAbstractItemModel;
 class QAction;
 class QSettings;
 QT_END_NAMESPACE
 
 namespace Core {
 
+class Command;
 class IMode;
 class INavigationWidgetFactory;
 class NavigationWidget;
+class NavigationWidgetPrivate;
 
-// The place of the navigation side bar inside one mode's widget.
+namespace Internal {
+class NavigationSubWidget;
+}
+
+// The place of the navigation side bar inside one mode's widget; the side bar moves into the
+// placeholder of the mode that is about to become current.
 class CORE_EXPORT NavigationWidgetPlaceHolder : public QWidget
 {
     Q_OBJECT
@@ -27,48 +37,67 @@ public:
     static NavigationWidgetPlaceHolder *current();
     void applyStoredSize(int width);
 
-private:
-    void currentModeAboutToChange(IMode *mode);
+private slots:
+    void currentModeAboutToChange(Core::IMode *mode);
 
+private:
     IMode *m_mode;
     static NavigationWidgetPlaceHolder *m_current;
-    friend class NavigationWidget;
 };
 
-// The navigation side bar, one per process; it moves into the placeholder of the current mode.
-class CORE_EXPORT NavigationWidget : public QSplitter
+// The navigation side bar, one per process: a column of sub-widgets, each showing the pane of
+// one pooled navigation factory.
+class CORE_EXPORT NavigationWidget : public MiniSplitter
 {
     Q_OBJECT
 
 public:
+    enum FactoryModelRoles {
+        FactoryObjectRole = Qt::UserRole,
+        FactoryIdRole,
+        FactoryPriorityRole
+    };
+
     explicit NavigationWidget(QAction *toggleSideBarAction);
     ~NavigationWidget() override;
 
     static NavigationWidget *instance();
 
+    // Called once; factories pooled later are not shown.
     void setFactories(const QList<INavigationWidgetFactory *> &factories);
-    QList<INavigationWidgetFactory *> factories() const { return m_factories; }
 
     void saveSettings(QSettings *settings);
     void restoreSettings(QSettings *settings);
     void closeSubWidgets();
 
-    bool isShown() const { return m_shown; }
+    void activateSubWidget(const Id &factoryId);
+
+    bool isShown() const;
     void setShown(bool shown);
-    bool isSuppressed() const { return m_suppressed; }
+    bool isSuppressed() const;
     void setSuppressed(bool suppressed);
 
-    int storedWidth() const { return m_width; }
+    int storedWidth() const;
 
-private:
+    QAbstractItemModel *factoryModel() const;
+    QHash<Id, Command *> commandMap() const;
+    int factoryIndex(const Id &id);
+    Internal::NavigationSubWidget *insertSubItem(int position, int factoryIndex);
+    QList<Internal::NavigationSubWidget *> subWidgets() const;
+
+    void placeHolderChanged(NavigationWidgetPlaceHolder *holder);
     void updateToggleText();
 
-    QAction *m_toggleSideBarAction;
-    QList<INavigationWidgetFactory *> m_factories;
-    bool m_shown = true;
-    bool m_suppressed = false;
-    int m_width = 0;
-    static NavigationWidget *m_instance;
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private slots:
+    void activateSubWidget();
+    void splitSubWidget();
+    void closeSubWidget();
+
+private:
+    NavigationWidgetPrivate *d;
 };
 
 } // namespace Core

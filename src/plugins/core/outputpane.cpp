@@ -9,90 +9,157 @@
 
 namespace Core {
 
-OutputPanePlaceHolder *OutputPanePlaceHolder::m_current = nullptr;
+class OutputPanePlaceHolderPrivate
+{
+public:
+    OutputPanePlaceHolderPrivate(IMode *mode, QSplitter *parent)
+        : m_mode(mode)
+        , m_splitter(parent)
+    {
+    }
+
+    IMode *m_mode;
+    QSplitter *m_splitter;
+    int m_nonMaximizedSize = 0;
+    static OutputPanePlaceHolder *m_current;
+};
+
+OutputPanePlaceHolder *OutputPanePlaceHolderPrivate::m_current = nullptr;
 
 OutputPanePlaceHolder::OutputPanePlaceHolder(IMode *mode, QSplitter *parent)
     : QWidget(parent)
-    , m_mode(mode)
-    , m_splitter(parent)
+    , d(new OutputPanePlaceHolderPrivate(mode, parent))
 {
     setVisible(false);
     setLayout(new QVBoxLayout);
     layout()->setContentsMargins(0, 0, 0, 0);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     connect(ModeManager::instance(), &ModeManager::currentModeChanged, this,
         &OutputPanePlaceHolder::currentModeChanged);
 }
 
 OutputPanePlaceHolder::~OutputPanePlaceHolder()
 {
-    if (m_current == this) {
+    if (OutputPanePlaceHolderPrivate::m_current == this) {
+        // The output area outlives every mode: hand it back before our children go.
         if (QWidget *om = Internal::OutputPaneManager::instance()) {
             om->setParent(nullptr);
             om->hide();
         }
-        m_current = nullptr;
+        OutputPanePlaceHolderPrivate::m_current = nullptr;
     }
+    delete d;
 }
 
 OutputPanePlaceHolder *OutputPanePlaceHolder::getCurrent()
 {
-    return m_current;
+    return OutputPanePlaceHolderPrivate::m_current;
 }
 
 bool OutputPanePlaceHolder::isCurrentVisible()
 {
-    return m_current && m_current->isVisible();
+    return OutputPanePlaceHolderPrivate::m_current
+        && OutputPanePlaceHolderPrivate::m_current->isVisible();
 }
 
 void OutputPanePlaceHolder::currentModeChanged(IMode *mode)
 {
-    QWidget *om = Internal::OutputPaneManager::instance();
-    if (m_current == this) {
-        m_current = nullptr;
+    Internal::OutputPaneManager *om = Internal::OutputPaneManager::instance();
+    if (OutputPanePlaceHolderPrivate::m_current == this) {
+        OutputPanePlaceHolderPrivate::m_current = nullptr;
         if (om) {
             om->setParent(nullptr);
             om->hide();
+            om->syncCurrentPaneButton(false);
         }
     }
-    if (m_mode != mode)
+    if (d->m_mode != mode)
         return;
-    m_current = this;
-    if (om) {
-        layout()->addWidget(om);
-        om->show();
-    }
+    OutputPanePlaceHolderPrivate::m_current = this;
+    if (!om)
+        return;
+    layout()->addWidget(om);
+    om->show();
+    // Each mode keeps its output area open or closed as the user left it there.
+    om->syncCurrentPaneButton(isVisible());
 }
 
 bool OutputPanePlaceHolder::isMaximized() const
 {
-    return !m_nonMaximizedSizes.isEmpty();
-}
-
-void OutputPanePlaceHolder::maximizeOrMinimize(bool maximize)
-{
-    if (!m_splitter || maximize == isMaximized())
-        return;
-    const int idx = m_splitter->indexOf(this);
-    if (idx < 0)
-        return;
-    if (maximize) {
-        m_nonMaximizedSizes = m_splitter->sizes();
-        QList<int> sizes = m_nonMaximizedSizes;
-        int total = 0;
-        for (int s : sizes)
-            total += s;
-        for (int i = 0; i < sizes.size(); ++i)
-            sizes[i] = i == idx ? total : 0;
-        m_splitter->setSizes(sizes);
-    } else {
-        m_splitter->setSizes(m_nonMaximizedSizes);
-        m_nonMaximizedSizes.clear();
-    }
+    Internal::OutputPaneManager *om = Internal::OutputPaneManager::instance();
+    return om && om->isPaneMaximized();
 }
 
 void OutputPanePlaceHolder::unmaximize()
 {
-    maximizeOrMinimize(false);
+    Internal::OutputPaneManager *om = Internal::OutputPaneManager::instance();
+    if (om && om->isPaneMaximized())
+        om->slotMinMax();
+}
+
+bool OutputPanePlaceHolder::canMaximizeOrMinimize() const
+{
+    return d->m_splitter != nullptr;
+}
+
+void OutputPanePlaceHolder::maximizeOrMinimize(bool maximize)
+{
+    if (!d->m_splitter)
+        return;
+    const int idx = d->m_splitter->indexOf(this);
+    if (idx < 0)
+        return;
+
+    QList<int> sizes = d->m_splitter->sizes();
+    const int others = sizes.count() - 1;
+
+    if (maximize) {
+        d->m_nonMaximizedSize = sizes[idx];
+        int sum = 0;
+        for (int s : qAsConst(sizes))
+            sum += s;
+        for (int i = 0; i < sizes.count(); ++i)
+            sizes[i] = 32;
+        sizes[idx] = sum - others * 32;
+    } else {
+        int target = d->m_nonMaximizedSize > 0 ? d->m_nonMaximizedSize : sizeHint().height();
+        const int space = sizes[idx] - target;
+        if (space > 0) {
+            for (int i = 0; i < sizes.count(); ++i) {
+                if (others > 0)
+                    sizes[i] += space / others;
+            }
+            sizes[idx] = target;
+        }
+    }
+
+    d->m_splitter->setSizes(sizes);
+}
+
+void OutputPanePlaceHolder::ensureSizeHintAsMinimum()
+{
+    if (!d->m_splitter)
+        return;
+    const int idx = d->m_splitter->indexOf(this);
+    if (idx < 0)
+        return;
+
+    Internal::OutputPaneManager *om = Internal::OutputPaneManager::instance();
+    if (!om)
+        return;
+    const int minimum = d->m_splitter->orientation() == Qt::Vertical ? om->sizeHint().height()
+                                                                      : om->sizeHint().width();
+    QList<int> sizes = d->m_splitter->sizes();
+    if (sizes[idx] >= minimum)
+        return;
+    const int others = sizes.count() - 1;
+    const int difference = minimum - sizes[idx];
+    for (int i = 0; i < sizes.count(); ++i) {
+        if (others > 0)
+            sizes[i] -= difference / others;
+    }
+    sizes[idx] = minimum;
+    d->m_splitter->setSizes(sizes);
 }
 
 } // namespace Core

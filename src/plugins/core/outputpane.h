@@ -11,31 +11,33 @@ QT_END_NAMESPACE
 namespace Core {
 
 class IMode;
+class OutputPanePlaceHolderPrivate;
 
-// The place of the output panes inside one mode's widget. While its mode is current it hosts
-// the one output pane widget.
+// The place of the output area inside one mode's widget. While its mode is current it hosts
+// the one output pane manager; whether the output area is open is whether the current
+// placeholder is visible.
 class CORE_EXPORT OutputPanePlaceHolder : public QWidget
 {
     Q_OBJECT
 
 public:
-    OutputPanePlaceHolder(IMode *mode, QSplitter *parent = nullptr);
+    explicit OutputPanePlaceHolder(IMode *mode, QSplitter *parent = nullptr);
     ~OutputPanePlaceHolder() override;
 
     static OutputPanePlaceHolder *getCurrent();
     static bool isCurrentVisible();
 
     bool isMaximized() const;
-    void maximizeOrMinimize(bool maximize);
     void unmaximize();
+    bool canMaximizeOrMinimize() const;
+    void maximizeOrMinimize(bool maximize);
+    void ensureSizeHintAsMinimum();
+
+private slots:
+    void currentModeChanged(Core::IMode *mode);
 
 private:
-    void currentModeChanged(IMode *mode);
-
-    IMode *m_mode;
-    QSplitter *m_splitter;
-    QList<int> m_nonMaximizedSizes;
-    static OutputPanePlaceHolder *m_current;
+    OutputPanePlaceHolderPrivate *d;
 };
 
 } // namespace Core

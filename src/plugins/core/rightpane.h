@@ -2,6 +2,7 @@
 
 #include "core_global.h"
 
+#include <QPointer>
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
@@ -24,15 +25,20 @@ public:
 
     static RightPanePlaceHolder *current();
 
-private:
-    void currentModeChanged(IMode *mode);
+    // Gives the placeholder the width; inside a splitter the other parts share the difference.
+    void applyStoredSize(int width);
 
+private slots:
+    void currentModeChanged(Core::IMode *mode);
+
+private:
     IMode *m_mode;
     static RightPanePlaceHolder *m_current;
     friend class RightPaneWidget;
 };
 
-// The right pane, one per process; it moves into the placeholder of the current mode.
+// The right pane, one per process: it holds one widget given by some plugin and moves into
+// the placeholder of the current mode, keeping its shown flag and its width across modes.
 class CORE_EXPORT RightPaneWidget : public QWidget
 {
     Q_OBJECT
@@ -46,13 +52,21 @@ public:
     void readSettings(QSettings *settings);
     void saveSettings(QSettings *settings);
 
-    bool isShown() const { return m_shown; }
+    bool isShown() const;
     void setShown(bool shown);
-    int storedWidth() const { return m_width; }
+    int storedWidth() const;
+
+    // The widget stays its giver's: the right pane only reparents and hides it.
+    void setWidget(QWidget *widget);
+    void clearWidget();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     bool m_shown = true;
     int m_width = 0;
+    QPointer<QWidget> m_widget;
     static RightPaneWidget *m_instance;
 };
 

@@ -38,6 +38,8 @@ public:
         if (m_writeFailureReported)
             return;
         m_writeFailureReported = true;
+        if (m_errorString.isEmpty())
+            m_errorString = query.lastError().text();
         qWarning() << "Warning: Failed to write settings database at " << m_fileName << " ("
                    << query.lastError().text() << ")";
     }
@@ -47,6 +49,7 @@ public:
     QSqlDatabase m_db;
     QString m_fileName;
     QString m_connectionName;
+    QString m_errorString;
     bool m_writeFailureReported = false;
 };
 
@@ -135,6 +138,7 @@ SettingsDatabase::SettingsDatabase(const QString &path, const QString &applicati
     d->m_db = QSqlDatabase::addDatabase(QLatin1String("QSQLITE"), d->m_connectionName);
     d->m_db.setDatabaseName(d->m_fileName);
     if (!d->m_db.open()) {
+        d->m_errorString = d->m_db.lastError().text();
         qWarning() << "Warning: Failed to open settings database at " << d->m_fileName << " ("
                    << d->m_db.lastError().text() << ")";
         return;
@@ -147,6 +151,7 @@ SettingsDatabase::SettingsDatabase(const QString &path, const QString &applicati
     if (!createTable.prepare(QLatin1String(
             "CREATE TABLE IF NOT EXISTS settings (key PRIMARY KEY ON CONFLICT REPLACE, value)"))
         || !createTable.exec()) {
+        d->m_errorString = createTable.lastError().text();
         qWarning() << "Warning: Failed to prepare settings database at " << d->m_fileName << " ("
                    << createTable.lastError().text() << ")";
         createTable = QSqlQuery();
@@ -285,6 +290,11 @@ void SettingsDatabase::sync()
 QString SettingsDatabase::fileName() const
 {
     return d->m_fileName;
+}
+
+QString SettingsDatabase::errorString() const
+{
+    return d->m_errorString;
 }
 
 } // namespace Core

@@ -40,6 +40,9 @@ public:
 
     // The file behind the store, whether or not it could be opened.
     QString fileName() const;
+    // Why the file could not be opened or the first write of this run failed; empty while
+    // every change reached the file.
+    QString errorString() const;
 
 private:
     SettingsDatabasePrivate *d;

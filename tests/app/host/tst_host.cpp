@@ -22,8 +22,10 @@ private slots:
     void secondInstanceHandsOverFiles();
 
 private:
+    enum Display { Offscreen, NoDisplay };
     bool install(bool withCore, bool coreBroken = false);
-    QProcess *start(const QStringList &args, const QString &workingDir = QString());
+    QProcess *start(const QStringList &args, const QString &workingDir = QString(),
+        Display display = Offscreen);
     QStringList logLines() const;
 
     std::unique_ptr<QTemporaryDir> m_root;
@@ -63,12 +65,19 @@ bool tst_Host::install(bool withCore, bool coreBroken)
         plugins + "/libCore.so");
 }
 
-QProcess *tst_Host::start(const QStringList &args, const QString &workingDir)
+QProcess *tst_Host::start(const QStringList &args, const QString &workingDir, Display display)
 {
     auto process = new QProcess(this);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VX_TESTPLUGIN_LOG", m_log);
-    env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (display == Offscreen) {
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+    } else {
+        // A terminal without a desktop: a GUI application would abort here.
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+    }
     process->setProcessEnvironment(env);
     process->setWorkingDirectory(workingDir.isEmpty() ? m_root->path() : workingDir);
     process->start(m_exe, QStringList { "-settingspath", m_root->filePath("settings") } + args);
@@ -86,16 +95,19 @@ QStringList tst_Host::logLines() const
 void tst_Host::versionAndHelp()
 {
     QVERIFY(install(true));
-    QScopedPointer<QProcess> version(start({ "-version" }));
+    // Both only print: they work without a display.
+    QScopedPointer<QProcess> version(start({ "-version" }, QString(), NoDisplay));
     QVERIFY(version->waitForFinished(30000));
+    QCOMPARE(version->exitStatus(), QProcess::NormalExit);
     QCOMPARE(version->exitCode(), 0);
     const QString out = QString::fromUtf8(version->readAllStandardOutput());
     QVERIFY2(out.contains("Veltranix 2.5.81"), qPrintable(out));
     QVERIFY2(out.contains(QRegularExpression("Core\\s+2\\.5\\.81")), qPrintable(out));
     QVERIFY(logLines().isEmpty()); // no plugin was loaded for that
 
-    QScopedPointer<QProcess> help(start({ "-help" }));
+    QScopedPointer<QProcess> help(start({ "-help" }, QString(), NoDisplay));
     QVERIFY(help->waitForFinished(30000));
+    QCOMPARE(help->exitStatus(), QProcess::NormalExit);
     QCOMPARE(help->exitCode(), 0);
     const QString usage = QString::fromUtf8(help->readAllStandardOutput());
     QVERIFY2(usage.contains("-settingspath") && usage.contains("-color color"), qPrintable(usage));
@@ -105,8 +117,14 @@ void tst_Host::missingSettingsPathValue()
 {
     QVERIFY(install(true));
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    process.setProcessEnvironment(env);
     process.start(m_exe, { "-settingspath" });
     QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
     QVERIFY(QString::fromUtf8(process.readAllStandardError()).contains("needs a directory"));
 }

@@ -69,6 +69,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void noRunningInstance();
+    void silentInstanceIsFound();
+    void oversizedCommandArrivesInParts();
     void liveInstanceIsNotTakenOver();
     void staleSocketIsReplaced();
     void malformedFrameIsDropped_data();
@@ -116,6 +118,52 @@ void tst_RemoteCommand::noRunningInstance()
     RemoteCommandSender sender(uniqueName());
     QVERIFY(!sender.send({}, { "/tmp/a.txt" }, 2000));
     QVERIFY(!sender.errorString().isEmpty());
+    QVERIFY(!sender.instanceFound());
+}
+
+// An instance that takes the connection but never confirms is still an instance: the host must
+// not start a second IDE on its settings.
+void tst_RemoteCommand::silentInstanceIsFound()
+{
+    const QString name = uniqueName();
+    QLocalServer silent;
+    QVERIFY(silent.listen(name));
+    RemoteCommandSender sender(name);
+    QVERIFY(!sender.send({}, { "/tmp/a.txt" }, 300));
+    QVERIFY(sender.instanceFound());
+    QVERIFY2(sender.errorString().contains("did not answer"), qPrintable(sender.errorString()));
+}
+
+// More than one frame may carry: the names go in several commands, each with the options, in
+// their order; every frame stays within the receiver's limit.
+void tst_RemoteCommand::oversizedCommandArrivesInParts()
+{
+    const QStringList options { "-color", "red" };
+    QStringList names;
+    for (int i = 0; i < 6000; ++i)
+        names << QStringLiteral("/tmp/%1-").arg(i) + QString(400, QLatin1Char('n'));
+    QVERIFY(RemoteCommand::encode(options, names).size() > int(RemoteCommand::maxFrameSize));
+
+    const QList<QStringList> parts = RemoteCommandSender::split(options, names);
+    QCOMPARE(parts.size(), 2);
+    for (const QStringList &part : parts)
+        QVERIFY(
+            RemoteCommand::encode(options, part).size() <= int(RemoteCommand::maxFrameSize) + 4);
+    QVERIFY(RemoteCommandSender::split({}, { QString(3 * 1024 * 1024, 'x') }).isEmpty());
+
+    RemoteCommandReceiver receiver;
+    const QString name = uniqueName();
+    QVERIFY2(receiver.listen(name), qPrintable(receiver.errorString()));
+    QSignalSpy received(&receiver, &RemoteCommandReceiver::commandReceived);
+    BackgroundSend sent(name, options, names);
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 2, 10000);
+    QStringList arrived;
+    for (const QList<QVariant> &command : qAsConst(received)) {
+        QCOMPARE(command.at(0).toStringList(), options);
+        arrived += command.at(1).toStringList();
+    }
+    QCOMPARE(arrived, names);
+    QVERIFY2(sent.result(), qPrintable(sent.errorString()));
 }
 
 void tst_RemoteCommand::liveInstanceIsNotTakenOver()

@@ -3,7 +3,6 @@
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actioncontainer_p.h>
 #include <core/actionmanager/command.h>
-#include <core/coreconstants.h>
 
 #include <QAction>
 #include <QMenu>
@@ -66,11 +65,11 @@ static Id groupId(const QString &name)
     if (name.isEmpty())
         return Id();
     if (name == QLatin1String("One"))
-        return Constants::G_DEFAULT_ONE;
+        return "Veltranix.Group.Default.One";
     if (name == QLatin1String("Two"))
-        return Constants::G_DEFAULT_TWO;
+        return "Veltranix.Group.Default.Two";
     if (name == QLatin1String("Three"))
-        return Constants::G_DEFAULT_THREE;
+        return "Veltranix.Group.Default.Three";
     return Id(QLatin1String("Test.Group.") + name);
 }
 
@@ -108,9 +107,9 @@ void tst_ActionContainer::freshContainerHasDefaultGroups()
 {
     auto menu = static_cast<ActionContainerPrivate *>(ActionManager::createMenu("Test.Menu"));
     QCOMPARE(menu->groups().size(), 3);
-    QCOMPARE(menu->groups().at(0).id, Id(Constants::G_DEFAULT_ONE));
-    QCOMPARE(menu->groups().at(1).id, Id(Constants::G_DEFAULT_TWO));
-    QCOMPARE(menu->groups().at(2).id, Id(Constants::G_DEFAULT_THREE));
+    QCOMPARE(menu->groups().at(0).id, Id("Veltranix.Group.Default.One"));
+    QCOMPARE(menu->groups().at(1).id, Id("Veltranix.Group.Default.Two"));
+    QCOMPARE(menu->groups().at(2).id, Id("Veltranix.Group.Default.Three"));
     QCOMPARE(menu->inactiveBehavior(), ActionContainer::Disable);
     QCOMPARE(ActionManager::createMenuBar("Test.Bar")->inactiveBehavior(), ActionContainer::Show);
     delete ActionManager::actionContainer("Test.Bar")->menuBar();
@@ -200,7 +199,7 @@ void tst_ActionContainer::insertSubMenuPlacesBeforeButListsLast()
     first->menu()->setTitle(QStringLiteral("first"));
     ActionContainer *second = ActionManager::createMenu("Test.Sub.Second");
     second->menu()->setTitle(QStringLiteral("second"));
-    menu->addCommand(command(QStringLiteral("top")), Constants::G_DEFAULT_ONE);
+    menu->addCommand(command(QStringLiteral("top")), "Veltranix.Group.Default.One");
     menu->addSubMenu(first);
     menu->insertSubMenu(first, second);
     QCOMPARE(screenOrder(menu->menu()), (QStringList { "top", "second", "first" }));
@@ -311,7 +310,7 @@ void tst_ActionContainer::inactiveMenus()
     menu->setInactiveBehavior(ActionContainer::InactiveBehavior(behavior));
     if (content == QLatin1String("separators")) {
         menu->addSeparator(Context("C.X"));
-        menu->addSeparator(Context("C.X"), Constants::G_DEFAULT_THREE);
+        menu->addSeparator(Context("C.X"), "Veltranix.Group.Default.Three");
     } else if (content == QLatin1String("disabled commands")) {
         for (int i = 0; i < 2; ++i) {
             Command *c = command(QStringLiteral("off"));
@@ -446,7 +445,7 @@ void tst_ActionContainer::clearEmptiesNestedMenus()
     Command *a = command(QStringLiteral("a"));
     Command *b = command(QStringLiteral("b"));
     outer->addCommand(a);
-    outer->addSubMenu(inner, Constants::G_DEFAULT_THREE);
+    outer->addSubMenu(inner, "Veltranix.Group.Default.Three");
     inner->addCommand(b);
     auto direct = new QAction(QStringLiteral("direct"), m_actionOwner);
     outer->menu()->addAction(direct);
@@ -476,11 +475,11 @@ void tst_ActionContainer::destroyedItemLeavesEveryGroup()
     auto menu = static_cast<ActionContainerPrivate *>(ActionManager::createMenu("Test.Menu"));
     Command *c = command(QStringLiteral("twice"));
     QAction *registered = static_cast<QAction *>(m_actionOwner->children().constLast());
-    menu->addCommand(c, Constants::G_DEFAULT_ONE);
-    menu->addCommand(c, Constants::G_DEFAULT_THREE);
+    menu->addCommand(c, "Veltranix.Group.Default.One");
+    menu->addCommand(c, "Veltranix.Group.Default.Three");
     ActionContainer *sub = ActionManager::createMenu("Test.Sub");
-    menu->addSubMenu(sub, Constants::G_DEFAULT_ONE);
-    menu->addSubMenu(sub, Constants::G_DEFAULT_TWO);
+    menu->addSubMenu(sub, "Veltranix.Group.Default.One");
+    menu->addSubMenu(sub, "Veltranix.Group.Default.Two");
     flushUpdates();
 
     QObject *cmdObject = c;

@@ -4,6 +4,7 @@
 #include <core/actionmanager/command.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -34,6 +35,8 @@ private slots:
     void keyBindingsRoundTrip();
     void unchangedKeysWriteEmptyArray();
     void unknownBindingIsIgnored();
+    void deletedShortcutKeepsItsKey_data();
+    void deletedShortcutKeepsItsKey();
     void presentationMode();
     void presentationModeForShortcutsAndLateCommands();
     void containersById();
@@ -335,6 +338,55 @@ void tst_ActionManager::unknownBindingIsIgnored()
     QCOMPARE(ActionManager::commands().size(), 1);
 }
 
+static QMap<QString, QString> writtenBindings(QSettings *settings)
+{
+    QMap<QString, QString> written;
+    const int size = settings->beginReadArray(QStringLiteral("KeyBindings"));
+    for (int i = 0; i < size; ++i) {
+        settings->setArrayIndex(i);
+        written.insert(settings->value(QStringLiteral("ID")).toString(),
+            settings->value(QStringLiteral("Keysequence")).toString());
+    }
+    settings->endArray();
+    return written;
+}
+
+void tst_ActionManager::deletedShortcutKeepsItsKey_data()
+{
+    QTest::addColumn<QString>("userKey"); // null: the user kept the default
+    QTest::addColumn<QString>("keyAfter"); // the key of the shortcut registered next
+    QTest::newRow("default key") << QString() << QStringLiteral("Ctrl+K");
+    QTest::newRow("user's key") << QStringLiteral("Ctrl+Shift+K") << QStringLiteral("Ctrl+Shift+K");
+}
+
+// A plugin deletes its QShortcut and later registers a new one under the same id.
+void tst_ActionManager::deletedShortcutKeepsItsKey()
+{
+    QFETCH(QString, userKey);
+    QFETCH(QString, keyAfter);
+    Command *c = ActionManager::registerShortcut(
+        new QShortcut(&f->window), "Test.Shortcut", Context("C.X"));
+    c->setDefaultKeySequence(QKeySequence(QStringLiteral("Ctrl+K")));
+    if (!userKey.isNull())
+        c->setKeySequence(QKeySequence(userKey));
+    delete c->shortcut();
+
+    // No cleared binding is written for it.
+    f->registry()->saveKeyBindings(&f->settings);
+    f->settings.sync();
+    QMap<QString, QString> expected;
+    if (!userKey.isNull())
+        expected.insert(QStringLiteral("Test.Shortcut"), userKey);
+    QCOMPARE(writtenBindings(&f->settings), expected);
+
+    auto *next = new QShortcut(&f->window);
+    QCOMPARE(ActionManager::registerShortcut(next, "Test.Shortcut", Context("C.X")), c);
+    QCOMPARE(c->shortcut(), next);
+    c->setDefaultKeySequence(QKeySequence(QStringLiteral("Ctrl+K")));
+    QCOMPARE(next->key(), QKeySequence(keyAfter));
+    QCOMPARE(c->keySequence(), QKeySequence(keyAfter));
+}
+
 void tst_ActionManager::presentationMode()
 {
     f->window.show();
@@ -396,7 +448,10 @@ void tst_ActionManager::presentationModeForShortcutsAndLateCommands()
 
     auto sc = new QShortcut(QKeySequence(QStringLiteral("Ctrl+J")), &f->window);
     ActionManager::registerShortcut(sc, "Test.Shortcut", Context("C.X"));
-    emit sc->activated();
+    f->window.show();
+    QApplication::setActiveWindow(&f->window);
+    QVERIFY(QTest::qWaitForWindowActive(&f->window));
+    QTest::keyClick(&f->window, Qt::Key_J, Qt::ControlModifier);
     QCOMPARE(label->text(), QStringLiteral("Ctrl+J"));
     QVERIFY(label->isVisible());
 }
@@ -424,6 +479,11 @@ void tst_ActionManager::containersById()
     QVERIFY(!ActionManager::actionContainer("Test.Menu"));
     QCOMPARE(ActionManager::actionContainer("Test.MenuBar"), bar);
     delete bar->menuBar(); // the main window would own it
+
+    // Ids are UTF-8: the menu's object name reads as the id does.
+    ActionContainer *umlaut = ActionManager::createMenu(Id(u8"T.Men\u00fc"));
+    QCOMPARE(umlaut->menu()->objectName(), QString(QLatin1String("T.Men")) + QChar(0xfc));
+    delete umlaut;
 }
 
 QTEST_MAIN(tst_ActionManager)

@@ -396,8 +396,9 @@ void tst_Command::deletedShortcutIsForgotten()
     QVERIFY(!c->isActive());
     setContext(Context("C.Z")); // must not touch the deleted shortcut
     setContext(Context("C.X"));
+    // The command keeps a key given meanwhile, for the shortcut registered next.
     c->setKeySequence(QKeySequence(QStringLiteral("Ctrl+K")));
-    QVERIFY(c->keySequence().isEmpty());
+    QCOMPARE(c->keySequence(), QKeySequence(QStringLiteral("Ctrl+K")));
 }
 
 QTEST_MAIN(tst_Command)

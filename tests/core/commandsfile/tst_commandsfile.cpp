@@ -182,6 +182,12 @@ void tst_CommandsFile::readsTolerantly_data()
     QTest::newRow("no declaration, other document type") << QByteArray(
         "<!DOCTYPE Other><mapping><shortcut id=\"A.One\"><key value=\"F2\"/>"
         "</shortcut></mapping>") << keys({ "A.One=F2" }) << false;
+    QTest::newRow("other root element")
+        << QByteArray("<keymap><shortcut id=\"A.One\"><key value=\"F2\"/></shortcut></keymap>")
+        << keys({ "A.One=F2" }) << false;
+    QTest::newRow("shortcut as the root")
+        << QByteArray("<shortcut id=\"A.One\"><key value=\"F2\"/></shortcut>")
+        << keys({ "A.One=F2" }) << false;
     QTest::newRow("nested and unknown elements and attributes")
         << QByteArray("<mapping extra=\"1\"><group><shortcut id=\"A.One\" x=\"y\">"
                       "<note/><key value=\"F3\" other=\"z\"/></shortcut></group>"
@@ -239,8 +245,6 @@ void tst_CommandsFile::refusesBrokenFiles_data()
         "<shortcut id=\"A.Two\"><key val");
     QTest::newRow("unclosed root")
         << QByteArray("<mapping><shortcut id=\"A.One\"><key value=\"F2\"/></shortcut>");
-    QTest::newRow("wrong root") << QByteArray(
-        "<keymap><shortcut id=\"A.One\"><key value=\"F2\"/></shortcut></keymap>");
     QTest::newRow("mismatched tags")
         << QByteArray("<mapping><shortcut id=\"A.One\"><key value=\"F2\"/></shortcut>"
                       "<shortcut id=\"A.Two\"></key></mapping>");

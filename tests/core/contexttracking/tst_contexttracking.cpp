@@ -4,7 +4,6 @@
 
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/actionmanager_p.h>
-#include <core/coreconstants.h>
 #include <core/coreplugin.h>
 #include <core/icontext.h>
 #include <core/icore.h>
@@ -62,7 +61,7 @@ private slots:
     void additionalContexts_data();
     void additionalContexts();
     void removingCurrentObject();
-    void firstRegistrationWins();
+    void twoObjectsOnOneWidget();
     void objectWithoutWidgetIsNeverFound();
     void destroyedWidgetNeverResolves();
     void destroyedObjectNeverResolves();
@@ -154,8 +153,8 @@ void tst_ContextTracking::focusIntoRegisteredWidget()
     // The editor first, the edit mode's ids after it, "Global Context" last.
     const Context active = effective();
     QCOMPARE(active.at(0), uid("Test.Editor"));
-    QVERIFY(active.indexOf(uid(Constants::C_EDIT_MODE)) > 0);
-    QCOMPARE(active.at(active.size() - 1), uid(Constants::C_GLOBAL));
+    QVERIFY(active.indexOf(uid("Core.EditMode")) > 0);
+    QCOMPARE(active.at(active.size() - 1), uid("Global Context"));
 }
 
 void tst_ContextTracking::focusIntoUnregisteredWidget()
@@ -213,17 +212,16 @@ void tst_ContextTracking::menuKeepsContext()
 void tst_ContextTracking::idsOccurOnce()
 {
     auto editorWidget = new QLineEdit(m_area);
-    IContext *editor
-        = makeContext(editorWidget, Context("Test.Editor", Constants::C_GLOBAL), m_owner);
+    IContext *editor = makeContext(editorWidget, Context("Test.Editor", "Global Context"), m_owner);
     ICore::addContextObject(editor);
     focus(editorWidget);
 
     const Context active = effective();
     QCOMPARE(active.at(0), uid("Test.Editor"));
-    QCOMPARE(active.at(1), uid(Constants::C_GLOBAL));
+    QCOMPARE(active.at(1), uid("Global Context"));
     int globals = 0;
     for (int id : active)
-        globals += id == uid(Constants::C_GLOBAL);
+        globals += id == uid("Global Context");
     QCOMPARE(globals, 1);
 }
 
@@ -271,7 +269,7 @@ void tst_ContextTracking::additionalContexts()
     for (int i = 0; i < expectedFront.size(); ++i)
         QCOMPARE(nameForId(additional.at(i)), qPrintable(expectedFront.at(i)));
     QVERIFY(!additional.contains(0));
-    QCOMPARE(additional.at(additional.size() - 1), uid(Constants::C_GLOBAL));
+    QCOMPARE(additional.at(additional.size() - 1), uid("Global Context"));
 
     // Adding what is there changes nothing but still recomputes and tells.
     ICore::updateAdditionalContexts(Context(), toContext(expectedFront));
@@ -308,7 +306,7 @@ void tst_ContextTracking::removingCurrentObject()
     QCOMPARE(ICore::currentContextObject(), static_cast<IContext *>(nullptr));
 }
 
-void tst_ContextTracking::firstRegistrationWins()
+void tst_ContextTracking::twoObjectsOnOneWidget()
 {
     auto shared = new QLineEdit(m_area);
     auto other = new QLineEdit(m_area);
@@ -319,11 +317,13 @@ void tst_ContextTracking::firstRegistrationWins()
     focus(shared);
     QCOMPARE(ICore::currentContextObject(), first);
 
-    // The second was never registered: removing it leaves the first in place.
+    // Removing the second takes the widget's entry with it, whichever object it holds.
     ICore::removeContextObject(second);
     focus(other);
     focus(shared);
-    QCOMPARE(ICore::currentContextObject(), first);
+    QCOMPARE(ICore::currentContextObject(), static_cast<IContext *>(nullptr));
+    QVERIFY(!ActionManager::hasContext(uid("Test.First")));
+    QVERIFY(!ActionManager::hasContext(uid("Test.Second")));
 }
 
 void tst_ContextTracking::objectWithoutWidgetIsNeverFound()

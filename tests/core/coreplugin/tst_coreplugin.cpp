@@ -6,6 +6,7 @@
 #include <core/coreplugin.h>
 #include <core/designmode.h>
 #include <core/editmode.h>
+#include <core/findplaceholder.h>
 #include <core/helpmanager.h>
 #include <core/icore.h>
 #include <core/idocument.h>
@@ -110,6 +111,7 @@ private slots:
     void remoteCommandOpensFiles();
     void stopOnFirstFailure();
     void loadAndShutdownThroughPluginManager();
+    void modeLeftInPoolAtShutdown();
 
 private:
     void *openCoreLibrary();
@@ -223,8 +225,12 @@ void tst_CorePlugin::initializeFailsWithoutMimeResource()
     QVERIFY(!plugin->designMode());
     QVERIFY(!ModeManager::currentMode());
     QVERIFY(!Modulix::PluginManager::allObjects().contains(ICore::instance()));
-    QVERIFY(Modulix::PluginManager::allObjects().isEmpty());
+    // Only the output area's find tool bar spot, which exists with the main window, is pooled.
+    const QList<QObject *> left = Modulix::PluginManager::allObjects();
+    for (QObject *obj : left)
+        QVERIFY2(qobject_cast<FindToolBarPlaceHolder *>(obj), obj->metaObject()->className());
     delete plugin;
+    QVERIFY(Modulix::PluginManager::allObjects().isEmpty());
     QVERIFY(!ICore::instance());
 }
 
@@ -313,8 +319,14 @@ void tst_CorePlugin::designModeJoinsOnlyWhenRequired()
 
     QVERIFY(plugin->initializeLater());
     QVERIFY(HelpManager::instance()->isSetUp());
-    if (requiredLater)
-        plugin->designMode()->setDesignModeIsRequired();
+    // The plugin lends the widget; it stays the plugin's to delete.
+    QPointer<QWidget> designWidget;
+    if (requiredLater) {
+        designWidget = new QWidget;
+        plugin->designMode()->registerDesignWidget(
+            designWidget, QStringList(QLatin1String("text/plain")), Context("Test.Form"));
+        QVERIFY(plugin->designMode()->designModeIsRequired());
+    }
 
     plugin->prepareShutdown();
     s_poolWarnings.clear();
@@ -323,6 +335,11 @@ void tst_CorePlugin::designModeJoinsOnlyWhenRequired()
     qInstallMessageHandler(s_previousHandler);
     QVERIFY2(s_poolWarnings.isEmpty(), qPrintable(s_poolWarnings.join(QLatin1Char('\n'))));
     QVERIFY(Modulix::PluginManager::allObjects().isEmpty());
+    if (requiredLater) {
+        QVERIFY2(!designWidget.isNull(), "the design mode deleted a widget it was lent");
+        QVERIFY(!designWidget->parent());
+        delete designWidget.data();
+    }
 }
 
 void tst_CorePlugin::fileOpenRequestIsARemoteCommand()
@@ -392,6 +409,23 @@ void tst_CorePlugin::loadAndShutdownThroughPluginManager()
     QVERIFY(ICore::mainWindow()->close());
     Modulix::PluginManager::shutdown();
     QVERIFY(!ICore::instance());
+}
+
+// A plugin that forgets to take its mode out of the pool: the window deletes the mode's page
+// with its other children, after its own members are gone, and must not hear of it.
+void tst_CorePlugin::modeLeftInPoolAtShutdown()
+{
+    auto *plugin = new CorePlugin;
+    QVERIFY(startPlugin(plugin));
+    TestKit::TestMode mode;
+    Modulix::PluginManager::addObject(&mode);
+    QPointer<QWidget> page = mode.widget();
+    QVERIFY(page->window() == ICore::mainWindow());
+
+    plugin->prepareShutdown();
+    delete plugin;
+    QVERIFY(page.isNull());
+    Modulix::PluginManager::removeObject(&mode);
 }
 
 QTEST_MAIN(tst_CorePlugin)

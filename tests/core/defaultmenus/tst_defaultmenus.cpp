@@ -3,9 +3,9 @@
 // this suite has its own executable.
 
 #include <core/actionmanager/actioncontainer.h>
+#include <core/actionmanager/actioncontainer_p.h>
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
-#include <core/coreconstants.h>
 #include <core/coreplugin.h>
 #include <core/editormanager/editormanager.h>
 #include <core/editormanager/ieditor.h>
@@ -109,6 +109,8 @@ private slots:
     void menuBar();
     void menuEntries_data();
     void menuEntries();
+    void menuGroups_data();
+    void menuGroups();
     void defaultKeys_data();
     void defaultKeys();
     void enabledStates();
@@ -156,7 +158,7 @@ void tst_DefaultMenus::cleanupTestCase()
 void tst_DefaultMenus::menuBar()
 {
     QMainWindow *mw = ICore::mainWindow();
-    ActionContainer *bar = ActionManager::actionContainer(Constants::MENU_BAR);
+    ActionContainer *bar = ActionManager::actionContainer("Veltranix.MenuBar");
     QVERIFY(bar);
     QCOMPARE(mw->menuBar(), bar->menuBar());
 
@@ -171,21 +173,22 @@ void tst_DefaultMenus::menuEntries_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("entries");
 
-    QTest::newRow("File") << QString(Constants::M_FILE)
+    QTest::newRow("File") << QString("Veltranix.Menu.File")
                           << QStringList({ "&New File or Project...", "&Open File or Project...",
                                  "Open File &With...", "Recent &Files", "--", "&Save",
                                  "Save &As...", "Save A&ll", "--", "Close", "Close All",
                                  "Close Others", "--", "&Print...", "--", "E&xit" });
-    QTest::newRow("Edit") << QString(Constants::M_EDIT)
+    QTest::newRow("Edit") << QString("Veltranix.Menu.Edit")
                           << QStringList({ "&Undo", "&Redo", "--", "Cu&t", "&Copy", "&Paste", "--",
                                  "Select &All", "--", "--", "&Go to Line..." });
-    QTest::newRow("Tools") << QString(Constants::M_TOOLS) << QStringList({ "--", "&Options..." });
-    QTest::newRow("Window") << QString(Constants::M_WINDOW)
-                            << QStringList({ "Full Screen", "Show Sidebar", "&Views", "--",
+    QTest::newRow("Tools") << QString("Veltranix.Menu.Tools")
+                           << QStringList({ "--", "&Options..." });
+    QTest::newRow("Window") << QString("Veltranix.Menu.Window")
+                            << QStringList({ "Full Screen", "&Views", "Output &Panes", "--",
                                    "Split", "Split Side by Side", "Remove Current Split",
                                    "Remove All Splits", "Go to Next Split", "--", "Go Back",
                                    "Go Forward" });
-    QTest::newRow("Help") << QString(Constants::M_HELP)
+    QTest::newRow("Help") << QString("Veltranix.Menu.Help")
                           << QStringList({ "About &Veltranix...", "About &Plugins...", "--" });
 }
 
@@ -199,35 +202,86 @@ void tst_DefaultMenus::menuEntries()
     QCOMPARE(entriesOf(container->menu()), entries);
 }
 
+void tst_DefaultMenus::menuGroups_data()
+{
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QStringList>("groups"); // after the three default groups
+
+    QTest::newRow("menu bar") << "Veltranix.MenuBar"
+                              << QStringList({ "Veltranix.Group.File", "Veltranix.Group.Edit",
+                                     "Veltranix.Group.View", "Veltranix.Group.Tools",
+                                     "Veltranix.Group.Window", "Veltranix.Group.Help" });
+    QTest::newRow("File") << "Veltranix.Menu.File"
+                          << QStringList({ "Veltranix.Group.File.New", "Veltranix.Group.File.Open",
+                                 "Veltranix.Group.File.Project", "Veltranix.Group.File.Save",
+                                 "Veltranix.Group.File.Close", "Veltranix.Group.File.Print",
+                                 "Veltranix.Group.File.Other" });
+    QTest::newRow("Edit") << "Veltranix.Menu.Edit"
+                          << QStringList({ "Veltranix.Group.Edit.UndoRedo",
+                                 "Veltranix.Group.Edit.CopyPaste", "Veltranix.Group.Edit.SelectAll",
+                                 "Veltranix.Group.Edit.Advanced", "Veltranix.Group.Edit.Find",
+                                 "Veltranix.Group.Edit.Other" });
+    QTest::newRow("Tools") << "Veltranix.Menu.Tools"
+                           << QStringList({ "Veltranix.Group.Tools.Options" });
+    QTest::newRow("Window") << "Veltranix.Menu.Window"
+                            << QStringList({ "Veltranix.Group.Window.Size",
+                                   "Veltranix.Group.Window.Views", "Veltranix.Group.Window.Panes",
+                                   "Veltranix.Group.Window.Split",
+                                   "Veltranix.Group.Window.Navigate",
+                                   "Veltranix.Group.Window.Other" });
+    QTest::newRow("Help") << "Veltranix.Menu.Help"
+                          << QStringList(
+                                 { "Veltranix.Group.Help.Help", "Veltranix.Group.Help.About" });
+    QTest::newRow("Recent Files") << "Veltranix.Menu.File.RecentFiles" << QStringList();
+    QTest::newRow("Views") << "Veltranix.Menu.Window.Views" << QStringList();
+}
+
+// The group ids are what other plugins place their items by.
+void tst_DefaultMenus::menuGroups()
+{
+    QFETCH(QString, container);
+    QFETCH(QStringList, groups);
+    auto c = static_cast<Internal::ActionContainerPrivate *>(
+        ActionManager::actionContainer(Id(container)));
+    QVERIFY2(c, qPrintable(container));
+    QStringList ids;
+    for (const Internal::Group &group : c->groups())
+        ids << group.id.toString();
+    QCOMPARE(ids,
+        QStringList({ "Veltranix.Group.Default.One", "Veltranix.Group.Default.Two",
+            "Veltranix.Group.Default.Three" })
+            + groups);
+}
+
 void tst_DefaultMenus::defaultKeys_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QKeySequence>("key");
 
-    QTest::newRow("New") << QString(Constants::NEW) << QKeySequence(QKeySequence::New);
-    QTest::newRow("Open") << QString(Constants::OPEN) << QKeySequence(QKeySequence::Open);
-    QTest::newRow("Open With") << QString(Constants::OPEN_WITH) << QKeySequence();
-    QTest::newRow("Save") << QString(Constants::SAVE) << QKeySequence(QKeySequence::Save);
-    QTest::newRow("Save As") << QString(Constants::SAVEAS) << QKeySequence();
-    QTest::newRow("Save All") << QString(Constants::SAVEALL) << QKeySequence("Ctrl+Shift+S");
-    QTest::newRow("Print") << QString(Constants::PRINT) << QKeySequence(QKeySequence::Print);
-    QTest::newRow("Exit") << QString(Constants::EXIT) << QKeySequence("Ctrl+Q");
-    QTest::newRow("Undo") << QString(Constants::UNDO) << QKeySequence(QKeySequence::Undo);
-    QTest::newRow("Redo") << QString(Constants::REDO) << QKeySequence(QKeySequence::Redo);
-    QTest::newRow("Cut") << QString(Constants::CUT) << QKeySequence(QKeySequence::Cut);
-    QTest::newRow("Copy") << QString(Constants::COPY) << QKeySequence(QKeySequence::Copy);
-    QTest::newRow("Paste") << QString(Constants::PASTE) << QKeySequence(QKeySequence::Paste);
-    QTest::newRow("Select All") << QString(Constants::SELECTALL)
+    QTest::newRow("New") << QString("Veltranix.New") << QKeySequence(QKeySequence::New);
+    QTest::newRow("Open") << QString("Veltranix.Open") << QKeySequence(QKeySequence::Open);
+    QTest::newRow("Open With") << QString("Veltranix.OpenWith") << QKeySequence();
+    QTest::newRow("Save") << QString("Veltranix.Save") << QKeySequence(QKeySequence::Save);
+    QTest::newRow("Save As") << QString("Veltranix.SaveAs") << QKeySequence();
+    QTest::newRow("Save All") << QString("Veltranix.SaveAll") << QKeySequence("Ctrl+Shift+S");
+    QTest::newRow("Print") << QString("Veltranix.Print") << QKeySequence(QKeySequence::Print);
+    QTest::newRow("Exit") << QString("Veltranix.Exit") << QKeySequence("Ctrl+Q");
+    QTest::newRow("Undo") << QString("Veltranix.Undo") << QKeySequence(QKeySequence::Undo);
+    QTest::newRow("Redo") << QString("Veltranix.Redo") << QKeySequence(QKeySequence::Redo);
+    QTest::newRow("Cut") << QString("Veltranix.Cut") << QKeySequence(QKeySequence::Cut);
+    QTest::newRow("Copy") << QString("Veltranix.Copy") << QKeySequence(QKeySequence::Copy);
+    QTest::newRow("Paste") << QString("Veltranix.Paste") << QKeySequence(QKeySequence::Paste);
+    QTest::newRow("Select All") << QString("Veltranix.SelectAll")
                                 << QKeySequence(QKeySequence::SelectAll);
-    QTest::newRow("Go to Line") << QString(Constants::GOTO) << QKeySequence("Ctrl+L");
-    QTest::newRow("Options") << QString(Constants::OPTIONS) << QKeySequence();
-    QTest::newRow("Show Sidebar") << QString(Constants::TOGGLE_SIDEBAR) << QKeySequence("Alt+0");
-    QTest::newRow("Full Screen") << QString(Constants::TOGGLE_FULLSCREEN)
+    QTest::newRow("Go to Line") << QString("Veltranix.Goto") << QKeySequence("Ctrl+L");
+    QTest::newRow("Options") << QString("Veltranix.Options") << QKeySequence();
+    QTest::newRow("Show Sidebar") << QString("Veltranix.ToggleSidebar") << QKeySequence("Alt+0");
+    QTest::newRow("Full Screen") << QString("Veltranix.ToggleFullScreen")
                                  << QKeySequence("Ctrl+Shift+F11");
-    QTest::newRow("About") << QString(Constants::ABOUT_VELTRANIX) << QKeySequence();
-    QTest::newRow("About Plugins") << QString(Constants::ABOUT_PLUGINS) << QKeySequence();
+    QTest::newRow("About") << QString("Veltranix.AboutVeltranix") << QKeySequence();
+    QTest::newRow("About Plugins") << QString("Veltranix.AboutPlugins") << QKeySequence();
     QTest::newRow("Return to editor")
-        << QString(Constants::S_RETURNTOEDITOR) << QKeySequence(Qt::Key_Escape);
+        << QString("Veltranix.ReturnToEditor") << QKeySequence(Qt::Key_Escape);
 }
 
 void tst_DefaultMenus::defaultKeys()
@@ -242,12 +296,12 @@ void tst_DefaultMenus::defaultKeys()
 
 void tst_DefaultMenus::enabledStates()
 {
-    const QStringList enabled { Constants::NEW, Constants::OPEN, Constants::OPEN_WITH,
-        Constants::SAVEALL, Constants::EXIT, Constants::OPTIONS, Constants::TOGGLE_FULLSCREEN,
-        Constants::ABOUT_VELTRANIX, Constants::ABOUT_PLUGINS };
-    const QStringList disabled { Constants::SAVE, Constants::SAVEAS, Constants::PRINT,
-        Constants::UNDO, Constants::REDO, Constants::CUT, Constants::COPY, Constants::PASTE,
-        Constants::SELECTALL, Constants::GOTO, Constants::TOGGLE_SIDEBAR };
+    const QStringList enabled { "Veltranix.New", "Veltranix.Open", "Veltranix.OpenWith",
+        "Veltranix.SaveAll", "Veltranix.Exit", "Veltranix.Options", "Veltranix.ToggleFullScreen",
+        "Veltranix.AboutVeltranix", "Veltranix.AboutPlugins" };
+    const QStringList disabled { "Veltranix.Save", "Veltranix.SaveAs", "Veltranix.Print",
+        "Veltranix.Undo", "Veltranix.Redo", "Veltranix.Cut", "Veltranix.Copy", "Veltranix.Paste",
+        "Veltranix.SelectAll", "Veltranix.Goto", "Veltranix.ToggleSidebar" };
     for (const QString &id : enabled) {
         Command *cmd = ActionManager::command(Id(id));
         QVERIFY2(cmd && cmd->action()->isEnabled(), qPrintable(id));
@@ -258,36 +312,38 @@ void tst_DefaultMenus::enabledStates()
     }
 
     // Nothing in the Edit menu works in the global context alone.
-    QVERIFY(!ActionManager::actionContainer(Constants::M_EDIT)->menu()->menuAction()->isEnabled());
-    QVERIFY(ActionManager::actionContainer(Constants::M_FILE)->menu()->menuAction()->isEnabled());
+    QVERIFY(
+        !ActionManager::actionContainer("Veltranix.Menu.Edit")->menu()->menuAction()->isEnabled());
+    QVERIFY(
+        ActionManager::actionContainer("Veltranix.Menu.File")->menu()->menuAction()->isEnabled());
     // The Recent Files entry is the main window's to enable, never its container's.
-    ActionContainer *recent = ActionManager::actionContainer(Constants::M_FILE_RECENTFILES);
+    ActionContainer *recent = ActionManager::actionContainer("Veltranix.Menu.File.RecentFiles");
     QCOMPARE(recent->inactiveBehavior(), ActionContainer::Show);
     QVERIFY(recent->menu()->menuAction()->isVisible());
 
     // Save and Undo follow the text of the action that a more specific context registers.
-    QVERIFY(ActionManager::command(Constants::SAVE)->hasAttribute(Command::FollowActionText));
-    QVERIFY(ActionManager::command(Constants::UNDO)->hasAttribute(Command::FollowActionText));
-    QVERIFY(!ActionManager::command(Constants::CUT)->hasAttribute(Command::FollowActionText));
+    QVERIFY(ActionManager::command("Veltranix.Save")->hasAttribute(Command::FollowActionText));
+    QVERIFY(ActionManager::command("Veltranix.Undo")->hasAttribute(Command::FollowActionText));
+    QVERIFY(!ActionManager::command("Veltranix.Cut")->hasAttribute(Command::FollowActionText));
 }
 
 void tst_DefaultMenus::pluginItemsFollowTheCoreItems()
 {
-    const Context global(Constants::C_GLOBAL);
+    const Context global("Global Context");
     QMainWindow *mw = ICore::mainWindow();
 
     ActionContainer *view = ActionManager::createMenu("Test.Menu.View");
     view->menu()->setTitle(QLatin1String("View"));
-    ActionManager::actionContainer(Constants::MENU_BAR)->addSubMenu(view, Constants::G_VIEW);
+    ActionManager::actionContainer("Veltranix.MenuBar")->addSubMenu(view, "Veltranix.Group.View");
 
     auto helpAction = new QAction(QLatin1String("Plugin Help"), mw);
-    ActionContainer *help = ActionManager::actionContainer(Constants::M_HELP);
+    ActionContainer *help = ActionManager::actionContainer("Veltranix.Menu.Help");
     help->addCommand(ActionManager::registerAction(helpAction, "Test.HelpItem", global),
-        Constants::G_HELP_ABOUT);
+        "Veltranix.Group.Help.About");
     auto saveAction = new QAction(QLatin1String("Save Session"), mw);
-    ActionContainer *file = ActionManager::actionContainer(Constants::M_FILE);
-    file->addCommand(
-        ActionManager::registerAction(saveAction, "Test.SaveItem", global), Constants::G_FILE_SAVE);
+    ActionContainer *file = ActionManager::actionContainer("Veltranix.Menu.File");
+    file->addCommand(ActionManager::registerAction(saveAction, "Test.SaveItem", global),
+        "Veltranix.Group.File.Save");
 
     QStringList titles;
     for (QAction *action : mw->menuBar()->actions())
@@ -302,7 +358,7 @@ void tst_DefaultMenus::pluginItemsFollowTheCoreItems()
 
 void tst_DefaultMenus::sidebarButtonFollowsCommand()
 {
-    Command *cmd = ActionManager::command(Constants::TOGGLE_SIDEBAR);
+    Command *cmd = ActionManager::command("Veltranix.ToggleSidebar");
     QVERIFY(cmd);
     QToolButton *button = nullptr;
     for (QToolButton *b : ICore::statusBar()->findChildren<QToolButton *>()) {
@@ -317,7 +373,7 @@ void tst_DefaultMenus::sidebarButtonFollowsCommand()
 void tst_DefaultMenus::fullScreenToggles()
 {
     QMainWindow *mw = ICore::mainWindow();
-    QAction *action = ActionManager::command(Constants::TOGGLE_FULLSCREEN)->action();
+    QAction *action = ActionManager::command("Veltranix.ToggleFullScreen")->action();
     QVERIFY(action->isCheckable());
     QVERIFY(!action->isChecked());
     action->trigger();
@@ -331,7 +387,7 @@ void tst_DefaultMenus::fullScreenToggles()
 void tst_DefaultMenus::helpMenuOpensDialogs()
 {
     QMainWindow *mw = ICore::mainWindow();
-    QAction *about = ActionManager::command(Constants::ABOUT_VELTRANIX)->action();
+    QAction *about = ActionManager::command("Veltranix.AboutVeltranix")->action();
     about->trigger();
     about->trigger();
     QList<Internal::VersionDialog *> dialogs = mw->findChildren<Internal::VersionDialog *>();
@@ -352,7 +408,7 @@ void tst_DefaultMenus::helpMenuOpensDialogs()
         seen = QLatin1String(w->metaObject()->className());
         qobject_cast<QDialog *>(w)->reject();
     });
-    ActionManager::command(Constants::ABOUT_PLUGINS)->action()->trigger();
+    ActionManager::command("Veltranix.AboutPlugins")->action()->trigger();
     QVERIFY(answerer->hasAnswered());
     QCOMPARE(seen, QLatin1String("Core::Internal::PluginDialog"));
     // It is gone once the slot returns.
@@ -371,7 +427,7 @@ static void pressEscape()
 
 void tst_DefaultMenus::escapeShortcutIsRegistered()
 {
-    Command *cmd = ActionManager::command(Constants::S_RETURNTOEDITOR);
+    Command *cmd = ActionManager::command("Veltranix.ReturnToEditor");
     QVERIFY(cmd);
     QVERIFY(cmd->shortcut());
     QCOMPARE(cmd->shortcut()->parent(), ICore::mainWindow());
@@ -390,16 +446,16 @@ void tst_DefaultMenus::escapeSwitchesToEditMode()
     ModeManager::activateMode(m_otherMode->id());
     QCOMPARE(ModeManager::currentMode(), m_otherMode);
     pressEscape();
-    QCOMPARE(ModeManager::currentMode()->id(), Id(Constants::MODE_EDIT));
+    QCOMPARE(ModeManager::currentMode()->id(), Id("Edit"));
 
     // Rebound by the user, Escape no longer returns; the new key does.
-    Command *cmd = ActionManager::command(Constants::S_RETURNTOEDITOR);
+    Command *cmd = ActionManager::command("Veltranix.ReturnToEditor");
     cmd->setKeySequence(QKeySequence(QLatin1String("Ctrl+E")));
     ModeManager::activateMode(m_otherMode->id());
     pressEscape();
     QCOMPARE(ModeManager::currentMode(), m_otherMode);
     QTest::keyClick(ICore::mainWindow(), Qt::Key_E, Qt::ControlModifier);
-    QCOMPARE(ModeManager::currentMode()->id(), Id(Constants::MODE_EDIT));
+    QCOMPARE(ModeManager::currentMode()->id(), Id("Edit"));
     cmd->setKeySequence(cmd->defaultKeySequence());
 }
 
@@ -408,7 +464,7 @@ void tst_DefaultMenus::escapeMovesFocusToEditor()
     QMainWindow *mw = ICore::mainWindow();
     mw->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(mw));
-    ModeManager::activateMode(Id(Constants::MODE_EDIT));
+    ModeManager::activateMode(Id("Edit"));
     QTemporaryFile file(m_dir.filePath(QLatin1String("XXXXXX.so")));
     QVERIFY(file.open());
     auto editor = static_cast<TestEditor *>(EditorManager::openEditor(file.fileName()));
@@ -430,7 +486,7 @@ void tst_DefaultMenus::escapeMovesFocusToEditor()
     // With the focus in the editor, the next Escape hides the right pane.
     pressEscape();
     QVERIFY(!RightPanePlaceHolder::current()->isVisible());
-    QCOMPARE(ModeManager::currentMode()->id(), Id(Constants::MODE_EDIT));
+    QCOMPARE(ModeManager::currentMode()->id(), Id("Edit"));
 }
 
 void tst_DefaultMenus::escapeUnmaximizesOutputPane()
@@ -438,7 +494,7 @@ void tst_DefaultMenus::escapeUnmaximizesOutputPane()
     OutputPanePlaceHolder *pane = OutputPanePlaceHolder::getCurrent();
     QVERIFY(pane);
     pane->setVisible(true);
-    pane->maximizeOrMinimize(true);
+    ActionManager::command(Id("Coreplugin.OutputPane.minmax"))->action()->trigger();
     QVERIFY(pane->isMaximized());
     pressEscape();
     QVERIFY(!pane->isMaximized());
@@ -459,12 +515,12 @@ void tst_DefaultMenus::escapeHidesPanes()
     pressEscape();
     QVERIFY(!findPlace->isVisible());
     QVERIFY(!OutputPanePlaceHolder::getCurrent()->isVisible());
-    QCOMPARE(ModeManager::currentMode()->id(), Id(Constants::MODE_EDIT));
+    QCOMPARE(ModeManager::currentMode()->id(), Id("Edit"));
     FindToolBarPlaceHolder::setCurrent(nullptr);
 
     // Nothing left to hide: Escape stays in the edit mode.
     pressEscape();
-    QCOMPARE(ModeManager::currentMode()->id(), Id(Constants::MODE_EDIT));
+    QCOMPARE(ModeManager::currentMode()->id(), Id("Edit"));
 }
 
 QTEST_MAIN(tst_DefaultMenus)

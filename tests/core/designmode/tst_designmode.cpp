@@ -2,7 +2,6 @@
 // mode's enabled state, its fall-back to the edit mode and the contexts it adds. The main window
 // creates process-wide singletons, so this suite has its own executable.
 
-#include <core/coreconstants.h>
 #include <core/coreplugin.h>
 #include <core/designmode.h>
 #include <core/editormanager/editormanager.h>
@@ -118,7 +117,7 @@ void tst_DesignMode::cleanupTestCase()
 
 void tst_DesignMode::init()
 {
-    ModeManager::activateMode(Id(Constants::MODE_EDIT));
+    ModeManager::activateMode(Id("Edit"));
 }
 
 void tst_DesignMode::cleanup()
@@ -249,10 +248,10 @@ void tst_DesignMode::contextWhileCurrent()
     makeCurrent(&editor);
     // The widget's context joins only while the design mode is current.
     QVERIFY(!hasContext(formContext));
-    ModeManager::activateMode(Id(Constants::MODE_DESIGN));
+    ModeManager::activateMode(Id("Design"));
     QCOMPARE(ModeManager::currentMode(), static_cast<IMode *>(DesignMode::instance()));
     QVERIFY(hasContext(formContext));
-    QVERIFY(hasContext(Constants::C_DESIGN_MODE));
+    QVERIFY(hasContext("Core.DesignMode"));
 
     // Another design widget while current: the contexts are exchanged.
     TestEditor other(QLatin1String("text/x-vx-other"));
@@ -260,9 +259,9 @@ void tst_DesignMode::contextWhileCurrent()
     QVERIFY(!hasContext(formContext));
     QVERIFY(hasContext("Test.OtherContext"));
 
-    ModeManager::activateMode(Id(Constants::MODE_EDIT));
+    ModeManager::activateMode(Id("Edit"));
     QVERIFY(!hasContext("Test.OtherContext"));
-    QVERIFY(!hasContext(Constants::C_DESIGN_MODE));
+    QVERIFY(!hasContext("Core.DesignMode"));
 }
 
 void tst_DesignMode::fallsBackToEditMode_data()
@@ -278,7 +277,7 @@ void tst_DesignMode::fallsBackToEditMode()
     registerWidget({ formType });
     auto editor = new TestEditor;
     makeCurrent(editor);
-    ModeManager::activateMode(Id(Constants::MODE_DESIGN));
+    ModeManager::activateMode(Id("Design"));
     QCOMPARE(ModeManager::currentMode(), static_cast<IMode *>(DesignMode::instance()));
     QVERIFY(hasContext(formContext));
 
@@ -286,7 +285,7 @@ void tst_DesignMode::fallsBackToEditMode()
     delete editor;
     TestEditor plain(QLatin1String("text/plain"));
     makeCurrent(noEditor ? nullptr : &plain);
-    QCOMPARE(ModeManager::currentMode()->id(), Id(Constants::MODE_EDIT));
+    QCOMPARE(ModeManager::currentMode()->id(), Id("Edit"));
     QVERIFY(!DesignMode::instance()->isEnabled());
     QVERIFY(!hasContext(formContext));
 }
@@ -337,7 +336,7 @@ void tst_DesignMode::coreCloseResetsTheMode()
     registerWidget({ formType });
     TestEditor editor;
     makeCurrent(&editor);
-    ModeManager::activateMode(Id(Constants::MODE_DESIGN));
+    ModeManager::activateMode(Id("Design"));
     QVERIFY(hasContext(formContext));
 
     int allowed = 0;
@@ -346,7 +345,7 @@ void tst_DesignMode::coreCloseResetsTheMode()
     for (ICoreListener *listener : listeners)
         allowed += listener->coreAboutToClose() ? 1 : 0;
     QCOMPARE(allowed, listeners.size());
-    QCOMPARE(ModeManager::currentMode()->id(), Id(Constants::MODE_EDIT));
+    QCOMPARE(ModeManager::currentMode()->id(), Id("Edit"));
     QVERIFY(!DesignMode::instance()->isEnabled());
     QVERIFY(!hasContext(formContext));
 }

@@ -2,7 +2,6 @@
 // of the side bar, the right pane and the output pane, and where it puts the focus. The main
 // window creates process-wide singletons, so this suite has its own executable.
 
-#include <core/coreconstants.h>
 #include <core/coreplugin.h>
 #include <core/editmode.h>
 #include <core/editormanager/editormanager.h>
@@ -129,11 +128,11 @@ void tst_EditMode::currentAfterStartup()
     IMode *mode = ModeManager::currentMode();
     QVERIFY(mode);
     QCOMPARE(mode, static_cast<IMode *>(m_core.plugin()->editMode()));
-    QCOMPARE(mode->id(), Id(Constants::MODE_EDIT));
+    QCOMPARE(mode->id(), Id("Edit"));
     QVERIFY(Modulix::PluginManager::allObjects().contains(mode));
     // Its context is part of the effective context.
-    QVERIFY(ICore::hasContext(Id(Constants::C_EDIT_MODE).uniqueIdentifier()));
-    QVERIFY(ICore::hasContext(Id(Constants::C_EDITORMANAGER).uniqueIdentifier()));
+    QVERIFY(ICore::hasContext(Id("Core.EditMode").uniqueIdentifier()));
+    QVERIFY(ICore::hasContext(Id("Core.EditorManager").uniqueIdentifier()));
 }
 
 void tst_EditMode::properties()
@@ -202,7 +201,7 @@ void tst_EditMode::sharedWidgetsLiveInsideWhileCurrent()
     QVERIFY(!modeWidget->isAncestorOf(NavigationWidget::instance()));
     QVERIFY(!modeWidget->isAncestorOf(RightPaneWidget::instance()));
 
-    ModeManager::activateMode(Id(Constants::MODE_EDIT));
+    ModeManager::activateMode(Id("Edit"));
     QVERIFY(modeWidget->isAncestorOf(em));
     QVERIFY(modeWidget->isAncestorOf(NavigationWidget::instance()));
 }
@@ -220,7 +219,7 @@ void tst_EditMode::focusGoesToCurrentEditor()
     ModeManager::activateMode(m_otherMode->id());
     outside.setFocus();
     QTRY_VERIFY(outside.hasFocus());
-    ModeManager::activateMode(Id(Constants::MODE_EDIT));
+    ModeManager::activateMode(Id("Edit"));
     QVERIFY(outside.hasFocus());
 
     TestEditorFactory factory;
@@ -235,7 +234,7 @@ void tst_EditMode::focusGoesToCurrentEditor()
     ModeManager::activateMode(m_otherMode->id());
     outside.setFocus();
     QTRY_VERIFY(outside.hasFocus());
-    ModeManager::activateMode(Id(Constants::MODE_EDIT));
+    ModeManager::activateMode(Id("Edit"));
     QTRY_VERIFY(editor->m_edit->hasFocus());
 
     EditorManager::instance()->closeAllEditors(false);
@@ -245,7 +244,7 @@ void tst_EditMode::deletingTheModeKeepsTheEditorArea()
 {
     // A second edit mode, made current the way the mode manager announces a switch, hosts the
     // editor area; deleting it must hand the area back instead of deleting it.
-    ModeManager::activateMode(Id(Constants::MODE_EDIT));
+    ModeManager::activateMode(Id("Edit"));
     IMode *previous = ModeManager::currentMode();
     auto second = new Internal::EditMode;
     emit ModeManager::instance()->currentModeAboutToChange(second);

@@ -1,5 +1,6 @@
 #include <core/fancyactionbar.h>
 #include <utils/stylehelper.h>
+#include <warningwatcher.h>
 
 #include <QAction>
 #include <QLayout>
@@ -280,9 +281,37 @@ void tst_FancyActionBar::backgroundForState()
     QCOMPARE(lightness > 128 ? 1 : lightness < 128 ? -1 : 0, expectedSign);
 }
 
+// Pixels of rows [top, bottom) of an image for which the test holds.
+static int countPixels(const QImage &image, int top, int bottom, bool (*test)(QRgb))
+{
+    int n = 0;
+    for (int y = qMax(top, 0); y < qMin(bottom, image.height()); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            n += test(image.pixel(x, y)) ? 1 : 0;
+    }
+    return n;
+}
+
+static bool isWhite(QRgb c)
+{
+    return qRed(c) > 230 && qGreen(c) > 230 && qBlue(c) > 230;
+}
+
+static bool isGrey(QRgb c) // Qt::gray, #a0a0a4
+{
+    return qAbs(qRed(c) - 0xa0) < 16 && qAbs(qGreen(c) - 0xa0) < 16 && qAbs(qBlue(c) - 0xa4) < 16;
+}
+
+static bool isShadow(QRgb c) // the dark pass (30, 30, 30, 80) over the blue background
+{
+    return qRed(c) < 40 && qGreen(c) < 40 && qBlue(c) >= 150 && qBlue(c) <= 215;
+}
+
 void tst_FancyActionBar::paintsTitledAndDisabled()
 {
-    // Painting every variant must neither crash nor warn; the look itself is the style's.
+    // Painting must not warn; an enabled button draws its heading (above the icon) and its
+    // subtitle (below) in white over a dark shadow, a disabled one draws them once in grey.
+    TestKit::WarningWatcher noWarnings;
     QAction action(QIcon(), "Project", nullptr);
     action.setProperty("titledAction", true);
     action.setProperty("heading", QString("MyProject"));
@@ -290,10 +319,27 @@ void tst_FancyActionBar::paintsTitledAndDisabled()
     FancyToolButton button;
     button.setDefaultAction(&action);
     button.resize(button.sizeHint());
-    QImage image(button.size(), QImage::Format_ARGB32);
-    button.render(&image);
+    auto paint = [&button] {
+        // On blue and without the window background, so that the button's own painting shows
+        // and the translucent shadow pass can be told from the antialiased edges of grey text.
+        QImage image(button.size(), QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    const int h = button.height();
+
+    const QImage enabled = paint();
+    QVERIFY(countPixels(enabled, 0, h / 3, isWhite) > 0);
+    QVERIFY(countPixels(enabled, 2 * h / 3, h, isWhite) > 0);
+    QVERIFY(countPixels(enabled, 0, h, isShadow) > 0);
+
     action.setEnabled(false);
-    button.render(&image);
+    const QImage disabled = paint();
+    QVERIFY(countPixels(disabled, 0, h / 3, isGrey) > 0);
+    QVERIFY(countPixels(disabled, 2 * h / 3, h, isGrey) > 0);
+    QCOMPARE(countPixels(disabled, 0, h, isWhite), 0);
+    QCOMPARE(countPixels(disabled, 0, h, isShadow), 0);
 }
 
 void tst_FancyActionBar::iconPlacementFollowsHeading_data()

@@ -1,5 +1,6 @@
 #include <core/featureset.h>
 #include <core/ifeatureprovider.h>
+#include <modulix/pluginmanager.h>
 
 #include <QtTest>
 
@@ -7,15 +8,33 @@ using namespace Core;
 
 static const char assertEmptyName[] = "\"str && *str\" in file id.cpp, line 103";
 
+// Qt on every platform it knows.
+class QtProvider : public IFeatureProvider
+{
+public:
+    FeatureSet availableFeatures(const QString &) const override
+    {
+        return FeatureSet(Feature("Versiona.Wizards.FeatureQt"));
+    }
+    QStringList availablePlatforms() const override
+    {
+        return { QStringLiteral("Desktop"), QStringLiteral("Android") };
+    }
+    QString displayNameForPlatform(const QString &platform) const override
+    {
+        return platform == QLatin1String("Desktop") ? QStringLiteral("Desktop") : QString();
+    }
+};
+
+// The mobile feature, on Android only.
 class MobileProvider : public IFeatureProvider
 {
 public:
     FeatureSet availableFeatures(const QString &platform) const override
     {
-        FeatureSet set(Feature("Versiona.Wizards.FeatureQt"));
         if (platform == QLatin1String("Android"))
-            set |= Feature("Versiona.Wizards.FeatureMobile");
-        return set;
+            return FeatureSet(Feature("Versiona.Wizards.FeatureMobile"));
+        return FeatureSet();
     }
     QStringList availablePlatforms() const override { return { QStringLiteral("Android") }; }
     QString displayNameForPlatform(const QString &platform) const override
@@ -23,6 +42,15 @@ public:
         return platform == QLatin1String("Android") ? QStringLiteral("Android") : QString();
     }
 };
+
+// What the new-item dialog does with the pooled providers: unites their features for a platform.
+static FeatureSet unitedFeatures(const QString &platform)
+{
+    FeatureSet united;
+    for (const IFeatureProvider *provider : Modulix::PluginManager::getObjects<IFeatureProvider>())
+        united |= provider->availableFeatures(platform);
+    return united;
+}
 
 class tst_FeatureSet : public QObject
 {
@@ -146,14 +174,29 @@ void tst_FeatureSet::toStringListHasOneNamePerMember()
 
 void tst_FeatureSet::providersAreUnitedPerPlatform()
 {
+    Modulix::PluginManager pluginManager;
+    QtProvider qt;
     MobileProvider mobile;
-    QVERIFY(mobile.availableFeatures(QStringLiteral("Android"))
-                .contains(Feature("Versiona.Wizards.FeatureMobile")));
+    Modulix::PluginManager::addObject(&qt);
+    Modulix::PluginManager::addObject(&mobile);
     const FeatureSet required = FeatureSet(Feature("Versiona.Wizards.FeatureQt"))
         | Feature("Versiona.Wizards.FeatureMobile");
-    QVERIFY(mobile.availableFeatures(QStringLiteral("Android")).contains(required));
-    QVERIFY(!mobile.availableFeatures(QStringLiteral("Desktop")).contains(required));
+
+    // Neither provider offers both features; together they do, on Android only.
+    QVERIFY(!qt.availableFeatures(QStringLiteral("Android")).contains(required));
+    QVERIFY(!mobile.availableFeatures(QStringLiteral("Android")).contains(required));
+    const FeatureSet android = unitedFeatures(QStringLiteral("Android"));
+    QVERIFY(android.contains(required));
+    QCOMPARE(android.toStringList().size(), 2);
+    const FeatureSet desktop = unitedFeatures(QStringLiteral("Desktop"));
+    QVERIFY(!desktop.contains(required));
+    QCOMPARE(desktop.toStringList(), QStringList(QStringLiteral("Versiona.Wizards.FeatureQt")));
+    // Uniting leaves what a provider handed out alone.
+    QCOMPARE(qt.availableFeatures(QStringLiteral("Android")).toStringList().size(), 1);
     QVERIFY(mobile.displayNameForPlatform(QStringLiteral("Desktop")).isEmpty());
+
+    Modulix::PluginManager::removeObject(&mobile);
+    Modulix::PluginManager::removeObject(&qt);
 }
 
 QTEST_GUILESS_MAIN(tst_FeatureSet)

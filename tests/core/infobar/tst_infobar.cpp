@@ -1,6 +1,8 @@
 #include <core/infobar.h>
 #include <core/infobardisplay.h>
+#include <warningwatcher.h>
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QFrame>
 #include <QLabel>
@@ -94,6 +96,7 @@ private slots:
     void slotNamesAreCopied();
     void closedRowIsDeletedAfterTheClick();
     void settingTheSameInfoBarRebuildsNothing();
+    void destroyedInfoBarLeavesRowsUntilNextUpdate_data();
     void destroyedInfoBarLeavesRowsUntilNextUpdate();
     void rowsDeletedByOthersAreForgotten();
 };
@@ -309,8 +312,16 @@ void tst_InfoBar::settingTheSameInfoBarRebuildsNothing()
     QVERIFY(view.rows().isEmpty());
 }
 
+void tst_InfoBar::destroyedInfoBarLeavesRowsUntilNextUpdate_data()
+{
+    QTest::addColumn<bool>("another"); // false: the display is pointed at no info bar
+    QTest::newRow("another info bar") << true;
+    QTest::newRow("no info bar") << false;
+}
+
 void tst_InfoBar::destroyedInfoBarLeavesRowsUntilNextUpdate()
 {
+    QFETCH(bool, another);
     View view;
     auto bar = std::make_unique<InfoBar>();
     bar->addInfo(InfoBarEntry(QStringLiteral("a"), QStringLiteral("stale")));
@@ -325,8 +336,8 @@ void tst_InfoBar::destroyedInfoBarLeavesRowsUntilNextUpdate()
 
     InfoBar other;
     other.addInfo(InfoBarEntry(QStringLiteral("b"), QStringLiteral("fresh")));
-    view.display.setInfoBar(&other);
-    QCOMPARE(view.rowTexts(), QStringList(QStringLiteral("fresh")));
+    view.display.setInfoBar(another ? &other : nullptr);
+    QCOMPARE(view.rowTexts(), another ? QStringList(QStringLiteral("fresh")) : QStringList());
 }
 
 void tst_InfoBar::rowsDeletedByOthersAreForgotten()
@@ -356,8 +367,14 @@ void tst_InfoBar::rowsDeletedByOthersAreForgotten()
         display.setInfoBar(&bar);
         QCOMPARE(host.findChildren<QFrame *>(QString(), Qt::FindDirectChildrenOnly).size(), 3);
     }
-    bar.addInfo(InfoBarEntry(QStringLiteral("d"), QStringLiteral("d")));
-    processDeferredDeletes();
+    // Rows built without the layout would have no parent and show up as windows of their own.
+    const int windows = QApplication::topLevelWidgets().size();
+    {
+        TestKit::WarningWatcher noWarnings;
+        bar.addInfo(InfoBarEntry(QStringLiteral("d"), QStringLiteral("d")));
+        processDeferredDeletes();
+    }
+    QCOMPARE(QApplication::topLevelWidgets().size(), windows);
 }
 
 QTEST_MAIN(tst_InfoBar)

@@ -132,6 +132,7 @@ private slots:
     void closeAccepted();
     void restartRestoresSettings();
     void overrideColorIsNotStored();
+    void closeWithoutQuestions();
 
 private:
     void startCore(const QStringList &arguments = QStringList());
@@ -480,6 +481,39 @@ void tst_MainWindow::overrideColorIsNotStored()
     QVERIFY(ICore::mainWindow()->close());
     QSettings probe(m_settings->fileName(), QSettings::IniFormat);
     QCOMPARE(probe.value(QLatin1String("MainWindow/Color")).value<QColor>(), QColor(0x00aa00));
+}
+
+// The end of the session (the host's SIGTERM) closes without asking anything: an open dialog is
+// cancelled, a modified document stays unsaved, a vetoing listener is overruled, and the
+// settings are written.
+void tst_MainWindow::closeWithoutQuestions()
+{
+    stopCore();
+    startCore();
+    QMainWindow *mw = ICore::mainWindow();
+    Utils::StyleHelper::setBaseColor(QColor(0x445566));
+    TestDocument document;
+    DocumentManager::addDocument(&document);
+    TestListener veto(false);
+    Modulix::PluginManager::addObject(&veto);
+    QSignalSpy closeSpy(ICore::instance(), &ICore::coreAboutToClose);
+
+    QMessageBox pending(QMessageBox::Question, QLatin1String("Pending"), QLatin1String("?"),
+        QMessageBox::Yes | QMessageBox::No, mw);
+    QTimer::singleShot(0, m_plugin,
+        [this] { QVERIFY(QMetaObject::invokeMethod(m_plugin, "closeWithoutQuestions")); });
+    pending.exec(); // returns once the request cancelled it
+
+    QTRY_VERIFY(!mw->isVisible());
+    QCOMPARE(closeSpy.count(), 1);
+    QCOMPARE(veto.m_asked, 1);
+    QVERIFY(document.isModified());
+    m_settings->sync();
+    QSettings probe(m_settings->fileName(), QSettings::IniFormat);
+    QCOMPARE(probe.value(QLatin1String("MainWindow/Color")).value<QColor>(), QColor(0x445566));
+
+    Modulix::PluginManager::removeObject(&veto);
+    DocumentManager::removeDocument(&document);
 }
 
 QTEST_MAIN(tst_MainWindow)

@@ -1,6 +1,7 @@
 #include <core/manhattanstyle.h>
 #include <core/styleanimator.h>
 #include <utils/fancymainwindow.h>
+#include <utils/hostosinfo.h>
 #include <utils/styledbar.h>
 #include <utils/stylehelper.h>
 
@@ -290,6 +291,11 @@ private slots:
     void toolButtonMenuArrow();
     void emptyComboBoxLooksDisabled_data();
     void emptyComboBoxLooksDisabled();
+    void comboBoxArrows_data();
+    void comboBoxArrows();
+    void panelTexts();
+    void toolBarMarginsFollowItsPlace_data();
+    void toolBarMarginsFollowItsPlace();
 
     void hoverStartsFades();
     void fadeContinuesFromTheFrameOnScreen();
@@ -929,6 +935,117 @@ void tst_ManhattanStyle::emptyComboBoxLooksDisabled()
     }
     QVERIFY(sawPanel);
     QVERIFY(sawArrow);
+}
+
+void tst_ManhattanStyle::comboBoxArrows_data()
+{
+    QTest::addColumn<int>("host");
+    QTest::addColumn<QList<int>>("arrows");
+    QTest::newRow("Linux") << int(Utils::HostOsInfo::HostOsLinux)
+                           << QList<int>({ QStyle::PE_IndicatorArrowDown });
+    QTest::newRow("Windows") << int(Utils::HostOsInfo::HostOsWindows)
+                             << QList<int>({ QStyle::PE_IndicatorArrowDown });
+    // The pop-up that covers the box.
+    QTest::newRow("macOS") << int(Utils::HostOsInfo::HostOsMac)
+                           << QList<int>(
+                                  { QStyle::PE_IndicatorArrowUp, QStyle::PE_IndicatorArrowDown });
+}
+
+// A combo box on a panel over the Fusion base, which gives the pop-up hint on every host.
+void tst_ManhattanStyle::comboBoxArrows()
+{
+    QFETCH(int, host);
+    QFETCH(QList<int>, arrows);
+    QMainWindow window;
+    auto combo = new QComboBox;
+    combo->addItem(QLatin1String("Debug"));
+    window.addToolBar(QLatin1String("bar"))->addWidget(combo);
+
+    RecordingStyle style;
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.rect = QRect(0, 0, 80, 22);
+    option.currentText = QLatin1String("Debug");
+    QVERIFY(style.baseStyle()->styleHint(QStyle::SH_ComboBox_Popup, &option, combo));
+    Utils::HostOsInfo::setOverrideHostOs(Utils::HostOsInfo::HostOs(host));
+    paintOnce(style, QStyle::CC_ComboBox, option, combo);
+    Utils::HostOsInfo::resetHostOs();
+
+    QList<int> drawn;
+    for (const auto &d : qAsConst(style.drawn)) {
+        if (d.first >= QStyle::PE_IndicatorArrowDown && d.first <= QStyle::PE_IndicatorArrowUp)
+            drawn << d.first;
+    }
+    QCOMPARE(drawn, arrows);
+}
+
+// Text on the panels in the colour of its bar: light on the dark status bar, dark on light bars.
+void tst_ManhattanStyle::panelTexts()
+{
+    QMainWindow window;
+    auto bar = new Utils::StyledBar;
+    bar->setLightColored(true);
+    auto onLightBar = new QLabel(QLatin1String("light"), bar);
+    auto central = new QWidget;
+    (new QVBoxLayout(central))->addWidget(bar);
+    window.setCentralWidget(central);
+    QStatusBar *statusBar = window.statusBar();
+    statusBar->setSizeGripEnabled(false);
+    window.resize(400, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // The bar paints a temporary message itself, in its window text colour.
+    statusBar->showMessage(QLatin1String("MMMMMMMMMMMMMMMM"));
+    const QImage shot = statusBar->grab().toImage();
+    int lightest = 0;
+    for (int y = 3; y < shot.height() - 3; ++y) {
+        for (int x = 0; x < shot.width() / 2; ++x)
+            lightest = qMax(lightest, qGray(shot.pixel(x, y)));
+    }
+    const int text = qGray(StyleHelper::panelTextColor().rgb());
+    QVERIFY2(lightest >= text - 40,
+        qPrintable(QString("lightest %1, panel text %2").arg(lightest).arg(text)));
+
+    QCOMPARE(onLightBar->palette().color(QPalette::Active, QPalette::WindowText),
+        StyleHelper::panelTextColor(true));
+}
+
+void tst_ManhattanStyle::toolBarMarginsFollowItsPlace_data()
+{
+    QTest::addColumn<bool>("inDialog");
+    QTest::newRow("main window") << false;
+    QTest::newRow("dialog") << true;
+}
+
+// A tool bar made without a parent and placed later has the margins and spacing of one made in
+// its place.
+void tst_ManhattanStyle::toolBarMarginsFollowItsPlace()
+{
+    QFETCH(bool, inDialog);
+    auto later = new QToolBar;
+    later->addAction(QLatin1String("Run"));
+    std::unique_ptr<QWidget> window;
+    QToolBar *reference = nullptr;
+    if (inDialog) {
+        window.reset(new QDialog);
+        reference = new QToolBar(window.get());
+        auto layout = new QVBoxLayout(window.get());
+        layout->addWidget(reference);
+        layout->addWidget(later);
+    } else {
+        auto mainWindow = new QMainWindow;
+        window.reset(mainWindow);
+        reference = mainWindow->addToolBar(QLatin1String("reference"));
+        mainWindow->addToolBar(later);
+    }
+    reference->addAction(QLatin1String("Run"));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(m_style->panelWidget(later), !inDialog);
+    QCOMPARE(later->layout()->contentsMargins(), reference->layout()->contentsMargins());
+    QCOMPARE(later->layout()->spacing(), reference->layout()->spacing());
+    QCOMPARE(later->iconSize(), reference->iconSize());
 }
 
 void tst_ManhattanStyle::hoverStartsFades()

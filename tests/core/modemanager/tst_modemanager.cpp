@@ -1,7 +1,7 @@
 #include <core/actionmanager/actionmanager.h>
+#include <core/actionmanager/actionmanager_p.h>
 #include <core/actionmanager/command.h>
 #include <core/context.h>
-#include <core/coreconstants.h>
 #include <core/fancytabwidget.h>
 #include <core/id.h>
 #include <core/imode.h>
@@ -103,7 +103,7 @@ void tst_ModeManager::init()
     m_modeStack = new FancyTabWidget(m_mainWindow.get());
     m_modeManager.reset(new ModeManager(m_mainWindow.get(), m_modeStack));
     m_log.clear();
-    m_additional = Context(Constants::C_GLOBAL);
+    m_additional = Context("Global Context");
     ModeManager::setContextHandlers(
         [this](IContext *c) { m_log << "add " + static_cast<IMode *>(c)->displayName(); },
         [this](IContext *c) { m_log << "remove " + static_cast<IMode *>(c)->displayName(); },
@@ -248,17 +248,33 @@ void tst_ModeManager::toolTipFollowsKey()
     QVERIFY(m_modeStack->tabBar()->tabToolTip(1).contains("Edit"));
 }
 
+// The key, pressed on the active window, as the keyboard sends it.
+static void pressOn(QWidget *window, const QKeySequence &key)
+{
+    QTest::keyClick(window, Qt::Key(key[0] & ~Qt::KeyboardModifierMask),
+        Qt::KeyboardModifiers(key[0] & Qt::KeyboardModifierMask));
+}
+
 void tst_ModeManager::shortcutActivatesMode()
 {
     TestMode *a = addMode("A", 50);
     TestMode *b = addMode("B", 40);
+    // The mode shortcuts belong to the global context; without a main window nothing else
+    // makes it current.
+    ActionManagerPrivate::instance()->setActiveContext(Context("Global Context"));
+    m_mainWindow->show();
+    QApplication::setActiveWindow(m_mainWindow.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_mainWindow.get()));
     ModeManager::activateMode(a->id());
-    emit command("B")->shortcut()->activated();
+    pressOn(m_mainWindow.get(), QKeySequence("Ctrl+2"));
     QCOMPARE(ModeManager::currentMode(), b);
-    // A mode arriving in front does not change which mode a shortcut stands for.
+    // A mode arriving in front does not change which mode a shortcut stands for, but its key
+    // moves along with the mode's position.
     addMode("C", 60);
-    emit command("A")->shortcut()->activated();
+    pressOn(m_mainWindow.get(), QKeySequence("Ctrl+2"));
     QCOMPARE(ModeManager::currentMode(), a);
+    pressOn(m_mainWindow.get(), QKeySequence("Ctrl+1"));
+    QCOMPARE(ModeManager::currentMode()->displayName(), QString("C"));
 }
 
 void tst_ModeManager::switchSignalsAndContext()
@@ -303,7 +319,7 @@ void tst_ModeManager::switchSignalsAndContext()
             "changed Design from Edit", "about Design", "changed Design from Design" }));
     // The previous mode's context was replaced, the global one kept last.
     Context expected(qPrintable(QString("Context.Design")));
-    expected.add(Constants::C_GLOBAL);
+    expected.add("Global Context");
     QCOMPARE(m_additional, expected);
     QCOMPARE(m_modeStack->modesStack()->currentWidget(), design->widget());
 }

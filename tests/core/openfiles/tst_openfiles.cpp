@@ -6,7 +6,6 @@
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
-#include <core/coreconstants.h>
 #include <core/coreplugin.h>
 #include <core/dialogs/newdialog.h>
 #include <core/documentmanager.h>
@@ -25,6 +24,7 @@
 #include <coretestdoubles.h>
 #include <modaldialoganswerer.h>
 #include <modulix/pluginmanager.h>
+#include <unprivilegedrun.h>
 #include <utils/stringutils.h>
 
 #include <QApplication>
@@ -39,8 +39,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
-
-#include <unistd.h>
 
 using namespace Core;
 
@@ -211,6 +209,7 @@ private slots:
     void unopenableNames_data();
     void unopenableNames();
     void unopenableNamesAreReportedTogether();
+    void manyUnopenableNamesAreCounted();
     void dropOpensLocalFilesLater();
     void dropWithoutLocalFilesIsIgnored();
     void remoteCommandOpensArguments();
@@ -341,7 +340,7 @@ void tst_OpenFiles::routing()
         QVERIFY(editor);
         QCOMPARE(editor->m_line, line);
     }
-    QCOMPARE(ModeManager::currentMode()->id() == Id(Constants::MODE_EDIT), switchesToEdit);
+    QCOMPARE(ModeManager::currentMode()->id() == Id("Edit"), switchesToEdit);
 }
 
 void tst_OpenFiles::failingFactoryDoesNotFallThrough()
@@ -410,6 +409,8 @@ void tst_OpenFiles::unopenableNames()
     QFETCH(QString, kind);
     QFETCH(int, flags);
     QFETCH(QString, expected);
+    if (kind == QLatin1String("unreadable")) // root reads every file
+        VX_RUN_WITHOUT_ROOT();
 
     QString name;
     if (kind.startsWith(QLatin1String("missing"))) {
@@ -420,8 +421,6 @@ void tst_OpenFiles::unopenableNames()
         name = m_dir.filePath(QLatin1String("folder.vxs"));
         QVERIFY(QDir().mkpath(name));
     } else {
-        if (::geteuid() == 0)
-            QSKIP("root reads every file");
         name = makeFile(QLatin1String("locked.vxs"));
         QVERIFY(QFile::setPermissions(name, QFileDevice::WriteOwner));
     }
@@ -467,6 +466,27 @@ void tst_OpenFiles::unopenableNamesAreReportedTogether()
     QVERIFY(m_sources->m_opened.isEmpty());
 }
 
+// Thousands of names, some of them very long, give a box that still fits a screen: the first
+// names, each cut to a line, and how many more failed.
+void tst_OpenFiles::manyUnopenableNamesAreCounted()
+{
+    QStringList names;
+    for (int i = 0; i < 1000; ++i)
+        names << m_dir.filePath(QStringLiteral("gone-%1-%2.vxs").arg(i).arg(QString(400, 'n')));
+    QString message;
+    TestKit::ModalDialogAnswerer *answerer = expectMessageBox(&message);
+    ICore::openFiles(names, ICore::OpenFilesFlags());
+    QVERIFY(answerer->hasAnswered());
+    QVERIFY2(message.startsWith(QLatin1String("Cannot Open File|")), qPrintable(message.left(200)));
+    const QStringList lines = message.split(QLatin1Char('\n'));
+    QVERIFY2(lines.size() <= 20, qPrintable(QString::number(lines.size())));
+    QVERIFY2(lines.last().contains(QLatin1String("990 more")), qPrintable(lines.last()));
+    for (const QString &line : lines)
+        QVERIFY2(line.size() <= 120, qPrintable(line));
+    QVERIFY(message.contains(QStringLiteral("gone-0-")));
+    QVERIFY(!message.contains(QStringLiteral("gone-999-")));
+}
+
 void tst_OpenFiles::dropOpensLocalFilesLater()
 {
     const QString a = makeFile(QLatin1String("drop/a.vxs"));
@@ -484,7 +504,7 @@ void tst_OpenFiles::dropOpensLocalFilesLater()
 
     QTRY_COMPARE(m_sources->m_opened, QStringList(a));
     QCOMPARE(m_projects->m_opened, QStringList(b));
-    QCOMPARE(ModeManager::currentMode()->id(), Id(Constants::MODE_EDIT));
+    QCOMPARE(ModeManager::currentMode()->id(), Id("Edit"));
     QTRY_VERIFY(ICore::mainWindow()->isActiveWindow());
     QVERIFY(sendDragEnter(data.data()));
 }
@@ -510,14 +530,14 @@ void tst_OpenFiles::remoteCommandOpensArguments()
     m_core.plugin()->handleRemoteCommand(QStringList(QLatin1String("-client")), { a, p });
     QCOMPARE(m_sources->m_opened, QStringList(a));
     QCOMPARE(m_projects->m_opened, QStringList(p));
-    QCOMPARE(ModeManager::currentMode()->id(), Id(Constants::MODE_EDIT));
+    QCOMPARE(ModeManager::currentMode()->id(), Id("Edit"));
 }
 
 void tst_OpenFiles::openDialogsCancelledOpenNothing_data()
 {
     QTest::addColumn<QString>("command");
-    QTest::newRow("Open") << QString(Constants::OPEN);
-    QTest::newRow("Open With") << QString(Constants::OPEN_WITH);
+    QTest::newRow("Open") << QString("Veltranix.Open");
+    QTest::newRow("Open With") << QString("Veltranix.OpenWith");
 }
 
 void tst_OpenFiles::openDialogsCancelledOpenNothing()
@@ -538,8 +558,8 @@ void tst_OpenFiles::openDialogsCancelledOpenNothing()
 
 void tst_OpenFiles::recentFilesMenu()
 {
-    ActionContainer *file = ActionManager::actionContainer(Constants::M_FILE);
-    QMenu *recent = ActionManager::actionContainer(Constants::M_FILE_RECENTFILES)->menu();
+    ActionContainer *file = ActionManager::actionContainer("Veltranix.Menu.File");
+    QMenu *recent = ActionManager::actionContainer("Veltranix.Menu.File.RecentFiles")->menu();
     QVERIFY(DocumentManager::recentFiles().isEmpty());
     emit file->menu()->aboutToShow();
     QVERIFY(!recent->isEnabled());
@@ -583,8 +603,8 @@ void tst_OpenFiles::recentFileThatWentAway()
     const QString gone = makeFile(QLatin1String("recent/gone.vxs"));
     DocumentManager::addToRecentFiles(gone);
     QVERIFY(QFile::remove(gone));
-    ActionContainer *file = ActionManager::actionContainer(Constants::M_FILE);
-    QMenu *recent = ActionManager::actionContainer(Constants::M_FILE_RECENTFILES)->menu();
+    ActionContainer *file = ActionManager::actionContainer("Veltranix.Menu.File");
+    QMenu *recent = ActionManager::actionContainer("Veltranix.Menu.File.RecentFiles")->menu();
     emit file->menu()->aboutToShow();
     QCOMPARE(recent->actions().size(), 3);
 
@@ -685,7 +705,7 @@ void tst_OpenFiles::newFileAnnouncesBeforeCollecting()
     TestWizard late(IWizard::FileWizard, QLatin1String("late"));
     QMetaObject::Connection c = connect(ICore::instance(), &ICore::newItemsDialogRequested, this,
         [&late] { Modulix::PluginManager::addObject(&late); });
-    ActionManager::command(Constants::NEW)->action()->trigger();
+    ActionManager::command("Veltranix.New")->action()->trigger();
     disconnect(c);
     Modulix::PluginManager::removeObject(&late);
     QCOMPARE(late.m_runs, 1);

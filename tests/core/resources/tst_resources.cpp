@@ -22,6 +22,7 @@ static void initCoreResources()
     Q_INIT_RESOURCE(coreicons);
     Q_INIT_RESOURCE(manhattanstyle);
     Q_INIT_RESOURCE(menus);
+    Q_INIT_RESOURCE(panes);
 }
 
 void tst_Resources::initTestCase()
@@ -56,6 +57,20 @@ void tst_Resources::image_data()
     QTest::newRow("copy") << ":/core/images/editcopy.png" << menu;
     QTest::newRow("paste") << ":/core/images/editpaste.png" << menu;
     QTest::newRow("side bar") << ":/core/images/sidebaricon.png" << menu;
+    const QSize paneButton(24, 20);
+    QTest::newRow("pane button") << ":/core/images/panel_button.png" << paneButton;
+    QTest::newRow("pane button hover") << ":/core/images/panel_button_hover.png" << paneButton;
+    QTest::newRow("pane button pressed") << ":/core/images/panel_button_pressed.png" << paneButton;
+    QTest::newRow("pane button checked") << ":/core/images/panel_button_checked.png" << paneButton;
+    QTest::newRow("pane button checked hover")
+        << ":/core/images/panel_button_checked_hover.png" << paneButton;
+    QTest::newRow("pane manage button") << ":/core/images/panel_manage_button.png" << QSize(8, 20);
+    QTest::newRow("clear pane") << ":/core/images/clean_pane_small.png" << menu;
+    QTest::newRow("close output") << ":/core/images/button_close.png" << menu;
+    QTest::newRow("next item") << ":/core/images/next.png" << menu;
+    QTest::newRow("previous item") << ":/core/images/prev.png" << menu;
+    QTest::newRow("maximize output") << ":/core/images/arrowup.png" << menu;
+    QTest::newRow("minimize output") << ":/core/images/arrowdown.png" << menu;
 }
 
 void tst_Resources::image()

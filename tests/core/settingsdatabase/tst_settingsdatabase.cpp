@@ -1,4 +1,5 @@
 #include <core/settingsdatabase.h>
+#include <unprivilegedrun.h>
 
 #include <QDir>
 #include <QFile>
@@ -9,8 +10,6 @@
 #include <QtTest>
 
 #include <memory>
-
-#include <unistd.h>
 
 using namespace Core;
 
@@ -141,9 +140,9 @@ void tst_SettingsDatabase::valuesPersistAcrossReopen_data()
                                       << QVariant(QByteArray("\x00\x01\xff state", 10));
     QTest::newRow("empty key at the root") << QString() << QVariant(QStringLiteral("root"));
     // Types that SQLite has no column form for must come back too, not as empty text.
-    QTest::newRow("string list")
-        << QStringLiteral("Recent/Files")
-        << QVariant(QStringList { QStringLiteral("/a.cpp"), QStringLiteral("/b c.h") });
+    QTest::newRow("string list") << QStringLiteral("Recent/Files")
+                                 << QVariant(QStringList {
+                                        QStringLiteral("/a.cpp"), QStringLiteral("/b c.h") });
     QTest::newRow("map") << QStringLiteral("Splitter/State")
                          << QVariant(QVariantMap { { QStringLiteral("sizes"), 3 },
                                 { QStringLiteral("name"), QStringLiteral("x") } });
@@ -425,8 +424,8 @@ void tst_SettingsDatabase::failedWritesWarnOnce_data()
 void tst_SettingsDatabase::failedWritesWarnOnce()
 {
     QFETCH(bool, readOnlyFile);
-    if (readOnlyFile && ::geteuid() == 0)
-        QSKIP("root may write read-only files");
+    if (readOnlyFile) // root writes read-only files
+        VX_RUN_WITHOUT_ROOT();
 
     QTemporaryDir tmp;
     const QString path = tmp.filePath(QLatin1String("settings"));

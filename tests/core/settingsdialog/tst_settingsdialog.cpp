@@ -59,12 +59,16 @@ private:
     QString m_keyword;
 };
 
+// Owns its pages; a caching provider hands out the same pages to every dialog.
 class FakeProvider : public IOptionsPageProvider
 {
 public:
-    FakeProvider(
-        const QString &category, const QString &displayCategory, const QStringList &pageIds)
+    enum Pages { NewPages, CachedPages };
+
+    FakeProvider(const QString &category, const QString &displayCategory,
+        const QStringList &pageIds, Pages mode = NewPages)
         : m_pageIds(pageIds)
+        , m_mode(mode)
     {
         setCategory(category);
         setDisplayCategory(displayCategory);
@@ -74,8 +78,14 @@ public:
     {
         ++m_calls;
         QList<IOptionsPage *> pages;
+        if (m_mode == CachedPages && !m_handedOut.isEmpty()) {
+            for (const QPointer<IOptionsPage> &page : qAsConst(m_handedOut))
+                pages.append(page.data());
+            return pages;
+        }
         for (const QString &id : m_pageIds) {
-            auto *page = new FakePage(category(), id, displayCategory(), id);
+            auto *page = new FakePage(
+                category(), id, displayCategory(), id, QString(), const_cast<FakeProvider *>(this));
             m_handedOut.append(page);
             pages.append(page);
         }
@@ -83,6 +93,7 @@ public:
     }
 
     QStringList m_pageIds;
+    Pages m_mode;
     mutable int m_calls = 0;
     mutable QList<QPointer<IOptionsPage>> m_handedOut;
 };
@@ -104,7 +115,7 @@ private slots:
     void secondRequestSteersOpenDialog();
     void lastPageIsRemembered();
     void showPageSelectsProviderSortedCategory();
-    void providerPagesAreFinishedAndDeleted();
+    void providerPagesAreFinishedButKept();
     void deletedWithItsParent();
     void runEndingOtherwiseFinishesPages();
 
@@ -508,22 +519,29 @@ void tst_SettingsDialog::showPageSelectsProviderSortedCategory()
     QCOMPARE(providedTab, QStringLiteral("1.Earlier"));
 }
 
-void tst_SettingsDialog::providerPagesAreFinishedAndDeleted()
+void tst_SettingsDialog::providerPagesAreFinishedButKept()
 {
-    auto *provider = new FakeProvider(
-        QStringLiteral("C.Provided"), QStringLiteral("Provided"), { QStringLiteral("P.One") });
+    // The provider keeps its pages and hands the same ones to the next dialog.
+    auto *provider = new FakeProvider(QStringLiteral("C.Provided"), QStringLiteral("Provided"),
+        { QStringLiteral("P.One") }, FakeProvider::CachedPages);
     pool(provider);
     pool(new FakePage(QStringLiteral("A.Core"), QStringLiteral("A.General"),
         QStringLiteral("Environment"), QStringLiteral("General")));
 
-    const bool applied = runDialog(
-        QStringLiteral("C.Provided"), QString(), [](SettingsDialog *d) { d->accept(); });
-    QVERIFY(applied);
-    QCOMPARE(s_log,
-        QStringList({ QStringLiteral("create:P.One"), QStringLiteral("apply:P.One"),
-            QStringLiteral("finish:A.General"), QStringLiteral("finish:P.One") }));
-    QCOMPARE(provider->m_handedOut.size(), 1);
-    QVERIFY2(provider->m_handedOut.first().isNull(), "the dialog deletes provided pages");
+    for (int run = 0; run < 2; ++run) {
+        s_log.clear();
+        const bool applied = runDialog(
+            QStringLiteral("C.Provided"), QString(), [](SettingsDialog *d) { d->accept(); });
+        QVERIFY(applied);
+        QCOMPARE(s_log,
+            QStringList({ QStringLiteral("create:P.One"), QStringLiteral("apply:P.One"),
+                QStringLiteral("finish:A.General"), QStringLiteral("finish:P.One") }));
+        QCOMPARE(provider->m_handedOut.size(), 1);
+        QVERIFY2(!provider->m_handedOut.first().isNull(), "the dialog deleted a provided page");
+        auto *page = static_cast<FakePage *>(provider->m_handedOut.first().data());
+        QVERIFY2(page->m_widget.isNull(), "the page widget outlived the dialog");
+    }
+    QCOMPARE(provider->m_calls, 2);
 }
 
 void tst_SettingsDialog::deletedWithItsParent()

@@ -12,11 +12,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -70,6 +72,7 @@ private slots:
     void cleanup();
 
     void listsCommandsBySection();
+    void labelsAndSequencesShowWhole();
     void recordsKeys_data();
     void recordsKeys();
     void clearButtonStartsNewSequence();
@@ -280,6 +283,41 @@ void tst_ShortcutSettings::listsCommandsBySection()
     select(QStringLiteral("Veltranix.Open"));
     QVERIFY(m_widget->findChild<QWidget *>(QStringLiteral("targetEditGroup"))->isEnabled());
     QCOMPARE(targetEdit()->text(), ctrlO);
+}
+
+void tst_ShortcutSettings::labelsAndSequencesShowWhole()
+{
+    Command *mode = addAction("Veltranix.Mode", Context("Global Context"));
+    mode->action()->setText(QStringLiteral("Switch to <b>Edit</b> mode"));
+    addAction("Veltranix.Plain", Context("Global Context"))
+        ->action()
+        ->setText(QStringLiteral("a < b"));
+    addAction("Veltranix.Other", Context("Global Context"), QKeySequence(QStringLiteral("F2")));
+    createPage();
+    m_widget->resize(700, 400);
+    m_widget->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_widget.get()));
+
+    QCOMPARE(row(QStringLiteral("Veltranix.Mode"))->text(1), QStringLiteral("Switch to Edit mode"));
+    QCOMPARE(row(QStringLiteral("Veltranix.Plain"))->text(1), QStringLiteral("a < b"));
+
+    // A sequence recorded after the page was laid out is longer than any shown before.
+    select(QStringLiteral("Veltranix.Mode"));
+    targetEdit()->setFocus();
+    press({ Qt::Key_F12, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier, QString() });
+    const QString sequence = QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::ALT | Qt::Key_F12)
+                                 .toString(QKeySequence::NativeText);
+    QTreeWidgetItem *item = row(QStringLiteral("Veltranix.Mode"));
+    QCOMPARE(item->text(2), sequence);
+    // What an item view needs to show the text without eliding it: the text in the row's font
+    // (bold for a modified row) and the style's margin on both sides.
+    QTreeWidget *list = tree();
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int needed = QFontMetrics(item->font(2)).horizontalAdvance(sequence) + 2 * margin;
+    QTRY_VERIFY2(list->header()->sectionSize(2) >= needed,
+        qPrintable(QStringLiteral("column of %1 pixels for %2 pixels of text")
+                       .arg(list->header()->sectionSize(2))
+                       .arg(needed)));
 }
 
 void tst_ShortcutSettings::recordsKeys_data()

@@ -1,7 +1,6 @@
 // The "About Veltranix" dialog: its fixed size, the version text of this build and the ways it
 // closes.
 
-#include <core/coreconstants.h>
 #include <core/versiondialog.h>
 
 #include <QDialogButtonBox>
@@ -62,12 +61,10 @@ void tst_VersionDialog::textDescribesThisBuild()
 
     // The empty %8 leaves a blank after the version.
     QVERIFY2(text.startsWith(QLatin1String("<h3>Veltranix 2.5.81 </h3>")), qPrintable(text));
-    QCOMPARE(QLatin1String(Core::Constants::IDE_VERSION_LONG), QLatin1String("2.5.81"));
     // The Qt version this build was compiled against and its word size.
     const QString qt = QLatin1String("Based on Qt " QT_VERSION_STR " (")
         + QString::number(QSysInfo::WordSize) + QLatin1String(" bit)<br/>");
     QVERIFY2(text.contains(qt), qPrintable(text));
-    QVERIFY(QSysInfo::WordSize == 32 || QSysInfo::WordSize == 64);
     // The compiler's date and time formats; the empty %9 leaves an empty line after them.
     const QRegularExpression built(QLatin1String(
         "<br/><br/>Built on [A-Z][a-z]{2} [ 123][0-9] ([0-9]{4}) at [0-9]{2}:[0-9]{2}:[0-9]{2}"

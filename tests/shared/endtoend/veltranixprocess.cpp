@@ -127,12 +127,23 @@ QString VeltranixProcess::executable()
     return QLatin1String(VX_HOST_EXECUTABLE);
 }
 
+// One private runtime directory for every program a test starts, where the environment names
+// none (as under CTest), so that Qt has no reason to write a note about it on standard error.
+static QString runtimeDirectory()
+{
+    static QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return dir.path();
+}
+
 static std::unique_ptr<QProcess> newProcess(
     const QProcessEnvironment &environment, const QString &workingDirectory)
 {
     std::unique_ptr<QProcess> process(new QProcess);
     QProcessEnvironment env = environment;
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!env.contains(QStringLiteral("XDG_RUNTIME_DIR")))
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDirectory());
     process->setProcessEnvironment(env);
     process->setWorkingDirectory(workingDirectory);
     return process;
@@ -152,7 +163,7 @@ bool VeltranixProcess::start(const QStringList &arguments, int timeoutMs)
             QStringLiteral("cannot listen on %1: %2").arg(serverName, d->server->errorString()));
 
     QProcessEnvironment env = d->environment;
-    // Plugin directories a test gave come after the driver's.
+    // The driver's directory comes first; a test may add directories of its own plugins.
     QString pluginPaths = QLatin1String(VX_TEST_DRIVER_DIR);
     const QString extraPaths = env.value(QLatin1String(DriverProtocol::pluginPathsVariable));
     if (!extraPaths.isEmpty())
@@ -208,6 +219,11 @@ int VeltranixProcess::run(const QStringList &arguments, int timeoutMs)
 bool VeltranixProcess::isRunning() const
 {
     return d->process && d->process->state() != QProcess::NotRunning;
+}
+
+qint64 VeltranixProcess::processId() const
+{
+    return isRunning() ? d->process->processId() : 0;
 }
 
 int VeltranixProcess::waitForExit(int timeoutMs)
@@ -386,6 +402,14 @@ bool VeltranixProcess::click(const WidgetLocator &locator)
     return !request(QStringLiteral("click"), withLocator(locator)).isUndefined();
 }
 
+bool VeltranixProcess::click(const WidgetLocator &locator, const QPoint &pos)
+{
+    QJsonObject args = withLocator(locator);
+    args.insert(QLatin1String("x"), pos.x());
+    args.insert(QLatin1String("y"), pos.y());
+    return !request(QStringLiteral("click"), args).isUndefined();
+}
+
 bool VeltranixProcess::selectItem(const WidgetLocator &view, const QString &text, int column)
 {
     QJsonObject args = withLocator(view);
@@ -397,6 +421,20 @@ bool VeltranixProcess::selectItem(const WidgetLocator &view, const QString &text
 QJsonArray VeltranixProcess::itemTexts(const WidgetLocator &view)
 {
     return request(QStringLiteral("itemTexts"), withLocator(view)).toArray();
+}
+
+bool VeltranixProcess::selectTab(const WidgetLocator &tabs, const QString &text)
+{
+    QJsonObject args = withLocator(tabs);
+    args.insert(QLatin1String("text"), text);
+    return !request(QStringLiteral("selectTab"), args).isUndefined();
+}
+
+bool VeltranixProcess::resizeWindow(const WidgetLocator &locator, const QSize &size)
+{
+    QJsonObject args = withLocator(locator);
+    args.insert(QLatin1String("size"), QJsonArray { size.width(), size.height() });
+    return !request(QStringLiteral("resize"), args).isUndefined();
 }
 
 QString VeltranixProcess::currentMode()

@@ -31,10 +31,11 @@
 //
 // Every request is synchronous and returns false (or an empty value) on failure, with the reason
 // in errorString(); use QVERIFY2(..., qPrintable(app.errorString())). Requests that act (menus,
-// commands, keys, clicks, answers, closing) return once the target was found; the action runs in
-// the program before any later request is served, and when it opens a modal dialog the later
-// requests run inside that dialog. Poll with QTRY_* for anything the program does on its own
-// time. The driver plugin appears among the program's plugins ("TestDriver").
+// commands, keys, clicks, item and tab selections, answers, closing) return once the target was
+// found; the action runs in the program before any later request is served, and when it opens a
+// modal dialog the later requests run inside that dialog. Poll with QTRY_* for anything the
+// program does on its own time. The driver plugin appears among the program's plugins
+// ("TestDriver").
 //
 // A restart, a second instance or a plain run (-version, -help) is another VeltranixProcess on
 // the same settings path; run() starts one without waiting for the driver.
@@ -42,6 +43,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QPoint>
 #include <QProcessEnvironment>
 #include <QSize>
 #include <QString>
@@ -53,7 +55,8 @@
 namespace TestKit {
 
 // Which widget a request means: the widgets of a window scope, narrowed by class (inherits()),
-// object name and visible text (without mnemonic marks), then the index-th match in depth-first
+// object name, visible text (without mnemonic marks) and an ancestor's object name, then the
+// index-th match in depth-first
 // order, the window itself first. Hidden widgets count only when asked for.
 class WidgetLocator
 {
@@ -70,6 +73,8 @@ public:
     WidgetLocator ofClass(const QString &className) const { return with("class", className); }
     WidgetLocator named(const QString &objectName) const { return with("name", objectName); }
     WidgetLocator withText(const QString &text) const { return with("text", text); }
+    // Only widgets inside (below) a widget of that object name.
+    WidgetLocator within(const QString &objectName) const { return with("within", objectName); }
     WidgetLocator at(int index) const { return with("index", index); }
     WidgetLocator includingHidden() const { return with("hidden", true); }
 
@@ -104,7 +109,7 @@ public:
     QVariant settingsValue(const QString &key) const;
 
     // Before start(): the working directory (default: the settings directory) and extra
-    // environment.
+    // environment. VX_EXTRA_PLUGIN_PATHS given here is added after the driver's directory.
     void setWorkingDirectory(const QString &directory);
     void setEnvironmentValue(const QString &name, const QString &value);
 
@@ -116,6 +121,8 @@ public:
     int run(const QStringList &arguments, int timeoutMs = 60000);
 
     bool isRunning() const;
+    // The program's process id while it runs (to send it a signal), else 0.
+    qint64 processId() const;
     // Waits for the program to end; the exit code, or -1 (crash, timeout: then killed).
     int waitForExit(int timeoutMs = 60000);
     void kill();
@@ -163,12 +170,18 @@ public:
     bool typeText(const QString &text);
     // Gives a widget the keyboard focus (and activates its window).
     bool setFocus(const WidgetLocator &locator);
-    // A left click in the middle of a widget.
+    // A left click in the middle of a widget, or at a point of it (negative coordinates count
+    // from the right or bottom edge).
     bool click(const WidgetLocator &locator);
+    bool click(const WidgetLocator &locator, const QPoint &pos);
     // Clicks the first item of an item view whose text in the column is text (parents expanded);
     // rows as texts: every row, depth first, {"path": [...column 0 texts], "columns": [...]}.
     bool selectItem(const WidgetLocator &view, const QString &text, int column = 0);
     QJsonArray itemTexts(const WidgetLocator &view);
+    // Clicks the tab with that text of a tab widget or tab bar.
+    bool selectTab(const WidgetLocator &tabs, const QString &text);
+    // Resizes the window of the widget, as the user dragging its frame.
+    bool resizeWindow(const WidgetLocator &locator, const QSize &size);
 
     // The id of the current mode ("Edit", ...).
     QString currentMode();
@@ -186,7 +199,8 @@ public:
     // Closes the main window as the user does (the program then ends by itself).
     bool closeMainWindow();
 
-    // Warnings and errors the program logged since its start (or the last clearing).
+    // Warnings and errors the program logged since its start (or the last clearing), without
+    // the offscreen platform's notes on features it lacks.
     QStringList loggedWarnings(bool clear = false);
 
     // The host program of the build tree.

@@ -9,6 +9,8 @@
 #include <utils/proxyaction.h>
 #include <utils/qtcassert.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QDebug>
 #include <QLabel>
@@ -69,7 +71,7 @@ ActionContainer *ActionManager::createMenu(Id id)
         return c;
 
     auto m = new QMenu(d->mainWindow());
-    m->setObjectName(QLatin1String(id.name()));
+    m->setObjectName(id.toString());
 
     auto mc = new MenuActionContainer(id);
     mc->setMenu(m);
@@ -355,11 +357,27 @@ void ActionManagerPrivate::loadKeyBindings()
 {
     QSettings *settings = ICore::settings();
     QTC_ASSERT(settings, return );
+    // The size entry is only a number in a file: the loop runs over the elements that are
+    // really there (groups "1" to size), so a damaged size cannot keep the start-up busy.
+    settings->beginGroup(QLatin1String(kKeyboardSettingsKey));
+    const QStringList groups = settings->childGroups();
+    settings->endGroup();
     const int count = settings->beginReadArray(QLatin1String(kKeyboardSettingsKey));
-    for (int i = 0; i < count; ++i) {
+    QList<int> indexes;
+    for (const QString &group : groups) {
+        bool ok = false;
+        const int number = group.toInt(&ok);
+        if (ok && number >= 1 && number <= count)
+            indexes.append(number - 1);
+    }
+    std::sort(indexes.begin(), indexes.end());
+    for (const int i : qAsConst(indexes)) {
         settings->setArrayIndex(i);
+        const QString idName = settings->value(QLatin1String(kIdKey)).toString();
+        if (idName.isEmpty())
+            continue;
         const QKeySequence key(settings->value(QLatin1String(kSequenceKey)).toString());
-        const Id id(settings->value(QLatin1String(kIdKey)).toString());
+        const Id id(idName);
         if (CommandPrivate *c = m_idCmdMap.value(id))
             c->setKeySequence(key);
     }

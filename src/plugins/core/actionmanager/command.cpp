@@ -228,14 +228,17 @@ Shortcut::Shortcut(Id id)
 {
 }
 
+// Once a plugin deleted its QShortcut, the command keeps the last key it was given, so that
+// saving writes no cleared binding and a QShortcut registered later gets that key again.
 QKeySequence Shortcut::keySequence() const
 {
-    return m_shortcut ? m_shortcut->key() : QKeySequence();
+    return m_shortcut ? m_shortcut->key() : m_key;
 }
 
 void Shortcut::setKeySequence(const QKeySequence &key)
 {
     m_isKeyInitialized = true;
+    m_key = key;
     if (m_shortcut)
         m_shortcut->setKey(key);
     emit keySequenceChanged();
@@ -288,6 +291,13 @@ void Shortcut::setActiveContext(const Context &context)
 void Shortcut::setShortcut(QShortcut *shortcut)
 {
     m_shortcut = shortcut;
+    if (!m_isKeyInitialized)
+        return;
+    // A replacement for a deleted QShortcut: it takes the command's key. Without a key of the
+    // user's, the next default given for it applies as for a fresh command.
+    shortcut->setKey(m_key);
+    if (m_key == m_defaultKey)
+        m_isKeyInitialized = false;
 }
 
 void Shortcut::setContext(const Context &context)

@@ -180,6 +180,7 @@ private:
     // Guarded: a plugin may delete its own shortcut, and the next context change must not
     // touch it.
     QPointer<QShortcut> m_shortcut;
+    QKeySequence m_key;
     bool m_flag = false;
 };
 

@@ -65,7 +65,6 @@ QMap<QString, QKeySequence> CommandsFile::importCommands(
     const KeyboardMappingXmlNames ctx;
     QXmlStreamReader r(&file);
     QString currentId;
-    bool seenRoot = false;
 
     while (!r.atEnd()) {
         const QXmlStreamReader::TokenType token = r.readNext();
@@ -79,16 +78,9 @@ QMap<QString, QKeySequence> CommandsFile::importCommands(
         }
         if (token != QXmlStreamReader::StartElement)
             continue;
+        // Any element may hold the scheme, the root included: schemes written by other
+        // versions read the same way.
         const QStringRef name = r.name();
-        if (!seenRoot) {
-            seenRoot = true;
-            if (name != ctx.mappingElement) {
-                r.raiseError(tr("The root element is \"%1\", not \"%2\".")
-                                 .arg(name.toString(), ctx.mappingElement));
-                break;
-            }
-            continue;
-        }
         if (name == ctx.shortCutElement) {
             currentId = r.attributes().value(ctx.idAttribute).toString();
         } else if (name == ctx.keyElement) {

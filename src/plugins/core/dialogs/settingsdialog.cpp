@@ -271,11 +271,8 @@ SettingsDialog::SettingsDialog(QWidget *parent)
     m_categoryList->setFocus(Qt::OtherFocusReason);
 }
 
-SettingsDialog::~SettingsDialog()
-{
-    for (const QPointer<IOptionsPage> &page : qAsConst(m_providedPages))
-        delete page.data();
-}
+// Provider pages belong to their provider, which may hand the same ones to the next dialog.
+SettingsDialog::~SettingsDialog() = default;
 
 void SettingsDialog::buildLayout()
 {

@@ -11,10 +11,13 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
@@ -91,6 +94,14 @@ ShortcutSettings::~ShortcutSettings()
     qDeleteAll(m_items);
 }
 
+// Some labels carry markup for tool tips ("Switch to <b>Edit</b> mode"); the tree shows text.
+static QString plainLabel(const QString &label)
+{
+    if (!Qt::mightBeRichText(label))
+        return label;
+    return QTextDocumentFragment::fromHtml(label).toPlainText();
+}
+
 QWidget *ShortcutSettings::createPage(QWidget *parent)
 {
     m_initialized = true;
@@ -107,6 +118,9 @@ QWidget *ShortcutSettings::createPage(QWidget *parent)
     setTargetLabelText(targetLabelText);
     setTargetEditTitle(editTitle);
     setTargetHeader(editTitle);
+    // Key sequences show whole, also those recorded after the page was laid out.
+    if (QTreeWidget *tree = commandList())
+        tree->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
 
     if (m_searchKeywords.isEmpty()) {
         m_searchKeywords = QLatin1Char(' ') + pageTitle + QLatin1Char(' ') + targetLabelText
@@ -349,7 +363,7 @@ void ShortcutSettings::initialize()
 
         s->m_key = c->keySequence();
         item->setText(0, subId);
-        item->setText(1, c->label());
+        item->setText(1, plainLabel(c->label()));
         item->setText(2, s->m_key.toString(QKeySequence::NativeText));
         if (s->m_key != c->defaultKeySequence())
             setModified(item, true);

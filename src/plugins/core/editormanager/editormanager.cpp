@@ -372,16 +372,20 @@ void EditorManager::readSettings()
     SettingsDatabase *db = ICore::settingsDatabase();
     if (!db)
         return;
-    if (db->contains(QLatin1String(documentStatesKey))) {
+    if (db->contains(QLatin1String(documentStatesKey)))
         d->m_editorStates = db->value(QLatin1String(documentStatesKey)).toMap();
-    }
+    // Stored numbers are checked: a damaged file must not give an enum value that does not
+    // exist or an interval that overflows the timer. Out of range, the default stays.
     if (db->contains(QLatin1String(reloadBehaviorKey))) {
-        d->m_reloadSetting
-            = IDocument::ReloadSetting(db->value(QLatin1String(reloadBehaviorKey)).toInt());
+        const int behavior = db->value(QLatin1String(reloadBehaviorKey)).toInt();
+        if (behavior >= IDocument::AskEveryTime && behavior <= IDocument::IgnoreExternalChanges)
+            d->m_reloadSetting = IDocument::ReloadSetting(behavior);
     }
     if (db->contains(QLatin1String(autoSaveEnabledKey))) {
         d->m_autoSaveEnabled = db->value(QLatin1String(autoSaveEnabledKey)).toBool();
-        d->m_autoSaveInterval = db->value(QLatin1String(autoSaveIntervalKey)).toInt();
+        const int interval = db->value(QLatin1String(autoSaveIntervalKey)).toInt();
+        if (interval >= 1 && interval <= 99) // what the "General" page offers
+            d->m_autoSaveInterval = interval;
     }
     updateAutoSave();
 }

@@ -80,6 +80,37 @@ def strokes(path, size, segments, thickness, color, shadow):
     write_png(path, size, size, pixel)
 
 
+def progress_groove(path):
+    """The recessed groove behind a task's progress fill: a dark rounded outline, an interior
+    that fades from darker at the top to lighter at the bottom and a faint white bottom line."""
+    width, height = 60, 12
+
+    def outline(x, y):
+        d = rounded_rect_distance(x, y, 0.5, 0.5, width - 0.5, height - 1.5, 2.0)
+        return 1.0 if -1.0 <= d <= 0.0 else 0.0
+
+    def inside(x, y):
+        d = rounded_rect_distance(x, y, 0.5, 0.5, width - 0.5, height - 1.5, 2.0)
+        return 1.0 if d < -1.0 else 0.0
+
+    outline_cov = supersampled(outline)
+    inside_cov = supersampled(inside)
+
+    def pixel(x, y):
+        if y == height - 1:
+            return (255, 255, 255, 51 if 1 <= x <= width - 2 else 0)
+        o = outline_cov(x, y)
+        if o > 0:
+            return (32, 32, 32, int(round(180 * o)))
+        i = inside_cov(x, y)
+        if i > 0:
+            t = y / float(height - 2)
+            return (0, 0, 0, int(round((90 - 40 * t) * i)))
+        return (0, 0, 0, 0)
+
+    write_png(path, width, height, pixel)
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     input_field(os.path.join(here, "inputfield.png"), 150, 45, 50)
@@ -91,6 +122,7 @@ def main():
     # A cross.
     strokes(os.path.join(here, "closebutton.png"), 12,
             [(3, 3, 9, 9), (9, 3, 3, 9)], 1.8, (230, 230, 230, 255), (0, 0, 0, 100))
+    progress_groove(os.path.join(here, "progressbar.png"))
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QSharedPointer>
+#include <QString>
 
 QT_BEGIN_NAMESPACE
 class QScriptEngine;
@@ -12,6 +13,7 @@ QT_END_NAMESPACE
 
 namespace Core {
 
+// One line of the backtrace of an uncaught script exception.
 struct ScriptBacktraceEntry
 {
     QString function;
@@ -19,7 +21,8 @@ struct ScriptBacktraceEntry
     int line = 0;
 };
 
-// One script engine shared by every plugin.
+// One script engine shared by every plugin, with conversions for a few of the environment's
+// types and global functions that open message boxes, input dialogs and file dialogs.
 class CORE_EXPORT ScriptManager : public QObject
 {
     Q_OBJECT
@@ -33,6 +36,8 @@ public:
     }
     ~ScriptManager() override = default;
 
+    // Runs script; true when it ends without an uncaught exception. The backtrace is emptied
+    // first and filled only on failure; the error message is written only on failure.
     virtual bool evaluateScript(
         const QString &script, QString *errorMessage, QList<ScriptBacktraceEntry> *backtrace)
         = 0;

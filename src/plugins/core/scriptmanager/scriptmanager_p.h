@@ -2,6 +2,8 @@
 
 #include "scriptmanager.h"
 
+#include <QStringList>
+
 namespace Core {
 namespace Internal {
 
@@ -18,7 +20,13 @@ public:
     bool evaluateScript(const QString &script, QString *errorMessage) override;
     QScriptEnginePtr engine() override;
 
+    // The entries of the backtrace lines that can be read: "function at file:line" (or
+    // "function at line" without a file), as the engine writes them, and "function@file:line".
+    static QList<ScriptBacktraceEntry> parseBacktrace(const QStringList &lines);
+
 private:
+    QScriptEnginePtr setUpEngine();
+
     QScriptEnginePtr m_engine;
 };
 

@@ -11,6 +11,9 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <ctime>
+#include <memory>
+
 #include "../fixedmatcher.h"
 
 using namespace Core;
@@ -64,6 +67,9 @@ private slots:
     void setters();
     void filters();
     void aggregates();
+    void namesOnRealDefinitions_data();
+    void namesOnRealDefinitions();
+    void nameLookupSpeed();
     void realFiles_data();
     void realFiles();
     void systemBinaries();
@@ -74,6 +80,7 @@ private:
 
     QTemporaryDir m_dir;
     Modulix::PluginManager m_pluginManager;
+    std::unique_ptr<MimeDatabase> m_freedesktop; // loaded once for the name table
     QScopedPointer<QSettings> m_settings;
 };
 
@@ -492,6 +499,106 @@ static QByteArray elfHeader(quint16 type)
     qToLittleEndian<quint16>(type, h.data() + 16);
     qToLittleEndian<quint16>(62, h.data() + 18); // x86-64
     return h;
+}
+
+void tst_MimeDatabase::namesOnRealDefinitions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected"); // empty: no type
+
+    // Whole names and suffixes, in any case unless the glob says otherwise.
+    QTest::newRow("literal name") << "Makefile" << "text/x-makefile";
+    QTest::newRow("literal name in capitals") << "MAKEFILE" << "text/x-makefile";
+    QTest::newRow("literal beside a suffix glob") << "CMakeLists.txt" << "text/x-cmake";
+    QTest::newRow("prefix glob") << "README.Debian" << "text/x-readme";
+    QTest::newRow("suffix") << "x.gz" << "application/gzip";
+    QTest::newRow("longer suffix wins") << "x.tar.gz" << "application/x-compressed-tar";
+    QTest::newRow("longer suffix in capitals") << "X.TAR.GZ" << "application/x-compressed-tar";
+    QTest::newRow("several dots") << "a.b.c.txt" << "text/plain";
+    QTest::newRow("case-sensitive glob") << "x.C" << "text/x-c++src";
+    QTest::newRow("its lower-case neighbour") << "x.c" << "text/x-csrc";
+    QTest::newRow("suffix without a dot") << "backup~" << "application/x-trash";
+    QTest::newRow("other suffix without a dot") << "a,v" << "text/plain";
+    QTest::newRow("sub-class of a shared library") << "libfoo.so.3" << "application/x-sharedlib";
+    // Globs with sets.
+    QTest::newRow("set at the end") << "ls.1" << "application/x-troff-man";
+    QTest::newRow("set at the end, capitals") << "LS.9" << "application/x-troff-man";
+    QTest::newRow("not in the set") << "x.10" << "";
+    QTest::newRow("letter in a set, capitals") << "x.ANIMJ" << "video/x-anim";
+    QTest::newRow("digit in a set") << "x.anim5" << "video/x-anim";
+    QTest::newRow("outside the set") << "x.animk" << "";
+    QTest::newRow("fixed-length glob") << "123.vdr" << "video/mpeg";
+    QTest::newRow("fixed-length glob, capitals") << "123.VDR" << "video/mpeg";
+    QTest::newRow("too short for it") << "12.vdr" << "";
+    QTest::newRow("too long for it") << "1234.vdr" << "";
+    QTest::newRow("set characters taken literally") << "x.[1-9]" << "";
+    // Names outside ASCII.
+    QTest::newRow("non-ASCII name, suffix in capitals")
+        << QString::fromUtf8("\xc3\x84rger.JPG") << "image/jpeg";
+    QTest::newRow("non-ASCII name, longer suffix")
+        << QString::fromUtf8("\xc3\x9cn\xc3\xaf.TAR.GZ") << "application/x-compressed-tar";
+    QTest::newRow("non-ASCII name, set glob")
+        << QString::fromUtf8("\xc3\x9c.anim5") << "video/x-anim";
+    // Nothing to match.
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("dot file") << ".bashrc" << "";
+    QTest::newRow("trailing dot") << "x." << "";
+}
+
+void tst_MimeDatabase::namesOnRealDefinitions()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    if (!m_freedesktop) {
+        m_freedesktop.reset(new MimeDatabase);
+        loadFreedesktop(*m_freedesktop);
+    }
+    QCOMPARE(m_freedesktop->findByName(name).type(), expected);
+}
+
+static qint64 threadCpuNanoseconds()
+{
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// Name-only lookups with the real definitions loaded: most names end in a suffix some type
+// claims, the rest in one nobody does. A lookup looks only at the types the name can match;
+// walking every glob took over a microsecond per name.
+void tst_MimeDatabase::nameLookupSpeed()
+{
+    MimeDatabase db;
+    loadFreedesktop(db);
+    const QStringList suffixes = db.suffixes();
+    QVERIFY(!suffixes.isEmpty());
+    QStringList names;
+    for (int i = 0; i < 100000; ++i) {
+        if (i % 10 == 1)
+            names.append(QStringLiteral("unknown%1.zzq%2").arg(i).arg(i % 7));
+        else if (i % 10 == 2)
+            names.append(QStringLiteral("README.%1").arg(i));
+        else
+            names.append(
+                QStringLiteral("File%1.").arg(i) + suffixes.at((i * 7919) % suffixes.size()));
+    }
+    db.findByName(names.first()); // builds the index
+
+    // The best of a few rounds, in CPU time of this thread: other work on the machine counts
+    // as little as it can.
+    double best = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        const qint64 start = threadCpuNanoseconds();
+        for (const QString &name : qAsConst(names))
+            db.findByName(name);
+        best = qMin(best, double(threadCpuNanoseconds() - start) / names.size());
+    }
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    const double limit = 4000; // instrumented code
+#else
+    const double limit = 1000;
+#endif
+    QVERIFY2(best < limit, qPrintable(QStringLiteral("%1 ns per name").arg(best)));
 }
 
 void tst_MimeDatabase::realFiles_data()

@@ -75,6 +75,8 @@ private slots:
     void looksLikeText();
     void automaticMatchers();
     void fileMatchContext();
+    void fileMatchContextReadsOnce_data();
+    void fileMatchContextReadsOnce();
 };
 
 void tst_MagicMatcher::stringRule_data()
@@ -472,6 +474,67 @@ void tst_MagicMatcher::fileMatchContext()
     b.close();
     Internal::FileMatchContext bigContext { QFileInfo(big) };
     QCOMPARE(bigContext.data().size(), 2048);
+}
+
+// The kernel's count of this process's read calls and of the bytes they returned.
+struct ReadCounters
+{
+    qint64 bytes = -1;
+    qint64 calls = -1;
+};
+
+static ReadCounters readCounters()
+{
+    ReadCounters counters;
+    QFile io(QLatin1String("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly | QIODevice::Text))
+        return counters;
+    const QList<QByteArray> lines = io.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("rchar:"))
+            counters.bytes = line.mid(6).trimmed().toLongLong();
+        else if (line.startsWith("syscr:"))
+            counters.calls = line.mid(6).trimmed().toLongLong();
+    }
+    return counters;
+}
+
+void tst_MagicMatcher::fileMatchContextReadsOnce_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("short file") << 10;
+    QTest::newRow("exactly the head") << 2048;
+    QTest::newRow("long file") << 100000;
+}
+
+// One read of at most the head per detection, not a buffer's worth and not a second read to
+// find the end of a short file.
+void tst_MagicMatcher::fileMatchContextReadsOnce()
+{
+    QFETCH(int, size);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QLatin1String("data"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QByteArray contents(size, 'x');
+    contents[0] = 'A';
+    QVERIFY(f.write(contents) == size);
+    f.close();
+
+    Internal::FileMatchContext context { QFileInfo(path) };
+    // What reading the counters costs by itself, taken between two readings.
+    const ReadCounters first = readCounters();
+    const ReadCounters second = readCounters();
+    QVERIFY2(first.calls >= 0 && first.bytes >= 0, "the read counters are not available");
+    const QByteArray data = context.data();
+    const ReadCounters third = readCounters();
+
+    const int expected = qMin(size, 2048);
+    QCOMPARE(data, contents.left(expected));
+    QCOMPARE((third.calls - second.calls) - (second.calls - first.calls), qint64(1));
+    // The counters' own text may grow by a digit or two between readings.
+    const qint64 bytes = (third.bytes - second.bytes) - (second.bytes - first.bytes);
+    QVERIFY2(bytes >= expected && bytes <= expected + 8, qPrintable(QString::number(bytes)));
 }
 
 QTEST_GUILESS_MAIN(tst_MagicMatcher)

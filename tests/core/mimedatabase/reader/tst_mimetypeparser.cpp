@@ -38,6 +38,7 @@ private slots:
     void matchTypes();
     void unsupportedMatchTypeSkipped();
     void nestedMatches();
+    void deeplyNestedMatches();
     void offsets();
     void comments();
     void typesInOrderAndReplaced();
@@ -281,6 +282,36 @@ void tst_MimeTypeParser::nestedMatches()
     QVERIFY(matcher->matches(bytes("RIFF\0\0\0\0WAVEfmt ")));
     QVERIFY(!matcher->matches(bytes("RIFF\0\0\0\0AVI LIST")));
     QVERIFY(matcher->matches("ALONE"));
+}
+
+// 100,000 levels of "match": loading takes time in proportion to the file, and neither
+// matching nor the matcher's end walks the levels by recursion.
+void tst_MimeTypeParser::deeplyNestedMatches()
+{
+    const int depth = 100000;
+    QByteArray body = "<magic priority=\"50\">";
+    for (int i = 0; i < depth; ++i)
+        body += "<match type=\"byte\" value=\"0x41\" offset=\"0\">";
+    body += "<match type=\"string\" value=\"B\" offset=\"1\"/>";
+    for (int i = 0; i < depth; ++i)
+        body += "</match>";
+    body += "</magic>";
+    const QByteArray xml = info(type(body));
+
+    QElapsedTimer timer;
+    timer.start();
+    {
+        MimeDatabase db;
+        QString error;
+        QVERIFY2(parse(db, xml, &error), qPrintable(error));
+        const MagicRuleMatcherPtr matcher
+            = db.findByType(QLatin1String("x-test/a")).magicRuleMatchers().first();
+        QCOMPARE(matcher->magicRules().size(), 1);
+        QVERIFY(matcher->matches("AB"));
+        QVERIFY(!matcher->matches("AC"));
+    }
+    // Placing each rule by a search from the top took 13 s here.
+    QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void tst_MimeTypeParser::offsets()

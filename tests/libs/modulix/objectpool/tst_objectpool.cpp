@@ -4,8 +4,11 @@
 
 #include <QPointer>
 #include <QSignalSpy>
-#include <QThread>
 #include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace Modulix;
 
@@ -149,31 +152,29 @@ void tst_ObjectPool::getObjectsFindsAggregateComponents()
     QCOMPARE(PluginManager::getObjects<IFoo>(), (QList<IFoo *> { &direct }));
 }
 
-namespace {
-class AddingThread : public QThread
-{
-public:
-    explicit AddingThread(QObject *obj)
-        : m_obj(obj)
-    {
-    }
-    void run() override { PluginManager::addObject(m_obj); }
-    QObject *m_obj;
-};
-} // namespace
-
 void tst_ObjectPool::writersWaitForReaders()
 {
+    // A std::thread, joined: the thread checker sees the join. It cannot see the ordering that
+    // QThread::wait() or an uncontended QReadWriteLock give, which lives in atomics inside
+    // libQt5Core, and would report the pool's list as raced between the writer and this thread.
     QObject obj;
-    AddingThread thread(&obj);
+    std::atomic<bool> added { false };
+    std::thread writer;
+    bool addedUnderReader = false;
     {
         // A reader walking the pool holds the read lock; a writer must not change the list
         // under it.
         QReadLocker locker(PluginManager::listLock());
-        thread.start();
-        QVERIFY(!thread.wait(100));
+        writer = std::thread([&obj, &added] {
+            PluginManager::addObject(&obj);
+            added = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        addedUnderReader = added;
     }
-    QVERIFY(thread.wait(5000));
+    writer.join();
+    QVERIFY2(!addedUnderReader, "the writer changed the pool while a reader held the lock");
+    QVERIFY(added);
     QVERIFY(PluginManager::allObjects().contains(&obj));
 }
 

@@ -1,5 +1,6 @@
 #include <modaldialoganswerer.h>
 #include <temporarysettings.h>
+#include <unprivilegedrun.h>
 
 #include <modulix/pluginmanager.h>
 
@@ -8,6 +9,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTemporaryDir>
+#include <QProcess>
 #include <QtTest>
 
 using namespace TestKit;
@@ -25,6 +28,9 @@ private slots:
     void answersMessageBox();
     void answersOnlyNewModalDialog();
     void timesOutWithoutDialog();
+    void warningWatcherFailsTheTestItWatches_data();
+    void warningWatcherFailsTheTestItWatches();
+    void runsWithoutRootWhenAsked();
 };
 
 void tst_TestKit::temporarySettingsCreatesAndRemovesManager()
@@ -131,6 +137,60 @@ void tst_TestKit::timesOutWithoutDialog()
     QTRY_VERIFY(answerer->hasTimedOut());
     QVERIFY(!called);
     QVERIFY(!answerer->hasAnswered());
+}
+
+void tst_TestKit::warningWatcherFailsTheTestItWatches_data()
+{
+    QTest::addColumn<QString>("function");
+    QTest::addColumn<QString>("outcome"); // "PASS" or the failure text expected
+
+    QTest::newRow("no warning") << "quiet"
+                                << "PASS";
+    QTest::newRow("warning") << "warns"
+                             << "unexpected warning: boom";
+    QTest::newRow("critical") << "critical"
+                              << "unexpected warning: bang";
+    QTest::newRow("allowed warning") << "allowedWarning"
+                                     << "PASS";
+    QTest::newRow("warning of another thread") << "warnsFromAnotherThread"
+                                               << "unexpected warning: from a worker";
+    QTest::newRow("collecting") << "collects"
+                                << "PASS";
+    QTest::newRow("after the watcher") << "warnsAfterTheWatcherWent"
+                                       << "PASS";
+}
+
+// The probe's functions warn under a watcher; each runs in a process of its own, whose result
+// says whether the watcher failed it.
+void tst_TestKit::warningWatcherFailsTheTestItWatches()
+{
+    QFETCH(QString, function);
+    QFETCH(QString, outcome);
+    QProcess probe;
+    probe.start(VX_WARNING_WATCHER_PROBE, { function });
+    QVERIFY(probe.waitForFinished(30000));
+    const QString out = QString::fromLocal8Bit(probe.readAllStandardOutput());
+    if (outcome == "PASS") {
+        QCOMPARE(probe.exitCode(), 0);
+        QVERIFY2(out.contains("PASS   : WarningWatcherProbe::" + function + "()"), qPrintable(out));
+    } else {
+        QCOMPARE(probe.exitCode(), 1);
+        QVERIFY2(out.contains("FAIL!  : WarningWatcherProbe::" + function + "() " + outcome),
+            qPrintable(out));
+    }
+}
+
+// As root the function runs again as another user, for whom a read-only file is read-only.
+void tst_TestKit::runsWithoutRootWhenAsked()
+{
+    VX_RUN_WITHOUT_ROOT();
+    QVERIFY(!TestKit::isRoot());
+    QTemporaryDir dir;
+    QFile file(dir.filePath("readonly.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(file.setPermissions(QFile::ReadOwner));
+    QVERIFY(!file.open(QIODevice::WriteOnly));
 }
 
 QTEST_MAIN(tst_TestKit)

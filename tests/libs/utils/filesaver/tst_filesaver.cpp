@@ -1,3 +1,4 @@
+#include <unprivilegedrun.h>
 #include <utils/filesaver.h>
 #include <utils/qtcassert.h>
 
@@ -79,9 +80,10 @@ void tst_FileSaver::failedSaveKeepsOldFile()
 void tst_FileSaver::unopenableTargetFailsAtOnce_data()
 {
     QTest::addColumn<QString>("target");
-    QTest::addColumn<bool>("needsNonRoot");
+    QTest::addColumn<bool>("withoutRoot"); // root writes read-only files
 
     QTest::newRow("missing directory") << QString("missing/dir/a.txt") << false;
+    QTest::newRow("below a regular file") << QString("readonly.txt/a.txt") << false;
     QTest::newRow("target is a directory") << QString("adir") << false;
     QTest::newRow("read-only file") << QString("readonly.txt") << true;
 }
@@ -89,9 +91,9 @@ void tst_FileSaver::unopenableTargetFailsAtOnce_data()
 void tst_FileSaver::unopenableTargetFailsAtOnce()
 {
     QFETCH(QString, target);
-    QFETCH(bool, needsNonRoot);
-    if (needsNonRoot && ::geteuid() == 0)
-        QSKIP("root may write read-only files");
+    QFETCH(bool, withoutRoot);
+    if (withoutRoot)
+        VX_RUN_WITHOUT_ROOT();
 
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("adir"));
@@ -212,7 +214,8 @@ void tst_FileSaver::fullDiskFailsSave()
         writer.writeStartDocument();
         writer.writeStartElement(QLatin1String("root"));
         for (int i = 0; i < 200; ++i)
-            writer.writeTextElement(QLatin1String("item"), QLatin1String("some text to fill the disk"));
+            writer.writeTextElement(
+                QLatin1String("item"), QLatin1String("some text to fill the disk"));
         writer.writeEndElement();
         writer.writeEndDocument();
         saver.setResult(&writer);

@@ -30,8 +30,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMetaEnum>
+#include <QMutex>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTreeView>
 #include <QtTest>
 
@@ -40,13 +43,23 @@ namespace Internal {
 
 namespace {
 
+// Messages may come from any thread.
+QMutex s_warningsMutex;
 QStringList s_warnings;
 QtMessageHandler s_previousHandler = nullptr;
 
+// What the offscreen platform says about features it lacks; not the program's warnings.
+bool isPlatformNoise(const QString &msg)
+{
+    return msg.startsWith(QLatin1String("This plugin does not support "));
+}
+
 void recordingMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &msg)
 {
-    if (type != QtDebugMsg && type != QtInfoMsg)
+    if (type != QtDebugMsg && type != QtInfoMsg && !isPlatformNoise(msg)) {
+        QMutexLocker lock(&s_warningsMutex);
         s_warnings << msg;
+    }
     if (s_previousHandler)
         s_previousHandler(type, context, msg);
 }
@@ -307,17 +320,37 @@ private:
         }
         if (command == QLatin1String("selectItem"))
             return selectItem(r, failure);
+        if (command == QLatin1String("selectTab"))
+            return selectTab(r, failure);
+        if (command == QLatin1String("resize")) {
+            QWidget *w = locate(r.value(QLatin1String("locator")).toObject(), failure);
+            if (!w)
+                return QJsonValue();
+            const QJsonArray size = r.value(QLatin1String("size")).toArray();
+            // What the window manager does when the user drags the frame.
+            w->window()->resize(size.at(0).toInt(), size.at(1).toInt());
+            return true;
+        }
         if (command == QLatin1String("click")) {
             QWidget *w = locate(r.value(QLatin1String("locator")).toObject(), failure);
             if (!w)
                 return QJsonValue();
             if (!w->isEnabled())
                 return fail(QLatin1String("the widget is disabled"));
+            // An optional point in the widget; negative coordinates count from the right or
+            // bottom edge.
+            const bool atPoint = r.contains(QLatin1String("x")) && r.contains(QLatin1String("y"));
+            const int x = r.value(QLatin1String("x")).toInt();
+            const int y = r.value(QLatin1String("y")).toInt();
             QPointer<QWidget> target(w);
-            later([target] {
-                if (target)
-                    QTest::mouseClick(
-                        target, Qt::LeftButton, Qt::NoModifier, target->rect().center());
+            later([target, atPoint, x, y] {
+                activateWindowIfNone();
+                if (!target)
+                    return;
+                QPoint pos = target->rect().center();
+                if (atPoint)
+                    pos = QPoint(x < 0 ? target->width() + x : x, y < 0 ? target->height() + y : y);
+                QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, pos);
             });
             return true;
         }
@@ -407,6 +440,7 @@ private:
             return true;
         }
         if (command == QLatin1String("warnings")) {
+            QMutexLocker lock(&s_warningsMutex);
             const QStringList warnings = s_warnings;
             if (r.value(QLatin1String("clear")).toBool())
                 s_warnings.clear();
@@ -415,9 +449,24 @@ private:
         return fail(QStringLiteral("unknown request \"%1\"").arg(command));
     }
 
-    // Where a key press goes: the focused widget, else the active window, else the main window.
+    // Stands in for the window manager, which the offscreen platform lacks: when a window has
+    // gone (a dialog closed) and none is active, the modal dialog still open, else the main
+    // window, becomes active again, so that its shortcuts and focus work as on a desktop.
+    static void activateWindowIfNone()
+    {
+        if (QApplication::activeWindow())
+            return;
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w)
+            w = Core::ICore::mainWindow();
+        if (w && w->isVisible())
+            QApplication::setActiveWindow(w);
+    }
+
+    // Where a key press goes: the focused widget, else the active window.
     static QWidget *keyTarget()
     {
+        activateWindowIfNone();
         if (QWidget *w = QApplication::focusWidget())
             return w;
         if (QWidget *w = QApplication::activeWindow())
@@ -464,6 +513,14 @@ private:
         const QJsonValue text = l.value(QLatin1String("text"));
         if (text.isString() && visibleText(widgetText(w)) != text.toString())
             return false;
+        const QJsonValue within = l.value(QLatin1String("within"));
+        if (within.isString()) {
+            QWidget *p = w->parentWidget();
+            while (p && p->objectName() != within.toString())
+                p = p->parentWidget();
+            if (!p)
+                return false;
+        }
         if (!l.value(QLatin1String("hidden")).toBool() && !w->isVisible())
             return false;
         return true;
@@ -559,9 +616,45 @@ private:
             failure->text = QStringLiteral("the item \"%1\" is not shown").arg(text);
             return QJsonValue();
         }
-        // A real click, so that the view's own selection handling runs.
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        // A real click, so that the view's own selection handling runs; later, like every
+        // action, in case the click opens a dialog.
+        QPointer<QWidget> viewport(view->viewport());
+        later([viewport, rect] {
+            if (viewport)
+                QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, rect.center());
+        });
         return true;
+    }
+
+    QJsonValue selectTab(const QJsonObject &r, Failure *failure)
+    {
+        QWidget *w = locate(r.value(QLatin1String("locator")).toObject(), failure);
+        if (!w)
+            return QJsonValue();
+        QTabBar *bar = qobject_cast<QTabBar *>(w);
+        if (auto tabWidget = qobject_cast<QTabWidget *>(w))
+            bar = tabWidget->tabBar();
+        if (!bar) {
+            failure->text = QLatin1String("neither a tab widget nor a tab bar");
+            return QJsonValue();
+        }
+        const QString text = r.value(QLatin1String("text")).toString();
+        QStringList texts;
+        for (int i = 0; i < bar->count(); ++i) {
+            if (visibleText(bar->tabText(i)) == text) {
+                QPointer<QTabBar> tabs(bar);
+                const QPoint where = bar->tabRect(i).center();
+                later([tabs, where] {
+                    if (tabs)
+                        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, where);
+                });
+                return true;
+            }
+            texts << visibleText(bar->tabText(i));
+        }
+        failure->text = QStringLiteral("no tab \"%1\" (there are: %2)")
+                            .arg(text, texts.join(QLatin1String(", ")));
+        return QJsonValue();
     }
 
     static QMenuBar *menuBar()

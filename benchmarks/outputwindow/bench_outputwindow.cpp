@@ -1,0 +1,137 @@
+// Append throughput of the output window: a number of lines (1,000,000 unless given as the
+// first argument) in chunks of 1, 100 and 10,000 lines, with the line limit on (the window's
+// default of 100,000 lines) and off, through appendText (which drops what comes after the
+// limit's notice) and through appendMessage with the plain formatter (which pushes the oldest
+// lines out), beside a bare QPlainTextEdit::appendPlainText of the same chunks (with a block
+// limit of 100,000 or none). The views are shown, as in
+// the running program. Run with QT_QPA_PLATFORM=offscreen on a machine without display.
+
+#include <core/context.h>
+#include <core/outputwindow.h>
+#include <utils/outputformatter.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTextStream>
+
+#include <functional>
+
+using namespace Core;
+
+namespace {
+
+const int defaultLimit = 100000;
+
+enum class Writer { Bare, AppendText, AppendMessage };
+
+const char *nameOf(Writer writer)
+{
+    switch (writer) {
+    case Writer::Bare:
+        return "QPlainTextEdit::appendPlainText";
+    case Writer::AppendText:
+        return "OutputWindow::appendText";
+    case Writer::AppendMessage:
+        return "OutputWindow::appendMessage";
+    }
+    return "";
+}
+
+// The chunk of n lines; every line ends in a newline, as a tool's output does. The bare view
+// adds the line break itself, so it gets the chunk without the last newline.
+QString chunkOf(int lines, bool trailingNewline)
+{
+    QString chunk;
+    chunk.reserve(lines * 40);
+    for (int i = 0; i < lines; ++i) {
+        chunk += QLatin1String("compiling src/plugins/core/file") + QString::number(i % 1000)
+            + QLatin1String(".cpp");
+        if (i + 1 < lines || trailingNewline)
+            chunk += QLatin1Char('\n');
+    }
+    return chunk;
+}
+
+double run(Writer writer, int totalLines, int chunkLines, bool limit, int *blocks)
+{
+    const int chunks = totalLines / chunkLines;
+    QElapsedTimer timer;
+    if (writer == Writer::Bare) {
+        QPlainTextEdit edit;
+        edit.setReadOnly(true);
+        edit.setUndoRedoEnabled(false);
+        edit.setMaximumBlockCount(limit ? defaultLimit : 0);
+        edit.resize(800, 400);
+        edit.show();
+        const QString chunk = chunkOf(chunkLines, false);
+        timer.start();
+        for (int i = 0; i < chunks; ++i)
+            edit.appendPlainText(chunk);
+        QCoreApplication::processEvents();
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        *blocks = edit.document()->blockCount();
+        return seconds;
+    }
+
+    // With the limit on, the window keeps its default: at most 100,000 lines.
+    OutputWindow window(Context("Bench.Output"));
+    window.setReadOnly(true);
+    if (!limit)
+        window.setMaxLineCount(0);
+    Utils::OutputFormatter formatter;
+    window.setFormatter(&formatter);
+    window.resize(800, 400);
+    window.show();
+    const QString chunk = chunkOf(chunkLines, true);
+    timer.start();
+    if (writer == Writer::AppendText) {
+        for (int i = 0; i < chunks; ++i)
+            window.appendText(chunk);
+    } else {
+        for (int i = 0; i < chunks; ++i)
+            window.appendMessage(chunk, Utils::StdOutFormat);
+    }
+    QCoreApplication::processEvents();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    *blocks = window.document()->blockCount();
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    const int totalLines = args.size() > 1 ? args.at(1).toInt() : 1000000;
+
+    QTextStream out(stdout);
+    out << "lines: " << totalLines << "\n";
+    out << qSetFieldWidth(34) << Qt::left << "writer" << qSetFieldWidth(8) << Qt::right
+        << "chunk" << "limit" << qSetFieldWidth(10) << "seconds" << qSetFieldWidth(12)
+        << "lines/s" << qSetFieldWidth(9) << "blocks" << qSetFieldWidth(10) << "vs bare"
+        << qSetFieldWidth(0) << "\n";
+    out.flush();
+
+    for (int chunkLines : { 1, 100, 10000 }) {
+        for (bool limit : { true, false }) {
+            double bareSeconds = 0;
+            for (Writer writer : { Writer::Bare, Writer::AppendText, Writer::AppendMessage }) {
+                int blocks = 0;
+                const double seconds = run(writer, totalLines, chunkLines, limit, &blocks);
+                if (writer == Writer::Bare)
+                    bareSeconds = seconds;
+                out << qSetFieldWidth(34) << Qt::left << nameOf(writer) << qSetFieldWidth(8)
+                    << Qt::right << chunkLines << (limit ? "on" : "off") << qSetFieldWidth(10)
+                    << QString::number(seconds, 'f', 3) << qSetFieldWidth(12)
+                    << QString::number(qint64(totalLines / seconds)) << qSetFieldWidth(9)
+                    << blocks << qSetFieldWidth(10)
+                    << QString::number(seconds / bareSeconds, 'f', 2) << qSetFieldWidth(0)
+                    << "\n";
+                out.flush();
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,29 @@
+#include "buildconfiguration.h"
+
+#include "buildsteplist.h"
+#include "profileinformation.h"
+#include "target.h"
+#include "toolchain.h"
+
+namespace Buildora {
+
+BuildConfiguration::BuildConfiguration(Target *target, Core::Id id)
+    : m_target(target)
+    , m_id(id)
+    , m_buildSteps(new BuildStepList(this, target, Core::Id("Buildora.BuildSteps.Build")))
+    , m_cleanSteps(new BuildStepList(this, target, Core::Id("Buildora.BuildSteps.Clean")))
+{
+}
+
+BuildConfiguration::~BuildConfiguration() = default;
+
+Utils::Environment BuildConfiguration::environment() const
+{
+    Utils::Environment env = Utils::Environment::systemEnvironment();
+    if (ToolChain *toolChain
+        = ToolChainProfileInformation::toolChain(m_target ? m_target->profile() : nullptr))
+        toolChain->addToEnvironment(env);
+    return env;
+}
+
+} // namespace Buildora

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "androidsettings.h"
+
+#include <buildora/abi.h>
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include <mutex>
+
+namespace Android {
+namespace Internal {
+
+// The one holder of the Android settings: every Android component reads the settings and builds
+// its tool commands through it. Made by the plugin's initialisation, owned by the plugin object.
+//
+// Build steps and the runner read the settings from worker threads while the options page may
+// install new ones in the GUI thread: the record and the platform list are only touched under
+// m_lock, and readers get copies. Every tool command works on one copy, so it never mixes two
+// records.
+class AndroidConfigurations : public QObject
+{
+    Q_OBJECT
+
+public:
+    ~AndroidConfigurations() override;
+
+    // The singleton; the first call makes it with the given parent and loads the settings.
+    // Later calls ignore the parent. Once it is destroyed, the next call makes a new one.
+    static AndroidConfigurations &instance(QObject *parent = nullptr);
+
+    AndroidSettings settings() const;
+    // Installs, saves and rescans, then emits updated().
+    void setSettings(const AndroidSettings &settings);
+
+    // "android.xml" in the directory of the system settings file.
+    static QString androidXmlPath();
+
+    // The API levels of the SDK's installed platforms, highest first.
+    QList<int> installedPlatforms() const;
+
+    // Tool commands, derived from the settings at the moment of the call. None checks that the
+    // file exists (except androidToolCommand(), which looks for "android.exe" on Windows).
+    Utils::FileName adbCommand() const;
+    Utils::FileName androidToolCommand() const;
+    Utils::FileName emulatorCommand() const;
+    Utils::FileName zipalignCommand() const;
+    Utils::FileName antCommand() const;
+    Utils::FileName ndkToolCommandPrefix(Buildora::Abi::Architecture architecture) const;
+    Utils::FileName stripCommand(Buildora::Abi::Architecture architecture) const;
+    Utils::FileName readelfCommand(Buildora::Abi::Architecture architecture) const;
+    Utils::FileName gccCommand(Buildora::Abi::Architecture architecture) const;
+    Utils::FileName gdbCommand(Buildora::Abi::Architecture architecture) const;
+    Utils::FileName gdbserverCommand(Buildora::Abi::Architecture architecture) const;
+    Utils::FileName openJDKLocation() const;
+    Utils::FileName openJDKBinDirectory() const;
+    Utils::FileName keytoolCommand() const;
+    Utils::FileName jarsignerCommand() const;
+
+    // The values of "ANDROID_NDK_TOOLCHAIN_PREFIX" and "ANDROID_NDK_TOOLS_PREFIX".
+    static const char *ndkToolchainPrefix(Buildora::Abi::Architecture architecture);
+    static const char *ndkToolsPrefix(Buildora::Abi::Architecture architecture);
+    // The NDK's directory for prebuilt host tools: "windows" or "linux-x86".
+    static QString ndkHostName();
+
+    // The versions of the NDK's tool chain directories, each once.
+    QStringList availableNdkToolchainVersions() const;
+    // The quoted "android-N" targets of the android tool with N >= minApiLevel, in its order.
+    QStringList listSdkTargets(int minApiLevel = 0) const;
+    // The installed platform with the highest level not above the target's ("android-8" if none).
+    QString closestInstalledPlatform(const QString &targetName) const;
+
+signals:
+    void updated();
+
+private:
+    explicit AndroidConfigurations(QObject *parent);
+
+    void loadSettings();
+    void saveSettings();
+    void scanInstalledPlatforms();
+
+    Utils::FileName ndkToolCommandPrefix(
+        const AndroidSettings &settings, Buildora::Abi::Architecture architecture) const;
+
+    mutable std::mutex m_lock;
+    AndroidSettings m_settings;
+    QList<int> m_installedPlatforms;
+};
+
+} // namespace Internal
+} // namespace Android

@@ -1,0 +1,43 @@
+#include "androidplugin.h"
+
+#include "androidconfigurations.h"
+#include "androidconstants.h"
+#include "androiddevice.h"
+#include "androiddevicefactory.h"
+#include "androidqtversionfactory.h"
+#include "androidtoolchainfactory.h"
+
+#include <buildora/devicemanager.h>
+#include <modulix/pluginexport.h>
+
+namespace Android {
+
+AndroidPlugin::AndroidPlugin() = default;
+
+AndroidPlugin::~AndroidPlugin() = default;
+
+bool AndroidPlugin::initializePlugin(const QStringList &arguments, QString *errorMessage)
+{
+    Q_UNUSED(arguments)
+    Q_UNUSED(errorMessage)
+
+    // First, so that every factory finds the settings loaded.
+    Internal::AndroidConfigurations::instance(this);
+
+    addAutoReleasedObject(new Internal::AndroidQtVersionFactory);
+    addAutoReleasedObject(new Internal::AndroidToolChainFactory);
+    addAutoReleasedObject(new Internal::AndroidDeviceFactory);
+
+    Buildora::DeviceManager *deviceManager = Buildora::DeviceManager::instance(QString());
+    if (!deviceManager->find(Core::Id(Constants::ANDROID_DEVICE_ID)))
+        deviceManager->addDevice(Buildora::IDevice::Ptr(new Internal::AndroidDevice));
+    return true;
+}
+
+void AndroidPlugin::allPluginsInitialized()
+{
+}
+
+} // namespace Android
+
+MODULIX_EXPORT_PLUGIN(Android::AndroidPlugin)

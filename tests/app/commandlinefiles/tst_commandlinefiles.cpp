@@ -1,0 +1,139 @@
+// Files named on the real program's command line, and handed over by a second instance: the
+// names are resolved where the user typed them and reach the editor area, or the user is told
+// why they could not be opened.
+
+#include <unprivilegedrun.h>
+#include <veltranixprocess.h>
+
+#include <QDir>
+#include <QtTest>
+
+using TestKit::VeltranixProcess;
+
+class tst_CommandLineFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void unopenableFileIsExplained_data();
+    void unopenableFileIsExplained();
+    void severalUnopenableFilesInOneMessage();
+    void readableFileReachesTheEditorManager();
+    void secondInstanceHandsItsFilesToTheFirst();
+};
+
+static bool writeFile(const QString &fileName, const QByteArray &contents = "text\n")
+{
+    QFile f(fileName);
+    return f.open(QIODevice::WriteOnly) && f.write(contents) == contents.size();
+}
+
+void tst_CommandLineFiles::unopenableFileIsExplained_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("withoutRoot"); // root reads unreadable files
+
+    QTest::newRow("missing") << "missing.txt"
+                             << "does not exist." << false;
+    QTest::newRow("directory") << "adir"
+                               << "is a directory, not a file." << false;
+    QTest::newRow("unreadable") << "secret.txt"
+                                << "cannot be read: permission denied." << true;
+}
+
+void tst_CommandLineFiles::unopenableFileIsExplained()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QFETCH(bool, withoutRoot);
+    if (withoutRoot)
+        VX_RUN_WITHOUT_ROOT();
+
+    VeltranixProcess app;
+    QDir work(app.settingsPath());
+    QVERIFY(work.mkdir("adir"));
+    QVERIFY(writeFile(work.filePath("secret.txt")));
+    QVERIFY(QFile::setPermissions(work.filePath("secret.txt"), QFile::WriteOwner));
+
+    // A relative name means the start directory, here the settings directory.
+    QVERIFY2(app.start({ name }), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("Cannot Open File"), qPrintable(app.errorString()));
+    const QString text = app.modalDialog().value("text").toString();
+    QCOMPARE(text, "Cannot open the file:\n" + work.filePath(name) + " " + reason);
+    QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
+    QTRY_VERIFY(!app.hasModalDialog());
+    QCOMPARE(app.windowTitle(), QString("Veltranix"));
+    QVERIFY(app.closeMainWindow());
+    QCOMPARE(app.waitForExit(), 0);
+}
+
+void tst_CommandLineFiles::severalUnopenableFilesInOneMessage()
+{
+    VeltranixProcess app;
+    const QDir work(app.settingsPath());
+    QVERIFY2(app.start({ "first.txt", "--", "-second.txt" }), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("Cannot Open File"), qPrintable(app.errorString()));
+    QCOMPARE(app.modalDialog().value("text").toString(),
+        "Cannot open these files:\n" + work.filePath("first.txt") + " does not exist.\n"
+            + work.filePath("-second.txt") + " does not exist.");
+    QVERIFY(app.answerDialog("Ok"));
+    QTRY_VERIFY(!app.hasModalDialog());
+}
+
+void tst_CommandLineFiles::readableFileReachesTheEditorManager()
+{
+    VeltranixProcess app;
+    const QString file = QDir(app.settingsPath()).filePath("notes.txt");
+    QVERIFY(writeFile(file));
+    QVERIFY2(app.start({ "notes.txt" }), qPrintable(app.errorString()));
+    // No plugin brings an editor yet: the editor manager finds none for the file.
+    QTRY_VERIFY2(
+        app.loggedWarnings().filter(file).size() == 1, qPrintable(app.loggedWarnings().join('\n')));
+    QVERIFY2(app.loggedWarnings().filter(file).first().contains("editor factory"),
+        qPrintable(app.loggedWarnings().join('\n')));
+    QEXPECT_FAIL("",
+        "The editor manager only logs that no editor can open the file; the user is "
+        "not told why nothing opened",
+        Continue);
+    QVERIFY(app.waitForModalDialog(QString(), 2000));
+    if (app.hasModalDialog())
+        QVERIFY2(app.modalDialog().value("text").toString().contains(file),
+            qPrintable(app.modalDialog().value("text").toString()));
+}
+
+void tst_CommandLineFiles::secondInstanceHandsItsFilesToTheFirst()
+{
+    VeltranixProcess first;
+    QVERIFY2(first.start(), qPrintable(first.errorString()));
+
+    // Started elsewhere with a file: the running instance gets the name, resolved where the
+    // second one was started, and the second ends at once without a window of its own.
+    QTemporaryDir elsewhere;
+    VeltranixProcess second(first.settingsPath());
+    second.setWorkingDirectory(elsewhere.path());
+    QCOMPARE(second.run({ "handed-over.txt" }, 30000), 0);
+    // Nothing of its own to say (a sanitizer build adds its statistics).
+    QVERIFY2(!second.standardError().contains("veltranix"), qPrintable(second.standardError()));
+
+    QVERIFY2(first.waitForModalDialog("Cannot Open File"), qPrintable(first.errorString()));
+    QCOMPARE(first.modalDialog().value("text").toString(),
+        "Cannot open the file:\n" + QDir(elsewhere.path()).filePath("handed-over.txt")
+            + " does not exist.");
+    QVERIFY(first.answerDialog("Ok"));
+    QTRY_VERIFY(!first.hasModalDialog());
+    QVERIFY(first.describe(TestKit::WidgetLocator::mainWindow()).value("active").toBool());
+
+    // Without files a second start is an instance of its own.
+    VeltranixProcess third(first.settingsPath());
+    QVERIFY2(third.start(), qPrintable(third.errorString()));
+    QCOMPARE(third.windowTitle(), QString("Veltranix"));
+    QVERIFY(third.closeMainWindow());
+    QCOMPARE(third.waitForExit(), 0);
+    QVERIFY(first.isRunning());
+    QVERIFY(first.closeMainWindow());
+    QCOMPARE(first.waitForExit(), 0);
+}
+
+QTEST_MAIN(tst_CommandLineFiles)
+#include "tst_commandlinefiles.moc"

@@ -1,0 +1,68 @@
+#pragma once
+
+// Shared by the fuzz targets. Each target defines the two libFuzzer entry points:
+//   extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv);   once per process
+//   extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+// and must leave no state behind between inputs that changes how the next one is read.
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+
+namespace Fuzzing {
+
+// The application object the readers expect (the SQL driver plugins, QKeySequence), headless.
+// Warnings about broken input are expected by the thousand and only slow the run down; fatal
+// messages still abort, so libFuzzer records them as crashes.
+inline void initApplication(int *argc, char ***argv)
+{
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("VX_FUZZ_VERBOSE")) {
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
+            if (type == QtFatalMsg) {
+                fprintf(stderr, "%s\n", qPrintable(msg));
+                abort();
+            }
+        });
+    }
+    static int s_argc = 1;
+    static char s_name[] = "fuzz";
+    static char *s_argv[] = { s_name, nullptr };
+    if (argc && *argc > 0) {
+        s_argv[0] = (*argv)[0];
+    }
+    new QGuiApplication(s_argc, s_argv); // lives for the whole process
+}
+
+// A scratch directory that lives for the whole process.
+inline QString scratchDirectory()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QLatin1String("/vx-fuzz-XXXXXX"));
+    return dir.path();
+}
+
+inline QByteArray bytes(const uint8_t *data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char *>(data), int(size));
+}
+
+inline bool writeFile(const QString &fileName, const QByteArray &contents)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(contents) == contents.size();
+}
+
+} // namespace Fuzzing

@@ -1,0 +1,313 @@
+// The project and qmake-project layers the Android plugin builds on: step lists, deploy
+// configurations cloned and restored through the pooled step factories, run configurations,
+// output parser chains and the qmake project's nodes.
+
+#include <buildora/buildsteplist.h>
+#include <buildora/deployconfiguration.h>
+#include <buildora/gcctoolchain.h>
+#include <buildora/ibuildstepfactory.h>
+#include <buildora/ioutputparser.h>
+#include <buildora/profile.h>
+#include <buildora/profileinformation.h>
+#include <buildora/profilemanager.h>
+#include <buildora/runconfiguration.h>
+#include <buildora/target.h>
+#include <buildora/toolchainmanager.h>
+#include <makora/qmakestep.h>
+#include <makora/qt4buildconfiguration.h>
+#include <makora/qt4profilenode.h>
+#include <makora/qt4project.h>
+#include <modulix/pluginmanager.h>
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Buildora;
+
+namespace {
+
+class NoteStep : public BuildStep
+{
+    Q_OBJECT
+
+public:
+    NoteStep(BuildStepList *parent, Core::Id id)
+        : BuildStep(parent, id)
+    {
+    }
+    NoteStep(BuildStepList *parent, NoteStep *source)
+        : BuildStep(parent, source)
+        , note(source->note)
+    {
+    }
+    bool init() override { return true; }
+    void run(QFutureInterface<bool> &fi) override { fi.reportResult(true); }
+    BuildStepConfigWidget *createConfigWidget() override { return nullptr; }
+    bool fromMap(const QVariantMap &map) override
+    {
+        note = map.value(QLatin1String("Test.Note")).toString();
+        return BuildStep::fromMap(map);
+    }
+    QVariantMap toMap() const override
+    {
+        QVariantMap map = BuildStep::toMap();
+        map.insert(QLatin1String("Test.Note"), note);
+        return map;
+    }
+
+    QString note;
+};
+
+// Handles "Test.Note" steps only.
+class NoteStepFactory : public IBuildStepFactory
+{
+public:
+    QList<Core::Id> availableCreationIds(BuildStepList *) const override
+    {
+        return { Core::Id("Test.Note") };
+    }
+    QString displayNameForId(Core::Id) const override { return QLatin1String("Note"); }
+    bool canCreate(BuildStepList *, Core::Id id) const override { return id == Core::Id("Test.Note"); }
+    BuildStep *create(BuildStepList *parent, Core::Id id) override { return new NoteStep(parent, id); }
+    bool canRestore(BuildStepList *parent, const QVariantMap &map) const override
+    {
+        return canCreate(parent, idFromMap(map));
+    }
+    BuildStep *restore(BuildStepList *parent, const QVariantMap &map) override
+    {
+        auto step = new NoteStep(parent, idFromMap(map));
+        step->fromMap(map);
+        return step;
+    }
+    bool canClone(BuildStepList *parent, BuildStep *product) const override
+    {
+        return canCreate(parent, product->id());
+    }
+    BuildStep *clone(BuildStepList *parent, BuildStep *product) override
+    {
+        return new NoteStep(parent, static_cast<NoteStep *>(product));
+    }
+};
+
+class TestDeployConfiguration : public DeployConfiguration
+{
+public:
+    TestDeployConfiguration(Target *target, Core::Id id)
+        : DeployConfiguration(target, id)
+    {
+    }
+    TestDeployConfiguration(Target *target, DeployConfiguration *source)
+        : DeployConfiguration(target, source)
+    {
+    }
+};
+
+class TestRunConfiguration : public RunConfiguration
+{
+public:
+    TestRunConfiguration(Target *target, Core::Id id)
+        : RunConfiguration(target, id)
+    {
+    }
+    QWidget *createConfigurationWidget() override { return nullptr; }
+};
+
+// Turns lines holding "error:" into tasks, and passes every line on.
+class ErrorParser : public IOutputParser
+{
+public:
+    void stdError(const QString &line) override
+    {
+        if (line.contains(QLatin1String("error:")))
+            emit addTask(Task(Task::Error, line, QString(), -1, Core::Id("Task.Category.Compile")));
+        IOutputParser::stdError(line);
+    }
+};
+
+class RecordingParser : public IOutputParser
+{
+public:
+    void stdError(const QString &line) override { lines.append(line); }
+    QStringList lines;
+};
+
+} // namespace
+
+class tst_ProjectLayers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stepListsKeepOrder();
+    void deployConfigurationsCloneAndRestoreTheirSteps();
+    void runConfigurationTakesTheToolChainAbi();
+    void outputParsersChain();
+    void qmakeProjectNodes();
+};
+
+void tst_ProjectLayers::stepListsKeepOrder()
+{
+    Makora::Qt4Project project(QLatin1String("/src/hello/hello.pro"));
+    auto target = new Target(&project, nullptr);
+    project.addTarget(target);
+    QCOMPARE(project.activeTarget(), target);
+    auto bc = new Makora::Qt4BuildConfiguration(target);
+    target->addBuildConfiguration(bc);
+    QCOMPARE(target->activeBuildConfiguration(), bc);
+    QCOMPARE(bc->buildSteps()->id(), Core::Id("Buildora.BuildSteps.Build"));
+    QCOMPARE(bc->cleanSteps()->id(), Core::Id("Buildora.BuildSteps.Clean"));
+    QVERIFY(!bc->qmakeStep());
+
+    BuildStepList *list = bc->buildSteps();
+    auto make = new NoteStep(list, Core::Id("Test.Make"));
+    auto qmake = new Makora::QMakeStep(list, Core::Id("Makora.QMakeStep"));
+    list->insertStep(99, make);
+    list->insertStep(-5, qmake);
+    QCOMPARE(list->steps(), QList<BuildStep *>({ qmake, make }));
+    QVERIFY(list->contains(Core::Id("Test.Make")));
+    QVERIFY(!list->contains(Core::Id("Test.Other")));
+    QCOMPARE(make->target(), target);
+    QCOMPARE(make->buildConfiguration(), bc);
+    QCOMPARE(bc->qmakeStep(), qmake);
+    qmake->setForced(true);
+    QVERIFY(bc->qmakeStep()->forced());
+
+    Makora::Qt4ProFileNode *root = project.rootQt4ProjectNode();
+    bc->setSubNodeBuild(root);
+    QCOMPARE(bc->subNodeBuild(), root);
+    bc->setSubNodeBuild(nullptr);
+    QVERIFY(!bc->subNodeBuild());
+    QCOMPARE(int(bc->qmakeBuildConfiguration() & Makora::Qt4BuildConfiguration::DebugBuild), 2);
+}
+
+void tst_ProjectLayers::deployConfigurationsCloneAndRestoreTheirSteps()
+{
+    Modulix::PluginManager pluginManager;
+    NoteStepFactory factory;
+    Modulix::PluginManager::addObject(&factory);
+
+    Makora::Qt4Project project(QLatin1String("/src/hello/hello.pro"));
+    auto target = new Target(&project, nullptr);
+    project.addTarget(target);
+    auto source = new TestDeployConfiguration(target, Core::Id("Test.Deploy"));
+    target->addDeployConfiguration(source);
+    QCOMPARE(target->activeDeployConfiguration(), source);
+    QCOMPARE(source->stepList()->id(), Core::Id("Buildora.BuildSteps.Deploy"));
+    auto note = new NoteStep(source->stepList(), Core::Id("Test.Note"));
+    note->note = QLatin1String("push libraries");
+    source->stepList()->appendStep(note);
+    // No factory clones this one.
+    source->stepList()->appendStep(new NoteStep(source->stepList(), Core::Id("Test.Orphan")));
+
+    TestDeployConfiguration copy(target, source);
+    QCOMPARE(copy.id(), Core::Id("Test.Deploy"));
+    QCOMPARE(copy.stepList()->steps().size(), 1);
+    auto copied = qobject_cast<NoteStep *>(copy.stepList()->steps().first());
+    QVERIFY(copied && copied != note);
+    QCOMPARE(copied->note, QLatin1String("push libraries"));
+
+    const QVariantMap map = copy.toMap();
+    QCOMPARE(DeployConfiguration::idFromMap(map), Core::Id("Test.Deploy"));
+    TestDeployConfiguration restored(target, Core::Id("Test.Deploy"));
+    QVERIFY(restored.fromMap(map));
+    QCOMPARE(qobject_cast<NoteStep *>(restored.stepList()->steps().value(0))->note,
+        QLatin1String("push libraries"));
+    // A step that no factory restores stops the restore.
+    TestDeployConfiguration broken(target, Core::Id("Test.Deploy"));
+    QVERIFY(!broken.fromMap(source->toMap()));
+
+    Modulix::PluginManager::removeObject(&factory);
+}
+
+void tst_ProjectLayers::runConfigurationTakesTheToolChainAbi()
+{
+    auto toolChain = new GccToolChain(false);
+    const Abi arm(Abi::ArmArchitecture, Abi::LinuxOS, Abi::AndroidLinuxFlavor, Abi::ElfFormat, 32);
+    toolChain->setTargetAbi(arm);
+    QVERIFY(ToolChainManager::instance()->registerToolChain(toolChain));
+    Profile profile;
+    ToolChainProfileInformation::setToolChain(&profile, toolChain);
+
+    Makora::Qt4Project project(QLatin1String("/src/hello/hello.pro"));
+    auto target = new Target(&project, &profile);
+    project.addTarget(target);
+    auto rc = new TestRunConfiguration(target, Core::Id("Test.Run:hello"));
+    target->addRunConfiguration(rc);
+    QCOMPARE(target->activeRunConfiguration(), rc);
+    QCOMPARE(target->runConfigurations().size(), 1);
+    QCOMPARE(rc->abi(), arm);
+
+    rc->debuggerAspect()->setUseQmlDebugger(true);
+    rc->debuggerAspect()->setQmlDebugServerPort(4000);
+    TestRunConfiguration restored(target, Core::Id("Test.Run:hello"));
+    QVERIFY(restored.fromMap(rc->toMap()));
+    QVERIFY(restored.debuggerAspect()->useCppDebugger());
+    QVERIFY(restored.debuggerAspect()->useQmlDebugger());
+    QCOMPARE(restored.debuggerAspect()->qmlDebugServerPort(), 4000u);
+    QCOMPARE(RunConfiguration::idFromMap(rc->toMap()), Core::Id("Test.Run:hello"));
+
+    ToolChainManager::instance()->deregisterToolChain(toolChain);
+    QCOMPARE(rc->abi(), Abi());
+}
+
+void tst_ProjectLayers::outputParsersChain()
+{
+    ErrorParser parser;
+    auto recorder = new RecordingParser;
+    parser.appendOutputParser(recorder);
+    auto last = new RecordingParser;
+    parser.appendOutputParser(last);
+    QCOMPARE(parser.childParser(), recorder);
+    QCOMPARE(recorder->childParser(), last);
+
+    QSignalSpy tasks(&parser, &IOutputParser::addTask);
+    parser.stdError(QLatin1String("main.cpp:1: error: oops"));
+    parser.stdError(QLatin1String("note: fine"));
+    QCOMPARE(tasks.count(), 1);
+    const Task task = tasks.first().first().value<Task>();
+    QCOMPARE(int(task.type), 1);
+    QCOMPARE(task.line, -1);
+    QCOMPARE(task.category, Core::Id("Task.Category.Compile"));
+    QCOMPARE(recorder->lines, QStringList({ "main.cpp:1: error: oops", "note: fine" }));
+    // The recorder does not pass lines on.
+    QVERIFY(last->lines.isEmpty());
+}
+
+void tst_ProjectLayers::qmakeProjectNodes()
+{
+    Makora::Qt4Project project(QLatin1String("/src/suite/suite.pro"));
+    Makora::Qt4ProFileNode *root = project.rootQt4ProjectNode();
+    QCOMPARE(root->path(), QLatin1String("/src/suite/suite.pro"));
+    QCOMPARE(root->buildDir(), QLatin1String("/src/suite"));
+    auto lib = new Makora::Qt4ProFileNode(QLatin1String("/src/suite/lib/lib.pro"),
+        Makora::LibraryTemplate);
+    auto app = new Makora::Qt4ProFileNode(QLatin1String("/src/suite/app/app.pro"));
+    auto tool = new Makora::Qt4ProFileNode(QLatin1String("/src/suite/lib/tool/tool.pro"));
+    root->addSubProject(lib);
+    lib->addSubProject(tool);
+    root->addSubProject(app);
+
+    QCOMPARE(project.allProFiles(), QList<Makora::Qt4ProFileNode *>({ root, lib, tool, app }));
+    QCOMPARE(project.applicationProFiles(), QList<Makora::Qt4ProFileNode *>({ root, tool, app }));
+    QCOMPARE(int(lib->projectType()), 2);
+    QCOMPARE(int(app->projectType()), 1);
+    QCOMPARE(project.files().size(), 4);
+
+    app->setBuildDir(QLatin1String("/build/app"));
+    QCOMPARE(app->buildDir(), QLatin1String("/build/app"));
+    root->setVariableValue(Makora::AndroidArchVar, { QLatin1String("armeabi-v7a") });
+    QCOMPARE(root->variableValue(Makora::Qt4Variable(12)), QStringList(QLatin1String("armeabi-v7a")));
+    QVERIFY(root->variableValue(Makora::QtVar).isEmpty());
+    Makora::TargetInformation info;
+    info.valid = true;
+    info.target = QLatin1String("app");
+    info.buildDir = QLatin1String("/build/app");
+    app->setTargetInformation(info);
+    QCOMPARE(app->targetInformation().target, QLatin1String("app"));
+}
+
+QTEST_GUILESS_MAIN(tst_ProjectLayers)
+
+#include "tst_projectlayers.moc"
