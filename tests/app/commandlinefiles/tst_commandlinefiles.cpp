@@ -87,19 +87,19 @@ void tst_CommandLineFiles::readableFileReachesTheEditorManager()
     const QString file = QDir(app.settingsPath()).filePath("notes.txt");
     QVERIFY(writeFile(file));
     QVERIFY2(app.start({ "notes.txt" }), qPrintable(app.errorString()));
-    // No plugin brings an editor yet: the editor manager finds none for the file.
+    // No plugin brings an editor yet: the editor manager finds none for the file, logs it for
+    // the developer and tells the user.
     QTRY_VERIFY2(
         app.loggedWarnings().filter(file).size() == 1, qPrintable(app.loggedWarnings().join('\n')));
     QVERIFY2(app.loggedWarnings().filter(file).first().contains("editor factory"),
         qPrintable(app.loggedWarnings().join('\n')));
-    QEXPECT_FAIL("",
-        "The editor manager only logs that no editor can open the file; the user is "
-        "not told why nothing opened",
-        Continue);
-    QVERIFY(app.waitForModalDialog(QString(), 2000));
-    if (app.hasModalDialog())
-        QVERIFY2(app.modalDialog().value("text").toString().contains(file),
-            qPrintable(app.modalDialog().value("text").toString()));
+    QVERIFY2(app.waitForModalDialog("Cannot Open File", 10000), qPrintable(app.errorString()));
+    // The box shortens long lines in the middle; the reason stands at the end.
+    const QString text = app.modalDialog().value("text").toString();
+    QVERIFY2(text.startsWith("Cannot open the file:\n" + file.left(40)), qPrintable(text));
+    QVERIFY2(text.contains(": no editor is installed for files of type \""), qPrintable(text));
+    QVERIFY(app.answerDialog("Ok"));
+    QTRY_VERIFY(!app.hasModalDialog());
 }
 
 void tst_CommandLineFiles::secondInstanceHandsItsFilesToTheFirst()
