@@ -31,6 +31,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -99,6 +100,7 @@ public:
     QString m_windowTitleAddition;
     bool m_autoSaveEnabled = true;
     int m_autoSaveInterval = 5;
+    QHash<QString, QString> m_fixedNames; // see fixedAbsoluteName()
 };
 
 static EditorManager *m_instance = nullptr;
@@ -780,17 +782,30 @@ QList<IEditor *> EditorManager::openedEditors() const
     return d->m_openedEditorsModel->editors();
 }
 
+// The normalised form of an absolute name depends on nothing but the name, so it is worked
+// out once: every open compares against every open document.
+static QString fixedAbsoluteName(const QString &fileName, QHash<QString, QString> *cache)
+{
+    if (!QFileInfo(fileName).isAbsolute())
+        return DocumentManager::fixFileName(fileName, DocumentManager::KeepLinkNames);
+    const auto known = cache->constFind(fileName);
+    if (known != cache->constEnd())
+        return known.value();
+    if (cache->size() > 4096)
+        cache->clear();
+    const QString fixed = DocumentManager::fixFileName(fileName, DocumentManager::KeepLinkNames);
+    cache->insert(fileName, fixed);
+    return fixed;
+}
+
 QList<IEditor *> EditorManager::editorsForFileName(const QString &fileName) const
 {
     QList<IEditor *> found;
     const QString fixed = DocumentManager::fixFileName(fileName, DocumentManager::KeepLinkNames);
     for (IEditor *editor : openedEditors()) {
         IDocument *document = editor->document();
-        if (document
-            && DocumentManager::fixFileName(document->fileName(), DocumentManager::KeepLinkNames)
-                == fixed) {
+        if (document && fixedAbsoluteName(document->fileName(), &d->m_fixedNames) == fixed)
             found.append(editor);
-        }
     }
     return found;
 }
