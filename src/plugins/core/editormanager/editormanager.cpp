@@ -629,7 +629,7 @@ IEditor *EditorManager::openEditor(EditorView *view, const QString &fileName, co
         delete editor;
         return nullptr;
     }
-    if (realFn != fn)
+    if (realFn != fn && editor->document())
         editor->document()->setRestoredFrom(realFn);
     else if (!staleAutoSave.isEmpty())
         QFile::remove(staleAutoSave);
