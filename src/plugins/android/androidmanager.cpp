@@ -96,8 +96,8 @@ QString libraryShortName(const QString &fileName)
     return QString();
 }
 
-QDomElement firstNamedChild(const QDomElement &parent, const QString &tag,
-    const QString &attribute, const QString &value)
+QDomElement firstNamedChild(
+    const QDomElement &parent, const QString &tag, const QString &attribute, const QString &value)
 {
     for (QDomElement e = parent.firstChildElement(tag); !e.isNull();
          e = e.nextSiblingElement(tag)) {
@@ -263,9 +263,10 @@ bool AndroidManager::ensureAndroidDirectory(const Buildora::Target *target)
 
     const QString prefix = version->qmakeProperty("QT_INSTALL_PREFIX");
     // Without an installation prefix there is no template to read or copy.
-    const QString t = prefix.isEmpty()
-        ? QString()
-        : Utils::FileName::fromString(prefix).appendPath(QLatin1String("src/android/java")).toString();
+    const QString t = prefix.isEmpty() ? QString()
+                                       : Utils::FileName::fromString(prefix)
+                                             .appendPath(QLatin1String("src/android/java"))
+                                             .toString();
 
     bool update = false;
     QStringList ignored;
@@ -274,7 +275,8 @@ bool AndroidManager::ensureAndroidDirectory(const Buildora::Target *target)
         && readXmlFile(target, templateVersion,
             Utils::FileName::fromString(t).appendPath(QLatin1String("version.xml")))) {
         QDomDocument androidVersion;
-        if (readXmlFile(target, androidVersion, androidDir.pathAppended(QLatin1String("version.xml"))))
+        if (readXmlFile(
+                target, androidVersion, androidDir.pathAppended(QLatin1String("version.xml"))))
             update = versionValue(templateVersion) > versionValue(androidVersion);
         else
             update = true;
@@ -352,8 +354,8 @@ bool AndroidManager::ensureAndroidDirectory(const Buildora::Target *target)
 int AndroidManager::retargetJavaSources(const QString &directory, int apiLevel)
 {
     int rewritten = 0;
-    QDirIterator it(directory, QStringList(QLatin1String("*.java")), QDir::Files,
-        QDirIterator::Subdirectories);
+    QDirIterator it(
+        directory, QStringList(QLatin1String("*.java")), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
         if (!file.open(QIODevice::ReadWrite))
@@ -411,8 +413,8 @@ void AndroidManager::retargetAndroidProject(
 
     retargetJavaSources(directory, levelAfterLastDash(platform.toLatin1()));
 
-    QStringList arguments { QLatin1String("update"), QLatin1String("project"),
-        QLatin1String("-p"), directory };
+    QStringList arguments { QLatin1String("update"), QLatin1String("project"), QLatin1String("-p"),
+        directory };
     if (!platform.isEmpty())
         arguments << QLatin1String("-t") << platform;
     if (!name.isEmpty())
@@ -721,8 +723,8 @@ QStringList AndroidManager::projectLibraryFileNames(const Buildora::Target *targ
         return result;
     for (const Makora::Qt4ProFileNode *node : project->allProFiles()) {
         if (node->projectType() == Makora::LibraryTemplate) {
-            result.append(QLatin1String("lib") + node->targetInformation().target
-                + QLatin1String(".so"));
+            result.append(
+                QLatin1String("lib") + node->targetInformation().target + QLatin1String(".so"));
         }
     }
     return result;
@@ -778,8 +780,8 @@ QStringList AndroidManager::neededLibraries(const Utils::FileName &readelf, cons
 {
     QStringList result;
     QProcess process;
-    process.start(readelf.toString(),
-        QStringList { QLatin1String("-d"), QLatin1String("-W"), library });
+    process.start(
+        readelf.toString(), QStringList { QLatin1String("-d"), QLatin1String("-W"), library });
     if (!process.waitForFinished(-1)) {
         process.terminate();
         return result;
@@ -837,8 +839,8 @@ QStringList AndroidManager::librariesByLevel(
     }
 
     QtLibraryRecordMap records;
-    QDirIterator it(directory, QStringList(QLatin1String("*.so")), QDir::Files,
-        QDirIterator::Subdirectories);
+    QDirIterator it(
+        directory, QStringList(QLatin1String("*.so")), QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         QtLibraryRecord &record = records[it.fileName()];
@@ -846,8 +848,8 @@ QStringList AndroidManager::librariesByLevel(
         record.level = -1;
     }
     for (auto it = records.begin(); it != records.end(); ++it) {
-        const bool needsFound = std::any_of(it->dependencies.cbegin(), it->dependencies.cend(),
-            [&](const QString &dependency) {
+        const bool needsFound = std::any_of(
+            it->dependencies.cbegin(), it->dependencies.cend(), [&](const QString &dependency) {
                 return dependency != it.key() && records.contains(dependency);
             });
         if (!needsFound)
@@ -889,8 +891,8 @@ int AndroidManager::assignLibraryLevel(const QString &fileName, QtLibraryRecordM
         const auto needed = records.find(dependency);
         if (needed == records.end())
             continue;
-        const int level = needed->level == -1 ? assignLibraryLevel(dependency, records)
-                                              : needed->level;
+        const int level
+            = needed->level == -1 ? assignLibraryLevel(dependency, records) : needed->level;
         if (level >= 0)
             highest = qMax(highest, level);
     }
@@ -937,8 +939,8 @@ QString AndroidManager::localItemsToLoad(const Buildora::Target *target, int api
     // another.
     QStringList entries;
     const QString libTag = QLatin1String("lib");
-    for (QDomElement lib = root.firstChildElement(QLatin1String("dependencies"))
-                               .firstChildElement(libTag);
+    for (QDomElement lib
+         = root.firstChildElement(QLatin1String("dependencies")).firstChildElement(libTag);
          !lib.isNull(); lib = lib.nextSiblingElement(libTag)) {
         if (!selected.contains(lib.attribute(QLatin1String("name"))))
             continue;
