@@ -390,9 +390,11 @@ int AndroidManager::retargetJavaSources(const QString &directory, int apiLevel)
         }
         if (!changed)
             continue;
-        Utils::FileSaver saver(file.fileName());
+        QByteArray content;
         for (const QByteArray &line : qAsConst(lines))
-            saver.write(line + '\n');
+            content += line + '\n';
+        Utils::FileSaver saver(file.fileName());
+        saver.write(content);
         if (saver.finalize())
             ++rewritten;
     }
