@@ -79,7 +79,9 @@ bool buildLibraries(const QString &dir, int count)
         QStringList libs;
         const int deps = i == 0 ? 0 : int(random.bounded(std::min(i, 3) + 1));
         for (int d = 0; d < deps; ++d)
-            libs << dir + QString::fromLatin1("/libQtBench%1.so").arg(random.bounded(i), 3, 10, QLatin1Char('0'));
+            libs << dir
+                    + QString::fromLatin1("/libQtBench%1.so")
+                          .arg(random.bounded(i), 3, 10, QLatin1Char('0'));
         libs.removeDuplicates();
         needed << libs;
     }
@@ -94,7 +96,8 @@ bool buildLibraries(const QString &dir, int count)
                 ready = ready && QFile::exists(lib);
             if (!ready)
                 break;
-            const QString name = QString::fromLatin1("libQtBench%1.so").arg(end, 3, 10, QLatin1Char('0'));
+            const QString name
+                = QString::fromLatin1("libQtBench%1.so").arg(end, 3, 10, QLatin1Char('0'));
             const QString source = dir + QString::fromLatin1("/src%1.c").arg(end);
             QFile file(source);
             file.open(QIODevice::WriteOnly);
@@ -155,8 +158,8 @@ void benchLevels(int count)
             if (it->level == -1)
                 AndroidManager::assignLibraryLevel(it.key(), map);
         }
-        out() << "level assignment alone, " << records << " records: " << timer.nsecsElapsed() / 1000
-              << " us\n";
+        out() << "level assignment alone, " << records
+              << " records: " << timer.nsecsElapsed() / 1000 << " us\n";
     }
 }
 
