@@ -1,5 +1,6 @@
 #pragma once
 
+#include "androiddeviceentry.h"
 #include "androidsettings.h"
 
 #include <buildora/abi.h>
@@ -7,6 +8,11 @@
 #include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QVector>
+
+QT_BEGIN_NAMESPACE
+class QProcess;
+QT_END_NAMESPACE
 
 #include <mutex>
 
@@ -72,11 +78,39 @@ public:
     // The installed platform with the highest level not above the target's ("android-8" if none).
     QString closestInstalledPlatform(const QString &targetName) const;
 
+    // Attached devices and virtual devices (androiddevicequeries.cpp). Every call runs the SDK
+    // tools anew and blocks its caller until they end; lists are sorted by API level, lowest
+    // first. Call them in the GUI thread: they may show dialogs.
+    static bool lessByApiLevel(const AndroidDeviceEntry &a, const AndroidDeviceEntry &b);
+    // The device's API level; -1 when adb cannot be run, 0 when its answer is not a number.
+    int deviceApiLevel(const QString &serial) const;
+    // Every attached device (apiLevel -1) or those of one API level. Devices that adb lists in
+    // another state than "device" are kept with the level -1 and their state.
+    QVector<AndroidDeviceEntry> attachedDevices(int apiLevel = -1) const;
+    QVector<AndroidDeviceEntry> listAVDs() const;
+    bool runCreateAVD(const QString &target, const QString &name, int sdCardSize) const;
+    bool deleteAVD(const QString &name) const;
+    // Starts the emulator on the AVD (or on the one with the lowest level not below *apiLevel,
+    // offering to create one once) and waits for it to boot: the serial of the booted device, or
+    // empty. The wait ends early when the emulator ends or the user cancels it.
+    QString launchAVD(int *apiLevel, const QString &name = QString());
+    // The ready device with the lowest level not below *apiLevel, else a started AVD. When the
+    // result is empty, errorMessage tells about attached devices that are not ready.
+    QString deviceSerialForDeployment(int *apiLevel, QString *errorMessage = nullptr);
+    // Bounds of launchAVD's wait for the booting emulator and of the pause after it.
+    void setEmulatorWaitTimes(int bootTimeoutMs, int settleMs);
+
+public slots:
+    bool createAVD(int minApiLevel);
+    bool createAVD() { return createAVD(0); }
+
 signals:
     void updated();
 
 private:
     explicit AndroidConfigurations(QObject *parent);
+
+    bool waitForEmulator(QProcess *emulator, const QString &avdName);
 
     void loadSettings();
     void saveSettings();
@@ -88,6 +122,8 @@ private:
     mutable std::mutex m_lock;
     AndroidSettings m_settings;
     QList<int> m_installedPlatforms;
+    int m_emulatorBootTimeoutMs = 5 * 60 * 1000;
+    int m_emulatorSettleMs = 5000;
 };
 
 } // namespace Internal

@@ -5,6 +5,7 @@
 #include "androiddevice.h"
 #include "androiddevicefactory.h"
 #include "androidqtversionfactory.h"
+#include "androidsettingspage.h"
 #include "androidtoolchainfactory.h"
 
 #include <buildora/devicemanager.h>
@@ -24,6 +25,7 @@ bool AndroidPlugin::initializePlugin(const QStringList &arguments, QString *erro
     // First, so that every factory finds the settings loaded.
     Internal::AndroidConfigurations::instance(this);
 
+    addAutoReleasedObject(new Internal::AndroidSettingsPage);
     addAutoReleasedObject(new Internal::AndroidQtVersionFactory);
     addAutoReleasedObject(new Internal::AndroidToolChainFactory);
     addAutoReleasedObject(new Internal::AndroidDeviceFactory);

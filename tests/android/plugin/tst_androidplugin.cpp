@@ -63,7 +63,8 @@ static QStringList pooledAndroidObjects()
 // What the plugin pools, in this order.
 static QStringList pooledInOrder()
 {
-    return QStringList({ "Android::Internal::AndroidQtVersionFactory",
+    return QStringList({ "Android::Internal::AndroidSettingsPage",
+        "Android::Internal::AndroidQtVersionFactory",
         "Android::Internal::AndroidToolChainFactory", "Android::Internal::AndroidDeviceFactory" });
 }
 
