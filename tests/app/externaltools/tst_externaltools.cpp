@@ -45,6 +45,7 @@ class tst_ExternalTools : public QObject
 private slots:
     void presetToolsInTheMenu();
     void userToolRunsWithOutputInGeneralMessages();
+    void optionsPageEditsAPresetTool();
 };
 
 void tst_ExternalTools::presetToolsInTheMenu()
@@ -107,6 +108,55 @@ void tst_ExternalTools::userToolRunsWithOutputInGeneralMessages()
                               "(expanded 'vx-no-such-program')"));
     QVERIFY(app.describe(generalMessages()).value("visible").toBool());
 
+    QVERIFY(app.closeMainWindow());
+    QCOMPARE(app.waitForExit(), 0);
+}
+
+void tst_ExternalTools::optionsPageEditsAPresetTool()
+{
+    VeltranixProcess app;
+    QVERIFY2(app.start(), qPrintable(app.errorString()));
+    QVERIFY2(app.triggerMenu("Tools/External/Configure..."), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("Options"), qPrintable(app.errorString()));
+    const WidgetLocator tree = WidgetLocator::modalDialog().named("toolTree");
+    QVERIFY2(app.exists(tree), qPrintable(app.errorString()));
+    QStringList rows;
+    for (const QJsonValue &row : app.itemTexts(tree))
+        rows << row.toObject().value("path").toVariant().toStringList().join('/');
+    QCOMPARE(rows,
+        QStringList({ "Uncategorized", "Uncategorized/Show Date and Time", "System",
+            "System/List Folder of Document", "Text", "Text/Count Lines, Words and Bytes",
+            "Text/Sort Lines" }));
+
+    // A preset: Remove is off, Reset comes on once it differs.
+    QVERIFY2(app.selectItem(tree, "Show Date and Time"), qPrintable(app.errorString()));
+    const WidgetLocator reset = WidgetLocator::modalDialog().named("revertButton");
+    QCOMPARE(app.describe(WidgetLocator::modalDialog().named("removeButton")).value("enabled").toBool(),
+        false);
+    QCOMPARE(app.describe(reset).value("enabled").toBool(), false);
+    const WidgetLocator arguments = WidgetLocator::modalDialog().named("arguments");
+    QVERIFY2(app.setFocus(arguments), qPrintable(app.errorString()));
+    // The variable chooser's button sits in a line edit that takes variables.
+    QVERIFY(app.exists(WidgetLocator::modalDialog().ofClass("Utils::IconButton")));
+    QVERIFY(app.typeText("+%Y"));
+    QVERIFY(app.pressKeys("Tab"));
+    QTRY_VERIFY(app.describe(reset).value("enabled").toBool());
+
+    QVERIFY(app.answerDialog("Ok"));
+    QTRY_VERIFY(!app.hasModalDialog());
+    // Written at once: the user's own description of the preset, and the arrangement.
+    const QString userFile = QFileInfo(app.userSettingsFile()).path() + "/veltranix/externaltools/date.xml";
+    QTRY_VERIFY(QFile::exists(userFile));
+    QFile file(userFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY2(file.readAll().contains("<arguments>+%Y</arguments>"), qPrintable(userFile));
+    QCOMPARE(app.settingsValue("ExternalTools/OverrideCategories/Text/size").toInt(), 2);
+
+    // The edited tool runs as edited.
+    QVERIFY2(app.triggerMenu("Tools/External/Show Date and Time"), qPrintable(app.errorString()));
+    const QString year = QString::number(QDate::currentDate().year());
+    QTRY_VERIFY2(app.property(generalMessages(), "plainText").toString().contains("\n" + year + "\n"),
+        qPrintable(app.property(generalMessages(), "plainText").toString()));
     QVERIFY(app.closeMainWindow());
     QCOMPARE(app.waitForExit(), 0);
 }
