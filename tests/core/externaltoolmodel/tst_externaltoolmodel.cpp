@@ -4,6 +4,7 @@
 
 #include <core/dialogs/externaltoolmodel.h>
 #include <core/externaltool.h>
+#include <utils/hostosinfo.h>
 
 #include <QAbstractItemModelTester>
 #include <QMimeData>
@@ -206,6 +207,13 @@ void tst_ExternalToolModel::addTool()
     const QModelIndex onCategory = m_model->addTool(category("C"));
     QCOMPARE(onCategory.row(), 0);
     QCOMPARE(names(*m_model, category("C")), QStringList({ "New Tool" }));
+
+    // On Windows the new tool prints through the command interpreter.
+    Utils::HostOsInfo::setOverrideHostOs(Utils::HostOsInfo::HostOsWindows);
+    ExternalTool *windowsTool = m_model->toolForIndex(m_model->addTool(category("C")));
+    Utils::HostOsInfo::resetHostOs();
+    QCOMPARE(windowsTool->executables(), QStringList({ "cmd" }));
+    QCOMPARE(windowsTool->arguments(), QString("/c echo Useful text"));
 }
 
 void tst_ExternalToolModel::removeAndRevert()
