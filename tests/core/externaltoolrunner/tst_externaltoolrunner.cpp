@@ -11,15 +11,25 @@
 #include <core/outputpanemanager.h>
 #include <core/outputwindow.h>
 #include <core/variablemanager.h>
+#include <core/editormanager/editormanager.h>
+#include <core/ieditorfactory.h>
 #include <corestarter.h>
+#include <coretestdoubles.h>
+#include <modaldialoganswerer.h>
+#include <modulix/pluginmanager.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
+#include <QLineEdit>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 using namespace Core;
 using Core::Internal::ExternalTool;
@@ -28,6 +38,78 @@ using Core::Internal::ExternalToolRunner;
 namespace {
 
 const char kNastyName[] = "my file's \"name\" $(touch pwned) ; `id`.txt";
+
+class ModifiedDocument : public TestKit::TestDocument
+{
+public:
+    explicit ModifiedDocument(const QString &fileName)
+        : TestKit::TestDocument(fileName, QLatin1String("text/plain"))
+    {
+    }
+    bool isModified() const override { return m_modified; }
+    bool save(QString *, const QString &, bool) override
+    {
+        ++m_saves;
+        m_modified = false;
+        return true;
+    }
+    bool m_modified = true;
+    int m_saves = 0;
+};
+
+class DocumentEditor : public TestKit::TestEditorBase
+{
+public:
+    DocumentEditor()
+        : m_widget(new QLineEdit)
+    {
+        setWidget(m_widget);
+    }
+    ~DocumentEditor() override { delete m_widget; }
+    bool openFile(QString *, const QString &fileName, const QString &) override
+    {
+        m_document.reset(new ModifiedDocument(fileName));
+        m_displayName = QFileInfo(fileName).fileName();
+        return true;
+    }
+    Core::IDocument *document() override { return m_document.get(); }
+    Core::Id id() const override { return Core::Id("Test.ToolEditor"); }
+
+    QLineEdit *m_widget;
+    std::unique_ptr<ModifiedDocument> m_document;
+};
+
+class DocumentEditorFactory : public Core::IEditorFactory
+{
+public:
+    QStringList mimeTypes() const override { return { "text/plain" }; }
+    Core::Id id() const override { return Core::Id("Test.ToolEditor"); }
+    QString displayName() const override { return QLatin1String("Tool Test Editor"); }
+    Core::IEditor *createEditor(QWidget *parent) override
+    {
+        auto editor = new DocumentEditor;
+        editor->setParent(parent);
+        return editor;
+    }
+};
+
+// Answers the save prompt: with Save, or by cancelling it.
+void answerSavePrompt(bool save, QString *title)
+{
+    new TestKit::ModalDialogAnswerer([save, title](QWidget *widget) {
+        *title = widget->windowTitle();
+        if (save) {
+            for (QAbstractButton *button : widget->findChildren<QAbstractButton *>()) {
+                if (button->text().remove('&').startsWith("Save")) {
+                    button->click();
+                    return;
+                }
+            }
+        }
+        if (auto dialog = qobject_cast<QDialog *>(widget))
+            dialog->reject();
+    });
+}
 
 } // namespace
 
@@ -51,6 +133,7 @@ private slots:
     void inputAndEndOfInput();
     void workingDirectory();
     void failedStartIsReported();
+    void modifiedDocumentIsSavedFirst();
 
 private:
     QString messages() const;
@@ -285,6 +368,51 @@ void tst_ExternalToolRunner::failedStartIsReported()
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.first(), "Starting external tool '" + path + "' ");
     QVERIFY2(!lines.last().contains("finished"), qPrintable(lines.last()));
+}
+
+void tst_ExternalToolRunner::modifiedDocumentIsSavedFirst()
+{
+    DocumentEditorFactory factory;
+    Modulix::PluginManager::addObject(&factory);
+    const QString fileName = m_dir.filePath("doc.txt");
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    auto editor = static_cast<DocumentEditor *>(
+        EditorManager::openEditor(fileName, Id("Test.ToolEditor")));
+    QVERIFY(editor);
+    QCOMPARE(EditorManager::currentEditor(), editor);
+    ModifiedDocument *document = editor->m_document.get();
+
+    ExternalTool tool;
+    tool.setExecutables({ "echo" });
+    tool.setArguments("ran");
+    tool.setModifiesDocument(true);
+
+    // Cancelling the prompt runs nothing and prints nothing.
+    QString title;
+    answerSavePrompt(false, &title);
+    QPointer<ExternalToolRunner> runner = new ExternalToolRunner(&tool);
+    QCOMPARE(title, QString("Save Changes"));
+    QVERIFY(!runner->hasError());
+    QTRY_VERIFY(!runner);
+    QCOMPARE(document->m_saves, 0);
+    QVERIFY(messages().isEmpty());
+
+    // Saved first, then run.
+    title.clear();
+    answerSavePrompt(true, &title);
+    QVERIFY(run(tool));
+    QCOMPARE(title, QString("Save Changes"));
+    QCOMPARE(document->m_saves, 1);
+    QVERIFY2(messages().contains("\nran\n"), qPrintable(messages()));
+
+    // Unmodified: no prompt.
+    QVERIFY(run(tool));
+    QCOMPARE(document->m_saves, 1);
+
+    EditorManager::instance()->closeEditors({ editor }, false);
+    Modulix::PluginManager::removeObject(&factory);
 }
 
 QTEST_MAIN(tst_ExternalToolRunner)
