@@ -12,8 +12,9 @@ bool FileReader::fetch(const QString &fileName, QIODevice::OpenMode mode)
     m_errorString.clear();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | mode)) {
-        m_errorString = QCoreApplication::translate("Utils::FileReader", "Cannot open %1 for reading: %2")
-                            .arg(QDir::toNativeSeparators(fileName), file.errorString());
+        m_errorString
+            = QCoreApplication::translate("Utils::FileReader", "Cannot open %1 for reading: %2")
+                  .arg(QDir::toNativeSeparators(fileName), file.errorString());
         return false;
     }
     m_data = file.readAll();

@@ -47,8 +47,9 @@ void ZelProcess::start()
 {
     QStringList args;
     if (!splitArgs(m_arguments, &args)) {
-        setErrorString(QCoreApplication::translate("Utils::ZelProcess",
-            "Cannot split the arguments (a quote is not closed): %1").arg(m_arguments));
+        setErrorString(QCoreApplication::translate(
+            "Utils::ZelProcess", "Cannot split the arguments (a quote is not closed): %1")
+                           .arg(m_arguments));
         QTimer::singleShot(0, this, [this] { emit errorOccurred(QProcess::FailedToStart); });
         return;
     }
@@ -99,7 +100,7 @@ bool ZelProcess::splitArgs(const QString &arguments, QStringList *result)
             if (c == QLatin1Char('"')) {
                 state = QuoteState::None;
             } else if (c == QLatin1Char('\\') && i + 1 < n
-                       && isDoubleQuoteEscapable(arguments.at(i + 1))) {
+                && isDoubleQuoteEscapable(arguments.at(i + 1))) {
                 current += arguments.at(++i);
             } else {
                 current += c;
@@ -156,7 +157,8 @@ bool ZelProcess::expandMacros(QString *arguments, AbstractMacroExpander *expande
             } else {
                 if (c == QLatin1Char('"'))
                     state = QuoteState::None;
-                else if (c == QLatin1Char('\\') && i + 1 < pos && isDoubleQuoteEscapable(in.at(i + 1)))
+                else if (c == QLatin1Char('\\') && i + 1 < pos
+                    && isDoubleQuoteEscapable(in.at(i + 1)))
                     pendingEscape = true;
             }
         }

@@ -58,14 +58,15 @@ QStringList localeList(const QString &locale)
     return list;
 }
 
-void localizedText(const QStringList &locales, QXmlStreamReader *reader, int *currentIndex,
-    QString *currentText)
+void localizedText(
+    const QStringList &locales, QXmlStreamReader *reader, int *currentIndex, QString *currentText)
 {
     const QStringRef lang = reader->attributes().value(QLatin1String(kXmlLang));
     if (lang.isNull()) {
         if (*currentIndex == -1 && currentText->isEmpty()) {
             const QByteArray text = reader->readElementText().toUtf8();
-            *currentText = QCoreApplication::translate("Core::Internal::ExternalTool", text.constData());
+            *currentText
+                = QCoreApplication::translate("Core::Internal::ExternalTool", text.constData());
         } else {
             reader->skipCurrentElement();
         }
@@ -80,8 +81,8 @@ void localizedText(const QStringList &locales, QXmlStreamReader *reader, int *cu
     *currentIndex = index;
 }
 
-bool parseOutputAttribute(const QString &attribute, QXmlStreamReader *reader,
-    ExternalTool::OutputMode *mode)
+bool parseOutputAttribute(
+    const QString &attribute, QXmlStreamReader *reader, ExternalTool::OutputMode *mode)
 {
     const QStringRef value = reader->attributes().value(attribute);
     if (value == QLatin1String(kOutputShowInPane))
@@ -150,8 +151,8 @@ bool ExternalTool::operator==(const ExternalTool &other) const
         && m_fileName == other.m_fileName;
 }
 
-ExternalTool *ExternalTool::fromXml(const QByteArray &xml, QString *errorMessage,
-    const QString &locale)
+ExternalTool *ExternalTool::fromXml(
+    const QByteArray &xml, QString *errorMessage, const QString &locale)
 {
     int descriptionIndex = -1;
     int nameIndex = -1;
@@ -182,19 +183,20 @@ ExternalTool *ExternalTool::fromXml(const QByteArray &xml, QString *errorMessage
             bool ok = false;
             tool->m_order = reader.readElementText().toInt(&ok);
             if (!ok || tool->m_order < 0)
-                reader.raiseError(QLatin1String("<order> element requires non-negative integer value"));
+                reader.raiseError(
+                    QLatin1String("<order> element requires non-negative integer value"));
         } else if (name == QLatin1String(kExecutable)) {
             const QXmlStreamAttributes attributes = reader.attributes();
             if (attributes.hasAttribute(QLatin1String(kOutput))
                 && !parseOutputAttribute(QLatin1String(kOutput), &reader, &tool->m_outputMode)) {
-                reader.raiseError(QLatin1String(
-                    "Allowed values for output attribute are 'showinpane','replaceselection','ignore'"));
+                reader.raiseError(QLatin1String("Allowed values for output attribute are "
+                                                "'showinpane','replaceselection','ignore'"));
                 break;
             }
             if (attributes.hasAttribute(QLatin1String(kError))
                 && !parseOutputAttribute(QLatin1String(kError), &reader, &tool->m_errorMode)) {
-                reader.raiseError(QLatin1String(
-                    "Allowed values for error attribute are 'showinpane','replaceselection','ignore'"));
+                reader.raiseError(QLatin1String("Allowed values for error attribute are "
+                                                "'showinpane','replaceselection','ignore'"));
                 break;
             }
             if (attributes.hasAttribute(QLatin1String(kModifiesDocument))) {
@@ -204,8 +206,8 @@ ExternalTool *ExternalTool::fromXml(const QByteArray &xml, QString *errorMessage
                 } else if (value == QLatin1String(kNo) || value == QLatin1String(kFalse)) {
                     tool->m_modifiesDocument = false;
                 } else {
-                    reader.raiseError(QLatin1String(
-                        "Allowed values for modifiesdocument attribute are 'yes','true','no','false'"));
+                    reader.raiseError(QLatin1String("Allowed values for modifiesdocument attribute "
+                                                    "are 'yes','true','no','false'"));
                     break;
                 }
             }
@@ -227,14 +229,15 @@ ExternalTool *ExternalTool::fromXml(const QByteArray &xml, QString *errorMessage
                     tool->m_input = reader.readElementText();
                 } else if (child == QLatin1String(kWorkingDirectory)) {
                     if (!tool->m_workingDirectory.isEmpty()) {
-                        reader.raiseError(QLatin1String("only one <workingdirectory> element allowed"));
+                        reader.raiseError(
+                            QLatin1String("only one <workingdirectory> element allowed"));
                         break;
                     }
                     tool->m_workingDirectory = reader.readElementText();
                 } else {
-                    reader.raiseError(QString::fromLatin1("Unknown element <%1> as subelement of <%2>")
-                                          .arg(reader.qualifiedName().toString(),
-                                              QLatin1String(kExecutable)));
+                    reader.raiseError(
+                        QString::fromLatin1("Unknown element <%1> as subelement of <%2>")
+                            .arg(reader.qualifiedName().toString(), QLatin1String(kExecutable)));
                     break;
                 }
             }
@@ -252,8 +255,8 @@ ExternalTool *ExternalTool::fromXml(const QByteArray &xml, QString *errorMessage
     return tool;
 }
 
-ExternalTool *ExternalTool::fromFile(const QString &fileName, QString *errorMessage,
-    const QString &locale)
+ExternalTool *ExternalTool::fromFile(
+    const QString &fileName, QString *errorMessage, const QString &locale)
 {
     const QString absFileName = QFileInfo(fileName).absoluteFilePath();
     Utils::FileReader reader;
@@ -275,9 +278,9 @@ bool ExternalTool::writeToFile(QString *errorMessage) const
         QXmlStreamWriter out(saver.file());
         out.setAutoFormatting(true);
         out.writeStartDocument(QLatin1String("1.0"));
-        out.writeComment(QString::fromLatin1("Written on %1 by Veltranix %2")
-                             .arg(QDateTime::currentDateTime().toString(Qt::TextDate),
-                                 QLatin1String("2.5.81")));
+        out.writeComment(
+            QString::fromLatin1("Written on %1 by Veltranix %2")
+                .arg(QDateTime::currentDateTime().toString(Qt::TextDate), QLatin1String("2.5.81")));
         out.writeStartElement(QLatin1String(kExternalTool));
         out.writeAttribute(QLatin1String(kId), m_id);
         out.writeTextElement(QLatin1String(kDescription), m_description);
@@ -289,8 +292,8 @@ bool ExternalTool::writeToFile(QString *errorMessage) const
         out.writeStartElement(QLatin1String(kExecutable));
         out.writeAttribute(QLatin1String(kOutput), modeWord(m_outputMode));
         out.writeAttribute(QLatin1String(kError), modeWord(m_errorMode));
-        out.writeAttribute(QLatin1String(kModifiesDocument),
-            QLatin1String(m_modifiesDocument ? kYes : kNo));
+        out.writeAttribute(
+            QLatin1String(kModifiesDocument), QLatin1String(m_modifiesDocument ? kYes : kNo));
         for (const QString &executable : m_executables)
             out.writeTextElement(QLatin1String(kPath), executable);
         if (!m_arguments.isEmpty())

@@ -54,8 +54,8 @@ public:
     void setPreset(const QSharedPointer<ExternalTool> &preset) { m_preset = preset; }
 
     // A new tool the caller owns, or null with the reason in *errorMessage.
-    static ExternalTool *fromXml(const QByteArray &xml, QString *errorMessage = nullptr,
-        const QString &locale = QString());
+    static ExternalTool *fromXml(
+        const QByteArray &xml, QString *errorMessage = nullptr, const QString &locale = QString());
     static ExternalTool *fromFile(const QString &fileName, QString *errorMessage = nullptr,
         const QString &locale = QString());
 

@@ -81,10 +81,10 @@ void ExternalToolManager::initialize()
 
     QMap<QString, QMultiMap<int, ExternalTool *>> categoryPriorityMap;
     QMap<QString, ExternalTool *> tools;
-    parseDirectory(ICore::userResourcePath() + QLatin1String("/externaltools"),
-        &categoryPriorityMap, &tools);
-    parseDirectory(ICore::resourcePath() + QLatin1String("/externaltools"),
-        &categoryPriorityMap, &tools, true);
+    parseDirectory(
+        ICore::userResourcePath() + QLatin1String("/externaltools"), &categoryPriorityMap, &tools);
+    parseDirectory(ICore::resourcePath() + QLatin1String("/externaltools"), &categoryPriorityMap,
+        &tools, true);
 
     QMap<QString, QList<ExternalTool *>> categoryMap;
     for (auto it = categoryPriorityMap.cbegin(); it != categoryPriorityMap.cend(); ++it)
@@ -98,14 +98,15 @@ void ExternalToolManager::parseDirectory(const QString &directory,
     QMap<QString, QMultiMap<int, ExternalTool *>> *categoryMenus,
     QMap<QString, ExternalTool *> *tools, bool isPreset)
 {
-    QTC_ASSERT(categoryMenus, return);
-    QTC_ASSERT(tools, return);
+    QTC_ASSERT(categoryMenus, return );
+    QTC_ASSERT(tools, return );
     const QDir dir(directory, QLatin1String("*.xml"), QDir::Unsorted, QDir::Files | QDir::Readable);
     const QFileInfoList infos = dir.entryInfoList();
     for (const QFileInfo &info : infos) {
         const QString fileName = info.absoluteFilePath();
         QString error;
-        ExternalTool *tool = ExternalTool::fromFile(fileName, &error, ICore::userInterfaceLanguage());
+        ExternalTool *tool
+            = ExternalTool::fromFile(fileName, &error, ICore::userInterfaceLanguage());
         if (!tool) {
             qWarning() << tr("Error while parsing external tool %1: %2").arg(fileName, error);
             continue;
@@ -127,8 +128,8 @@ void ExternalToolManager::parseDirectory(const QString &directory,
     }
 }
 
-void ExternalToolManager::readSettings(const QMap<QString, ExternalTool *> &tools,
-    QMap<QString, QList<ExternalTool *>> *categoryMap)
+void ExternalToolManager::readSettings(
+    const QMap<QString, ExternalTool *> &tools, QMap<QString, QList<ExternalTool *>> *categoryMap)
 {
     QSettings *settings = ICore::settings();
     if (!settings)
@@ -172,7 +173,8 @@ void ExternalToolManager::writeSettings()
     settings->remove(QString());
     settings->beginGroup(QLatin1String(kOverrideCategories));
     for (auto it = d->m_categoryMap.cbegin(); it != d->m_categoryMap.cend(); ++it) {
-        const QString category = it.key().isEmpty() ? QLatin1String(kSpecialUncategorized) : it.key();
+        const QString category
+            = it.key().isEmpty() ? QLatin1String(kSpecialUncategorized) : it.key();
         settings->beginWriteArray(category, it.value().size());
         int i = 0;
         for (const ExternalTool *tool : it.value()) {
@@ -198,7 +200,7 @@ QMap<QString, QList<ExternalTool *>> ExternalToolManager::toolsByCategory() cons
 void ExternalToolManager::setToolsByCategory(const QMap<QString, QList<ExternalTool *>> &tools)
 {
     ActionContainer *mexternaltools = ActionManager::actionContainer(Id(kMenuExternal));
-    QTC_ASSERT(mexternaltools, return);
+    QTC_ASSERT(mexternaltools, return );
     mexternaltools->clear();
 
     QMap<QString, ExternalTool *> newTools;
@@ -236,8 +238,7 @@ void ExternalToolManager::setToolsByCategory(const QMap<QString, QList<ExternalT
         } else {
             container = d->m_containers.take(containerName);
             if (!container) {
-                container = ActionManager::createMenu(
-                    Id(kCategoryPrefix + containerName));
+                container = ActionManager::createMenu(Id(kCategoryPrefix + containerName));
             }
             newContainers.insert(containerName, container);
             mexternaltools->addSubMenu(container, Id(Constants::G_DEFAULT_ONE));
@@ -281,9 +282,9 @@ void ExternalToolManager::setToolsByCategory(const QMap<QString, QList<ExternalT
 void ExternalToolManager::menuActivated()
 {
     auto action = qobject_cast<QAction *>(sender());
-    QTC_ASSERT(action, return);
+    QTC_ASSERT(action, return );
     ExternalTool *tool = d->m_tools.value(action->data().toString());
-    QTC_ASSERT(tool, return);
+    QTC_ASSERT(tool, return );
     auto runner = new ExternalToolRunner(tool);
     if (runner->hasError()) {
         if (MessageManager *messages = MessageManager::instance())

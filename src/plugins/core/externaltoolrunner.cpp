@@ -39,9 +39,8 @@ bool ExternalToolRunner::resolveExecutable()
     m_resolvedArguments.clear();
     m_resolvedWorkingDirectory.clear();
 
-    Utils::AbstractMacroExpander *expander = VariableManager::instance()
-        ? VariableManager::instance()->macroExpander()
-        : nullptr;
+    Utils::AbstractMacroExpander *expander
+        = VariableManager::instance() ? VariableManager::instance()->macroExpander() : nullptr;
     const Utils::Environment environment = Utils::Environment::systemEnvironment();
     QStringList expandedExecutables;
     for (const QString &executable : m_tool->executables()) {
@@ -100,8 +99,8 @@ void ExternalToolRunner::startTool()
     connect(m_process, &QProcess::errorOccurred, this, &ExternalToolRunner::error);
     connect(m_process, &QProcess::readyReadStandardOutput, this,
         &ExternalToolRunner::readStandardOutput);
-    connect(m_process, &QProcess::readyReadStandardError, this,
-        &ExternalToolRunner::readStandardError);
+    connect(
+        m_process, &QProcess::readyReadStandardError, this, &ExternalToolRunner::readStandardError);
     // An ignored stream is not read at all; sending it nowhere keeps it from piling up unread.
     if (m_tool->outputMode() == ExternalTool::Ignore)
         m_process->setStandardOutputFile(QProcess::nullDevice());
@@ -111,9 +110,9 @@ void ExternalToolRunner::startTool()
         m_process->setWorkingDirectory(m_resolvedWorkingDirectory);
     m_process->setCommand(m_resolvedExecutable, m_resolvedArguments);
     if (MessageManager *messages = MessageManager::instance()) {
-        messages->printToOutputPane(tr("Starting external tool '%1' %2")
-                                        .arg(QDir::toNativeSeparators(m_resolvedExecutable),
-                                            m_resolvedArguments),
+        messages->printToOutputPane(
+            tr("Starting external tool '%1' %2")
+                .arg(QDir::toNativeSeparators(m_resolvedExecutable), m_resolvedArguments),
             false);
     }
     m_process->start();
@@ -164,8 +163,8 @@ void ExternalToolRunner::readStandardOutput()
     if (m_tool->outputMode() == ExternalTool::Ignore)
         return;
     const QByteArray data = m_process->readAllStandardOutput();
-    const QString output = m_outputCodec->toUnicode(data.constData(), data.size(),
-        &m_outputCodecState);
+    const QString output
+        = m_outputCodec->toUnicode(data.constData(), data.size(), &m_outputCodecState);
     if (m_tool->outputMode() == ExternalTool::ShowInPane) {
         if (MessageManager *messages = MessageManager::instance())
             messages->printToOutputPane(output, true);
@@ -179,8 +178,8 @@ void ExternalToolRunner::readStandardError()
     if (m_tool->errorMode() == ExternalTool::Ignore)
         return;
     const QByteArray data = m_process->readAllStandardError();
-    const QString output = m_outputCodec->toUnicode(data.constData(), data.size(),
-        &m_errorCodecState);
+    const QString output
+        = m_outputCodec->toUnicode(data.constData(), data.size(), &m_errorCodecState);
     if (m_tool->errorMode() == ExternalTool::ShowInPane) {
         if (MessageManager *messages = MessageManager::instance())
             messages->printToOutputPane(output, true);

@@ -101,17 +101,19 @@ void ToolSettings::apply()
     if (!m_widget)
         return;
     ExternalToolManager *manager = ExternalToolManager::instance();
-    QTC_ASSERT(manager, return);
+    QTC_ASSERT(manager, return );
     m_widget->apply();
 
     QStringList failures;
     const auto write = [&failures](ExternalTool *tool) {
         QString error;
         if (tool->fileName().isEmpty()) {
-            failures << tr("No free file name for the external tool \"%1\".").arg(tool->displayName());
+            failures
+                << tr("No free file name for the external tool \"%1\".").arg(tool->displayName());
         } else if (!tool->writeToFile(&error)) {
             failures << tr("Could not write the external tool \"%1\" to %2: %3")
-                            .arg(tool->displayName(), QDir::toNativeSeparators(tool->fileName()), error);
+                            .arg(tool->displayName(), QDir::toNativeSeparators(tool->fileName()),
+                                error);
         }
     };
     const auto remove = [&failures](const QString &fileName) {

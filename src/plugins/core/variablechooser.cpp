@@ -147,7 +147,8 @@ void VariableChooser::updateCurrentEditor(QWidget *old, QWidget *widget)
         margin = qMax(24, margin);
     m_lineEdit->setTextMargins(0, 0, margin, 0);
     m_iconButton->setParent(m_lineEdit);
-    m_iconButton->setGeometry(m_lineEdit->rect().adjusted(m_lineEdit->width() - (margin + 4), 0, 0, 0));
+    m_iconButton->setGeometry(
+        m_lineEdit->rect().adjusted(m_lineEdit->width() - (margin + 4), 0, 0, 0));
     m_iconButton->show();
 }
 

@@ -57,17 +57,21 @@ void tst_ExternalTools::presetToolsInTheMenu()
         QStringList({ "System", "Text", "Show Date and Time", "--", "Configure..." }));
     QCOMPARE(texts(app.menuItems("Tools/External/Text")),
         QStringList({ "Count Lines, Words and Bytes", "Sort Lines" }));
-    QCOMPARE(texts(app.menuItems("Tools/External/System")), QStringList({ "List Folder of Document" }));
-    QCOMPARE(app.command("Tools.External.date").value("text").toString(), QString("Show Date and Time"));
+    QCOMPARE(
+        texts(app.menuItems("Tools/External/System")), QStringList({ "List Folder of Document" }));
+    QCOMPARE(
+        app.command("Tools.External.date").value("text").toString(), QString("Show Date and Time"));
 
     // The shown arrangement is what the next start reads.
     QVERIFY(app.closeMainWindow());
     QCOMPARE(app.waitForExit(), 0);
     QCOMPARE(app.settingsValue("ExternalTools/OverrideCategories/Text/size").toInt(), 2);
-    QCOMPARE(app.settingsValue("ExternalTools/OverrideCategories/Text/1/Tool").toString(), QString("wc"));
-    QCOMPARE(app.settingsValue(
-                    "ExternalTools/OverrideCategories/SpecialEmptyCategoryForUncategorizedTools/1/Tool")
-                 .toString(),
+    QCOMPARE(app.settingsValue("ExternalTools/OverrideCategories/Text/1/Tool").toString(),
+        QString("wc"));
+    QCOMPARE(
+        app.settingsValue(
+               "ExternalTools/OverrideCategories/SpecialEmptyCategoryForUncategorizedTools/1/Tool")
+            .toString(),
         QString("date"));
 }
 
@@ -83,7 +87,8 @@ void tst_ExternalTools::userToolRunsWithOutputInGeneralMessages()
     QVERIFY(writeUserTool(app, "missing.xml",
         "<externaltool id=\"missing\"><displayname>Missing</displayname><category>Mine</category>"
         "<executable><path>vx-no-such-program</path></executable></externaltool>"));
-    QVERIFY(writeUserTool(app, "broken.xml", "<externaltool id=\"broken\"><order>x</order></externaltool>"));
+    QVERIFY(writeUserTool(
+        app, "broken.xml", "<externaltool id=\"broken\"><order>x</order></externaltool>"));
     QVERIFY2(app.start(), qPrintable(app.errorString()));
 
     QCOMPARE(texts(app.menuItems("Tools/External")),
@@ -131,7 +136,8 @@ void tst_ExternalTools::optionsPageEditsAPresetTool()
     // A preset: Remove is off, Reset comes on once it differs.
     QVERIFY2(app.selectItem(tree, "Show Date and Time"), qPrintable(app.errorString()));
     const WidgetLocator reset = WidgetLocator::modalDialog().named("revertButton");
-    QCOMPARE(app.describe(WidgetLocator::modalDialog().named("removeButton")).value("enabled").toBool(),
+    QCOMPARE(
+        app.describe(WidgetLocator::modalDialog().named("removeButton")).value("enabled").toBool(),
         false);
     QCOMPARE(app.describe(reset).value("enabled").toBool(), false);
     const WidgetLocator arguments = WidgetLocator::modalDialog().named("arguments");
@@ -145,7 +151,8 @@ void tst_ExternalTools::optionsPageEditsAPresetTool()
     QVERIFY(app.answerDialog("Ok"));
     QTRY_VERIFY(!app.hasModalDialog());
     // Written at once: the user's own description of the preset, and the arrangement.
-    const QString userFile = QFileInfo(app.userSettingsFile()).path() + "/veltranix/externaltools/date.xml";
+    const QString userFile
+        = QFileInfo(app.userSettingsFile()).path() + "/veltranix/externaltools/date.xml";
     QTRY_VERIFY(QFile::exists(userFile));
     QFile file(userFile);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -155,7 +162,8 @@ void tst_ExternalTools::optionsPageEditsAPresetTool()
     // The edited tool runs as edited.
     QVERIFY2(app.triggerMenu("Tools/External/Show Date and Time"), qPrintable(app.errorString()));
     const QString year = QString::number(QDate::currentDate().year());
-    QTRY_VERIFY2(app.property(generalMessages(), "plainText").toString().contains("\n" + year + "\n"),
+    QTRY_VERIFY2(
+        app.property(generalMessages(), "plainText").toString().contains("\n" + year + "\n"),
         qPrintable(app.property(generalMessages(), "plainText").toString()));
     QVERIFY(app.closeMainWindow());
     QCOMPARE(app.waitForExit(), 0);

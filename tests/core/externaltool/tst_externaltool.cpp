@@ -19,8 +19,8 @@ QByteArray tool(const QByteArray &body, const QByteArray &id = "t")
     return "<?xml version=\"1.0\"?>\n<externaltool id=\"" + id + "\">" + body + "</externaltool>";
 }
 
-std::unique_ptr<ExternalTool> read(const QByteArray &xml, QString *error = nullptr,
-    const QString &locale = QString())
+std::unique_ptr<ExternalTool> read(
+    const QByteArray &xml, QString *error = nullptr, const QString &locale = QString())
 {
     return std::unique_ptr<ExternalTool>(ExternalTool::fromXml(xml, error, locale));
 }
@@ -62,8 +62,8 @@ void tst_ExternalTool::readErrors_data()
         << QByteArray("<tool/>") << QString("Missing or empty id attribute for <externaltool>");
     QTest::newRow("empty id") << tool("", "")
                               << QString("Missing or empty id attribute for <externaltool>");
-    QTest::newRow("negative order") << tool("<order>-1</order>")
-                                    << QString("<order> element requires non-negative integer value");
+    QTest::newRow("negative order") << tool(
+        "<order>-1</order>") << QString("<order> element requires non-negative integer value");
     QTest::newRow("word order") << tool("<order>first</order>")
                                 << QString("<order> element requires non-negative integer value");
     QTest::newRow("second order") << tool("<order>1</order><order>2</order>")
@@ -77,9 +77,9 @@ void tst_ExternalTool::readErrors_data()
     QTest::newRow("second arguments")
         << tool("<executable><arguments>a</arguments><arguments>b</arguments></executable>")
         << QString("only one <arguments> element allowed");
-    QTest::newRow("second input")
-        << tool("<executable><input>a</input><input>b</input></executable>")
-        << QString("only one <input> element allowed");
+    QTest::newRow("second input") << tool(
+        "<executable><input>a</input><input>b</input></executable>")
+                                  << QString("only one <input> element allowed");
     QTest::newRow("second working directory")
         << tool("<executable><workingdirectory>a</workingdirectory>"
                 "<workingdirectory>b</workingdirectory></executable>")
@@ -89,8 +89,8 @@ void tst_ExternalTool::readErrors_data()
         << QString("Unknown element <env> as subelement of <executable>");
     QTest::newRow("unknown element") << tool("<x:tooltip xmlns:x=\"urn:x\">t</x:tooltip>")
                                      << QString("Unknown element <x:tooltip>");
-    QTest::newRow("element names are case-sensitive") << tool("<DisplayName>n</DisplayName>")
-                                                      << QString("Unknown element <DisplayName>");
+    QTest::newRow("element names are case-sensitive")
+        << tool("<DisplayName>n</DisplayName>") << QString("Unknown element <DisplayName>");
 }
 
 void tst_ExternalTool::readErrors()
@@ -128,7 +128,7 @@ void tst_ExternalTool::readsEveryField()
                              "<arguments>-a \"%{CurrentDocument:FilePath}\"</arguments>"
                              "<input>in</input><workingdirectory>/w</workingdirectory>"
                              "</executable>",
-                         "my.tool"),
+                            "my.tool"),
         &error);
     QVERIFY2(t, qPrintable(error));
     QCOMPARE(t->id(), QString("my.tool"));
@@ -235,10 +235,10 @@ void tst_ExternalTool::localizedTexts_data()
         << "de" << QByteArray("<displayname xml:lang=\"DE\">upper</displayname>") + plain
         << "Plain";
     QTest::newRow("empty locale takes untranslated") << QString() << de + plain << "Plain";
-    QTest::newRow("first non-empty untranslated")
-        << QString() << QByteArray("<displayname></displayname>") + plain
-            + QByteArray("<displayname>Later</displayname>")
-        << "Plain";
+    QTest::newRow("first non-empty untranslated") << QString()
+                                                  << QByteArray("<displayname></displayname>")
+            + plain + QByteArray("<displayname>Later</displayname>")
+                                                  << "Plain";
 }
 
 void tst_ExternalTool::localizedTexts()
@@ -246,8 +246,9 @@ void tst_ExternalTool::localizedTexts()
     QFETCH(QString, locale);
     QFETCH(QByteArray, body);
     QString error;
-    const auto t = read(tool(body + "<description xml:lang=\"de\">Beschreibung</description>"
-                                    "<description>Description</description>"),
+    const auto t = read(tool(body
+                            + "<description xml:lang=\"de\">Beschreibung</description>"
+                              "<description>Description</description>"),
         &error, locale);
     QVERIFY2(t, qPrintable(error));
     QTEST(t->displayName(), "displayName");
@@ -261,13 +262,14 @@ void tst_ExternalTool::writeAndReadBack()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
 
-    const auto original = read(tool("<description>Ünïcødé ☃ 文字</description><displayname>N</displayname>"
-                                "<category>C</category><order>3</order>"
-                                "<executable output=\"ignore\" error=\"replaceselection\" "
-                                "modifiesdocument=\"yes\"><path>p1</path><path>p 2</path>"
-                                "<arguments>-x \"a b\" &lt;&amp;&gt;</arguments>"
-                                "<input>line1\nline2</input><workingdirectory>%{D}</workingdirectory>"
-                                "</executable>"));
+    const auto original
+        = read(tool("<description>Ünïcødé ☃ 文字</description><displayname>N</displayname>"
+                    "<category>C</category><order>3</order>"
+                    "<executable output=\"ignore\" error=\"replaceselection\" "
+                    "modifiesdocument=\"yes\"><path>p1</path><path>p 2</path>"
+                    "<arguments>-x \"a b\" &lt;&amp;&gt;</arguments>"
+                    "<input>line1\nline2</input><workingdirectory>%{D}</workingdirectory>"
+                    "</executable>"));
     QVERIFY(original);
     ExternalTool written(*original);
     written.setFileName(dir.filePath("written.xml"));

@@ -31,8 +31,8 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QByteArray description(const QByteArray &id, const QByteArray &name, const QByteArray &category,
-    int order = -1)
+QByteArray description(
+    const QByteArray &id, const QByteArray &name, const QByteArray &category, int order = -1)
 {
     QByteArray xml = "<externaltool id=\"" + id + "\"><description>About " + name
         + "</description><displayname>" + name + "</displayname>";
@@ -58,7 +58,8 @@ QStringList entries(QMenu *menu)
 
 QMenu *externalMenu()
 {
-    ActionContainer *container = ActionManager::actionContainer(Id("Veltranix.Menu.Tools.External"));
+    ActionContainer *container
+        = ActionManager::actionContainer(Id("Veltranix.Menu.Tools.External"));
     return container ? container->menu() : nullptr;
 }
 
@@ -105,7 +106,8 @@ void tst_ExternalToolManager::initTestCase()
     QVERIFY(writeFile(tools + "dup1.xml", description("dup", "Dup", "Dups")));
     QVERIFY(writeFile(tools + "dup2.xml", description("dup", "Dup", "Dups")));
     // Broken ones are skipped, the others still load.
-    QVERIFY(writeFile(tools + "bad.xml", "<externaltool id=\"bad\"><order>z</order></externaltool>"));
+    QVERIFY(
+        writeFile(tools + "bad.xml", "<externaltool id=\"bad\"><order>z</order></externaltool>"));
     QVERIFY(writeFile(tools + "broken.xml", "<externaltool id=\"broken\"><displayname>"));
     QVERIFY(writeFile(tools + "notatool.txt", description("txt", "Text", "")));
 
@@ -113,7 +115,7 @@ void tst_ExternalToolManager::initTestCase()
         QSettings settings(m_dir.filePath("config/Veltranix.ini"), QSettings::IniFormat);
         settings.beginGroup("ExternalTools");
         settings.beginGroup("OverrideCategories");
-        const QMap<QString, QStringList> arrangement{
+        const QMap<QString, QStringList> arrangement {
             { "NewCat", { "m", "ghost" } },
             { "Yankee", { "t" } },
             { "Zeta", { "t" } },
@@ -270,7 +272,8 @@ void tst_ExternalToolManager::arrangementIsStored()
     QSettings *settings = ICore::settings();
     settings->beginGroup("ExternalTools/OverrideCategories");
     QCOMPARE(settings->childGroups(),
-        QStringList({ "Cat", "Dups", "SpecialEmptyCategoryForUncategorizedTools", "Yankee", "Zeta" }));
+        QStringList(
+            { "Cat", "Dups", "SpecialEmptyCategoryForUncategorizedTools", "Yankee", "Zeta" }));
     QStringList uncategorized;
     const int n = settings->beginReadArray("SpecialEmptyCategoryForUncategorizedTools");
     for (int i = 0; i < n; ++i) {

@@ -146,14 +146,19 @@ void tst_ExternalToolModel::renameCategory_data()
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QStringList>("categories");
 
-    QTest::newRow("own name") << "B" << "B" << false << QStringList({ "Uncategorized", "A", "B", "C" });
-    QTest::newRow("existing name") << "B" << "C" << false
-                                   << QStringList({ "Uncategorized", "A", "B", "C" });
-    QTest::newRow("empty") << "B" << "" << false << QStringList({ "Uncategorized", "A", "B", "C" });
-    QTest::newRow("downwards") << "B" << "D" << true << QStringList({ "Uncategorized", "A", "C", "D" });
-    QTest::newRow("upwards") << "C" << "0" << true << QStringList({ "Uncategorized", "0", "A", "B" });
-    QTest::newRow("same row") << "B" << "Ba" << true
-                              << QStringList({ "Uncategorized", "A", "Ba", "C" });
+    QTest::newRow("own name") << "B"
+                              << "B" << false << QStringList({ "Uncategorized", "A", "B", "C" });
+    QTest::newRow("existing name")
+        << "B"
+        << "C" << false << QStringList({ "Uncategorized", "A", "B", "C" });
+    QTest::newRow("empty") << "B"
+                           << "" << false << QStringList({ "Uncategorized", "A", "B", "C" });
+    QTest::newRow("downwards") << "B"
+                               << "D" << true << QStringList({ "Uncategorized", "A", "C", "D" });
+    QTest::newRow("upwards") << "C"
+                             << "0" << true << QStringList({ "Uncategorized", "0", "A", "B" });
+    QTest::newRow("same row") << "B"
+                              << "Ba" << true << QStringList({ "Uncategorized", "A", "Ba", "C" });
 }
 
 void tst_ExternalToolModel::renameCategory()
@@ -171,7 +176,8 @@ void tst_ExternalToolModel::renameCategory()
         QCOMPARE(moved.first().at(1).toInt(), 2);
         QCOMPARE(moved.first().at(4).toInt(), 4);
     }
-    if (QTest::currentDataTag() == QLatin1String("downwards") || QTest::currentDataTag() == QLatin1String("same row"))
+    if (QTest::currentDataTag() == QLatin1String("downwards")
+        || QTest::currentDataTag() == QLatin1String("same row"))
         QCOMPARE(m_model->tools().value(to), tools);
 }
 
@@ -185,7 +191,8 @@ void tst_ExternalToolModel::addCategory()
     const QModelIndex third = m_model->addCategory();
     QCOMPARE(third.data().toString(), QString("New Category2"));
     QCOMPARE(names(*m_model),
-        QStringList({ "Uncategorized", "A", "B", "C", "New Category", "New Category1", "New Category2" }));
+        QStringList(
+            { "Uncategorized", "A", "B", "C", "New Category", "New Category1", "New Category2" }));
 }
 
 void tst_ExternalToolModel::addTool()
@@ -248,12 +255,14 @@ void tst_ExternalToolModel::dragAndDrop_data()
     QTest::addColumn<QStringList>("fromAfter");
     QTest::addColumn<QStringList>("toAfter");
 
-    QTest::newRow("onto another category") << "A" << 0 << "C" << -1 << QStringList({ "a2", "a3", "a4" })
-                                           << QStringList({ "a1" });
+    QTest::newRow("onto another category")
+        << "A" << 0 << "C" << -1 << QStringList({ "a2", "a3", "a4" }) << QStringList({ "a1" });
     QTest::newRow("into another category at a row")
-        << "A" << 3 << "" << 1 << QStringList({ "a1", "a2", "a3" }) << QStringList({ "u1", "a4", "u2" });
+        << "A" << 3 << "" << 1 << QStringList({ "a1", "a2", "a3" })
+        << QStringList({ "u1", "a4", "u2" });
     QTest::newRow("row past the end appends")
-        << "A" << 0 << "" << 99 << QStringList({ "a2", "a3", "a4" }) << QStringList({ "u1", "u2", "a1" });
+        << "A" << 0 << "" << 99 << QStringList({ "a2", "a3", "a4" })
+        << QStringList({ "u1", "u2", "a1" });
     // Dropped on the mark between a3 and a4 (row 3 of the list as the view sees it).
     QTest::newRow("downwards in its category")
         << "A" << 0 << "A" << 3 << QStringList({ "a2", "a3", "a1", "a4" })

@@ -5,14 +5,14 @@
 
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
+#include <core/editormanager/editormanager.h>
 #include <core/externaltool.h>
 #include <core/externaltoolmanager.h>
 #include <core/externaltoolrunner.h>
+#include <core/ieditorfactory.h>
 #include <core/outputpanemanager.h>
 #include <core/outputwindow.h>
 #include <core/variablemanager.h>
-#include <core/editormanager/editormanager.h>
-#include <core/ieditorfactory.h>
 #include <corestarter.h>
 #include <coretestdoubles.h>
 #include <modaldialoganswerer.h>
@@ -20,10 +20,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QDialog>
-#include <QLineEdit>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -215,14 +215,16 @@ void tst_ExternalToolRunner::runsWithExpandedVariables()
 
 void tst_ExternalToolRunner::valuesStayOneArgument()
 {
-    const QString args = script("args.sh", "printf '%s\\n' \"$#\"; for a; do printf '[%s]\\n' \"$a\"; done\n");
+    const QString args
+        = script("args.sh", "printf '%s\\n' \"$#\"; for a; do printf '[%s]\\n' \"$a\"; done\n");
     ExternalTool tool;
     tool.setExecutables({ args });
     tool.setArguments("%{Test:Name} \"in %{Test:Name} quotes\" '%{Test:Name}' -x");
     tool.setWorkingDirectory(m_dir.path());
     QVERIFY(run(tool));
     const QString name = QString::fromUtf8(kNastyName);
-    QVERIFY2(messages().contains("4\n[" + name + "]\n[in " + name + " quotes]\n[" + name + "]\n[-x]\n"),
+    QVERIFY2(
+        messages().contains("4\n[" + name + "]\n[in " + name + " quotes]\n[" + name + "]\n[-x]\n"),
         qPrintable(messages()));
     QVERIFY(!QFile::exists(m_dir.filePath("pwned")));
 }
@@ -233,7 +235,8 @@ void tst_ExternalToolRunner::secondCandidateRuns()
     ExternalTool tool;
     tool.setExecutables({ "vx-no-such-program", "%{Test:Dir}/second.sh" });
     QVERIFY(run(tool));
-    QVERIFY2(messages().startsWith("Starting external tool '" + second + "' \n"), qPrintable(messages()));
+    QVERIFY2(messages().startsWith("Starting external tool '" + second + "' \n"),
+        qPrintable(messages()));
     QVERIFY(messages().contains("second ran"));
 }
 
@@ -289,14 +292,16 @@ void tst_ExternalToolRunner::replaceSelectionOnCleanExit_data()
     // "é" is 0xC3 0xA9: the two bytes arrive in two reads.
     QTest::newRow("split character")
         << QByteArray("printf 'a\\303'; sleep 0.3; printf '\\251b\\n'; sleep 0.3; printf 'c'\n")
-        << int(ExternalTool::ShowInPane) << QStringList({ QString::fromUtf8("a\xc3\xa9" "b\nc") });
-    QTest::newRow("both streams")
-        << QByteArray("printf 'out '; sleep 0.3; printf 'err' >&2\n")
-        << int(ExternalTool::ReplaceSelection) << QStringList({ "out err" });
+        << int(ExternalTool::ShowInPane)
+        << QStringList({ QString::fromUtf8("a\xc3\xa9"
+                                           "b\nc") });
+    QTest::newRow("both streams") << QByteArray("printf 'out '; sleep 0.3; printf 'err' >&2\n")
+                                  << int(ExternalTool::ReplaceSelection)
+                                  << QStringList({ "out err" });
     QTest::newRow("empty output") << QByteArray("exit 0\n") << int(ExternalTool::ShowInPane)
                                   << QStringList({ "" });
-    QTest::newRow("non-zero exit") << QByteArray("printf x; exit 3\n")
-                                   << int(ExternalTool::ShowInPane) << QStringList();
+    QTest::newRow("non-zero exit")
+        << QByteArray("printf x; exit 3\n") << int(ExternalTool::ShowInPane) << QStringList();
     QTest::newRow("crash") << QByteArray("printf x; kill -9 $$\n") << int(ExternalTool::ShowInPane)
                            << QStringList();
 }
@@ -312,7 +317,8 @@ void tst_ExternalToolRunner::replaceSelectionOnCleanExit()
     tool.setExecutables({ path });
     tool.setOutputMode(ExternalTool::ReplaceSelection);
     tool.setErrorMode(ExternalTool::OutputMode(errorMode));
-    QSignalSpy spy(ExternalToolManager::instance(), &ExternalToolManager::replaceSelectionRequested);
+    QSignalSpy spy(
+        ExternalToolManager::instance(), &ExternalToolManager::replaceSelectionRequested);
     QVERIFY(run(tool));
     QStringList texts;
     for (const QList<QVariant> &arguments : qAsConst(spy))
@@ -378,8 +384,8 @@ void tst_ExternalToolRunner::modifiedDocumentIsSavedFirst()
     QFile file(fileName);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    auto editor = static_cast<DocumentEditor *>(
-        EditorManager::openEditor(fileName, Id("Test.ToolEditor")));
+    auto editor
+        = static_cast<DocumentEditor *>(EditorManager::openEditor(fileName, Id("Test.ToolEditor")));
     QVERIFY(editor);
     QCOMPARE(EditorManager::currentEditor(), editor);
     ModifiedDocument *document = editor->m_document.get();

@@ -66,10 +66,7 @@ private slots:
 
 private:
     QString userDir() const { return ICore::userResourcePath() + "/externaltools"; }
-    QStringList userFiles() const
-    {
-        return QDir(userDir()).entryList(QDir::Files, QDir::Name);
-    }
+    QStringList userFiles() const { return QDir(userDir()).entryList(QDir::Files, QDir::Name); }
     QModelIndex toolIndex(const QString &category, const QString &displayName) const;
     void select(const QModelIndex &index);
     ExternalTool *pageTool(const QString &category, const QString &displayName) const;
@@ -212,7 +209,8 @@ void tst_ToolSettings::unchangedApplyKeepsEverything()
     QVERIFY(!ExternalToolManager::instance()->toolsByCategory().contains("New Category"));
     // The arrangement is stored at once.
     QSettings settings(ICore::settings()->fileName(), QSettings::IniFormat);
-    QCOMPARE(settings.value("ExternalTools/OverrideCategories/Text/1/Tool").toString(), QString("sort"));
+    QCOMPARE(
+        settings.value("ExternalTools/OverrideCategories/Text/1/Tool").toString(), QString("sort"));
 }
 
 void tst_ToolSettings::newToolsGetIdsAndFiles()
@@ -230,7 +228,7 @@ void tst_ToolSettings::newToolsGetIdsAndFiles()
     QVERIFY(managerTool("New_Tool1"));
     const QString second = managerTool("New_Tool1")->fileName();
     QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(
-                 QRegularExpression::escape(userDir()) + "/New_Tool1\\d+\\.xml"))
+                                    QRegularExpression::escape(userDir()) + "/New_Tool1\\d+\\.xml"))
                  .match(second)
                  .hasMatch(),
         qPrintable(second));
@@ -296,7 +294,8 @@ void tst_ToolSettings::removedUserToolLosesItsFile()
     QVERIFY(writeFile(userDir() + "/extra.xml",
         "<externaltool id=\"extra\"><displayname>Extra</displayname></externaltool>"));
     {
-        QMap<QString, QList<ExternalTool *>> map = ExternalToolManager::instance()->toolsByCategory();
+        QMap<QString, QList<ExternalTool *>> map
+            = ExternalToolManager::instance()->toolsByCategory();
         map[QString()].append(readTool(userDir() + "/extra.xml"));
         ExternalToolManager::instance()->setToolsByCategory(map);
     }
@@ -316,8 +315,8 @@ void tst_ToolSettings::movingTools()
     ExternalToolModel *model = m_config->model();
     const auto move = [&](const QString &from, const QString &name, const QString &to) {
         std::unique_ptr<QMimeData> data(model->mimeData({ toolIndex(from, name) }));
-        return model->dropMimeData(data.get(), Qt::MoveAction, -1, 0,
-            model->index(model->tools().keys().indexOf(to), 0));
+        return model->dropMimeData(
+            data.get(), Qt::MoveAction, -1, 0, model->index(model->tools().keys().indexOf(to), 0));
     };
     QVERIFY(move("Text", "Sort", "Own"));
     QVERIFY(move("Own", "Mine", QString()));
@@ -327,7 +326,8 @@ void tst_ToolSettings::movingTools()
     std::unique_ptr<ExternalTool> mine(readTool(userDir() + "/mine.xml"));
     QVERIFY(mine);
     QCOMPARE(mine->category(), QString());
-    const QMap<QString, QList<ExternalTool *>> map = ExternalToolManager::instance()->toolsByCategory();
+    const QMap<QString, QList<ExternalTool *>> map
+        = ExternalToolManager::instance()->toolsByCategory();
     QCOMPARE(map.value("Own"), QList<ExternalTool *>({ managerTool("sort") }));
     QCOMPARE(managerTool("sort")->category(), QString("Text"));
     QVERIFY(!map.contains("Text"));
@@ -341,7 +341,8 @@ void tst_ToolSettings::movingTools()
     std::unique_ptr<ExternalTool> dragged(readTool(userDir() + "/Dragged.xml"));
     QVERIFY(dragged);
     QCOMPARE(dragged->category(), QString());
-    QVERIFY(ExternalToolManager::instance()->toolsByCategory().value("Own").contains(managerTool("Dragged")));
+    QVERIFY(ExternalToolManager::instance()->toolsByCategory().value("Own").contains(
+        managerTool("Dragged")));
     select(toolIndex("Own", "Dragged"));
     m_config->ui()->removeButton->click();
     m_page->apply();
@@ -357,7 +358,8 @@ void tst_ToolSettings::writeFailureIsReported()
     m_page->apply();
     const QString messages
         = Internal::OutputPaneManager::instance()->findChild<OutputWindow *>()->toPlainText();
-    QVERIFY2(messages.contains("Could not write the external tool \"Mine\" to " + userDir() + "/mine.xml"),
+    QVERIFY2(messages.contains(
+                 "Could not write the external tool \"Mine\" to " + userDir() + "/mine.xml"),
         qPrintable(messages));
     QVERIFY(QDir().rmdir(userDir() + "/mine.xml"));
 }

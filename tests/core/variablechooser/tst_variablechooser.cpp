@@ -36,7 +36,10 @@ private slots:
 
 private:
     void focus(QWidget *widget);
-    Utils::IconButton *button(QLineEdit *edit) const { return edit->findChild<Utils::IconButton *>(); }
+    Utils::IconButton *button(QLineEdit *edit) const
+    {
+        return edit->findChild<Utils::IconButton *>();
+    }
 
     std::unique_ptr<Core::VariableManager> m_variables;
     std::unique_ptr<QWidget> m_window;

@@ -59,7 +59,8 @@ void Ui::ExternalToolConfig::setupUi(QWidget *form)
     removeButton = new QPushButton(form);
     removeButton->setObjectName(QLatin1String("removeButton"));
     horizontalLayout->addWidget(removeButton);
-    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout->addItem(
+        new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
     revertButton = new QPushButton(form);
     revertButton->setObjectName(QLatin1String("revertButton"));
     horizontalLayout->addWidget(revertButton);
@@ -143,11 +144,13 @@ void Ui::ExternalToolConfig::retranslateUi(QWidget *form)
     argumentsLabel->setText(tr("Arguments:"));
     workingDirectoryLabel->setText(tr("Working directory:"));
     outputLabel->setText(tr("Output:"));
-    outputLabel->setToolTip(tr(
-        "<html><head/><body>\n<p>What to do with the executable's standard output.\n<ul><li>Ignore: "
-        "Do nothing with it</li><li>Show in pane: Show it in the general output pane</li><li>Replace "
-        "selection: Replace the current selection in the current document with it</li></ul></p>"
-        "</body></html>\n"));
+    outputLabel->setToolTip(
+        tr("<html><head/><body>\n<p>What to do with the executable's standard "
+           "output.\n<ul><li>Ignore: "
+           "Do nothing with it</li><li>Show in pane: Show it in the general output "
+           "pane</li><li>Replace "
+           "selection: Replace the current selection in the current document with it</li></ul></p>"
+           "</body></html>\n"));
     const char *behaviors[] = { "Ignore", "Show in Pane", "Replace Selection" };
     for (int i = 0; i < 3; ++i) {
         outputBehavior->setItemText(i, tr(behaviors[i]));
@@ -175,7 +178,8 @@ ExternalToolConfig::ExternalToolConfig(QWidget *parent)
 {
     m_ui->setupUi(this);
     m_ui->toolTree->setModel(m_model);
-    m_ui->toolTree->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    m_ui->toolTree->setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     connect(m_ui->toolTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
         &ExternalToolConfig::handleCurrentChanged);
 
@@ -184,12 +188,14 @@ ExternalToolConfig::ExternalToolConfig(QWidget *parent)
     m_ui->workingDirectory->lineEdit()->setProperty(kVariableSupportProperty, true);
     m_ui->inputText->setProperty(kVariableSupportProperty, true);
 
-    connect(m_ui->description, &QLineEdit::editingFinished, this, &ExternalToolConfig::updateCurrentItem);
+    connect(m_ui->description, &QLineEdit::editingFinished, this,
+        &ExternalToolConfig::updateCurrentItem);
     connect(m_ui->executable, &Utils::PathChooser::editingFinished, this,
         &ExternalToolConfig::updateCurrentItem);
     connect(m_ui->executable, &Utils::PathChooser::browsingFinished, this,
         &ExternalToolConfig::updateCurrentItem);
-    connect(m_ui->arguments, &QLineEdit::editingFinished, this, &ExternalToolConfig::updateCurrentItem);
+    connect(
+        m_ui->arguments, &QLineEdit::editingFinished, this, &ExternalToolConfig::updateCurrentItem);
     connect(m_ui->workingDirectory, &Utils::PathChooser::editingFinished, this,
         &ExternalToolConfig::updateCurrentItem);
     connect(m_ui->workingDirectory, &Utils::PathChooser::browsingFinished, this,
@@ -200,9 +206,11 @@ ExternalToolConfig::ExternalToolConfig(QWidget *parent)
         &ExternalToolConfig::updateCurrentItem);
     connect(m_ui->modifiesDocumentCheckbox, &QCheckBox::clicked, this,
         &ExternalToolConfig::updateCurrentItem);
-    connect(m_ui->inputText, &QPlainTextEdit::textChanged, this, &ExternalToolConfig::updateCurrentItem);
+    connect(m_ui->inputText, &QPlainTextEdit::textChanged, this,
+        &ExternalToolConfig::updateCurrentItem);
 
-    connect(m_ui->revertButton, &QPushButton::clicked, this, &ExternalToolConfig::revertCurrentItem);
+    connect(
+        m_ui->revertButton, &QPushButton::clicked, this, &ExternalToolConfig::revertCurrentItem);
     connect(m_ui->removeButton, &QPushButton::clicked, this, &ExternalToolConfig::removeTool);
 
     auto menu = new QMenu(m_ui->addButton);
@@ -324,7 +332,8 @@ void ExternalToolConfig::showInfoForItem(const QModelIndex &index)
     }
     m_ui->infoWidget->setEnabled(true);
     m_ui->description->setText(tool->description());
-    m_ui->executable->setPath(tool->executables().isEmpty() ? QString() : tool->executables().first());
+    m_ui->executable->setPath(
+        tool->executables().isEmpty() ? QString() : tool->executables().first());
     m_ui->arguments->setText(tool->arguments());
     m_ui->workingDirectory->setPath(tool->workingDirectory());
     m_ui->outputBehavior->setCurrentIndex(int(tool->outputMode()));

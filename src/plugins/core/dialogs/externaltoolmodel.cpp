@@ -160,8 +160,8 @@ QMimeData *ExternalToolModel::mimeData(const QModelIndexList &indexes) const
     return md;
 }
 
-bool ExternalToolModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row,
-    int column, const QModelIndex &parent)
+bool ExternalToolModel::dropMimeData(
+    const QMimeData *data, Qt::DropAction action, int row, int column, const QModelIndex &parent)
 {
     Q_UNUSED(column)
     if (action != Qt::MoveAction || !data)
@@ -204,7 +204,8 @@ Qt::DropActions ExternalToolModel::supportedDropActions() const
 Qt::ItemFlags ExternalToolModel::flags(const QModelIndex &index) const
 {
     if (toolForIndex(index))
-        return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled | Qt::ItemIsEnabled;
+        return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsDragEnabled
+            | Qt::ItemIsEnabled;
     bool found = false;
     const QString category = categoryForIndex(index, &found);
     if (!found)
@@ -242,8 +243,8 @@ QString ExternalToolModel::categoryForIndex(const QModelIndex &index, bool *foun
 void ExternalToolModel::revertTool(const QModelIndex &modelIndex)
 {
     ExternalTool *tool = toolForIndex(modelIndex);
-    QTC_ASSERT(tool, return);
-    QTC_ASSERT(tool->preset() && !tool->preset()->fileName().isEmpty(), return);
+    QTC_ASSERT(tool, return );
+    QTC_ASSERT(tool->preset() && !tool->preset()->fileName().isEmpty(), return );
     auto resetTool = new ExternalTool(*tool->preset());
     resetTool->setPreset(tool->preset());
     *tool = *resetTool;
@@ -310,8 +311,8 @@ QModelIndex ExternalToolModel::addTool(const QModelIndex &atIndex)
 void ExternalToolModel::removeTool(const QModelIndex &modelIndex)
 {
     ExternalTool *tool = toolForIndex(modelIndex);
-    QTC_ASSERT(tool, return);
-    QTC_ASSERT(!tool->preset(), return);
+    QTC_ASSERT(tool, return );
+    QTC_ASSERT(!tool->preset(), return );
     int categoryIndex = 0;
     for (auto it = m_tools.begin(); it != m_tools.end(); ++it, ++categoryIndex) {
         const int pos = it.value().indexOf(tool);

@@ -54,8 +54,8 @@ void tst_ZelProcess::splitArgs_data()
     QTest::newRow("backslash outside quotes") << "a\\ b" << true << QStringList({ "a b" });
     QTest::newRow("empty quoted argument") << "'' \"\"" << true << QStringList({ "", "" });
     QTest::newRow("adjacent parts join") << "a'b'\"c\"" << true << QStringList({ "abc" });
-    QTest::newRow("shell characters are plain") << "$HOME;ls|wc>x *"
-                                                << true << QStringList({ "$HOME;ls|wc>x", "*" });
+    QTest::newRow("shell characters are plain")
+        << "$HOME;ls|wc>x *" << true << QStringList({ "$HOME;ls|wc>x", "*" });
     QTest::newRow("open single quote") << "'abc" << false << QStringList();
     QTest::newRow("open double quote") << "a \"b" << false << QStringList();
     QTest::newRow("trailing backslash") << "a\\" << false << QStringList();
@@ -64,7 +64,7 @@ void tst_ZelProcess::splitArgs_data()
 void tst_ZelProcess::splitArgs()
 {
     QFETCH(QString, arguments);
-    QStringList result{ "stale" };
+    QStringList result { "stale" };
     QTEST(ZelProcess::splitArgs(arguments, &result), "ok");
     QTEST(result, "result");
 }
@@ -79,15 +79,20 @@ void tst_ZelProcess::expandedValuesStayOneArgument_data()
     QTest::newRow("bare") << "-f %{V}" << nasty << QStringList({ "-f", nasty });
     QTest::newRow("in double quotes") << "\"%{V}\"" << nasty << QStringList({ nasty });
     QTest::newRow("in single quotes") << "'%{V}'" << nasty << QStringList({ nasty });
-    QTest::newRow("inside a word") << "--file=%{V}.bak" << nasty
-                                   << QStringList({ "--file=" + nasty + ".bak" });
-    QTest::newRow("in quotes with text") << "\"pre %{V} post\"" << "a\"b"
-                                         << QStringList({ "pre a\"b post" });
-    QTest::newRow("blanks only") << "%{V}" << "a b  c" << QStringList({ "a b  c" });
-    QTest::newRow("empty value") << "x %{V} y" << "" << QStringList({ "x", "", "y" });
-    QTest::newRow("after a backslash") << "\\%{V}" << "v" << QStringList({ "\\v" });
-    QTest::newRow("unknown stays") << "%{Unknown} %{V}" << "v" << QStringList({ "%{Unknown}", "v" });
-    QTest::newRow("quotes after value") << "%{V}\"s\"" << "it" << QStringList({ "its" });
+    QTest::newRow("inside a word")
+        << "--file=%{V}.bak" << nasty << QStringList({ "--file=" + nasty + ".bak" });
+    QTest::newRow("in quotes with text") << "\"pre %{V} post\""
+                                         << "a\"b" << QStringList({ "pre a\"b post" });
+    QTest::newRow("blanks only") << "%{V}"
+                                 << "a b  c" << QStringList({ "a b  c" });
+    QTest::newRow("empty value") << "x %{V} y"
+                                 << "" << QStringList({ "x", "", "y" });
+    QTest::newRow("after a backslash") << "\\%{V}"
+                                       << "v" << QStringList({ "\\v" });
+    QTest::newRow("unknown stays") << "%{Unknown} %{V}"
+                                   << "v" << QStringList({ "%{Unknown}", "v" });
+    QTest::newRow("quotes after value") << "%{V}\"s\""
+                                        << "it" << QStringList({ "its" });
 }
 
 void tst_ZelProcess::expandedValuesStayOneArgument()
