@@ -142,8 +142,20 @@ void tst_ExternalTools::optionsPageEditsAPresetTool()
     QCOMPARE(app.describe(reset).value("enabled").toBool(), false);
     const WidgetLocator arguments = WidgetLocator::modalDialog().named("arguments");
     QVERIFY2(app.setFocus(arguments), qPrintable(app.errorString()));
-    // The variable chooser's button sits in a line edit that takes variables.
-    QVERIFY(app.exists(WidgetLocator::modalDialog().ofClass("Utils::IconButton")));
+    // The variable chooser's button sits in a line edit that takes variables and opens the
+    // chooser, which inserts the chosen variable there.
+    const WidgetLocator chooser = WidgetLocator::anyWindow().ofClass("Core::VariableChooser");
+    QVERIFY2(app.click(WidgetLocator::modalDialog().ofClass("Utils::IconButton")),
+        qPrintable(app.errorString()));
+    QTRY_VERIFY(app.describe(chooser).value("visible").toBool());
+    const WidgetLocator variables = WidgetLocator::anyWindow().named("variableList");
+    QVERIFY2(app.selectItem(variables, "CurrentDocument:FilePath"), qPrintable(app.errorString()));
+    QVERIFY2(app.setFocus(variables), qPrintable(app.errorString()));
+    QVERIFY(app.pressKeys("Return"));
+    QTRY_COMPARE(
+        app.property(arguments, "text").toString(), QString("%{CurrentDocument:FilePath}"));
+    QVERIFY2(app.setFocus(arguments), qPrintable(app.errorString()));
+    QVERIFY(app.pressKeys("Ctrl+A"));
     QVERIFY(app.typeText("+%Y"));
     QVERIFY(app.pressKeys("Tab"));
     QTRY_VERIFY(app.describe(reset).value("enabled").toBool());
