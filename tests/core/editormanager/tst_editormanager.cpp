@@ -3,7 +3,6 @@
 // duplicates, the navigation history, closing with vetoes and save prompts, and the current
 // editor. The core creates process-wide singletons, so this suite has its own executable.
 
-#include <core/coreconstants.h>
 #include <core/documentmanager.h>
 #include <core/editormanager/editormanager.h>
 #include <core/editormanager/editorview.h>
@@ -280,7 +279,7 @@ void tst_EditorManager::initTestCase()
     Modulix::PluginManager::addObject(m_otherMode);
     QVERIFY(m_core.finishStartup());
     ICore::mainWindow()->show();
-    ModeManager::activateMode(Id(Constants::MODE_EDIT));
+    ModeManager::activateMode(Id("Edit"));
 }
 
 void tst_EditorManager::cleanupTestCase()
@@ -648,7 +647,7 @@ void tst_EditorManager::activationFlags()
 
     // The preferred mode, or the edit mode for an invalid one.
     EditorManager::activateEditor(eb, EditorManager::SwitchToPreferredMode);
-    QCOMPARE(ModeManager::currentMode()->id(), Id(Constants::MODE_EDIT));
+    QCOMPARE(ModeManager::currentMode()->id(), Id("Edit"));
     QVERIFY(!EditorManager::activateEditor(nullptr));
 }
 
@@ -876,7 +875,7 @@ void tst_EditorManager::historyBackAndForwardReopenClosedFiles()
     QVERIFY(reopened);
     QCOMPARE(reopened->document()->fileName(), a);
     QCOMPARE(reopened->m_line, 5);
-    QCOMPARE(ModeManager::currentMode()->id(), Id(Constants::MODE_EDIT));
+    QCOMPARE(ModeManager::currentMode()->id(), Id("Edit"));
 
     // Back over entries whose files are gone: each is dropped, the position ends at 0.
     QVERIFY(em()->closeAllEditors(false));

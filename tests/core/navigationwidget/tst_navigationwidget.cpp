@@ -6,7 +6,6 @@
 
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
-#include <core/coreconstants.h>
 #include <core/icore.h>
 #include <core/modemanager.h>
 #include <core/navigationsubwidget.h>
@@ -270,7 +269,7 @@ void tst_NavigationWidget::restoreSettings()
     ModeManager::activateMode(m_otherMode->id());
     restoreFrom(stored);
     QCOMPARE(nw->storedWidth(), width);
-    ModeManager::activateMode(Id(Constants::MODE_EDIT));
+    ModeManager::activateMode(Id("Edit"));
 
     QCOMPARE(titlesOf(nw->subWidgets()), views);
     QVERIFY(hasRatio(nw, ratio));
@@ -506,7 +505,7 @@ void tst_NavigationWidget::followsTheMode()
     QVERIFY(!toggle()->isEnabled());
 
     nw->setSuppressed(true);
-    ModeManager::activateMode(Id(Constants::MODE_EDIT));
+    ModeManager::activateMode(Id("Edit"));
     QCOMPARE(NavigationWidgetPlaceHolder::current(), editPlace);
     QVERIFY(editPlace->isAncestorOf(nw));
     QVERIFY(editPlace->isVisible()); // a mode change shows it when shown, suppressed or not
@@ -525,7 +524,7 @@ void tst_NavigationWidget::followsTheMode()
     QVERIFY(!NavigationWidgetPlaceHolder::current());
     QVERIFY(NavigationWidget::instance());
     QVERIFY(!nw->parent());
-    ModeManager::activateMode(Id(Constants::MODE_EDIT));
+    ModeManager::activateMode(Id("Edit"));
     Modulix::PluginManager::removeObject(&mode);
 }
 

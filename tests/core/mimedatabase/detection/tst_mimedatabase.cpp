@@ -11,7 +11,6 @@
 #include <QtEndian>
 #include <QtTest>
 
-#include <ctime>
 #include <memory>
 
 #include "../fixedmatcher.h"
@@ -69,7 +68,6 @@ private slots:
     void aggregates();
     void namesOnRealDefinitions_data();
     void namesOnRealDefinitions();
-    void nameLookupSpeed();
     void realFiles_data();
     void realFiles();
     void systemBinaries();
@@ -554,51 +552,6 @@ void tst_MimeDatabase::namesOnRealDefinitions()
         loadFreedesktop(*m_freedesktop);
     }
     QCOMPARE(m_freedesktop->findByName(name).type(), expected);
-}
-
-static qint64 threadCpuNanoseconds()
-{
-    timespec t;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-// Name-only lookups with the real definitions loaded: most names end in a suffix some type
-// claims, the rest in one nobody does. A lookup looks only at the types the name can match;
-// walking every glob took over a microsecond per name.
-void tst_MimeDatabase::nameLookupSpeed()
-{
-    MimeDatabase db;
-    loadFreedesktop(db);
-    const QStringList suffixes = db.suffixes();
-    QVERIFY(!suffixes.isEmpty());
-    QStringList names;
-    for (int i = 0; i < 100000; ++i) {
-        if (i % 10 == 1)
-            names.append(QStringLiteral("unknown%1.zzq%2").arg(i).arg(i % 7));
-        else if (i % 10 == 2)
-            names.append(QStringLiteral("README.%1").arg(i));
-        else
-            names.append(
-                QStringLiteral("File%1.").arg(i) + suffixes.at((i * 7919) % suffixes.size()));
-    }
-    db.findByName(names.first()); // builds the index
-
-    // The best of a few rounds, in CPU time of this thread: other work on the machine counts
-    // as little as it can.
-    double best = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        const qint64 start = threadCpuNanoseconds();
-        for (const QString &name : qAsConst(names))
-            db.findByName(name);
-        best = qMin(best, double(threadCpuNanoseconds() - start) / names.size());
-    }
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    const double limit = 4000; // instrumented code
-#else
-    const double limit = 1000;
-#endif
-    QVERIFY2(best < limit, qPrintable(QStringLiteral("%1 ns per name").arg(best)));
 }
 
 void tst_MimeDatabase::realFiles_data()

@@ -9,6 +9,7 @@
 #include <buildora/ioutputparser.h>
 #include <buildora/profile.h>
 #include <buildora/profileinformation.h>
+#include <buildora/iruncontrolfactory.h>
 #include <buildora/profilemanager.h>
 #include <buildora/runconfiguration.h>
 #include <buildora/target.h>
@@ -112,6 +113,44 @@ public:
     {
     }
     QWidget *createConfigurationWidget() override { return nullptr; }
+};
+
+class TestRunControl : public RunControl
+{
+public:
+    using RunControl::RunControl;
+    void start() override
+    {
+        m_running = true;
+        emit started();
+        appendMessage(QLatin1String("Starting"), Utils::NormalMessageFormat);
+    }
+    StopResult stop() override
+    {
+        m_running = false;
+        emit finished();
+        return StoppedSynchronously;
+    }
+    bool isRunning() const override { return m_running; }
+    QIcon icon() const override { return QIcon(); }
+
+private:
+    bool m_running = false;
+};
+
+// Runs TestRunConfigurations, without debugging.
+class TestRunControlFactory : public IRunControlFactory
+{
+public:
+    bool canRun(RunConfiguration *rc, RunMode mode) const override
+    {
+        return mode == NormalRunMode && dynamic_cast<TestRunConfiguration *>(rc);
+    }
+    RunControl *create(RunConfiguration *rc, RunMode mode, QString *) override
+    {
+        return new TestRunControl(rc, mode);
+    }
+    QString displayName() const override { return QLatin1String("Run"); }
 };
 
 // Turns lines holding "error:" into tasks, and passes every line on.
@@ -239,6 +278,27 @@ void tst_ProjectLayers::runConfigurationTakesTheToolChainAbi()
     QCOMPARE(target->runConfigurations().size(), 1);
     QCOMPARE(rc->abi(), arm);
 
+    // A run of it, which outlives the run configuration.
+    TestRunControlFactory factory;
+    QVERIFY(factory.canRun(rc, NormalRunMode));
+    QVERIFY(!factory.canRun(rc, DebugRunMode));
+    QCOMPARE(int(DebugRunMode), 2);
+    std::unique_ptr<RunControl> run(factory.create(rc, NormalRunMode, nullptr));
+    QCOMPARE(run->runConfiguration(), rc);
+    QCOMPARE(run->runMode(), NormalRunMode);
+    QSignalSpy started(run.get(), &RunControl::started);
+    QSignalSpy messages(run.get(), &RunControl::messageAppended);
+    QSignalSpy finished(run.get(), &RunControl::finished);
+    run->start();
+    QVERIFY(run->isRunning());
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(messages.count(), 1);
+    QCOMPARE(messages.first().at(1).toString(), QLatin1String("Starting"));
+    QCOMPARE(messages.first().at(2).value<Utils::OutputFormat>(), Utils::NormalMessageFormat);
+    QVERIFY(run->promptToStop());
+    QCOMPARE(run->stop(), RunControl::StoppedSynchronously);
+    QCOMPARE(finished.count(), 1);
+
     rc->debuggerAspect()->setUseQmlDebugger(true);
     rc->debuggerAspect()->setQmlDebugServerPort(4000);
     TestRunConfiguration restored(target, Core::Id("Test.Run:hello"));
@@ -250,6 +310,11 @@ void tst_ProjectLayers::runConfigurationTakesTheToolChainAbi()
 
     ToolChainManager::instance()->deregisterToolChain(toolChain);
     QCOMPARE(rc->abi(), Abi());
+    auto loose = new TestRunConfiguration(target, Core::Id("Test.Run:other"));
+    TestRunControl outliving(loose, NormalRunMode);
+    QCOMPARE(outliving.runConfiguration(), loose);
+    delete loose;
+    QVERIFY(!outliving.runConfiguration());
 }
 
 void tst_ProjectLayers::outputParsersChain()

@@ -1,0 +1,12 @@
+#include "iruncontrolfactory.h"
+
+namespace Buildora {
+
+IRunControlFactory::IRunControlFactory(QObject *parent)
+    : QObject(parent)
+{
+}
+
+IRunControlFactory::~IRunControlFactory() = default;
+
+} // namespace Buildora
