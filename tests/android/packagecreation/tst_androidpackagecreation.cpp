@@ -221,6 +221,11 @@ void tst_AndroidPackageCreation::init()
         = new Buildora::BuildStepList(m_target, m_target, Core::Id("Buildora.BuildSteps.Deploy"));
 
     QVERIFY(writeFile(androidDir() + QLatin1String("/build.xml"), buildXml));
+    QVERIFY(writeFile(androidDir() + QLatin1String("/AndroidManifest.xml"),
+        "<?xml version='1.0' encoding='utf-8'?>\n"
+        "<manifest package=\"org.demo\" "
+        "xmlns:android=\"http://schemas.android.com/apk/res/android\">\n"
+        "    <application android:label=\"@string/app_name\"/>\n</manifest>\n"));
     QVERIFY(writeFile(androidDir() + QLatin1String("/src/org/demo/Main.java"), goodJava));
     QVERIFY(writeFile(androidDir() + QLatin1String("/res/values/strings.xml"),
         "<?xml version='1.0' encoding='utf-8'?>\n<resources>\n"
