@@ -155,8 +155,7 @@ EditorToolBar::EditorToolBar(QWidget *parent)
     for (const char *id : { "Veltranix.Close", "Veltranix.GoBack", "Veltranix.GoForward",
              "Veltranix.RemoveCurrentSplit" }) {
         if (Command *cmd = ActionManager::command(Id(id)))
-            connect(cmd, &Command::keySequenceChanged, this,
-                &EditorToolBar::updateActionShortcuts);
+            connect(cmd, &Command::keySequenceChanged, this, &EditorToolBar::updateActionShortcuts);
     }
     updateActionShortcuts();
 }
@@ -330,7 +329,8 @@ void EditorToolBar::listContextMenu(const QPoint &pos)
     QMenu menu;
     QAction *copyPath = menu.addAction(tr("Copy Full Path to Clipboard"));
     if (menu.exec(d->m_documentList->mapToGlobal(pos)) == copyPath)
-        QApplication::clipboard()->setText(QDir::toNativeSeparators(fileName), QClipboard::Clipboard);
+        QApplication::clipboard()->setText(
+            QDir::toNativeSeparators(fileName), QClipboard::Clipboard);
 }
 
 void EditorToolBar::makeEditorWritable()

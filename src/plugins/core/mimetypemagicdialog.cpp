@@ -18,12 +18,12 @@ MimeTypeMagicDialog::MimeTypeMagicDialog(QWidget *parent)
     setWindowTitle(tr("Add Magic Header"));
     connect(m_ui->useRecommendedGroupBox, &QGroupBox::clicked, this,
         &MimeTypeMagicDialog::applyRecommended);
-    connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this,
-        &MimeTypeMagicDialog::validateAccept);
+    connect(
+        m_ui->buttonBox, &QDialogButtonBox::accepted, this, &MimeTypeMagicDialog::validateAccept);
     // Checking "Use Recommended" locks the range and priority to the recommended values.
-    const QList<QWidget *> recommendedWidgets = { m_ui->startRangeLabel, m_ui->startRangeSpinBox,
-        m_ui->endRangeLabel, m_ui->endRangeSpinBox, m_ui->priorityLabel, m_ui->prioritySpinBox,
-        m_ui->noteLabel };
+    const QList<QWidget *> recommendedWidgets
+        = { m_ui->startRangeLabel, m_ui->startRangeSpinBox, m_ui->endRangeLabel,
+              m_ui->endRangeSpinBox, m_ui->priorityLabel, m_ui->prioritySpinBox, m_ui->noteLabel };
     for (QWidget *w : recommendedWidgets)
         connect(m_ui->useRecommendedGroupBox, &QGroupBox::clicked, w, &QWidget::setDisabled);
 }

@@ -125,14 +125,14 @@ void MimeTypeSettingsPrivate::configureUi(QWidget *page)
         &MimeTypeSettingsPrivate::syncData);
     connect(m_ui.patternsLineEdit, &QLineEdit::textEdited, this,
         &MimeTypeSettingsPrivate::handlePatternEdited);
-    connect(m_ui.addMagicButton, &QPushButton::clicked, this,
-        &MimeTypeSettingsPrivate::addMagicHeader);
+    connect(
+        m_ui.addMagicButton, &QPushButton::clicked, this, &MimeTypeSettingsPrivate::addMagicHeader);
     connect(m_ui.removeMagicButton, &QPushButton::clicked, this,
         &MimeTypeSettingsPrivate::removeMagicHeader);
     connect(m_ui.editMagicButton, &QPushButton::clicked, this,
         &MimeTypeSettingsPrivate::editMagicHeader);
-    connect(m_ui.resetButton, &QPushButton::clicked, this,
-        &MimeTypeSettingsPrivate::resetMimeTypes);
+    connect(
+        m_ui.resetButton, &QPushButton::clicked, this, &MimeTypeSettingsPrivate::resetMimeTypes);
 }
 
 QModelIndex MimeTypeSettingsPrivate::currentTypeIndex() const
@@ -180,9 +180,10 @@ void MimeTypeSettingsPrivate::syncData(const QModelIndex &current, const QModelI
             if (!nested.isEmpty()) {
                 QStringList lines;
                 for (const QSharedPointer<MagicRule> &sub : nested)
-                    lines.append(QStringLiteral("%1 (%2, %3)").arg(sub->matchValue(),
-                        sub->matchType(),
-                        MagicRule::toOffset(qMakePair(sub->startPos(), sub->endPos()))));
+                    lines.append(
+                        QStringLiteral("%1 (%2, %3)")
+                            .arg(sub->matchValue(), sub->matchType(),
+                                MagicRule::toOffset(qMakePair(sub->startPos(), sub->endPos()))));
                 const QString tip = tr("Also requires one of these nested rules, which "
                                        "cannot be edited here:\n%1")
                                         .arg(lines.join(QLatin1Char('\n')));

@@ -20,7 +20,6 @@ private slots:
     void closeButtonFollowsItsShortcut();
 };
 
-
 void tst_EditorToolBarStory::closeButtonFollowsItsShortcut()
 {
     VeltranixProcess app;
@@ -52,8 +51,8 @@ void tst_EditorToolBarStory::closeButtonFollowsItsShortcut()
         = WidgetLocator::modalDialog().ofClass("QTreeWidget").named("commandList");
     QVERIFY2(app.selectItem(commands, "Close"), qPrintable(app.errorString()));
     const WidgetLocator targetEdit = WidgetLocator::modalDialog().named("targetEdit");
-    QVERIFY2(app.click(
-                 WidgetLocator::modalDialog().ofClass("QAbstractButton").named("rightButton")),
+    QVERIFY2(
+        app.click(WidgetLocator::modalDialog().ofClass("QAbstractButton").named("rightButton")),
         qPrintable(app.errorString()));
     QVERIFY2(app.setFocus(targetEdit), qPrintable(app.errorString()));
     QVERIFY2(app.pressKeys("Ctrl+Shift+Alt+F11"), qPrintable(app.errorString()));

@@ -42,8 +42,8 @@ void tst_MimeTypesPage::editPatternsAndMagicThenReset()
 {
     VeltranixProcess app;
     QVERIFY2(app.start(), qPrintable(app.errorString()));
-    const QString userFile = QFileInfo(app.userSettingsFile()).path()
-        + "/veltranix/mimetypes/modifiedmimetypes.xml";
+    const QString userFile
+        = QFileInfo(app.userSettingsFile()).path() + "/veltranix/mimetypes/modifiedmimetypes.xml";
 
     QVERIFY2(openMimeTypesPage(app), qPrintable(app.errorString()));
     QVERIFY2(app.selectItem(inDialog("mimeTypesTableView"), "application/octet-stream"),

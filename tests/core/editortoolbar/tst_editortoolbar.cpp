@@ -106,8 +106,7 @@ BarEditor *bar(IEditor *editor)
     return static_cast<BarEditor *>(editor);
 }
 
-template<typename T>
-T *part(EditorToolBar *toolBar, const char *name)
+template <typename T> T *part(EditorToolBar *toolBar, const char *name)
 {
     T *w = toolBar->findChild<T *>(QLatin1String(name));
     if (!w)
@@ -497,8 +496,8 @@ void tst_EditorToolBar::toolTipsFollowShortcuts()
     auto closeSplit = part<QToolButton>(m_bar, "closeSplitButton");
 
     const QString ctrlW = QKeySequence("Ctrl+W").toString(QKeySequence::NativeText);
-    QVERIFY2(closeButton->toolTip().startsWith("Close Document"),
-        qPrintable(closeButton->toolTip()));
+    QVERIFY2(
+        closeButton->toolTip().startsWith("Close Document"), qPrintable(closeButton->toolTip()));
     QVERIFY2(closeButton->toolTip().contains(ctrlW), qPrintable(closeButton->toolTip()));
 
     const QKeySequence oldClose = close->keySequence();
@@ -510,9 +509,8 @@ void tst_EditorToolBar::toolTipsFollowShortcuts()
     forward->setKeySequence(QKeySequence("Ctrl+Shift+F9"));
     removeSplit->setKeySequence(QKeySequence("Ctrl+Shift+F10"));
 
-    auto native = [](const char *keys) {
-        return QKeySequence(keys).toString(QKeySequence::NativeText);
-    };
+    auto native
+        = [](const char *keys) { return QKeySequence(keys).toString(QKeySequence::NativeText); };
     QVERIFY2(closeButton->toolTip().contains(native("Ctrl+Shift+F7")),
         qPrintable(closeButton->toolTip()));
     QVERIFY(!closeButton->toolTip().contains(ctrlW));

@@ -47,15 +47,24 @@ void tst_MimeTypeMagicDialog::acceptsAndRefuses_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("type");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("empty string") << "" << "string" << false;
-    QTest::newRow("empty byte") << "" << "byte" << false;
-    QTest::newRow("text as string") << "hello world" << "string" << true;
-    QTest::newRow("text as byte") << "hello" << "byte" << false;
-    QTest::newRow("four bytes") << "\\0x7f\\0x45\\0x4c\\0x46" << "byte" << true;
-    QTest::newRow("no hex digit") << "\\0x7g" << "byte" << false;
-    QTest::newRow("wider than a byte") << "\\0x1ff" << "byte" << true;
-    QTest::newRow("backslash only") << "\\" << "byte" << true;
-    QTest::newRow("without backslash") << "0x7f" << "byte" << true;
+    QTest::newRow("empty string") << ""
+                                  << "string" << false;
+    QTest::newRow("empty byte") << ""
+                                << "byte" << false;
+    QTest::newRow("text as string") << "hello world"
+                                    << "string" << true;
+    QTest::newRow("text as byte") << "hello"
+                                  << "byte" << false;
+    QTest::newRow("four bytes") << "\\0x7f\\0x45\\0x4c\\0x46"
+                                << "byte" << true;
+    QTest::newRow("no hex digit") << "\\0x7g"
+                                  << "byte" << false;
+    QTest::newRow("wider than a byte") << "\\0x1ff"
+                                       << "byte" << true;
+    QTest::newRow("backslash only") << "\\"
+                                    << "byte" << true;
+    QTest::newRow("without backslash") << "0x7f"
+                                       << "byte" << true;
 }
 
 void tst_MimeTypeMagicDialog::acceptsAndRefuses()
@@ -73,14 +82,16 @@ void tst_MimeTypeMagicDialog::acceptsAndRefuses()
     QString seenTitle;
     QString seenText;
     QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
-    auto answerer = TestKit::answerNextModalDialog([&](QWidget *w) {
-        if (auto box = qobject_cast<QMessageBox *>(w)) {
-            seenTitle = box->windowTitle();
-            seenText = box->text();
-            seenIcon = box->icon();
-            box->button(QMessageBox::Ok)->click();
-        }
-    }, accepted ? 300 : 5000);
+    auto answerer = TestKit::answerNextModalDialog(
+        [&](QWidget *w) {
+            if (auto box = qobject_cast<QMessageBox *>(w)) {
+                seenTitle = box->windowTitle();
+                seenText = box->text();
+                seenIcon = box->icon();
+                box->button(QMessageBox::Ok)->click();
+            }
+        },
+        accepted ? 300 : 5000);
     QSignalSpy acceptedSpy(&dialog, &QDialog::accepted);
     dialog.findChild<QDialogButtonBox *>("buttonBox")->button(QDialogButtonBox::Ok)->click();
 

@@ -6,8 +6,8 @@
 
 #include <core/dialogs/ioptionspage.h>
 #include <core/icore.h>
-#include <core/magicrulematcher.h>
 #include <core/magicrule.h>
+#include <core/magicrulematcher.h>
 #include <core/mimedatabase.h>
 #include <core/mimetype.h>
 #include <corestarter.h>
@@ -117,7 +117,7 @@ QMap<QString, QPair<QString, QStringList>> readUserFile()
         for (int j = 0; j < rules.size(); ++j) {
             const QDomElement m = rules.at(j).toElement();
             matches << QStringList { m.attribute("value"), m.attribute("type"),
-                           m.attribute("offset"), m.attribute("priority") }
+                m.attribute("offset"), m.attribute("priority") }
                            .join('|');
         }
         result.insert(type.attribute("type"), qMakePair(type.attribute("pattern"), matches));
@@ -390,8 +390,8 @@ void tst_MimeTypeSettings::conflictingPatternsAreDropped()
     closePage(false);
     QCOMPARE(patternsOf("text/x-alpha"), QStringList({ "*.alpha", "*.fresh" }));
     QCOMPARE(readUserFile().value("text/x-alpha").first, QString("*.alpha;*.fresh"));
-    QCOMPARE(ICore::mimeDatabase()->findByFile(QFileInfo("some.fresh")).type(),
-        QString("text/x-alpha"));
+    QCOMPARE(
+        ICore::mimeDatabase()->findByFile(QFileInfo("some.fresh")).type(), QString("text/x-alpha"));
 
     // Two conflicts on leaving the type.
     openPage();
@@ -479,8 +479,8 @@ void tst_MimeTypeSettings::magicHeadersAddEditRemove()
     QCOMPARE(beta.magicRuleMatchers().size(), 1);
     QCOMPARE(beta.magicRuleMatchers().first()->priority(), 50);
     QCOMPARE(beta.magicRuleMatchers().first()->magicRules().size(), 1);
-    QCOMPARE(beta.magicRuleMatchers().first()->magicRules().first()->matchValue(),
-        QString("BETA2"));
+    QCOMPARE(
+        beta.magicRuleMatchers().first()->magicRules().first()->matchValue(), QString("BETA2"));
     // Detection by content follows at once.
     QCOMPARE(ICore::mimeDatabase()->findByData("BETA2 and more").type(), QString("text/x-beta"));
     QCOMPARE(readUserFile().value("text/x-beta").second, QStringList({ "BETA2|string|0:0|50" }));
@@ -499,7 +499,8 @@ void tst_MimeTypeSettings::magicHeadersByPriority()
     QVERIFY(selectType("text/x-alpha"));
     // The row read has priority 60; two more of 50 join one matcher in row order.
     for (const char *value : { "P50A", "P50B" }) {
-        std::unique_ptr<TestKit::ModalDialogAnswerer> answerer(answerMagicDialog({ QString(value) }));
+        std::unique_ptr<TestKit::ModalDialogAnswerer> answerer(
+            answerMagicDialog({ QString(value) }));
         QTest::mouseClick(m_widget->findChild<QPushButton *>("addMagicButton"), Qt::LeftButton);
         QVERIFY(answerer->hasAnswered());
     }
@@ -555,8 +556,8 @@ void tst_MimeTypeSettings::nestedRulesAreKeptAndNotFlattened()
     // Only the top-level rule is a row; its nested rule shows in the tool tip.
     QCOMPARE(m_magic->rowCount(), 1);
     QCOMPARE(m_magic->item(0, 0)->text(), QString("OUT"));
-    QVERIFY2(m_magic->item(0, 0)->toolTip().contains("IN"),
-        qPrintable(m_magic->item(0, 0)->toolTip()));
+    QVERIFY2(
+        m_magic->item(0, 0)->toolTip().contains("IN"), qPrintable(m_magic->item(0, 0)->toolTip()));
     {
         std::unique_ptr<TestKit::ModalDialogAnswerer> answerer(answerMagicDialog({ "OTHER" }));
         QTest::mouseClick(m_widget->findChild<QPushButton *>("addMagicButton"), Qt::LeftButton);
@@ -708,10 +709,11 @@ void tst_MimeTypeSettings::failedWriteIsShownAndKept()
     QCOMPARE(boxes.seen.size(), 1);
     QCOMPARE(boxes.seen.at(0).title, QString("MIME Types"));
     QCOMPARE(boxes.seen.at(0).icon, QMessageBox::Critical);
-    QVERIFY2(boxes.seen.at(0).text.contains("could not be saved"), qPrintable(boxes.seen.at(0).text));
+    QVERIFY2(
+        boxes.seen.at(0).text.contains("could not be saved"), qPrintable(boxes.seen.at(0).text));
     // In effect for this session all the same.
-    QCOMPARE(ICore::mimeDatabase()->findByFile(QFileInfo("f.unsaved")).type(),
-        QString("Xapp/x-upper"));
+    QCOMPARE(
+        ICore::mimeDatabase()->findByFile(QFileInfo("f.unsaved")).type(), QString("Xapp/x-upper"));
 
     // Once the folder can be made, the next write brings the change along.
     QVERIFY(QFile::remove(dir.chopped(1)));
