@@ -12,6 +12,9 @@ JOBS ?= $(shell nproc)
 CMAKE_ARGS ?=
 # ccache when it is there: the second build of the same sources in another folder is cheap.
 LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# The tests start make themselves (build steps); they must not inherit this make's level, flags
+# and job server, or the inner make prints directory lines and joins the outer job pool.
+CTEST := env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS QT_QPA_PLATFORM=offscreen ctest
 
 .PHONY: all deps configure build run test test-sanitize fuzz clean
 
@@ -30,13 +33,13 @@ run: build
 	@bash scripts/run-ide.sh $(BUILD_DIR)
 
 test: build
-	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD_DIR) && $(CTEST) --output-on-failure -j $(JOBS)
 
 test-sanitize: deps
 	@cmake -S . -B $(SANITIZE_DIR) $(LAUNCHER) -DVX_SANITIZE=address,undefined \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	@cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@cd $(SANITIZE_DIR) && $(CTEST) --output-on-failure -j $(JOBS)
 
 fuzz: deps
 	@cmake -S . -B $(FUZZ_DIR) $(LAUNCHER) -DCMAKE_CXX_COMPILER=clang++ -DVX_FUZZ=ON \

@@ -128,10 +128,6 @@ EditorToolBar::EditorToolBar(QWidget *parent)
         &EditorToolBar::verticalSplitClicked, Qt::QueuedConnection);
     connect(d->m_closeSplitButton, &QAbstractButton::clicked, this,
         &EditorToolBar::closeSplitClicked, Qt::QueuedConnection);
-    if (em) {
-        connect(em, &EditorManager::currentEditorChanged, this,
-            &EditorToolBar::updateEditorListSelection);
-    }
     setCanGoBack(false);
     setCanGoForward(false);
 }

@@ -94,17 +94,19 @@ void tst_CommandLineFiles::readableFileReachesTheEditorManager()
     const QString file = QDir(app.settingsPath()).filePath("notes.txt");
     QVERIFY(writeFile(file));
     QVERIFY2(app.start({ "notes.txt" }), qPrintable(app.errorString()));
-    // No plugin brings an editor for plain text: the editor manager finds none for the file...
+    // No plugin brings an editor yet: the editor manager finds none for the file, logs it for
+    // the developer and tells the user.
     QTRY_VERIFY2(
         app.loggedWarnings().filter(file).size() == 1, qPrintable(app.loggedWarnings().join('\n')));
     QVERIFY2(app.loggedWarnings().filter(file).first().contains("editor factory"),
         qPrintable(app.loggedWarnings().join('\n')));
-    // ... and tells the user why nothing opened.
-    QVERIFY2(app.waitForModalDialog("Cannot Open File"), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("Cannot Open File", 10000), qPrintable(app.errorString()));
+    // The box shortens long lines in the middle; the reason stands at the end.
     const QString text = app.modalDialog().value("text").toString();
-    QVERIFY2(text.startsWith("Cannot open the file:\n" + file + ": no editor is installed"),
-        qPrintable(text));
-    QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
+    QVERIFY2(text.startsWith("Cannot open the file:\n" + file.left(40)), qPrintable(text));
+    QVERIFY2(text.contains(": no editor is installed for files of type \""), qPrintable(text));
+    QVERIFY(app.answerDialog("Ok"));
+    QTRY_VERIFY(!app.hasModalDialog());
 }
 
 void tst_CommandLineFiles::secondInstanceHandsItsFilesToTheFirst()

@@ -53,8 +53,9 @@ void tst_EditorArea::fileWithoutEditorIsReported()
     QVERIFY2(app.start({ fileName }), qPrintable(app.errorString()));
     QVERIFY2(app.waitForModalDialog("Cannot Open File"), qPrintable(app.errorString()));
     const QString text = app.modalDialog().value("text").toString();
-    QVERIFY2(text.startsWith("Cannot open the file:\n" + fileName + ": no editor is installed"),
-        qPrintable(text));
+    // The box shortens long lines in the middle; the reason stands at the end.
+    QVERIFY2(text.startsWith("Cannot open the file:\n" + fileName.left(40)), qPrintable(text));
+    QVERIFY2(text.contains(": no editor is installed for files of type \""), qPrintable(text));
     QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
     QTRY_VERIFY(!app.hasModalDialog());
     QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
@@ -76,8 +77,9 @@ void tst_EditorArea::fileOpenDialogWithoutEditorIsReported()
     QVERIFY2(app.pressKeys("Return"), qPrintable(app.errorString()));
     QVERIFY2(app.waitForModalDialog("Cannot Open File"), qPrintable(app.errorString()));
     const QString text = app.modalDialog().value("text").toString();
-    QVERIFY2(text.startsWith("Cannot open the file:\n" + fileName + ": no editor is installed"),
-        qPrintable(text));
+    // The box shortens long lines in the middle; the reason stands at the end.
+    QVERIFY2(text.startsWith("Cannot open the file:\n" + fileName.left(40)), qPrintable(text));
+    QVERIFY2(text.contains(": no editor is installed for files of type \""), qPrintable(text));
     QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
     QTRY_VERIFY(!app.hasModalDialog());
     QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));

@@ -31,6 +31,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -99,6 +100,7 @@ public:
     QString m_windowTitleAddition;
     bool m_autoSaveEnabled = true;
     int m_autoSaveInterval = 5;
+    QHash<QString, QString> m_fixedNames; // see fixedAbsoluteName()
 };
 
 static EditorManager *m_instance = nullptr;
@@ -328,9 +330,9 @@ EditorManager::~EditorManager()
         Modulix::PluginManager::removeObject(d->m_coreListener);
         delete d->m_coreListener;
     }
-    // Editors still alive are children of this widget and go with it, after the views. Their
-    // widgets leave the views first: an editor deletes its own widget, and the views must not
-    // have done so already. Nothing may call back into the manager meanwhile.
+    // Editors still open go first, each out of its view, the registries and the model: an
+    // editor deletes its own widget, which the views must not have deleted before, and a
+    // duplicate has no parent that would take it along. Nothing calls back into the manager.
     d->m_currentEditor = nullptr;
     QList<IEditor *> alive = d->m_openedEditorsModel->editors();
     for (IEditor *editor : d->m_openedEditorsModel->editors())
@@ -339,7 +341,9 @@ EditorManager::~EditorManager()
         disconnect(editor, nullptr, this, nullptr);
         if (SplitterOrView *node = d->m_topSplitterOrView->leafShowing(editor))
             node->view()->removeEditor(editor);
+        removeEditor(editor);
     }
+    qDeleteAll(alive);
     delete d;
     d = nullptr;
 }
@@ -625,7 +629,7 @@ IEditor *EditorManager::openEditor(EditorView *view, const QString &fileName, co
         delete editor;
         return nullptr;
     }
-    if (realFn != fn)
+    if (realFn != fn && editor->document())
         editor->document()->setRestoredFrom(realFn);
     else if (!staleAutoSave.isEmpty())
         QFile::remove(staleAutoSave);
@@ -778,17 +782,30 @@ QList<IEditor *> EditorManager::openedEditors() const
     return d->m_openedEditorsModel->editors();
 }
 
+// The normalised form of an absolute name depends on nothing but the name, so it is worked
+// out once: every open compares against every open document.
+static QString fixedAbsoluteName(const QString &fileName, QHash<QString, QString> *cache)
+{
+    if (!QFileInfo(fileName).isAbsolute())
+        return DocumentManager::fixFileName(fileName, DocumentManager::KeepLinkNames);
+    const auto known = cache->constFind(fileName);
+    if (known != cache->constEnd())
+        return known.value();
+    if (cache->size() > 4096)
+        cache->clear();
+    const QString fixed = DocumentManager::fixFileName(fileName, DocumentManager::KeepLinkNames);
+    cache->insert(fileName, fixed);
+    return fixed;
+}
+
 QList<IEditor *> EditorManager::editorsForFileName(const QString &fileName) const
 {
     QList<IEditor *> found;
     const QString fixed = DocumentManager::fixFileName(fileName, DocumentManager::KeepLinkNames);
     for (IEditor *editor : openedEditors()) {
         IDocument *document = editor->document();
-        if (document
-            && DocumentManager::fixFileName(document->fileName(), DocumentManager::KeepLinkNames)
-                == fixed) {
+        if (document && fixedAbsoluteName(document->fileName(), &d->m_fixedNames) == fixed)
             found.append(editor);
-        }
     }
     return found;
 }
@@ -1251,9 +1268,10 @@ void EditorManager::removeEditor(IEditor *editor)
 {
     const bool isDuplicate = d->m_openedEditorsModel->isDuplicate(editor);
     d->m_openedEditorsModel->removeEditor(editor);
-    if (!isDuplicate && editor->document())
+    if (!isDuplicate && editor->document() && DocumentManager::instance())
         DocumentManager::removeDocument(editor->document());
-    ICore::removeContextObject(editor);
+    if (ICore::instance())
+        ICore::removeContextObject(editor);
 }
 
 void EditorManager::emptyView(EditorView *view)
