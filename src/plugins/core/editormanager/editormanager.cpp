@@ -73,6 +73,17 @@ static const char reloadBehaviorKey[] = "EditorManager/ReloadBehavior";
 static const char autoSaveEnabledKey[] = "EditorManager/AutoSaveEnabled";
 static const char autoSaveIntervalKey[] = "EditorManager/AutoSaveInterval";
 
+// Minutes between auto-save passes: whole minutes up to a day; anything else (0, negative, not a
+// number, a damaged file) means the default, so the timer never fires continuously or overflows.
+static int clampedAutoSaveInterval(const QVariant &value)
+{
+    bool ok = false;
+    const int minutes = value.toInt(&ok);
+    if (!ok || minutes <= 0)
+        return 5;
+    return qMin(minutes, 1440);
+}
+
 class EditorManagerPrivate
 {
 public:
@@ -100,6 +111,9 @@ public:
     QString m_windowTitleAddition;
     bool m_autoSaveEnabled = true;
     int m_autoSaveInterval = 5;
+    // Files whose last auto-save failed and was reported; cleared when one succeeds.
+    QSet<QString> m_autoSaveFailures;
+    bool m_autoSaveErrorShown = false;
     QHash<QString, QString> m_fixedNames; // see fixedAbsoluteName()
 };
 
@@ -385,9 +399,7 @@ void EditorManager::readSettings()
     }
     if (db->contains(QLatin1String(autoSaveEnabledKey))) {
         d->m_autoSaveEnabled = db->value(QLatin1String(autoSaveEnabledKey)).toBool();
-        const int interval = db->value(QLatin1String(autoSaveIntervalKey)).toInt();
-        if (interval >= 1 && interval <= 99) // what the "General" page offers
-            d->m_autoSaveInterval = interval;
+        d->m_autoSaveInterval = clampedAutoSaveInterval(db->value(QLatin1String(autoSaveIntervalKey)));
     }
     updateAutoSave();
 }
@@ -1533,7 +1545,7 @@ int EditorManager::autoSaveInterval() const
 
 void EditorManager::setAutoSaveInterval(int minutes)
 {
-    d->m_autoSaveInterval = minutes;
+    d->m_autoSaveInterval = clampedAutoSaveInterval(minutes);
     updateAutoSave();
 }
 
@@ -1554,14 +1566,24 @@ void EditorManager::autoSave()
             || document->fileName().isEmpty()) {
             continue;
         }
+        const QString fileName = document->fileName();
         QString errorString;
-        if (!document->autoSave(&errorString, document->fileName() + QLatin1String(".autosave")))
+        if (document->autoSave(&errorString, fileName + QLatin1String(".autosave"))) {
+            d->m_autoSaveFailures.remove(fileName);
+        } else if (!d->m_autoSaveFailures.contains(fileName)) {
+            // A copy that cannot be written now will not be written five minutes later either:
+            // say so once, until it works again.
+            d->m_autoSaveFailures.insert(fileName);
             errors << errorString;
+        }
     }
-    if (!errors.isEmpty()) {
-        QMessageBox::critical(
-            ICore::mainWindow(), tr("File Error"), errors.join(QLatin1String("\n")));
-    }
+    // The box is modal and the timer keeps running: never stack a second box on the first.
+    if (errors.isEmpty() || d->m_autoSaveErrorShown)
+        return;
+    d->m_autoSaveErrorShown = true;
+    QMessageBox::critical(
+        ICore::mainWindow(), tr("File Error"), errors.join(QLatin1String("\n")));
+    d->m_autoSaveErrorShown = false;
 }
 
 } // namespace Core
