@@ -388,6 +388,13 @@ void EditorManager::readSettings()
     SettingsDatabase *db = ICore::settingsDatabase();
     if (!db)
         return;
+    // Older versions kept the editor states in the user settings: take them over once.
+    if (QSettings *settings = ICore::settings()) {
+        if (settings->contains(QLatin1String(documentStatesKey))) {
+            d->m_editorStates = settings->value(QLatin1String(documentStatesKey)).toMap();
+            settings->remove(QLatin1String(documentStatesKey));
+        }
+    }
     if (db->contains(QLatin1String(documentStatesKey)))
         d->m_editorStates = db->value(QLatin1String(documentStatesKey)).toMap();
     // Stored numbers are checked: a damaged file must not give an enum value that does not
