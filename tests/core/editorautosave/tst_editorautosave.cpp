@@ -1,7 +1,8 @@
-// The editor area's settings and auto-save passes: the interval read from the settings database,
+// The editor area's settings, its state stream and auto-save passes: the interval read from the settings database,
 // the editor states taken over from the user settings, and failures reported once, in one box.
 
 #include <core/editormanager/editormanager.h>
+#include <core/editormanager/openeditorsmodel.h>
 #include <core/icore.h>
 #include <core/ieditorfactory.h>
 #include <core/mimedatabase.h>
@@ -57,6 +58,7 @@ public:
     bool openFile(QString *, const QString &fileName, const QString &) override
     {
         m_document.reset(new ModifiedDocument(fileName, QLatin1String("text/x-vx-autosaved")));
+        m_displayName = QFileInfo(fileName).fileName();
         return true;
     }
     IDocument *document() override { return m_document.data(); }
@@ -107,6 +109,10 @@ private slots:
     void intervalSetter();
     void copyForModifiedDocumentsOnly();
     void failureReportedOnceInOneBox();
+    void stateRoundTripsWithSplits();
+    void badStreamChangesNothing_data();
+    void badStreamChangesNothing();
+    void deepSplitLayoutIsBounded();
 
 private:
     Editor *open(const QString &name);
@@ -279,6 +285,99 @@ void tst_EditorAutoSave::failureReportedOnceInOneBox()
     runAutoSave();
     QVERIFY(again->hasAnswered());
     QCOMPARE(againText, QStringLiteral("The disk is full again."));
+}
+
+void tst_EditorAutoSave::stateRoundTripsWithSplits()
+{
+    Editor *a = open("a.vxas");
+    Editor *b = open("b.vxas");
+    QVERIFY(a && b);
+    a->doc()->m_modified = false;
+    b->doc()->m_modified = false;
+    em()->split();
+    const QByteArray state = em()->saveState();
+    QVERIFY(state.size() > 15);
+    {
+        QDataStream stream(state);
+        QByteArray magic;
+        stream >> magic;
+        QCOMPARE(magic, QByteArray("EditorManagerV4"));
+    }
+
+    em()->removeAllSplits();
+    QVERIFY(em()->closeAllEditors(false));
+    QCOMPARE(em()->openedEditorsModel()->rowCount(), 0);
+
+    QVERIFY(em()->restoreState(state));
+    QStringList names;
+    for (const OpenEditorsModel::Entry &entry : em()->openedEditorsModel()->entries())
+        names << entry.displayName();
+    QCOMPARE(names.join(","), QStringLiteral("a.vxas,b.vxas"));
+    // The split came back with the rest: saving again gives the same stream.
+    QCOMPARE(em()->saveState(), state);
+    em()->removeAllSplits();
+}
+
+void tst_EditorAutoSave::badStreamChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("state");
+    QByteArray other;
+    {
+        QDataStream stream(&other, QIODevice::WriteOnly);
+        stream << QByteArray("EditorManagerV3") << QVariantMap() << qint32(0) << QByteArray();
+    }
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("older version") << other;
+    QTest::newRow("garbage") << QByteArray("not a state at all");
+
+    // A valid stream cut off after the entry count.
+    QByteArray cut;
+    {
+        QDataStream stream(&cut, QIODevice::WriteOnly);
+        stream << QByteArray("EditorManagerV4") << QVariantMap() << qint32(3)
+               << QStringLiteral("/x");
+    }
+    QTest::newRow("truncated") << cut;
+}
+
+void tst_EditorAutoSave::badStreamChangesNothing()
+{
+    QFETCH(QByteArray, state);
+    Editor *kept = open("kept.vxas");
+    QVERIFY(kept);
+    QPointer<IEditor> guard(kept);
+    // A modified document: a close would have asked. Nothing may be asked or closed.
+    auto asked = TestKit::answerNextModalDialog(TestKit::rejectDialog(), 500);
+    QVERIFY(!em()->restoreState(state));
+    QVERIFY(!asked->hasAnswered());
+    delete asked;
+    QVERIFY(guard);
+    QCOMPARE(EditorManager::currentEditor(), static_cast<IEditor *>(kept));
+}
+
+void tst_EditorAutoSave::deepSplitLayoutIsBounded()
+{
+    // A layout of thousands of nested splits, as a damaged or hostile file could hold.
+    QByteArray node;
+    {
+        QDataStream stream(&node, QIODevice::WriteOnly);
+        stream << QByteArray("empty");
+    }
+    for (int i = 0; i < 5000; ++i) {
+        QByteArray outer;
+        QDataStream stream(&outer, QIODevice::WriteOnly);
+        stream << QByteArray("splitter") << qint32(Qt::Horizontal) << QByteArray() << node
+               << node.left(0);
+        node = outer;
+    }
+    QByteArray state;
+    {
+        QDataStream stream(&state, QIODevice::WriteOnly);
+        stream << QByteArray("EditorManagerV4") << QVariantMap() << qint32(0) << node;
+    }
+    QVERIFY(em()->restoreState(state));
+    em()->removeAllSplits();
+    QVERIFY(em()->closeAllEditors(false));
 }
 
 QTEST_MAIN(tst_EditorAutoSave)

@@ -35,6 +35,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QDataStream>
 #include <QSet>
 #include <QSettings>
 #include <QSplitter>
@@ -420,6 +421,105 @@ void EditorManager::saveSettings()
     db->setValue(QLatin1String(reloadBehaviorKey), int(d->m_reloadSetting));
     db->setValue(QLatin1String(autoSaveEnabledKey), d->m_autoSaveEnabled);
     db->setValue(QLatin1String(autoSaveIntervalKey), d->m_autoSaveInterval);
+}
+
+QByteArray EditorManager::saveState() const
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << QByteArray("EditorManagerV4");
+
+    for (IEditor *editor : openedEditors()) {
+        IDocument *document = editor->document();
+        if (!document || document->fileName().isEmpty() || editor->isTransient())
+            continue;
+        const QByteArray state = editor->saveState();
+        if (!state.isEmpty())
+            d->m_editorStates.insert(document->fileName(), QVariant(state));
+    }
+    stream << d->m_editorStates;
+
+    QList<OpenEditorsModel::Entry> entries;
+    for (const OpenEditorsModel::Entry &entry : d->m_openedEditorsModel->entries()) {
+        if (!entry.editor || !entry.editor->isTransient())
+            entries.append(entry);
+    }
+    stream << qint32(entries.size());
+    for (const OpenEditorsModel::Entry &entry : qAsConst(entries))
+        stream << entry.fileName() << entry.displayName() << entry.id().name();
+
+    stream << d->m_topSplitterOrView->saveState();
+    return bytes;
+}
+
+bool EditorManager::restoreState(const QByteArray &state)
+{
+    struct RestoredEntry
+    {
+        QString fileName;
+        QString displayName;
+        QByteArray id;
+    };
+
+    // Read everything first: a stream of another kind or version, or a cut-off one, must not
+    // cost the user the editors that are open now.
+    QDataStream stream(state);
+    QByteArray magic;
+    stream >> magic;
+    if (magic != "EditorManagerV4" || stream.status() != QDataStream::Ok)
+        return false;
+    QMap<QString, QVariant> editorStates;
+    qint32 count = 0;
+    stream >> editorStates >> count;
+    if (stream.status() != QDataStream::Ok || count < 0)
+        return false;
+    QList<RestoredEntry> entries;
+    for (qint32 i = 0; i < count; ++i) {
+        RestoredEntry entry;
+        stream >> entry.fileName >> entry.displayName >> entry.id;
+        if (stream.status() != QDataStream::Ok)
+            return false;
+        entries.append(entry);
+    }
+    QByteArray splitterState;
+    stream >> splitterState;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+
+    closeAllEditors(true);
+    removeAllSplits();
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    d->m_editorStates = editorStates;
+    for (const RestoredEntry &entry : qAsConst(entries)) {
+        if (entry.fileName.isEmpty() || entry.displayName.isEmpty())
+            continue;
+        const QFileInfo fi(entry.fileName);
+        if (!fi.exists())
+            continue;
+        const Id id = entry.id.isEmpty() ? Id() : Id(QString::fromUtf8(entry.id));
+        const QFileInfo copy(entry.fileName + QLatin1String(".autosave"));
+        if (copy.exists() && fi.lastModified() < copy.lastModified())
+            openEditor(entry.fileName, id, NoFlags);
+        else
+            d->m_openedEditorsModel->addRestoredEditor(entry.fileName, entry.displayName, id);
+    }
+
+    d->m_topSplitterOrView->restoreState(splitterState);
+
+    if (IEditor *current = currentEditor()) {
+        if (current->widget())
+            current->widget()->setFocus(Qt::OtherFocusReason);
+    } else if (SplitterOrView *node = currentSplitterOrView()) {
+        if (EditorView *view = node->view()) {
+            if (IEditor *editor = view->currentEditor())
+                editor->widget()->setFocus(Qt::OtherFocusReason);
+            else
+                view->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    return true;
 }
 
 qint64 EditorManager::maxTextFileSize()
