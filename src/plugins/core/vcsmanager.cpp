@@ -4,6 +4,10 @@
 
 #include <modulix/pluginmanager.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+
 namespace Core {
 
 VcsManager::VcsManager(QObject *parent)
@@ -23,6 +27,46 @@ void VcsManager::extensionsInitialized()
             emit repositoryChanged(repository);
         });
     }
+}
+
+IVersionControl *VcsManager::findVersionControlForDirectory(
+    const QString &directory, QString *topLevelDirectory)
+{
+    if (directory.isEmpty())
+        return nullptr;
+    const auto cached = m_cachedMatches.constFind(directory);
+    if (cached != m_cachedMatches.constEnd())
+        return cached.value();
+    IVersionControl *found = nullptr;
+    const QList<IVersionControl *> controls = Modulix::PluginManager::getObjects<IVersionControl>();
+    for (IVersionControl *vc : controls) {
+        QString topLevel;
+        if (vc->ownsDirectory(directory, &topLevel)) {
+            if (topLevelDirectory)
+                *topLevelDirectory = topLevel;
+            found = vc;
+            break;
+        }
+    }
+    m_cachedMatches.insert(directory, found);
+    return found;
+}
+
+bool VcsManager::promptToDelete(const QString &fileName)
+{
+    IVersionControl *vc
+        = findVersionControlForDirectory(QFileInfo(fileName).absolutePath());
+    if (!vc || !vc->canPerform(IVersionControl::DeleteOperation))
+        return true;
+    const QMessageBox::StandardButton button = QMessageBox::question(nullptr,
+        tr("Version Control"),
+        tr("Would you like to remove this file from the version control system (%1)?\n"
+           "Note: This might remove the local file.")
+            .arg(vc->displayName()),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+    if (button == QMessageBox::Yes)
+        return vc->deleteFile(fileName);
+    return true;
 }
 
 void VcsManager::resetVersionControlCache()

@@ -21,6 +21,12 @@ public:
     // Connects the signals of every pooled version control; run once all plugins are initialised.
     void extensionsInitialized();
 
+    // The version control managing the directory (asked once per directory), or null.
+    IVersionControl *findVersionControlForDirectory(
+        const QString &directory, QString *topLevelDirectory = nullptr);
+    // Offers to remove the file from its version control; true unless that removal failed.
+    bool promptToDelete(const QString &fileName);
+
 signals:
     void repositoryChanged(const QString &repository);
     void filesChanged(const QStringList &files);
