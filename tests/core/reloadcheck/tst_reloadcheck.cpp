@@ -8,7 +8,7 @@
 #include <core/icore.h>
 #include <corestarter.h>
 #include <filedocument.h>
-#include <modaldialoganswerer.h>
+#include <modalsequence.h>
 #include <modulix/pluginmanager.h>
 
 #include <QAbstractButton>
@@ -39,61 +39,17 @@ QString withoutMnemonic(QString text)
     return text.remove(QLatin1Char('&'));
 }
 
-// Records every message box that comes up (title and text) and answers it with the button of
-// the next given text; without answers left it presses Escape's button.
-class PromptRecorder
+// Answers the windows of a check in order: message box buttons by their text.
+class PromptRecorder : public TestKit::ModalSequence
 {
 public:
     explicit PromptRecorder(const QStringList &answers = QStringList())
-        : m_answers(answers)
     {
-        arm();
+        for (const QString &answer : answers) {
+            if (!answer.isEmpty())
+                thenClick(answer);
+        }
     }
-    ~PromptRecorder() { delete m_answerer; }
-
-    QStringList titles;
-    QStringList texts;
-    QList<std::function<void(QWidget *)>> handlers; // before the answers: custom handling
-
-private:
-    void arm()
-    {
-        if (m_answerer)
-            m_answerer->deleteLater();
-        m_answerer = new TestKit::ModalDialogAnswerer(
-            [this](QWidget *widget) {
-                titles.append(widget->windowTitle());
-                if (auto box = qobject_cast<QMessageBox *>(widget))
-                    texts.append(box->text());
-                // The next window may come up before this one has gone: a new answerer that
-                // ignores this one watches from now on.
-                arm();
-                if (!handlers.isEmpty()) {
-                    handlers.takeFirst()(widget);
-                    return;
-                }
-                auto box = qobject_cast<QMessageBox *>(widget);
-                const QString answer = m_answers.isEmpty() ? QString() : m_answers.takeFirst();
-                if (box) {
-                    for (QAbstractButton *button : box->buttons()) {
-                        if (!answer.isEmpty() && withoutMnemonic(button->text()) == answer) {
-                            button->click();
-                            return;
-                        }
-                    }
-                    if (QAbstractButton *escape = box->escapeButton()) {
-                        escape->click();
-                        return;
-                    }
-                }
-                if (auto dialog = qobject_cast<QDialog *>(widget))
-                    dialog->reject();
-            },
-            60000);
-    }
-
-    QStringList m_answers;
-    QPointer<TestKit::ModalDialogAnswerer> m_answerer;
 };
 
 bool writeFile(const QString &fileName, const QByteArray &data)
@@ -372,13 +328,13 @@ void tst_ReloadCheck::removedFileSavedAgainAfterCancelledDialog()
                 b->click();
         }
     };
-    prompts.handlers.append(saveAs);
-    prompts.handlers.append([&fileDialogs](QWidget *w) {
+    prompts.then(saveAs);
+    prompts.then([&fileDialogs](QWidget *w) {
         ++fileDialogs;
         qobject_cast<QDialog *>(w)->reject();
     });
-    prompts.handlers.append(saveAs);
-    prompts.handlers.append([&fileDialogs, newName](QWidget *w) {
+    prompts.then(saveAs);
+    prompts.then([&fileDialogs, newName](QWidget *w) {
         ++fileDialogs;
         auto dialog = qobject_cast<QFileDialog *>(w);
         QVERIFY(dialog);
