@@ -612,6 +612,11 @@ void DocumentManager::checkForReload()
     }
 
     d->m_reloadCheckRunning = false;
+    // Changes reported while the prompts were open found a running check. The main window's
+    // activation after the last prompt may have come during the run, too, and started nothing;
+    // so look at them now rather than at some later activation.
+    if (!d->m_pendingChangedFiles.isEmpty())
+        QTimer::singleShot(0, this, &DocumentManager::checkForReload);
 }
 
 void DocumentManager::changedFile(const QString &fileName)
