@@ -169,6 +169,28 @@ static void unwatchDocumentFiles(IDocument *document)
     d->m_documentsWithWatch.remove(document);
 }
 
+// Takes fresh stamps of the document's files. Paths that stay watched are not handed to the
+// watcher again: removing and adding one at once can lose it, when the late notice of the
+// removal is taken for the new watch.
+static void renewDocumentStamps(IDocument *document)
+{
+    const QStringList oldNames = d->m_documentsWithWatch.take(document);
+    for (const QString &fileName : oldNames) {
+        const auto state = d->m_watchedFiles.find(fileName);
+        if (state != d->m_watchedFiles.end())
+            state->stampsByDocument.remove(document);
+    }
+    watchDocumentFiles(document);
+    for (const QString &fileName : oldNames) {
+        const auto state = d->m_watchedFiles.find(fileName);
+        if (state == d->m_watchedFiles.end() || !state->stampsByDocument.isEmpty())
+            continue;
+        if (d->m_fileWatcher)
+            d->m_fileWatcher->removePath(fileName);
+        d->m_watchedFiles.erase(state);
+    }
+}
+
 static void refreshExpectedStamp(const QString &fixedName)
 {
     if (fixedName.isEmpty())
@@ -421,10 +443,25 @@ static bool sameStamp(const FileStamp &a, const FileStamp &b)
     return a.lastModified == b.lastModified && a.permissions == b.permissions;
 }
 
+// The watcher drops a path after an atomic replace, sometimes only after its report: a path
+// still listed when the report came may be gone by now.
+static void rewatchDroppedFiles()
+{
+    QFileSystemWatcher *watcher = d->fileWatcher();
+    const QStringList watched = watcher->files();
+    for (const QString &fileName : qAsConst(d->m_pendingChangedFiles)) {
+        if (d->m_watchedFiles.contains(fileName) && !watched.contains(fileName)
+            && QFileInfo::exists(fileName)) {
+            watcher->addPath(fileName);
+        }
+    }
+}
+
 void DocumentManager::checkForReload()
 {
     if (d->m_pendingChangedFiles.isEmpty())
         return;
+    rewatchDroppedFiles();
     if (QApplication::activeWindow() != d->m_mainWindow)
         return;
     if (d->m_reloadCheckRunning)
@@ -589,10 +626,8 @@ void DocumentManager::checkForReload()
         }
 
         // A document that left the registry during a prompt's event loop is not watched again.
-        if (d->m_documentsWithWatch.contains(document)) {
-            unwatchDocumentFiles(document);
-            watchDocumentFiles(document);
-        }
+        if (d->m_documentsWithWatch.contains(document))
+            renewDocumentStamps(document);
         d->m_blockedDocument = nullptr;
     }
 
