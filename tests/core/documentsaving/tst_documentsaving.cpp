@@ -201,21 +201,21 @@ void tst_DocumentSaving::saveAsUsesTheFileType()
     QVERIFY2(ICore::mimeDatabase()->addMimeTypes(&buffer, &error), qPrintable(error));
 
     FileDocument document(path(QLatin1String("typed.nts")));
-    QString startName;
+    QString startDirectory;
     QString startFilter;
     // The proposal is the file's own directory and name, with the filter of its type.
     ModalSequence chooser;
     chooser.then([&](QWidget *widget) {
         auto dialog = qobject_cast<QFileDialog *>(widget);
         QVERIFY(dialog);
-        startName = dialog->directory().absolutePath();
+        startDirectory = dialog->directory().absolutePath();
         startFilter = dialog->selectedNameFilter();
         widget->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
             ->setText(QStringLiteral("other"));
         QMetaObject::invokeMethod(widget, "accept");
     });
     const QString result = DocumentManager::getSaveAsFileName(&document);
-    QCOMPARE(startName, m_path);
+    QCOMPARE(startDirectory, m_path);
     QCOMPARE(startFilter, QStringLiteral("Notes (*.notes *.nts)"));
     QCOMPARE(result, path(QLatin1String("other.notes")));
 }
@@ -421,8 +421,8 @@ void tst_DocumentSaving::saveDocumentReadOnly()
     document.m_contents = "changed\n";
     ModalSequence windows;
     bool readOnly = false;
-    QVERIFY(!DocumentManager::saveDocument(document.m_fileName.isEmpty() ? nullptr : &document,
-        QString(), askReadOnly ? &readOnly : nullptr));
+    QVERIFY(!DocumentManager::saveDocument(
+        &document, QString(), askReadOnly ? &readOnly : nullptr));
     QCOMPARE(contentsOf(fileName), QByteArray("locked\n"));
     if (askReadOnly) {
         QVERIFY(readOnly);
