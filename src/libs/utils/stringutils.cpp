@@ -25,6 +25,31 @@ QString commonPrefix(const QStringList &strings)
     return first.left(length);
 }
 
+QString commonPath(const QStringList &files)
+{
+    QStringList cleaned;
+    for (const QString &file : files)
+        cleaned.append(QDir::fromNativeSeparators(file));
+    QString common = commonPrefix(cleaned);
+    if (cleaned.size() == 1) {
+        const int slash = common.lastIndexOf(QLatin1Char('/'));
+        return slash < 0 ? QString() : (slash == 0 ? QStringLiteral("/") : common.left(slash));
+    }
+    // Cut back to a whole folder name, unless every file continues with a separator there.
+    bool wholeName = !common.isEmpty();
+    for (const QString &file : qAsConst(cleaned)) {
+        if (file.size() > common.size() && file.at(common.size()) != QLatin1Char('/'))
+            wholeName = false;
+    }
+    if (!wholeName || common.endsWith(QLatin1Char('/'))) {
+        const int slash = common.lastIndexOf(QLatin1Char('/'));
+        if (slash < 0)
+            return QString();
+        common = slash == 0 ? QStringLiteral("/") : common.left(slash);
+    }
+    return common;
+}
+
 QString withTildeHomePath(const QString &path)
 {
     if (HostOsInfo::isWindowsHost())

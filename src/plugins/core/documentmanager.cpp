@@ -1,15 +1,22 @@
 #include "documentmanager.h"
 
+#include "dialogs/saveitemsdialog.h"
 #include "editormanager/editormanager.h"
 #include "editormanager/ieditor.h"
 #include "icontext.h"
 #include "icore.h"
 #include "idocument.h"
+#include "ieditorfactory.h"
+#include "iexternaleditor.h"
 #include "iversioncontrol.h"
+#include "mimedatabase.h"
 
 #include <utils/hostosinfo.h>
 #include <utils/qtcassert.h>
+#include <utils/reloadpromptutils.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -18,12 +25,29 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QMap>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
 #include <QTimer>
+
+namespace Core {
+namespace Internal {
+
+// What an entry of the Open With menu opens the file with: exactly one of the pointers is set.
+struct OpenWithEntry
+{
+    IEditorFactory *editorFactory = nullptr;
+    IExternalEditor *externalEditor = nullptr;
+    QString fileName;
+};
+
+} // namespace Internal
+} // namespace Core
+
+Q_DECLARE_METATYPE(Core::Internal::OpenWithEntry)
 
 namespace Core {
 
@@ -145,6 +169,28 @@ static void unwatchDocumentFiles(IDocument *document)
     d->m_documentsWithWatch.remove(document);
 }
 
+// Takes fresh stamps of the document's files. Paths that stay watched are not handed to the
+// watcher again: removing and adding one at once can lose it, when the late notice of the
+// removal is taken for the new watch.
+static void renewDocumentStamps(IDocument *document)
+{
+    const QStringList oldNames = d->m_documentsWithWatch.take(document);
+    for (const QString &fileName : oldNames) {
+        const auto state = d->m_watchedFiles.find(fileName);
+        if (state != d->m_watchedFiles.end())
+            state->stampsByDocument.remove(document);
+    }
+    watchDocumentFiles(document);
+    for (const QString &fileName : oldNames) {
+        const auto state = d->m_watchedFiles.find(fileName);
+        if (state == d->m_watchedFiles.end() || !state->stampsByDocument.isEmpty())
+            continue;
+        if (d->m_fileWatcher)
+            d->m_fileWatcher->removePath(fileName);
+        d->m_watchedFiles.erase(state);
+    }
+}
+
 static void refreshExpectedStamp(const QString &fixedName)
 {
     if (fixedName.isEmpty())
@@ -163,6 +209,7 @@ DocumentManager::DocumentManager(QMainWindow *mainWindow)
     d->m_lastVisitedDirectory = QDir::currentPath();
     m_instance = this;
     qRegisterMetaType<RecentFile>("Core::DocumentManager::RecentFile");
+    qRegisterMetaType<Internal::OpenWithEntry>("Core::Internal::OpenWithEntry");
     if (mainWindow)
         connect(mainWindow, SIGNAL(windowActivated()), this, SLOT(mainWindowActivated()));
     if (ICore::instance())
@@ -391,24 +438,220 @@ void DocumentManager::checkForNewFileName()
     watchDocumentFiles(document);
 }
 
-void DocumentManager::checkForReload()
+static bool sameStamp(const FileStamp &a, const FileStamp &b)
 {
-    // Deciding what to do with the changed files is the reload prompt's business; here the
-    // reports are collected once and the watches renewed where a replace dropped them.
-    if (d->m_reloadCheckRunning)
-        return;
-    d->m_reloadCheckRunning = true;
-    const QSet<QString> changed = d->m_pendingChangedFiles;
-    d->m_pendingChangedFiles.clear();
+    return a.lastModified == b.lastModified && a.permissions == b.permissions;
+}
+
+// The watcher drops a path after an atomic replace, sometimes only after its report: a path
+// still listed when the report came may be gone by now.
+static void rewatchDroppedFiles()
+{
     QFileSystemWatcher *watcher = d->fileWatcher();
     const QStringList watched = watcher->files();
-    for (const QString &fileName : changed) {
+    for (const QString &fileName : qAsConst(d->m_pendingChangedFiles)) {
         if (d->m_watchedFiles.contains(fileName) && !watched.contains(fileName)
             && QFileInfo::exists(fileName)) {
             watcher->addPath(fileName);
         }
     }
+}
+
+void DocumentManager::checkForReload()
+{
+    if (d->m_pendingChangedFiles.isEmpty())
+        return;
+    rewatchDroppedFiles();
+    if (QApplication::activeWindow() != d->m_mainWindow)
+        return;
+    if (d->m_reloadCheckRunning)
+        return;
+    d->m_reloadCheckRunning = true;
+
+    EditorManager *editorManager = EditorManager::instance();
+    const IDocument::ReloadSetting setting
+        = editorManager ? editorManager->reloadSetting() : IDocument::AskEveryTime;
+
+    QMap<QString, FileStamp> currentStamps;
+    QMap<QString, IDocument::ChangeType> changeKinds;
+    // A list without repeats rather than a set: the handling order stays that of the names.
+    QList<IDocument *> affected;
+    for (const QString &fileName : qAsConst(d->m_pendingChangedFiles)) {
+        const FileStamp stamp = stampOf(fileName);
+        currentStamps.insert(fileName, stamp);
+        changeKinds.insert(fileName,
+            QFileInfo::exists(fileName) ? IDocument::ContentsChanged : IDocument::FileRemoved);
+        const auto state = d->m_watchedFiles.constFind(fileName);
+        if (state == d->m_watchedFiles.constEnd())
+            continue;
+        for (auto it = state->stampsByDocument.constBegin();
+             it != state->stampsByDocument.constEnd(); ++it) {
+            if (!affected.contains(it.key()))
+                affected.append(it.key());
+        }
+    }
+    d->m_pendingChangedFiles.clear();
+
+    QSet<QString> announced;
+    for (const QString &entry : qAsConst(d->m_expectedChanges)) {
+        const QString keepName = fixFileName(entry, KeepLinkNames);
+        announced.insert(keepName);
+        const QString resolvedName = fixFileName(entry, FollowLinks);
+        if (resolvedName != keepName)
+            announced.insert(resolvedName);
+    }
+
+    QStringList errors;
+    int lastPromptAnswer = Utils::ReloadCurrent;
+    QList<IEditor *> editorsToClose;
+    QMap<IDocument *, QString> documentsToSave;
+
+    for (IDocument *document : qAsConst(affected)) {
+        // Prompts run event loops: a document destroyed meanwhile is no longer handled.
+        if (!d->m_documentsByObject.contains(document))
+            continue;
+        IDocument::ChangeTrigger trigger = IDocument::ChangedInternally;
+        IDocument::ChangeType type = IDocument::PermissionsChanged;
+        bool changed = false;
+        const QStringList names = d->m_documentsWithWatch.value(document);
+        for (const QString &fileName : names) {
+            if (!currentStamps.contains(fileName))
+                continue;
+            const FileStamp current = currentStamps.value(fileName);
+            const WatchedFileState state = d->m_watchedFiles.value(fileName);
+            const FileStamp expected = state.expectedStamp;
+            const FileStamp last = state.stampsByDocument.value(document);
+            if (sameStamp(last, current))
+                continue;
+            changed = true;
+            if (last.lastModified == current.lastModified)
+                continue;
+            if (!sameStamp(current, expected) && !announced.contains(fileName))
+                trigger = IDocument::ChangedExternally;
+            if (changeKinds.value(fileName) == IDocument::FileRemoved)
+                type = IDocument::FileRemoved;
+            else if (type == IDocument::PermissionsChanged)
+                type = IDocument::ContentsChanged;
+        }
+        if (!changed)
+            continue;
+
+        d->m_blockedDocument = document;
+        QString errorString;
+        bool reloadCalled = false;
+        bool success = true;
+        const auto reload = [&](IDocument::ReloadAction action, IDocument::ChangeType changeType) {
+            reloadCalled = true;
+            success = document->reload(&errorString, action, changeType);
+        };
+        const auto closeItsEditors = [&] {
+            if (editorManager)
+                editorsToClose.append(editorManager->editorsForDocument(document));
+        };
+
+        if (type == IDocument::PermissionsChanged) {
+            reload(IDocument::PerformReload, IDocument::PermissionsChanged);
+        } else if (setting == IDocument::AutoReloadUnmodified && !document->isModified()
+            && type == IDocument::ContentsChanged) {
+            reload(IDocument::PerformReload, IDocument::ContentsChanged);
+        } else if (setting == IDocument::AutoReloadUnmodified && !document->isModified()
+            && type == IDocument::FileRemoved) {
+            closeItsEditors();
+        } else if (setting == IDocument::IgnoreExternalChanges) {
+            reload(IDocument::IgnoreReload, type);
+        } else {
+            const IDocument::ReloadMode behavior = document->reloadBehavior(trigger, type);
+            if (behavior == IDocument::ReloadSilently && type == IDocument::FileRemoved) {
+                closeItsEditors();
+            } else if (behavior == IDocument::ReloadSilently) {
+                reload(IDocument::PerformReload, IDocument::ContentsChanged);
+            } else if (type == IDocument::ContentsChanged) {
+                if (lastPromptAnswer == Utils::ReloadNone) {
+                    reload(IDocument::IgnoreReload, IDocument::ContentsChanged);
+                } else if (lastPromptAnswer == Utils::ReloadAll) {
+                    reload(IDocument::PerformReload, IDocument::ContentsChanged);
+                } else {
+                    lastPromptAnswer = Utils::reloadPrompt(
+                        document->fileName(), document->isModified(), QApplication::activeWindow());
+                    switch (lastPromptAnswer) {
+                    case Utils::ReloadCurrent:
+                    case Utils::ReloadAll:
+                        reload(IDocument::PerformReload, IDocument::ContentsChanged);
+                        break;
+                    case Utils::ReloadSkipCurrent:
+                    case Utils::ReloadNone:
+                        reload(IDocument::IgnoreReload, IDocument::ContentsChanged);
+                        break;
+                    default:
+                        break;
+                    }
+                }
+            } else {
+                // Nothing is lost: the prompt comes back until the user closes the editors or
+                // gives the document a file to live in.
+                bool settled = false;
+                while (!settled) {
+                    const int answer = Utils::fileDeletedPrompt(document->fileName(),
+                        trigger == IDocument::ChangedExternally, QApplication::activeWindow());
+                    switch (answer) {
+                    case Utils::FileDeletedClose:
+                        closeItsEditors();
+                        settled = true;
+                        break;
+                    case Utils::FileDeletedSaveAs: {
+                        const QString newName = getSaveAsFileName(document, QString(), nullptr);
+                        if (!newName.isEmpty()) {
+                            documentsToSave.insert(document, newName);
+                            settled = true;
+                        }
+                        break;
+                    }
+                    case Utils::FileDeletedSave:
+                        documentsToSave.insert(document, document->fileName());
+                        settled = true;
+                        break;
+                    default:
+                        break;
+                    }
+                }
+            }
+        }
+
+        if (reloadCalled && !success) {
+            if (!errorString.isEmpty())
+                errors.append(errorString);
+            else
+                errors.append(
+                    tr("Cannot reload %1").arg(QDir::toNativeSeparators(document->fileName())));
+        }
+
+        // A document that left the registry during a prompt's event loop is not watched again.
+        if (d->m_documentsWithWatch.contains(document))
+            renewDocumentStamps(document);
+        d->m_blockedDocument = nullptr;
+    }
+
+    if (!errors.isEmpty()) {
+        QMessageBox::critical(d->m_mainWindow, tr("File Error"), errors.join(QLatin1Char('\n')),
+            QMessageBox::Ok);
+    }
+
+    if (editorManager)
+        editorManager->closeEditors(editorsToClose, false);
+
+    for (auto it = documentsToSave.constBegin(); it != documentsToSave.constEnd(); ++it) {
+        if (!d->m_documentsByObject.contains(it.key()))
+            continue;
+        saveDocument(it.key(), it.value(), nullptr);
+        it.key()->checkPermissions();
+    }
+
     d->m_reloadCheckRunning = false;
+    // Changes reported while the prompts were open found a running check. The main window's
+    // activation after the last prompt may have come during the run, too, and started nothing;
+    // so look at them now rather than at some later activation.
+    if (!d->m_pendingChangedFiles.isEmpty())
+        QTimer::singleShot(0, this, &DocumentManager::checkForReload);
 }
 
 void DocumentManager::changedFile(const QString &fileName)
@@ -444,96 +687,179 @@ void DocumentManager::syncWithEditor(IContext *context)
 
 void DocumentManager::slotExecuteOpenWithMenuAction(QAction *action)
 {
-    Q_UNUSED(action)
+    executeOpenWithMenuAction(action);
+}
+
+void DocumentManager::populateOpenWithMenu(QMenu *menu, const QString &fileName)
+{
+    QTC_ASSERT(menu, return );
+    menu->clear();
+    bool anyMatches = false;
+    MimeDatabase *database = ICore::mimeDatabase();
+    const MimeType type = database ? database->findByFile(QFileInfo(fileName)) : MimeType();
+    if (type) {
+        const QList<IEditorFactory *> factories = EditorManager::editorFactories(type, false);
+        const QList<IExternalEditor *> externalEditors = EditorManager::externalEditors(type, false);
+        anyMatches = !factories.isEmpty() || !externalEditors.isEmpty();
+        for (IEditorFactory *factory : factories) {
+            QAction *action = menu->addAction(factory->displayName());
+            Internal::OpenWithEntry entry;
+            entry.editorFactory = factory;
+            entry.fileName = fileName;
+            action->setData(QVariant::fromValue(entry));
+        }
+        for (IExternalEditor *editor : externalEditors) {
+            QAction *action = menu->addAction(editor->displayName());
+            Internal::OpenWithEntry entry;
+            entry.externalEditor = editor;
+            entry.fileName = fileName;
+            action->setData(QVariant::fromValue(entry));
+        }
+    }
+    menu->setEnabled(anyMatches);
+}
+
+void DocumentManager::executeOpenWithMenuAction(QAction *action)
+{
+    QTC_ASSERT(action, return );
+    const Internal::OpenWithEntry entry = action->data().value<Internal::OpenWithEntry>();
+    if (entry.editorFactory) {
+        EditorManager *editorManager = EditorManager::instance();
+        QTC_ASSERT(editorManager, return );
+        QList<IEditor *> editorsOpenForFile = editorManager->editorsForFileName(entry.fileName);
+        if (!editorsOpenForFile.isEmpty()) {
+            const Id chosenId = entry.editorFactory->id();
+            for (int i = editorsOpenForFile.size() - 1; i >= 0; --i) {
+                if (editorsOpenForFile.at(i)->id() == chosenId)
+                    editorsOpenForFile.removeAt(i);
+            }
+            if (!editorManager->closeEditors(editorsOpenForFile, true))
+                return;
+        }
+        EditorManager::openEditor(
+            entry.fileName, entry.editorFactory->id(), EditorManager::SwitchToPreferredMode);
+        return;
+    }
+    if (entry.externalEditor)
+        EditorManager::openExternalEditor(entry.fileName, entry.externalEditor->id());
+}
+
+bool DocumentManager::saveDocument(
+    IDocument *document, const QString &fileName, bool *readOnlyResult)
+{
+    QTC_ASSERT(document, return false);
+    const QString target = fileName.isEmpty() ? document->fileName() : fileName;
+    expectFileChange(target);
+    const bool wasWatched = removeDocument(document);
+    QString errorString;
+    const bool success = document->save(&errorString, fileName, false);
+    if (!success) {
+        bool isReadOnly = false;
+        if (readOnlyResult) {
+            QFile file(target);
+            if (file.open(QIODevice::ReadOnly)) {
+                file.close();
+                isReadOnly = !file.open(QIODevice::ReadWrite);
+            }
+            *readOnlyResult = isReadOnly;
+        }
+        if (!isReadOnly) {
+            QMessageBox::critical(d->m_mainWindow, tr("File Error"),
+                tr("Error while saving file: %1").arg(errorString), QMessageBox::Ok);
+        }
+    }
+    addDocument(document, wasWatched);
+    unexpectFileChange(target);
+    return success;
 }
 
 QList<IDocument *> DocumentManager::saveModifiedDocuments(const QList<IDocument *> &documents,
-    bool *cancelled, const QString &message, const QString &alwaysSaveMessage, bool *alwaysSave)
+    bool *cancelled, const QString &promptText, const QString &alwaysSaveText,
+    bool *alwaysSaveChecked)
 {
-    Q_UNUSED(message)
-    Q_UNUSED(alwaysSaveMessage)
-    Q_UNUSED(alwaysSave)
-    return saveModifiedWithPrompt(documents, cancelled, false);
+    return saveModifiedWithPrompt(
+        documents, cancelled, false, promptText, alwaysSaveText, alwaysSaveChecked);
 }
 
 QList<IDocument *> DocumentManager::saveModifiedDocumentsSilently(
     const QList<IDocument *> &documents, bool *cancelled)
 {
-    return saveModifiedWithPrompt(documents, cancelled, true);
+    return saveModifiedWithPrompt(documents, cancelled, true, QString(), QString(), nullptr);
 }
 
-QList<IDocument *> DocumentManager::saveModifiedWithPrompt(
-    const QList<IDocument *> &documents, bool *cancelled, bool silently)
+QList<IDocument *> DocumentManager::saveModifiedWithPrompt(const QList<IDocument *> &documents,
+    bool *cancelled, bool silently, const QString &promptText, const QString &alwaysSaveText,
+    bool *alwaysSaveChecked)
 {
     if (cancelled)
         *cancelled = false;
-    QList<IDocument *> modified;
+    QList<IDocument *> notSaved;
+    QMap<IDocument *, QString> modifiedByName;
     for (IDocument *document : documents) {
-        if (document && document->isModified())
-            modified.append(document);
+        if (!document || !document->isModified())
+            continue;
+        QString name = document->fileName();
+        if (name.isEmpty())
+            name = document->proposedFileName();
+        // Of two documents of one file only a later read-only one is left out.
+        if (modifiedByName.key(name, nullptr) && document->isFileReadOnly())
+            continue;
+        modifiedByName.insert(document, name);
     }
+    const QList<IDocument *> modified = modifiedByName.keys();
     if (modified.isEmpty())
-        return {};
+        return notSaved;
 
-    if (!silently) {
-        QStringList names;
-        for (IDocument *document : modified)
-            names.append(document->fileName().isEmpty()
-                    ? document->proposedFileName()
-                    : QDir::toNativeSeparators(document->fileName()));
-        QMessageBox box(QMessageBox::Question, tr("Save Changes"),
-            tr("The following files have unsaved changes:\n%1").arg(names.join(QLatin1Char('\n'))),
-            QMessageBox::NoButton, d->m_mainWindow);
-        QPushButton *saveButton = box.addButton(tr("Save All"), QMessageBox::AcceptRole);
-        QPushButton *discardButton = box.addButton(tr("Do Not Save"), QMessageBox::DestructiveRole);
-        box.addButton(QMessageBox::Cancel);
-        box.setDefaultButton(saveButton);
-        box.exec();
-        if (box.clickedButton() == discardButton)
-            return {};
-        if (box.clickedButton() != saveButton) {
+    QList<IDocument *> toSave;
+    if (silently) {
+        toSave = modified;
+    } else {
+        Internal::SaveItemsDialog dialog(d->m_mainWindow, modified);
+        if (!promptText.isEmpty())
+            dialog.setPromptText(promptText);
+        if (!alwaysSaveText.isNull())
+            dialog.showAlwaysSaveOption(alwaysSaveText);
+        if (dialog.exec() != QDialog::Accepted) {
             if (cancelled)
                 *cancelled = true;
+            if (alwaysSaveChecked)
+                *alwaysSaveChecked = dialog.isAlwaysSaveChecked();
             return modified;
         }
+        if (alwaysSaveChecked)
+            *alwaysSaveChecked = dialog.isAlwaysSaveChecked();
+        toSave = dialog.documentsToSave();
     }
 
-    QList<IDocument *> notSaved;
-    QStringList errors;
-    for (IDocument *document : modified) {
-        QString errorString;
-        if (!document->save(&errorString)) {
+    for (IDocument *document : qAsConst(toSave)) {
+        if (!EditorManager::saveDocument(document)) {
+            if (cancelled)
+                *cancelled = true;
             notSaved.append(document);
-            errors.append(errorString);
         }
-    }
-    if (!errors.isEmpty()) {
-        QMessageBox::critical(d->m_mainWindow, tr("File Error"),
-            tr("Error while saving file: %1").arg(errors.join(QLatin1Char('\n'))));
     }
     return notSaved;
 }
 
-QString DocumentManager::getSaveFileNameWithExtension(
-    const QString &title, const QString &pathIn, const QString &filter)
+QString DocumentManager::getSaveFileName(const QString &title, const QString &startPath,
+    const QString &filter, QString *selectedFilter)
 {
-    const QString startPath = pathIn.isEmpty() ? fileDialogInitialDirectory() : pathIn;
+    const QString path = startPath.isEmpty() ? fileDialogInitialDirectory() : startPath;
     QString fileName;
     bool repeat;
     do {
         repeat = false;
-        QString selectedFilter = filter;
-        fileName = QFileDialog::getSaveFileName(d->m_mainWindow, title, startPath, filter,
-            &selectedFilter, QFileDialog::DontConfirmOverwrite);
+        fileName = QFileDialog::getSaveFileName(d->m_mainWindow, title, path, filter,
+            selectedFilter, QFileDialog::DontConfirmOverwrite);
         if (fileName.isEmpty())
-            break;
-        if (filter != tr("All Files (*)")) {
-            const QRegularExpression patterns(QLatin1String("\\(([^)]*)\\)\\s*$"));
-            const QRegularExpressionMatch match = patterns.match(filter);
+            return fileName;
+        if (selectedFilter && *selectedFilter != QCoreApplication::translate("Core", "All Files (*)")) {
+            const QRegularExpression patterns(QLatin1String(".*\\s+\\((.*)\\)$"));
+            const QRegularExpressionMatch match = patterns.match(*selectedFilter);
             if (match.hasMatch()) {
                 QString inner = match.captured(1);
                 inner.remove(QLatin1Char('*'));
-                const QStringList suffixes = inner.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+                const QStringList suffixes = inner.split(QLatin1Char(' '));
                 bool hasSuffix = false;
                 for (const QString &suffix : suffixes) {
                     if (fileName.endsWith(suffix)) {
@@ -556,9 +882,61 @@ QString DocumentManager::getSaveFileNameWithExtension(
             }
         }
     } while (repeat);
-    if (!fileName.isEmpty())
-        setFileDialogLastVisitedDirectory(QFileInfo(fileName).absolutePath());
+    setFileDialogLastVisitedDirectory(QFileInfo(fileName).absolutePath());
     return fileName;
+}
+
+QString DocumentManager::getSaveFileNameWithExtension(
+    const QString &title, const QString &startPath, const QString &filter)
+{
+    QString selected = filter;
+    return getSaveFileName(title, startPath, filter, &selected);
+}
+
+QString DocumentManager::getSaveAsFileName(
+    IDocument *document, const QString &filter, QString *selectedFilter)
+{
+    if (!document)
+        return QString();
+    const QString fileName = document->fileName();
+    const QFileInfo info(fileName);
+    QString name = info.fileName();
+    QString directory = fileName.isEmpty() ? QString() : info.absolutePath();
+    if (fileName.isEmpty()) {
+        name = document->proposedFileName();
+        const QString defaultPath = document->defaultPath();
+        if (!defaultPath.isEmpty())
+            directory = defaultPath;
+    }
+    QString filterString = filter;
+    QString localSelected;
+    QString *selected = selectedFilter;
+    if (filter.isEmpty()) {
+        MimeDatabase *database = ICore::mimeDatabase();
+        if (database) {
+            if (const MimeType type = database->findByFile(info))
+                filterString = type.filterString();
+        }
+        localSelected = filterString;
+        selected = &localSelected;
+    }
+    return getSaveFileName(tr("Save File As"), directory + QDir::separator() + name,
+        filterString, selected);
+}
+
+QStringList DocumentManager::getOpenFileNames(
+    const QString &filters, const QString startPath, QString *selectedFilter)
+{
+    QString path = startPath;
+    if (path.isEmpty() && !d->m_currentFile.isEmpty())
+        path = QFileInfo(d->m_currentFile).absoluteFilePath();
+    if (path.isEmpty() && useProjectsDirectory())
+        path = projectsDirectory();
+    const QStringList files = QFileDialog::getOpenFileNames(
+        d->m_mainWindow, tr("Open File"), path, filters, selectedFilter);
+    if (!files.isEmpty())
+        setFileDialogLastVisitedDirectory(QFileInfo(files.first()).absolutePath());
+    return files;
 }
 
 QList<DocumentManager::RecentFile> DocumentManager::recentFiles()

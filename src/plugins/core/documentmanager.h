@@ -11,6 +11,7 @@
 QT_BEGIN_NAMESPACE
 class QAction;
 class QMainWindow;
+class QMenu;
 class QWidget;
 QT_END_NAMESPACE
 
@@ -70,14 +71,35 @@ public:
 
     static void notifyFilesChangedInternally(const QStringList &files);
 
+    // Writes the document (its own file when fileName is empty) as an announced change and
+    // shows a failure in a "File Error" box, unless readOnlyResult is given and the file is
+    // read-only: then only the flag tells.
+    static bool saveDocument(
+        IDocument *document, const QString &fileName = QString(), bool *readOnlyResult = nullptr);
+
+    // Ask which modified documents to save and save them; the documents not saved are returned.
+    // An alwaysSaveText that is not null shows the check box with that text.
     static QList<IDocument *> saveModifiedDocuments(const QList<IDocument *> &documents,
-        bool *cancelled = nullptr, const QString &message = QString(),
-        const QString &alwaysSaveMessage = QString(), bool *alwaysSave = nullptr);
+        bool *cancelled = nullptr, const QString &promptText = QString(),
+        const QString &alwaysSaveText = QString(), bool *alwaysSaveChecked = nullptr);
     static QList<IDocument *> saveModifiedDocumentsSilently(
         const QList<IDocument *> &documents, bool *cancelled = nullptr);
 
+    // The file dialogs: a typed name gets the suffix of the selected filter, an existing file
+    // is only taken after the user agreed to overwrite it, and the chosen file's directory is
+    // remembered. Cancelling gives an empty result.
+    static QString getSaveFileName(const QString &title, const QString &startPath,
+        const QString &filter = QString(), QString *selectedFilter = nullptr);
     static QString getSaveFileNameWithExtension(
-        const QString &title, const QString &pathIn, const QString &filter);
+        const QString &title, const QString &startPath, const QString &filter);
+    static QString getSaveAsFileName(IDocument *document, const QString &filter = QString(),
+        QString *selectedFilter = nullptr);
+    static QStringList getOpenFileNames(const QString &filters,
+        const QString startPath = QString(), QString *selectedFilter = nullptr);
+
+    // Fills the menu with the editor kinds, then the external editors, that handle the file.
+    static void populateOpenWithMenu(QMenu *menu, const QString &fileName);
+    static void executeOpenWithMenuAction(QAction *action);
 
     static QList<RecentFile> recentFiles();
     static void addToRecentFiles(const QString &fileName, const Id &editorId = Id());
@@ -113,8 +135,9 @@ private slots:
 private:
     friend class DocumentManagerPrivate;
     void readSettings();
-    static QList<IDocument *> saveModifiedWithPrompt(
-        const QList<IDocument *> &documents, bool *cancelled, bool silently);
+    static QList<IDocument *> saveModifiedWithPrompt(const QList<IDocument *> &documents,
+        bool *cancelled, bool silently, const QString &promptText, const QString &alwaysSaveText,
+        bool *alwaysSaveChecked);
 };
 
 } // namespace Core

@@ -50,7 +50,12 @@ public:
     QString mimeType() const override { return QLatin1String("text/x-vx-e2e"); }
     bool isModified() const override { return false; }
     bool canSaveAs() const override { return false; }
-    bool reload(QString *, ReloadAction, ChangeType) override { return true; }
+    bool reload(QString *errorString, ReloadAction action, ChangeType type) override
+    {
+        if (action == PerformReload && type == ContentsChanged)
+            return load(errorString);
+        return true;
+    }
     void rename(const QString &newName) override { m_fileName = newName; }
 
     QString m_fileName;

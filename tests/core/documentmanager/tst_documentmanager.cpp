@@ -280,6 +280,8 @@ void tst_DocumentManager::outsideEditsArriveAlsoAfterReplace()
 {
     const QString fileName = makeFile(QLatin1String("watched/edit.txt"));
     WatchedDocument document(fileName);
+    // Only the watching matters here: no reload prompt for the outside edits.
+    EditorManager::instance()->setReloadSetting(IDocument::IgnoreExternalChanges);
     DocumentManager::addDocument(&document);
     QVERIFY(watchedFiles().contains(fileName));
     // Connected after the manager, so the spy sees a report once the manager has handled it.
@@ -308,6 +310,7 @@ void tst_DocumentManager::outsideEditsArriveAlsoAfterReplace()
 
     QVERIFY(DocumentManager::removeDocument(&document));
     QVERIFY(!watchedFiles().contains(fileName));
+    EditorManager::instance()->setReloadSetting(IDocument::AskEveryTime);
 }
 
 void tst_DocumentManager::linkIsWatchedUnderBothNames()

@@ -940,14 +940,12 @@ void tst_EditorManager::closeWithVetoAndSavePrompt()
     TestKit::ModalDialogAnswerer *answerer = nullptr;
     if (answer != QLatin1String("veto")) {
         answerer = TestKit::answerNextModalDialog([answer](QWidget *w) {
-            auto box = qobject_cast<QMessageBox *>(w);
-            QVERIFY(box);
-            for (QAbstractButton *button : box->buttons()) {
+            QCOMPARE(w->windowTitle(), QStringLiteral("Save Changes"));
+            for (QAbstractButton *button : w->findChildren<QAbstractButton *>()) {
                 const QString text = button->text();
                 if ((answer == QLatin1String("save") && text == QLatin1String("Save All"))
-                    || (answer == QLatin1String("discard") && text == QLatin1String("Do Not Save"))
-                    || (answer == QLatin1String("cancel")
-                        && box->standardButton(button) == QMessageBox::Cancel)) {
+                    || (answer == QLatin1String("discard") && text == QLatin1String("Do not Save"))
+                    || (answer == QLatin1String("cancel") && text == QLatin1String("Cancel"))) {
                     button->click();
                     return;
                 }

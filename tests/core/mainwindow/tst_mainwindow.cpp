@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
@@ -78,23 +79,34 @@ public:
 };
 
 // Answers the next modal dialog by pressing the button with the given role.
+// Answers the next modal message box or dialog with its first button of the role.
 void answerNextMessageBox(QMessageBox::ButtonRole role, QString *seenTitle = nullptr)
 {
     QTimer::singleShot(0, [role, seenTitle] {
-        auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box) {
+        auto dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
             answerNextMessageBox(role, seenTitle);
             return;
         }
         if (seenTitle)
-            *seenTitle = box->windowTitle();
-        for (QAbstractButton *b : box->buttons()) {
-            if (box->buttonRole(b) == role) {
-                b->click();
-                return;
+            *seenTitle = dialog->windowTitle();
+        if (auto box = qobject_cast<QMessageBox *>(dialog)) {
+            for (QAbstractButton *b : box->buttons()) {
+                if (box->buttonRole(b) == role) {
+                    b->click();
+                    return;
+                }
             }
         }
-        box->reject();
+        for (QDialogButtonBox *buttons : dialog->findChildren<QDialogButtonBox *>()) {
+            for (QAbstractButton *b : buttons->buttons()) {
+                if (buttons->buttonRole(b) == QDialogButtonBox::ButtonRole(role)) {
+                    b->click();
+                    return;
+                }
+            }
+        }
+        dialog->reject();
     });
 }
 

@@ -128,8 +128,15 @@ public:
     {
     }
     WizardKind kind() const override { return m_kind; }
+    QIcon icon() const override { return QIcon(); }
+    QString description() const override { return QString(); }
     QString id() const override { return m_name; }
     QString displayName() const override { return m_name; }
+    QString category() const override { return QString(); }
+    QString displayCategory() const override { return QString(); }
+    QString descriptionImage() const override { return QString(); }
+    FeatureSet requiredFeatures() const override { return FeatureSet(); }
+    WizardFlags flags() const override { return WizardFlags(); }
     void runWizard(const QString &path, QWidget *parent, const QString &platform,
         const QVariantMap &extraValues) override
     {

@@ -1622,6 +1622,30 @@ bool EditorManager::makeFileWritable(IDocument *document)
     return true;
 }
 
+bool EditorManager::saveDocument(IDocument *document)
+{
+    if (!document)
+        return false;
+    if (document->fileName().isEmpty()) {
+        const QString fileName = DocumentManager::getSaveAsFileName(document);
+        if (fileName.isEmpty() || !DocumentManager::saveDocument(document, fileName))
+            return false;
+        DocumentManager::addToRecentFiles(fileName);
+        return true;
+    }
+    bool isReadOnly = false;
+    if (DocumentManager::saveDocument(document, QString(), &isReadOnly)) {
+        DocumentManager::addToRecentFiles(document->fileName());
+        return true;
+    }
+    if (!isReadOnly || !makeFileWritable(document))
+        return false;
+    if (!DocumentManager::saveDocument(document))
+        return false;
+    DocumentManager::addToRecentFiles(document->fileName());
+    return true;
+}
+
 // ---------- settings
 
 IDocument::ReloadSetting EditorManager::reloadSetting() const

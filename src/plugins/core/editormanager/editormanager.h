@@ -172,6 +172,9 @@ public:
     void cutForwardNavigationHistory();
 
     static bool makeFileWritable(IDocument *document);
+    // Saves the document, asking for a name when it has none and offering to make a read-only
+    // file writable; true when the document ended up saved.
+    static bool saveDocument(IDocument *document);
 
     IDocument::ReloadSetting reloadSetting() const;
     void setReloadSetting(IDocument::ReloadSetting behavior);

@@ -1,0 +1,417 @@
+// What happens to open documents after their files changed on disk: reloaded, kept, prompted,
+// closed or written again, by the user's reload setting, the kind of change and whether the
+// document is modified; and that the environment's own saves are never taken for outside
+// changes. The core creates process-wide singletons, so this suite has its own executable.
+
+#include <core/documentmanager.h>
+#include <core/editormanager/editormanager.h>
+#include <core/icore.h>
+#include <corestarter.h>
+#include <filedocument.h>
+#include <modalsequence.h>
+#include <modulix/pluginmanager.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+using namespace Core;
+using TestKit::FileDocument;
+using TestKit::FileEditor;
+
+namespace {
+
+const char editorId[] = "Test.ReloadEditor";
+
+QString withoutMnemonic(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+// Answers the windows of a check in order: message box buttons by their text.
+class PromptRecorder : public TestKit::ModalSequence
+{
+public:
+    explicit PromptRecorder(const QStringList &answers = QStringList())
+    {
+        for (const QString &answer : answers) {
+            if (!answer.isEmpty())
+                thenClick(answer);
+        }
+    }
+};
+
+bool writeFile(const QString &fileName, const QByteArray &data)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size())
+        return false;
+    file.close();
+    // A modification time no earlier write can share, however coarse the file system's clock.
+    static int step = 0;
+    ++step;
+    return file.open(QIODevice::ReadWrite)
+        && file.setFileTime(
+            QDateTime::currentDateTime().addSecs(100 + step), QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+class tst_ReloadCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void reloadMatrix_data();
+    void reloadMatrix();
+    void yesToAllLastsOneRun();
+    void noToAllIgnoresTheRest();
+    void failuresShareOneErrorBox();
+    void removedFileSavedAgainAfterCancelledDialog();
+    void ownSaveIsNoOutsideChange();
+    void nothingWhileAnotherWindowIsActive();
+    void unchangedStampIsNotHandled();
+
+private:
+    FileEditor *open(const QString &name, const QByteArray &contents = "one\n");
+    void report(const QString &fileName);
+    void runCheck();
+
+    QTemporaryDir m_dir;
+    QString m_path;
+    TestKit::CoreStarter m_core;
+    TestKit::FileEditorFactory m_factory{ Id(editorId), QLatin1String("Reload Test Editor") };
+};
+
+void tst_ReloadCheck::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    m_path = QDir(m_dir.path()).canonicalPath();
+    QString error;
+    QVERIFY2(m_core.initialize(m_path + QLatin1String("/settings"), &error), qPrintable(error));
+    Modulix::PluginManager::addObject(&m_factory);
+    QVERIFY(m_core.finishStartup());
+    QMainWindow *mainWindow = ICore::mainWindow();
+    mainWindow->show();
+    QApplication::setActiveWindow(mainWindow);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(mainWindow));
+}
+
+void tst_ReloadCheck::cleanupTestCase()
+{
+    EditorManager::instance()->closeAllEditors(false);
+    Modulix::PluginManager::removeObject(&m_factory);
+    m_core.stop();
+    m_core.deletePluginManager();
+}
+
+void tst_ReloadCheck::cleanup()
+{
+    EditorManager::instance()->closeAllEditors(false);
+    EditorManager::instance()->setReloadSetting(IDocument::AskEveryTime);
+    QApplication::setActiveWindow(ICore::mainWindow());
+}
+
+FileEditor *tst_ReloadCheck::open(const QString &name, const QByteArray &contents)
+{
+    const QString fileName = m_path + QLatin1Char('/') + name;
+    if (!writeFile(fileName, contents))
+        return nullptr;
+    return dynamic_cast<FileEditor *>(EditorManager::openEditor(fileName, Id(editorId)));
+}
+
+// What the file watcher reports; the check itself is run by runCheck(), not by the timer.
+void tst_ReloadCheck::report(const QString &fileName)
+{
+    QMetaObject::invokeMethod(DocumentManager::instance(), "changedFile", Qt::DirectConnection,
+        Q_ARG(QString, fileName));
+}
+
+void tst_ReloadCheck::runCheck()
+{
+    // The check runs only while the main window is active; a closed prompt hands the activation
+    // back later.
+    QWidget *mainWindow = ICore::mainWindow();
+    QApplication::setActiveWindow(mainWindow);
+    if (!QTest::qWaitFor([mainWindow] { return QApplication::activeWindow() == mainWindow; }))
+        qWarning("The main window did not become active.");
+    QMetaObject::invokeMethod(DocumentManager::instance(), "checkForReload", Qt::DirectConnection);
+}
+
+void tst_ReloadCheck::reloadMatrix_data()
+{
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("reloads");
+    QTest::addColumn<bool>("closed");
+
+    const QString changedPrompt = QStringLiteral("File Changed");
+    const QString removedPrompt = QStringLiteral("File has been removed");
+    const QString perform = QStringLiteral("PerformReload/ContentsChanged");
+    const QString ignore = QStringLiteral("IgnoreReload/ContentsChanged");
+    const QString permissions = QStringLiteral("PerformReload/PermissionsChanged");
+
+    // AskEveryTime
+    QTest::newRow("ask, permissions") << 0 << "permissions" << false << "" << "" << permissions << false;
+    QTest::newRow("ask, permissions, modified") << 0 << "permissions" << true << "" << "" << permissions << false;
+    QTest::newRow("ask, outside, answered yes") << 0 << "outside" << false << "Yes" << changedPrompt << perform << false;
+    QTest::newRow("ask, outside, modified, answered no") << 0 << "outside" << true << "No" << changedPrompt << ignore << false;
+    QTest::newRow("ask, own write") << 0 << "own" << false << "" << "" << perform << false;
+    QTest::newRow("ask, own write, modified") << 0 << "own" << true << "No" << changedPrompt << ignore << false;
+    QTest::newRow("ask, removed, closed") << 0 << "removed" << false << "Close" << removedPrompt << "" << true;
+    QTest::newRow("ask, removed, modified, closed") << 0 << "removed" << true << "Close" << removedPrompt << "" << true;
+    // AutoReloadUnmodified
+    QTest::newRow("auto, permissions") << 1 << "permissions" << false << "" << "" << permissions << false;
+    QTest::newRow("auto, outside") << 1 << "outside" << false << "" << "" << perform << false;
+    QTest::newRow("auto, outside, modified") << 1 << "outside" << true << "Yes" << changedPrompt << perform << false;
+    QTest::newRow("auto, removed") << 1 << "removed" << false << "" << "" << "" << true;
+    QTest::newRow("auto, removed, modified") << 1 << "removed" << true << "Close" << removedPrompt << "" << true;
+    // IgnoreExternalChanges
+    QTest::newRow("ignore, permissions") << 2 << "permissions" << false << "" << "" << permissions << false;
+    QTest::newRow("ignore, outside") << 2 << "outside" << false << "" << "" << ignore << false;
+    QTest::newRow("ignore, outside, modified") << 2 << "outside" << true << "" << "" << ignore << false;
+    QTest::newRow("ignore, own write") << 2 << "own" << false << "" << "" << ignore << false;
+    QTest::newRow("ignore, removed") << 2 << "removed" << false << "" << "" << "IgnoreReload/FileRemoved" << false;
+    QTest::newRow("ignore, removed, modified") << 2 << "removed" << true << "" << "" << "IgnoreReload/FileRemoved" << false;
+}
+
+void tst_ReloadCheck::reloadMatrix()
+{
+    QFETCH(int, setting);
+    QFETCH(QString, change);
+    QFETCH(bool, modified);
+    QFETCH(QString, answer);
+    QFETCH(QString, prompt);
+    QFETCH(QString, reloads);
+    QFETCH(bool, closed);
+
+    EditorManager::instance()->setReloadSetting(IDocument::ReloadSetting(setting));
+    // A file of its own per row: the watcher's late reports of an earlier row find no document.
+    static int row = 0;
+    QPointer<FileEditor> editor = open(QString::fromLatin1("matrix%1.txt").arg(++row));
+    QVERIFY(editor);
+    FileDocument *document = editor->fileDocument();
+    document->setModified(modified);
+    const QString fileName = document->fileName();
+
+    if (change == QLatin1String("permissions")) {
+        QVERIFY(QFile::setPermissions(fileName, QFile::permissions(fileName) ^ QFile::ExeOwner));
+    } else if (change == QLatin1String("outside")) {
+        QVERIFY(writeFile(fileName, "two\n"));
+    } else if (change == QLatin1String("own")) {
+        DocumentManager::expectFileChange(fileName);
+        QVERIFY(writeFile(fileName, "two\n"));
+        DocumentManager::unexpectFileChange(fileName);
+    } else {
+        QVERIFY(QFile::remove(fileName));
+    }
+
+    PromptRecorder prompts(QStringList() << answer);
+    report(fileName);
+    runCheck();
+
+    QCOMPARE(prompts.titles, prompt.isEmpty() ? QStringList() : QStringList(prompt));
+    if (closed) {
+        QTRY_VERIFY(!editor);
+    } else {
+        QVERIFY(editor);
+        QCOMPARE(editor->fileDocument()->m_reloads.join(QLatin1Char(' ')), reloads);
+        if (reloads == QLatin1String("PerformReload/ContentsChanged"))
+            QCOMPARE(editor->fileDocument()->m_contents, QByteArray("two\n"));
+    }
+}
+
+void tst_ReloadCheck::yesToAllLastsOneRun()
+{
+    QPointer<FileEditor> first = open(QLatin1String("all1.txt"));
+    QPointer<FileEditor> second = open(QLatin1String("all2.txt"));
+    QVERIFY(first && second);
+    const QString firstName = first->fileDocument()->fileName();
+    const QString secondName = second->fileDocument()->fileName();
+    QVERIFY(writeFile(firstName, "two\n"));
+    QVERIFY(writeFile(secondName, "two\n"));
+    {
+        PromptRecorder prompts(QStringList() << QStringLiteral("Yes to All"));
+        report(firstName);
+        report(secondName);
+        runCheck();
+        QCOMPARE(prompts.titles, QStringList() << QStringLiteral("File Changed"));
+    }
+    QCOMPARE(first->fileDocument()->m_reloads, QStringList("PerformReload/ContentsChanged"));
+    QCOMPARE(second->fileDocument()->m_reloads, QStringList("PerformReload/ContentsChanged"));
+
+    // The next run asks again.
+    QVERIFY(writeFile(firstName, "three\n"));
+    PromptRecorder prompts(QStringList() << QStringLiteral("No"));
+    report(firstName);
+    runCheck();
+    QCOMPARE(prompts.titles, QStringList() << QStringLiteral("File Changed"));
+    QCOMPARE(first->fileDocument()->m_reloads.last(), QStringLiteral("IgnoreReload/ContentsChanged"));
+}
+
+void tst_ReloadCheck::noToAllIgnoresTheRest()
+{
+    QPointer<FileEditor> first = open(QLatin1String("none1.txt"));
+    QPointer<FileEditor> second = open(QLatin1String("none2.txt"));
+    QVERIFY(first && second);
+    QVERIFY(writeFile(first->fileDocument()->fileName(), "two\n"));
+    QVERIFY(writeFile(second->fileDocument()->fileName(), "two\n"));
+    PromptRecorder prompts(QStringList() << QStringLiteral("No to All"));
+    report(first->fileDocument()->fileName());
+    report(second->fileDocument()->fileName());
+    runCheck();
+    QCOMPARE(prompts.titles.size(), 1);
+    QCOMPARE(first->fileDocument()->m_reloads, QStringList("IgnoreReload/ContentsChanged"));
+    QCOMPARE(second->fileDocument()->m_reloads, QStringList("IgnoreReload/ContentsChanged"));
+}
+
+void tst_ReloadCheck::failuresShareOneErrorBox()
+{
+    EditorManager::instance()->setReloadSetting(IDocument::AutoReloadUnmodified);
+    QPointer<FileEditor> first = open(QLatin1String("fail1.txt"));
+    QPointer<FileEditor> second = open(QLatin1String("fail2.txt"));
+    QVERIFY(first && second);
+    first->fileDocument()->m_reloadSucceeds = false;
+    first->fileDocument()->m_reloadError = QStringLiteral("The disk said no.");
+    second->fileDocument()->m_reloadSucceeds = false;
+    QVERIFY(writeFile(first->fileDocument()->fileName(), "two\n"));
+    QVERIFY(writeFile(second->fileDocument()->fileName(), "two\n"));
+
+    PromptRecorder prompts;
+    report(first->fileDocument()->fileName());
+    report(second->fileDocument()->fileName());
+    runCheck();
+    QCOMPARE(prompts.titles, QStringList() << QStringLiteral("File Error"));
+    const QStringList lines = prompts.texts.value(0).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.contains(QStringLiteral("The disk said no.")), qPrintable(prompts.texts.value(0)));
+    QVERIFY2(lines.contains(QStringLiteral("Cannot reload %1")
+                                .arg(QDir::toNativeSeparators(second->fileDocument()->fileName()))),
+        qPrintable(prompts.texts.value(0)));
+}
+
+void tst_ReloadCheck::removedFileSavedAgainAfterCancelledDialog()
+{
+    QPointer<FileEditor> editor = open(QLatin1String("removed.txt"), "kept\n");
+    QVERIFY(editor);
+    FileDocument *document = editor->fileDocument();
+    const QString fileName = document->fileName();
+    const QString newName = m_path + QLatin1String("/renamed.txt");
+    QVERIFY(QFile::remove(fileName));
+
+    // Save as, cancel the file dialog: asked again. Save as, give a name: written there.
+    PromptRecorder prompts;
+    int fileDialogs = 0;
+    const auto saveAs = [](QWidget *w) {
+        auto box = qobject_cast<QMessageBox *>(w);
+        QVERIFY(box);
+        for (QAbstractButton *b : box->buttons()) {
+            if (withoutMnemonic(b->text()) == QLatin1String("Save as..."))
+                b->click();
+        }
+    };
+    prompts.then(saveAs);
+    prompts.then([&fileDialogs](QWidget *w) {
+        ++fileDialogs;
+        qobject_cast<QDialog *>(w)->reject();
+    });
+    prompts.then(saveAs);
+    prompts.then([&fileDialogs, newName](QWidget *w) {
+        ++fileDialogs;
+        auto dialog = qobject_cast<QFileDialog *>(w);
+        QVERIFY(dialog);
+        auto nameEdit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(nameEdit);
+        nameEdit->setText(newName);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    report(fileName);
+    runCheck();
+    QVERIFY2(fileDialogs == 2, qPrintable(prompts.titles.join(QLatin1String(" / "))));
+    QCOMPARE(prompts.titles.value(0), QStringLiteral("File has been removed"));
+    QCOMPARE(prompts.titles.value(2), QStringLiteral("File has been removed"));
+    QVERIFY(editor);
+    QVERIFY2(prompts.titles.size() == 4, qPrintable(prompts.titles.join(QLatin1String(" / "))));
+    QCOMPARE(document->m_saves, QStringList(newName));
+    QVERIFY(QFile::exists(newName));
+    QVERIFY(!QFile::exists(fileName));
+    QCOMPARE(document->fileName(), newName);
+    QCOMPARE(document->m_permissionChecks, 1);
+}
+
+void tst_ReloadCheck::ownSaveIsNoOutsideChange()
+{
+    QPointer<FileEditor> editor = open(QLatin1String("own.txt"));
+    QVERIFY(editor);
+    FileDocument *document = editor->fileDocument();
+    document->m_contents = "saved\n";
+    document->setModified(true);
+    QVERIFY(DocumentManager::saveDocument(document));
+    // The watcher's report of the save arrives after the save.
+    PromptRecorder prompts;
+    report(document->fileName());
+    runCheck();
+    QCOMPARE(prompts.titles, QStringList());
+    QCOMPARE(document->m_reloads, QStringList());
+}
+
+void tst_ReloadCheck::nothingWhileAnotherWindowIsActive()
+{
+    QPointer<FileEditor> editor = open(QLatin1String("inactive.txt"));
+    QVERIFY(editor);
+    QVERIFY(writeFile(editor->fileDocument()->fileName(), "two\n"));
+    EditorManager::instance()->setReloadSetting(IDocument::AutoReloadUnmodified);
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QTRY_COMPARE(QApplication::activeWindow(), &other);
+    report(editor->fileDocument()->fileName());
+    QMetaObject::invokeMethod(DocumentManager::instance(), "checkForReload", Qt::DirectConnection);
+    QCOMPARE(editor->fileDocument()->m_reloads, QStringList());
+
+    // The pending change waits for the main window's return.
+    runCheck();
+    QCOMPARE(editor->fileDocument()->m_reloads, QStringList("PerformReload/ContentsChanged"));
+}
+
+void tst_ReloadCheck::unchangedStampIsNotHandled()
+{
+    QPointer<FileEditor> editor = open(QLatin1String("same.txt"));
+    QVERIFY(editor);
+    const QString fileName = editor->fileDocument()->fileName();
+    const QDateTime time = QFileInfo(fileName).lastModified();
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("same length\n");
+        QVERIFY(file.flush());
+        QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+    PromptRecorder prompts;
+    report(fileName);
+    runCheck();
+    QCOMPARE(prompts.titles, QStringList());
+    QCOMPARE(editor->fileDocument()->m_reloads, QStringList());
+}
+
+QTEST_MAIN(tst_ReloadCheck)
+
+#include "tst_reloadcheck.moc"
