@@ -1196,6 +1196,7 @@ bool EditorManager::closeEditors(
     if (!d->m_currentEditor) {
         emit currentEditorChanged(nullptr);
         updateActions();
+        updateWindowTitle();
     }
     return !closingFailed;
 }
