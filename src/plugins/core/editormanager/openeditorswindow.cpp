@@ -61,9 +61,17 @@ bool OpenEditorsWindow::eventFilter(QObject *object, QEvent *event)
         }
     } else if (event->type() == QEvent::KeyRelease) {
         auto ke = static_cast<QKeyEvent *>(event);
-        if (ke->modifiers() == Qt::NoModifier
-            || (ke->modifiers() == Qt::AltModifier
-                && (ke->key() == Qt::Key_Alt || ke->key() == -1))) {
+        // The modifier key being released is no longer held, whichever state the event's
+        // sender put into it.
+        Qt::KeyboardModifiers held = ke->modifiers();
+        switch (ke->key()) {
+        case Qt::Key_Control: held &= ~Qt::ControlModifier; break;
+        case Qt::Key_Shift: held &= ~Qt::ShiftModifier; break;
+        case Qt::Key_Meta: held &= ~Qt::MetaModifier; break;
+        default: break;
+        }
+        if (held == Qt::NoModifier
+            || (held == Qt::AltModifier && (ke->key() == Qt::Key_Alt || ke->key() == -1))) {
             selectAndHide();
         }
     }
