@@ -26,6 +26,19 @@ void Qt4ProFileNode::setVariableValue(Qt4Variable variable, const QStringList &v
     m_values.insert(int(variable), values);
 }
 
+bool Qt4ProFileNode::addFiles(const QStringList &filePaths, int fileType)
+{
+    Q_UNUSED(fileType)
+    bool added = false;
+    for (const QString &path : filePaths) {
+        if (!m_addedFiles.contains(path)) {
+            m_addedFiles.append(path);
+            added = true;
+        }
+    }
+    return added;
+}
+
 void Qt4ProFileNode::addSubProject(Qt4ProFileNode *node)
 {
     if (node && !m_subProjects.contains(node))

@@ -78,6 +78,10 @@ public:
     QStringList variableValue(Qt4Variable variable) const { return m_values.value(variable); }
     void setVariableValue(Qt4Variable variable, const QStringList &values);
 
+    // Adds files to the project (fileType 0: unspecified); false when none was new.
+    bool addFiles(const QStringList &filePaths, int fileType = 0);
+    QStringList addedFiles() const { return m_addedFiles; }
+
     // Takes ownership.
     void addSubProject(Qt4ProFileNode *node);
     QList<Qt4ProFileNode *> subProjects() const { return m_subProjects; }
@@ -91,6 +95,7 @@ private:
     QString m_buildDir;
     QHash<int, QStringList> m_values;
     QList<Qt4ProFileNode *> m_subProjects;
+    QStringList m_addedFiles;
 };
 
 } // namespace Makora

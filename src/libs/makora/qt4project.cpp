@@ -27,8 +27,10 @@ QString Qt4Project::projectDirectory() const
 QStringList Qt4Project::files() const
 {
     QStringList result;
-    for (const Qt4ProFileNode *node : allProFiles())
+    for (const Qt4ProFileNode *node : allProFiles()) {
         result.append(node->path());
+        result.append(node->addedFiles());
+    }
     return result;
 }
 

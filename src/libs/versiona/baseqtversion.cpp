@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <atomic>
 
@@ -141,6 +142,26 @@ QString BaseQtVersion::targetPlatformName() const
 
 QString BaseQtVersion::targetPlatformDisplayName() const
 {
+    return QString();
+}
+
+QString BaseQtVersion::qmakeProperty(const QByteArray &name) const
+{
+    if (d->qmakeCommand.isEmpty())
+        return QString();
+    QProcess qmake;
+    qmake.start(d->qmakeCommand.toString(), QStringList(QLatin1String("-query")));
+    if (!qmake.waitForFinished(30000)) {
+        qmake.kill();
+        qmake.waitForFinished(1000);
+        return QString();
+    }
+    const QByteArray key = name + ':';
+    const QList<QByteArray> lines = qmake.readAllStandardOutput().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith(key))
+            return QString::fromLocal8Bit(line.mid(key.size()).trimmed());
+    }
     return QString();
 }
 

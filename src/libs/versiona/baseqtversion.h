@@ -47,6 +47,9 @@ public:
     // The base: Qt's own features.
     virtual Core::FeatureSet availableFeatures() const;
     virtual QString targetPlatformName() const;
+    // A property of "qmake -query" ("QT_INSTALL_PREFIX"), asked of the qmake at each call; empty
+    // when qmake does not run or does not know it.
+    QString qmakeProperty(const QByteArray &name) const;
     virtual QString targetPlatformDisplayName() const;
 
     // Among the registered tool chains, the first valid one whose target ABI this version

@@ -1,14 +1,145 @@
 #include "androidmanager.h"
 
 #include "androidconfigurations.h"
+#include "androidconstants.h"
 
 #include <buildora/project.h>
+#include <buildora/runconfiguration.h>
 #include <buildora/target.h>
+#include <makora/qt4profilenode.h>
+#include <makora/qt4project.h>
+#include <utils/filesaver.h>
+#include <versiona/baseqtversion.h>
+#include <versiona/qtprofileinformation.h>
 
+#include <QDir>
+#include <QDirIterator>
+#include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace Android {
 namespace Internal {
+
+namespace {
+
+const char commentPrefix[] = "//Veltranix";
+const char androidMarker[] = "@ANDROID-";
+
+Makora::Qt4Project *qmakeProject(const Buildora::Target *target)
+{
+    return target ? qobject_cast<Makora::Qt4Project *>(target->project()) : nullptr;
+}
+
+Versiona::BaseQtVersion *qtVersion(const Buildora::Target *target)
+{
+    return target ? Versiona::QtProfileInformation::qtVersion(target->profile()) : nullptr;
+}
+
+QString nativePath(const Utils::FileName &path)
+{
+    return QDir::toNativeSeparators(path.toString());
+}
+
+// The decimal number after the last "-" of text (the whole text without one); 0 when it is not
+// a number.
+int levelAfterLastDash(const QByteArray &text)
+{
+    return text.mid(text.lastIndexOf('-') + 1).trimmed().toInt();
+}
+
+double versionValue(const QDomDocument &document)
+{
+    return document.documentElement().attribute(QLatin1String("value")).toDouble();
+}
+
+// The ignore list of the template's "version.xml": the texts of the first "file" of the first
+// "ignore" and of every element that follows it there.
+QStringList ignoreList(const QDomDocument &document)
+{
+    QStringList files;
+    QDomElement element = document.documentElement()
+                              .firstChildElement(QLatin1String("ignore"))
+                              .firstChildElement(QLatin1String("file"));
+    for (; !element.isNull(); element = element.nextSiblingElement())
+        files.append(element.text());
+    // The version file decides when the directory is current; keeping the old one would make
+    // every later call update again.
+    files.removeAll(QLatin1String("version.xml"));
+    return files;
+}
+
+// Copies a file through an atomic save, keeping the source's permissions.
+bool copyFile(const QString &source, const QString &destination)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    Utils::FileSaver saver(destination);
+    saver.write(in.readAll());
+    if (!saver.finalize())
+        return false;
+    QFile::setPermissions(destination, in.permissions());
+    return true;
+}
+
+QString libraryShortName(const QString &fileName)
+{
+    if (fileName.startsWith(QLatin1String("lib")) && fileName.endsWith(QLatin1String(".so")))
+        return fileName.mid(3, fileName.size() - 6);
+    return QString();
+}
+
+QDomElement firstNamedChild(
+    const QDomElement &parent, const QString &tag, const QString &attribute, const QString &value)
+{
+    for (QDomElement e = parent.firstChildElement(tag); !e.isNull();
+         e = e.nextSiblingElement(tag)) {
+        if (e.attribute(attribute) == value)
+            return e;
+    }
+    return QDomElement();
+}
+
+QDomElement appLibMetaData(const QDomDocument &manifest)
+{
+    const QDomElement activity = manifest.documentElement()
+                                     .firstChildElement(QLatin1String("application"))
+                                     .firstChildElement(QLatin1String("activity"));
+    return firstNamedChild(activity, QLatin1String("meta-data"), QLatin1String("android:name"),
+        QLatin1String("android.app.lib_name"));
+}
+
+QString sanitizedPackageName(const QString &name)
+{
+    static const QRegularExpression allowed(QLatin1String("\\A[a-zA-Z0-9_\\.]\\z"));
+    QString result = name;
+    for (int i = 0; i < result.size(); ++i) {
+        if (!allowed.match(QString(result.at(i))).hasMatch())
+            result[i] = QLatin1Char('_');
+    }
+    return result;
+}
+
+// Set while ensureAndroidDirectory() fills a directory: the setters it calls write through
+// writeXmlFile(), which must not start the creation again.
+bool s_ensuring = false;
+
+} // namespace
+
+bool AndroidManager::isAndroidTarget(const Buildora::Target *target)
+{
+    if (!qmakeProject(target))
+        return false;
+    const Versiona::BaseQtVersion *version = qtVersion(target);
+    return version && version->targetPlatformName() == QLatin1String(Constants::ANDROID_PLATFORM);
+}
 
 Utils::FileName AndroidManager::androidDirectory(const Buildora::Target *target)
 {
@@ -18,11 +149,540 @@ Utils::FileName AndroidManager::androidDirectory(const Buildora::Target *target)
         .appendPath(QLatin1String("android"));
 }
 
+Utils::FileName AndroidManager::manifestFilePath(const Buildora::Target *target)
+{
+    return androidDirectory(target).appendPath(QLatin1String("AndroidManifest.xml"));
+}
+
+Utils::FileName AndroidManager::libsXmlPath(const Buildora::Target *target)
+{
+    return androidDirectory(target).appendPath(QLatin1String("res/values/libs.xml"));
+}
+
+Utils::FileName AndroidManager::stringsXmlPath(const Buildora::Target *target)
+{
+    return androidDirectory(target).appendPath(QLatin1String("res/values/strings.xml"));
+}
+
+Utils::FileName AndroidManager::projectPropertiesPath(const Buildora::Target *target)
+{
+    return androidDirectory(target).appendPath(QLatin1String("project.properties"));
+}
+
+Utils::FileName AndroidManager::javaSourceDirectory(const Buildora::Target *target)
+{
+    return androidDirectory(target).appendPath(QLatin1String("src"));
+}
+
+void AndroidManager::showTemplatesError(const QString &message)
+{
+    QMessageBox::critical(nullptr, tr("Error creating Android templates"), message);
+}
+
+QString AndroidManager::iconFilePath(const Buildora::Target *target, int density)
+{
+    const char *file = nullptr;
+    switch (density) {
+    case Hdpi:
+        file = "res/drawable-hdpi/icon.png";
+        break;
+    case Mdpi:
+        file = "res/drawable-mdpi/icon.png";
+        break;
+    case Ldpi:
+        file = "res/drawable-ldpi/icon.png";
+        break;
+    default:
+        return QString();
+    }
+    return androidDirectory(target).appendPath(QLatin1String(file)).toString();
+}
+
+QIcon AndroidManager::iconForDensity(const Buildora::Target *target, int density)
+{
+    const QString path = iconFilePath(target, density);
+    return QFileInfo::exists(path) ? QIcon(path) : QIcon();
+}
+
+QIcon AndroidManager::hdpiIcon(const Buildora::Target *target)
+{
+    return iconForDensity(target, Hdpi);
+}
+
+QIcon AndroidManager::mdpiIcon(const Buildora::Target *target)
+{
+    return iconForDensity(target, Mdpi);
+}
+
+QIcon AndroidManager::ldpiIcon(const Buildora::Target *target)
+{
+    return iconForDensity(target, Ldpi);
+}
+
+bool AndroidManager::copyIconForDensity(
+    const Buildora::Target *target, int density, const QString &source)
+{
+    const QString path = iconFilePath(target, density);
+    if (path.isEmpty() || !QFileInfo(source).isFile())
+        return false;
+    // The icon's directory is not made: the template brings it. The old icon stays when the
+    // copy fails.
+    if (!QFileInfo(QFileInfo(path).path()).isDir())
+        return false;
+    return copyFile(source, path);
+}
+
+bool AndroidManager::copyHdpiIcon(const Buildora::Target *target, const QString &source)
+{
+    return copyIconForDensity(target, Hdpi, source);
+}
+
+bool AndroidManager::copyMdpiIcon(const Buildora::Target *target, const QString &source)
+{
+    return copyIconForDensity(target, Mdpi, source);
+}
+
+bool AndroidManager::copyLdpiIcon(const Buildora::Target *target, const QString &source)
+{
+    return copyIconForDensity(target, Ldpi, source);
+}
+
+bool AndroidManager::ensureAndroidDirectory(const Buildora::Target *target)
+{
+    Makora::Qt4Project *project = qmakeProject(target);
+    if (!project || !project->rootQt4ProjectNode())
+        return false;
+    const Versiona::BaseQtVersion *version = qtVersion(target);
+    if (!version)
+        return false;
+
+    const Utils::FileName androidDir = androidDirectory(target);
+    const QString a = androidDir.toString();
+    if (s_ensuring)
+        return QFileInfo(a).isDir();
+
+    const QString prefix = version->qmakeProperty("QT_INSTALL_PREFIX");
+    // Without an installation prefix there is no template to read or copy.
+    const QString t = prefix.isEmpty() ? QString()
+                                       : Utils::FileName::fromString(prefix)
+                                             .appendPath(QLatin1String("src/android/java"))
+                                             .toString();
+
+    bool update = false;
+    QStringList ignored;
+    QDomDocument templateVersion;
+    if (!t.isEmpty()
+        && readXmlFile(target, templateVersion,
+            Utils::FileName::fromString(t).appendPath(QLatin1String("version.xml")))) {
+        QDomDocument androidVersion;
+        if (readXmlFile(
+                target, androidVersion, androidDir.pathAppended(QLatin1String("version.xml"))))
+            update = versionValue(templateVersion) > versionValue(androidVersion);
+        else
+            update = true;
+        if (update && QFileInfo::exists(a))
+            ignored = ignoreList(templateVersion);
+    }
+
+    const QDir dir(a);
+    if (!update && dir.exists() && dir.exists(QLatin1String("AndroidManifest.xml"))
+        && dir.exists(QLatin1String("src")) && dir.exists(QLatin1String("res"))) {
+        return true;
+    }
+    if (t.isEmpty() || !QFileInfo(t).isDir())
+        return false;
+
+    const bool existed = dir.exists();
+    if (!existed && !QDir(project->projectDirectory()).mkdir(QLatin1String("android"))) {
+        showTemplatesError(
+            tr("Error creating Android directory '%1'.").arg(QLatin1String("android")));
+        return false;
+    }
+
+    QStringList newFiles;
+    QDirIterator it(t, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString relative = source.mid(t.size());
+        const QFileInfo info = it.fileInfo();
+        if (info.isDir()) {
+            QDir().mkpath(a + relative);
+            continue;
+        }
+        if (ignored.contains(info.fileName()))
+            continue;
+        const QString destination = a + relative;
+        if (!QFileInfo::exists(destination))
+            newFiles.append(destination);
+        QDir().mkpath(QFileInfo(destination).path());
+        copyFile(source, destination);
+    }
+    if (!newFiles.isEmpty())
+        project->rootQt4ProjectNode()->addFiles(newFiles, 0);
+
+    const QStringList platforms = AndroidConfigurations::instance().listSdkTargets(0);
+    if (platforms.isEmpty()) {
+        showTemplatesError(
+            tr("No Qt for Android SDKs were found.\nPlease install at least one SDK."));
+        return false;
+    }
+
+    s_ensuring = true;
+    retargetAndroidProject(target, platforms.first(), QString());
+    const QStringList libraries = applicationLibraryNames(target);
+    if (!libraries.isEmpty())
+        setAppLibName(target, libraries.first());
+    QString name = project->displayName();
+    if (!name.isEmpty()) {
+        // An update that kept the user's manifest must not name the package twice.
+        const QString package = packageName(target);
+        const QString suffix = QLatin1Char('.') + sanitizedPackageName(name);
+        if (!package.endsWith(suffix))
+            setPackageName(target, package + QLatin1Char('.') + name);
+        name[0] = name.at(0).toUpper();
+        setApplicationName(target, name);
+    }
+    s_ensuring = false;
+
+    if (existed && update) {
+        QMessageBox::warning(
+            nullptr, tr("Warning"), tr("Android files have been updated automatically"));
+    }
+    return true;
+}
+
+int AndroidManager::retargetJavaSources(const QString &directory, int apiLevel)
+{
+    int rewritten = 0;
+    QDirIterator it(
+        directory, QStringList(QLatin1String("*.java")), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadWrite))
+            continue;
+        QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+        file.close();
+
+        bool inside = false;
+        bool commentOut = false;
+        bool changed = false;
+        for (QByteArray &line : lines) {
+            if (line.contains(androidMarker)) {
+                commentOut = apiLevel < levelAfterLastDash(line);
+                inside = !inside;
+                continue;
+            }
+            if (!inside)
+                continue;
+            const bool commented = line.trimmed().startsWith(commentPrefix);
+            if (commentOut && !commented) {
+                line.prepend(QByteArray(commentPrefix) + ' ');
+                changed = true;
+            } else if (!commentOut && commented) {
+                // Only the prefix goes (and the blank after it), wherever it stands now.
+                const int at = line.indexOf(commentPrefix);
+                int length = int(sizeof(commentPrefix)) - 1;
+                if (line.size() > at + length && line.at(at + length) == ' ')
+                    ++length;
+                line.remove(at, length);
+                changed = true;
+            }
+        }
+        if (!changed)
+            continue;
+        QByteArray content;
+        for (const QByteArray &line : qAsConst(lines))
+            content += line + '\n';
+        Utils::FileSaver saver(file.fileName());
+        saver.write(content);
+        if (saver.finalize())
+            ++rewritten;
+    }
+    return rewritten;
+}
+
+void AndroidManager::retargetAndroidProject(
+    const Buildora::Target *target, const QString &platform, const QString &name)
+{
+    const QString directory = androidDirectory(target).toString();
+    QProcess process;
+    process.setWorkingDirectory(directory);
+
+    process.start(AndroidConfigurations::instance().antCommand().toString(),
+        QStringList(QLatin1String("clean")));
+    if (!process.waitForFinished(-1))
+        process.terminate();
+
+    retargetJavaSources(directory, levelAfterLastDash(platform.toLatin1()));
+
+    QStringList arguments { QLatin1String("update"), QLatin1String("project"), QLatin1String("-p"),
+        directory };
+    if (!platform.isEmpty())
+        arguments << QLatin1String("-t") << platform;
+    if (!name.isEmpty())
+        arguments << QLatin1String("-n") << name;
+    process.start(AndroidConfigurations::instance().androidToolCommand().toString(), arguments);
+    if (!process.waitForFinished(-1))
+        process.terminate();
+}
+
+bool AndroidManager::readXmlFile(
+    const Buildora::Target *target, QDomDocument &document, const Utils::FileName &path)
+{
+    Q_UNUSED(target)
+    QFile file(path.toString());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    if (!document.setContent(file.readAll())) {
+        showTemplatesError(tr("Can't parse '%1'").arg(nativePath(path)));
+        return false;
+    }
+    return true;
+}
+
+bool AndroidManager::writeXmlFile(
+    const Buildora::Target *target, const QDomDocument &document, const Utils::FileName &path)
+{
+    if (!ensureAndroidDirectory(target))
+        return false;
+    Utils::FileSaver saver(path.toString());
+    if (saver.hasError()) {
+        showTemplatesError(tr("Can't open '%1'").arg(nativePath(path)));
+        return false;
+    }
+    saver.write(document.toByteArray(4));
+    if (!saver.finalize()) {
+        showTemplatesError(tr("Can't open '%1'").arg(nativePath(path)));
+        return false;
+    }
+    return true;
+}
+
+bool AndroidManager::readManifest(const Buildora::Target *target, QDomDocument &document)
+{
+    return readXmlFile(target, document, manifestFilePath(target));
+}
+
+bool AndroidManager::writeManifest(const Buildora::Target *target, const QDomDocument &document)
+{
+    return writeXmlFile(target, document, manifestFilePath(target));
+}
+
+bool AndroidManager::readLibsXml(const Buildora::Target *target, QDomDocument &document)
+{
+    return readXmlFile(target, document, libsXmlPath(target));
+}
+
+bool AndroidManager::writeLibsXml(const Buildora::Target *target, const QDomDocument &document)
+{
+    return writeXmlFile(target, document, libsXmlPath(target));
+}
+
+static QString manifestRootAttribute(const Buildora::Target *target, const char *name)
+{
+    QDomDocument document;
+    if (!AndroidManager::readManifest(target, document))
+        return QString();
+    return document.documentElement().attribute(QLatin1String(name));
+}
+
+static bool setManifestRootAttribute(
+    const Buildora::Target *target, const char *name, const QString &value)
+{
+    QDomDocument document;
+    if (!AndroidManager::readManifest(target, document))
+        return false;
+    document.documentElement().setAttribute(QLatin1String(name), value);
+    return AndroidManager::writeManifest(target, document);
+}
+
+QString AndroidManager::packageName(const Buildora::Target *target)
+{
+    return manifestRootAttribute(target, "package");
+}
+
+bool AndroidManager::setPackageName(const Buildora::Target *target, const QString &name)
+{
+    return setManifestRootAttribute(target, "package", sanitizedPackageName(name));
+}
+
+int AndroidManager::versionCode(const Buildora::Target *target)
+{
+    return manifestRootAttribute(target, "android:versionCode").toInt();
+}
+
+bool AndroidManager::setVersionCode(const Buildora::Target *target, int code)
+{
+    return setManifestRootAttribute(target, "android:versionCode", QString::number(code));
+}
+
+QString AndroidManager::versionName(const Buildora::Target *target)
+{
+    return manifestRootAttribute(target, "android:versionName");
+}
+
+bool AndroidManager::setVersionName(const Buildora::Target *target, const QString &name)
+{
+    return setManifestRootAttribute(target, "android:versionName", name);
+}
+
+QString AndroidManager::activityName(const Buildora::Target *target)
+{
+    QDomDocument document;
+    if (!readManifest(target, document))
+        return QString();
+    return document.documentElement()
+        .firstChildElement(QLatin1String("application"))
+        .firstChildElement(QLatin1String("activity"))
+        .attribute(QLatin1String("android:name"));
+}
+
+QString AndroidManager::activityComponent(const Buildora::Target *target)
+{
+    const QString activity = activityName(target);
+    return packageName(target) + QLatin1Char('/') + activity;
+}
+
+QString AndroidManager::appLibName(const Buildora::Target *target)
+{
+    QDomDocument document;
+    if (!readManifest(target, document))
+        return QString();
+    return appLibMetaData(document).attribute(QLatin1String("android:value"));
+}
+
+bool AndroidManager::setAppLibName(const Buildora::Target *target, const QString &name)
+{
+    QDomDocument document;
+    if (!readManifest(target, document))
+        return false;
+    QDomElement metaData = appLibMetaData(document);
+    if (metaData.isNull())
+        return false;
+    metaData.setAttribute(QLatin1String("android:value"), name);
+    return writeManifest(target, document);
+}
+
+QStringList AndroidManager::permissions(const Buildora::Target *target)
+{
+    QStringList result;
+    QDomDocument document;
+    if (!readManifest(target, document))
+        return result;
+    const QString tag = QLatin1String("uses-permission");
+    for (QDomElement e = document.documentElement().firstChildElement(tag); !e.isNull();
+         e = e.nextSiblingElement(tag)) {
+        result.append(e.attribute(QLatin1String("android:name")));
+    }
+    return result;
+}
+
+bool AndroidManager::setPermissions(const Buildora::Target *target, const QStringList &permissions)
+{
+    QDomDocument document;
+    if (!readManifest(target, document))
+        return false;
+    QDomElement root = document.documentElement();
+    const QString tag = QLatin1String("uses-permission");
+    for (QDomElement e = root.firstChildElement(tag); !e.isNull(); e = root.firstChildElement(tag))
+        root.removeChild(e);
+    for (const QString &permission : permissions) {
+        QDomElement e = document.createElement(tag);
+        e.setAttribute(QLatin1String("android:name"), permission);
+        root.appendChild(e);
+    }
+    return writeManifest(target, document);
+}
+
+QStringList AndroidManager::libsArray(const Buildora::Target *target, const QString &arrayName)
+{
+    QStringList result;
+    QDomDocument document;
+    if (!readLibsXml(target, document))
+        return result;
+    const QDomElement array = firstNamedChild(
+        document.documentElement(), QLatin1String("array"), QLatin1String("name"), arrayName);
+    const QString tag = QLatin1String("item");
+    for (QDomElement e = array.firstChildElement(tag); !e.isNull(); e = e.nextSiblingElement(tag))
+        result.append(e.text());
+    return result;
+}
+
+bool AndroidManager::setLibsArray(
+    const Buildora::Target *target, const QStringList &items, const QString &arrayName)
+{
+    QDomDocument document;
+    if (!readLibsXml(target, document))
+        return false;
+    QDomElement root = document.documentElement();
+    const QDomElement old
+        = firstNamedChild(root, QLatin1String("array"), QLatin1String("name"), arrayName);
+    if (old.isNull())
+        return false;
+    root.removeChild(old);
+    QDomElement array = document.createElement(QLatin1String("array"));
+    array.setAttribute(QLatin1String("name"), arrayName);
+    for (const QString &item : items) {
+        QDomElement e = document.createElement(QLatin1String("item"));
+        e.appendChild(document.createTextNode(item));
+        array.appendChild(e);
+    }
+    root.appendChild(array);
+    return writeLibsXml(target, document);
+}
+
+QStringList AndroidManager::qtLibs(const Buildora::Target *target)
+{
+    return libsArray(target, QLatin1String("qt_libs"));
+}
+
+bool AndroidManager::setQtLibs(const Buildora::Target *target, const QStringList &items)
+{
+    return setLibsArray(target, items, QLatin1String("qt_libs"));
+}
+
+QStringList AndroidManager::prebundledLibs(const Buildora::Target *target)
+{
+    return libsArray(target, QLatin1String("bundled_libs"));
+}
+
+bool AndroidManager::setPrebundledLibs(const Buildora::Target *target, const QStringList &items)
+{
+    return setLibsArray(target, items, QLatin1String("bundled_libs"));
+}
+
+QString AndroidManager::applicationName(const Buildora::Target *target)
+{
+    QDomDocument document;
+    if (!readXmlFile(target, document, stringsXmlPath(target)))
+        return QString();
+    return firstNamedChild(document.documentElement(), QLatin1String("string"),
+        QLatin1String("name"), QLatin1String("app_name"))
+        .text();
+}
+
+bool AndroidManager::setApplicationName(const Buildora::Target *target, const QString &name)
+{
+    QDomDocument document;
+    if (!readXmlFile(target, document, stringsXmlPath(target)))
+        return false;
+    QDomElement string = firstNamedChild(document.documentElement(), QLatin1String("string"),
+        QLatin1String("name"), QLatin1String("app_name"));
+    if (!string.isNull()) {
+        if (!string.firstChild().isNull())
+            string.removeChild(string.firstChild());
+        string.appendChild(document.createTextNode(name));
+    }
+    return writeXmlFile(target, document, stringsXmlPath(target));
+}
+
 QString AndroidManager::targetSDK(const Buildora::Target *target)
 {
     const QString fallback
         = AndroidConfigurations::instance().closestInstalledPlatform(QLatin1String("android-8"));
-    QFile file(androidDirectory(target).appendPath(QLatin1String("project.properties")).toString());
+    if (!ensureAndroidDirectory(target))
+        return fallback;
+    QFile file(projectPropertiesPath(target).toString());
     if (!file.open(QIODevice::ReadOnly))
         return fallback;
     while (!file.atEnd()) {
@@ -31,6 +691,286 @@ QString AndroidManager::targetSDK(const Buildora::Target *target)
             return QString::fromLatin1(line.trimmed().mid(7));
     }
     return fallback;
+}
+
+bool AndroidManager::setTargetSDK(const Buildora::Target *target, const QString &platform)
+{
+    retargetAndroidProject(target, platform, applicationName(target));
+    return true;
+}
+
+Utils::FileName AndroidManager::apkFilePath(const Buildora::Target *target, ApkKind kind)
+{
+    QString kindText;
+    switch (kind) {
+    case DebugApk:
+        kindText = QLatin1String("debug");
+        break;
+    case ReleaseUnsignedApk:
+        kindText = QLatin1String("release-unsigned");
+        break;
+    default:
+        kindText = QLatin1String("signed");
+        break;
+    }
+    return androidDirectory(target).appendPath(
+        QString::fromLatin1("bin/%1-%2.apk").arg(applicationName(target), kindText));
+}
+
+QStringList AndroidManager::projectLibraryFileNames(const Buildora::Target *target)
+{
+    QStringList result;
+    const Makora::Qt4Project *project = qmakeProject(target);
+    if (!project)
+        return result;
+    for (const Makora::Qt4ProFileNode *node : project->allProFiles()) {
+        if (node->projectType() == Makora::LibraryTemplate) {
+            result.append(
+                QLatin1String("lib") + node->targetInformation().target + QLatin1String(".so"));
+        }
+    }
+    return result;
+}
+
+// "libapp.so" gives "app", anything else stays as it is.
+static QString libraryNameOfTarget(const QString &target, bool *wasFileName = nullptr)
+{
+    const bool fileName
+        = target.startsWith(QLatin1String("lib")) && target.endsWith(QLatin1String(".so"));
+    if (wasFileName)
+        *wasFileName = fileName;
+    return fileName ? target.mid(3, target.lastIndexOf(QLatin1Char('.')) - 3) : target;
+}
+
+QStringList AndroidManager::applicationLibraryNames(const Buildora::Target *target)
+{
+    QStringList result;
+    const Makora::Qt4Project *project = qmakeProject(target);
+    if (!project)
+        return result;
+    for (const Makora::Qt4ProFileNode *node : project->applicationProFiles()) {
+        if (node->projectType() == Makora::ApplicationTemplate)
+            result.append(libraryNameOfTarget(node->targetInformation().target));
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+QString AndroidManager::appLibraryFilePath(const Buildora::Target *target)
+{
+    const Makora::Qt4Project *project = qmakeProject(target);
+    if (!project)
+        return QString();
+    const QString name = appLibName(target);
+    if (name.isEmpty())
+        return QString();
+    for (const Makora::Qt4ProFileNode *node : project->applicationProFiles()) {
+        if (node->projectType() != Makora::ApplicationTemplate)
+            continue;
+        const Makora::TargetInformation info = node->targetInformation();
+        bool fileName = false;
+        if (libraryNameOfTarget(info.target, &fileName) != name)
+            continue;
+        if (fileName)
+            return info.buildDir + QLatin1Char('/') + info.target;
+        return info.buildDir + QLatin1String("/lib") + info.target + QLatin1String(".so");
+    }
+    return QString();
+}
+
+QStringList AndroidManager::neededLibraries(const Utils::FileName &readelf, const QString &library)
+{
+    QStringList result;
+    QProcess process;
+    process.start(
+        readelf.toString(), QStringList { QLatin1String("-d"), QLatin1String("-W"), library });
+    if (!process.waitForFinished(-1)) {
+        process.terminate();
+        return result;
+    }
+    const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
+    for (const QByteArray &line : lines) {
+        if (!line.contains("(NEEDED)") || !line.contains("Shared library:"))
+            continue;
+        const int open = line.lastIndexOf('[');
+        const int close = line.lastIndexOf(']');
+        if (open < 0 || close <= open)
+            continue;
+        result.append(QString::fromLatin1(line.mid(open + 1, close - open - 1)));
+    }
+    return result;
+}
+
+Utils::FileName AndroidManager::rulesXmlPath(const Buildora::Target *target)
+{
+    const Versiona::BaseQtVersion *version = qtVersion(target);
+    if (!version)
+        return Utils::FileName();
+    return Utils::FileName::fromString(
+        version->qmakeProperty("QT_INSTALL_LIBS") + QLatin1String("/rules.xml"));
+}
+
+QStringList AndroidManager::qtLibrariesByLevel(const Buildora::Target *target)
+{
+    if (!target || !target->activeRunConfiguration())
+        return QStringList();
+    const Utils::FileName readelf = AndroidConfigurations::instance().readelfCommand(
+        target->activeRunConfiguration()->abi().architecture());
+    const Versiona::BaseQtVersion *version = qtVersion(target);
+    if (!qmakeProject(target) || !version)
+        return QStringList();
+    return librariesByLevel(readelf, version->qmakeProperty("QT_INSTALL_LIBS"));
+}
+
+QStringList AndroidManager::librariesByLevel(
+    const Utils::FileName &readelf, const QString &directory)
+{
+    QStringList result;
+    if (directory.isEmpty())
+        return result;
+    if (!readelf.toFileInfo().isFile()) {
+        // No dependency order to be had: the Qt libraries by name.
+        const QStringList entries = QDir(directory).entryList(
+            QStringList(QLatin1String("libQt*.so")), QDir::AllEntries | QDir::NoDotAndDotDot);
+        for (const QString &entry : entries) {
+            const int dot = entry.indexOf(QLatin1Char('.'));
+            result.append(entry.mid(3, dot - 3));
+        }
+        std::sort(result.begin(), result.end());
+        return result;
+    }
+
+    QtLibraryRecordMap records;
+    QDirIterator it(
+        directory, QStringList(QLatin1String("*.so")), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QtLibraryRecord &record = records[it.fileName()];
+        record.dependencies = neededLibraries(readelf, QFileInfo(path).absoluteFilePath());
+        record.level = -1;
+    }
+    for (auto it = records.begin(); it != records.end(); ++it) {
+        const bool needsFound = std::any_of(
+            it->dependencies.cbegin(), it->dependencies.cend(), [&](const QString &dependency) {
+                return dependency != it.key() && records.contains(dependency);
+            });
+        if (!needsFound)
+            it->level = 0;
+    }
+    for (auto it = records.begin(); it != records.end(); ++it) {
+        if (it->level == -1)
+            assignLibraryLevel(it.key(), records);
+    }
+
+    QList<QtLibraryRecord> ordered;
+    for (auto it = records.begin(); it != records.end(); ++it) {
+        it->name = libraryShortName(it.key());
+        // A "*.so" file that is not named "lib<name>.so" has no name to load it by.
+        if (!it->name.isEmpty())
+            ordered.append(*it);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(), &AndroidManager::libraryLessThan);
+    for (const QtLibraryRecord &record : qAsConst(ordered))
+        result.append(record.name);
+    return result;
+}
+
+int AndroidManager::assignLibraryLevel(const QString &fileName, QtLibraryRecordMap &records)
+{
+    // A record being computed has the level -2: a dependency cycle that leads back to it is
+    // not followed again.
+    const auto found = records.find(fileName);
+    if (found == records.end())
+        return 0;
+    if (found->level >= 0 || found->level == -2)
+        return found->level;
+    found->level = -2;
+    int highest = -1;
+    const QStringList dependencies = found->dependencies;
+    for (const QString &dependency : dependencies) {
+        if (dependency == fileName)
+            continue;
+        const auto needed = records.find(dependency);
+        if (needed == records.end())
+            continue;
+        const int level
+            = needed->level == -1 ? assignLibraryLevel(dependency, records) : needed->level;
+        if (level >= 0)
+            highest = qMax(highest, level);
+    }
+    records[fileName].level = highest + 1;
+    return highest + 1;
+}
+
+bool AndroidManager::libraryLessThan(const QtLibraryRecord &first, const QtLibraryRecord &second)
+{
+    if (first.level != second.level)
+        return first.level < second.level;
+    return first.name < second.name;
+}
+
+// The file text with its lowest place marker filled with the level.
+static QString fillLevel(const QString &file, int level)
+{
+    static const QRegularExpression marker(QLatin1String("%[0-9]"));
+    return file.contains(marker) ? file.arg(level) : file;
+}
+
+QString AndroidManager::localItemsToLoad(const Buildora::Target *target, int apiLevel, bool jars)
+{
+    const QString tag = jars ? QLatin1String("jar") : QLatin1String("lib");
+    QDomDocument rules;
+    if (!readXmlFile(target, rules, rulesXmlPath(target)))
+        return QString();
+    const QStringList selected = qtLibs(target) + prebundledLibs(target);
+
+    const QDomElement root = rules.documentElement();
+    const QString versionTag = QLatin1String("version");
+    for (QDomElement version = root.firstChildElement(QLatin1String("platforms"))
+                                   .firstChildElement(tag + QLatin1Char('s'))
+                                   .firstChildElement(versionTag);
+         !version.isNull(); version = version.nextSiblingElement(versionTag)) {
+        if (version.attribute(QLatin1String("value")).toInt() == apiLevel) {
+            if (version.hasAttribute(QLatin1String("symlink")))
+                apiLevel = version.attribute(QLatin1String("symlink")).toInt();
+            break;
+        }
+    }
+
+    // Entries, each to be followed by ":"; a replaced entry goes as a whole, never a part of
+    // another.
+    QStringList entries;
+    const QString libTag = QLatin1String("lib");
+    for (QDomElement lib
+         = root.firstChildElement(QLatin1String("dependencies")).firstChildElement(libTag);
+         !lib.isNull(); lib = lib.nextSiblingElement(libTag)) {
+        if (!selected.contains(lib.attribute(QLatin1String("name"))))
+            continue;
+        const QDomElement depends = lib.firstChildElement(QLatin1String("depends"));
+        for (QDomElement e = depends.firstChildElement(tag); !e.isNull();
+             e = e.nextSiblingElement(tag)) {
+            entries.append(fillLevel(e.attribute(QLatin1String("file")), apiLevel));
+        }
+        const QDomElement replaces = lib.firstChildElement(QLatin1String("replaces"));
+        for (QDomElement e = replaces.firstChildElement(tag); !e.isNull();
+             e = e.nextSiblingElement(tag)) {
+            entries.removeAll(fillLevel(e.attribute(QLatin1String("file")), apiLevel));
+        }
+    }
+    QString result;
+    for (const QString &entry : qAsConst(entries))
+        result += entry + QLatin1Char(':');
+    return result;
+}
+
+QString AndroidManager::localLibsToLoad(const Buildora::Target *target, int apiLevel)
+{
+    return localItemsToLoad(target, apiLevel, false);
+}
+
+QString AndroidManager::localJarsToLoad(const Buildora::Target *target, int apiLevel)
+{
+    return localItemsToLoad(target, apiLevel, true);
 }
 
 } // namespace Internal

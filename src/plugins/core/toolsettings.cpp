@@ -1,12 +1,51 @@
 #include "toolsettings.h"
 
 #include "coreconstants.h"
+#include "dialogs/externaltoolconfig.h"
+#include "externaltool.h"
+#include "externaltoolmanager.h"
+#include "icore.h"
+#include "messagemanager.h"
+
+#include <utils/qtcassert.h>
 
 #include <QCoreApplication>
-#include <QWidget>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSettings>
 
 namespace Core {
 namespace Internal {
+
+namespace {
+
+// Numbered names tried after the plain one before the search gives up.
+const int kMaxFileNameAttempts = 1000;
+
+QString idFromDisplayName(const QString &displayName)
+{
+    QString id = displayName;
+    for (QChar &c : id) {
+        if (!c.isLetterOrNumber())
+            c = QLatin1Char('_');
+    }
+    return id;
+}
+
+bool idTaken(const QMap<QString, QList<ExternalTool *>> &tools, const QString &id)
+{
+    for (const QList<ExternalTool *> &list : tools) {
+        for (const ExternalTool *tool : list) {
+            if (tool->id() == id)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
 
 ToolSettings::ToolSettings(QObject *parent)
     : IOptionsPage(parent)
@@ -15,17 +54,139 @@ ToolSettings::ToolSettings(QObject *parent)
     setDisplayName(tr("External Tools"));
     setCategory(QLatin1String(Constants::SETTINGS_CATEGORY_CORE));
     setDisplayCategory(QCoreApplication::translate("Core", "Environment"));
+    setCategoryIcon(QLatin1String(":/core/images/category_core.png"));
 }
 
 ToolSettings::~ToolSettings() = default;
 
+bool ToolSettings::matches(const QString &searchKeyWord) const
+{
+    return m_searchKeywords.contains(searchKeyWord, Qt::CaseInsensitive);
+}
+
 QWidget *ToolSettings::createPage(QWidget *parent)
 {
-    m_widget = new QWidget(parent);
+    m_widget = new ExternalToolConfig(parent);
+    if (ExternalToolManager *manager = ExternalToolManager::instance())
+        m_widget->setTools(manager->toolsByCategory());
+    else
+        m_widget->setTools({});
+    if (m_searchKeywords.isEmpty())
+        m_searchKeywords = m_widget->searchKeywords();
     return m_widget;
 }
 
-void ToolSettings::apply() { }
+QString ToolSettings::freeUserToolFilePath(const QString &proposal)
+{
+    const QString directory = ICore::userResourcePath() + QLatin1String("/externaltools");
+    if (!QFileInfo(directory).isDir())
+        QDir().mkpath(directory);
+    const QString fileName = QFileInfo(proposal).fileName();
+    const int dot = fileName.indexOf(QLatin1Char('.'));
+    const QString baseName = dot < 0 ? fileName : fileName.left(dot);
+    const QString suffix = dot < 0 ? QStringLiteral(".") : fileName.mid(dot);
+    const QString prefix = directory + QLatin1Char('/') + baseName;
+    QString candidate = prefix + suffix;
+    // Random numbers as before, but a bounded search, then the numbers in turn, so that a full
+    // folder ends the search instead of looping.
+    for (int attempt = 0; QFile::exists(candidate) && attempt < kMaxFileNameAttempts; ++attempt)
+        candidate = prefix + QString::number(QRandomGenerator::global()->bounded(1000)) + suffix;
+    for (int number = 0; QFile::exists(candidate) && number < kMaxFileNameAttempts; ++number)
+        candidate = prefix + QString::number(number) + suffix;
+    return QFile::exists(candidate) ? QString() : candidate;
+}
+
+void ToolSettings::apply()
+{
+    if (!m_widget)
+        return;
+    ExternalToolManager *manager = ExternalToolManager::instance();
+    QTC_ASSERT(manager, return );
+    m_widget->apply();
+
+    QStringList failures;
+    const auto write = [&failures](ExternalTool *tool) {
+        QString error;
+        if (tool->fileName().isEmpty()) {
+            failures
+                << tr("No free file name for the external tool \"%1\".").arg(tool->displayName());
+        } else if (!tool->writeToFile(&error)) {
+            failures << tr("Could not write the external tool \"%1\" to %2: %3")
+                            .arg(tool->displayName(), QDir::toNativeSeparators(tool->fileName()),
+                                error);
+        }
+    };
+    const auto remove = [&failures](const QString &fileName) {
+        QFile file(fileName);
+        if (!file.remove()) {
+            failures << tr("Could not delete %1: %2")
+                            .arg(QDir::toNativeSeparators(fileName), file.errorString());
+        }
+    };
+
+    QMap<QString, ExternalTool *> originalTools = manager->toolsById();
+    const QMap<QString, QList<ExternalTool *>> newToolsMap = m_widget->tools();
+    QMap<QString, QList<ExternalTool *>> resultMap;
+    for (auto it = newToolsMap.cbegin(); it != newToolsMap.cend(); ++it) {
+        QList<ExternalTool *> items;
+        for (ExternalTool *tool : it.value()) {
+            ExternalTool *toolToAdd = nullptr;
+            if (ExternalTool *originalTool = originalTools.take(tool->id())) {
+                if (!tool->preset() && tool->category() != it.key())
+                    tool->setCategory(it.key());
+                if (*tool == *originalTool) {
+                    toolToAdd = originalTool;
+                } else if (tool->preset() && *tool != *tool->preset()) {
+                    // Edited preset: its own file, the preset's stays as it is.
+                    if (tool->fileName() == tool->preset()->fileName()) {
+                        tool->setFileName(
+                            freeUserToolFilePath(QFileInfo(tool->preset()->fileName()).fileName()));
+                    }
+                    write(tool);
+                } else if (tool->preset() && *tool == *tool->preset()) {
+                    // Reset to the preset: the user's file that overrode it goes.
+                    if (originalTool->fileName() != tool->preset()->fileName()
+                        && QFile::exists(originalTool->fileName())) {
+                        remove(originalTool->fileName());
+                    }
+                    tool->setFileName(tool->preset()->fileName());
+                } else {
+                    write(tool);
+                }
+                if (!toolToAdd)
+                    toolToAdd = new ExternalTool(*tool);
+            } else {
+                const QString baseId = idFromDisplayName(tool->displayName());
+                QString id = baseId;
+                int count = 0;
+                while (idTaken(newToolsMap, id))
+                    id = baseId + QString::number(++count);
+                tool->setId(id);
+                tool->setFileName(freeUserToolFilePath(id + QLatin1String(".xml")));
+                write(tool);
+                toolToAdd = new ExternalTool(*tool);
+            }
+            items.append(toolToAdd);
+        }
+        if (!items.isEmpty())
+            resultMap.insert(it.key(), items);
+    }
+    for (ExternalTool *tool : qAsConst(originalTools)) {
+        QTC_ASSERT(!tool->preset(), continue);
+        if (!tool->fileName().isEmpty())
+            remove(tool->fileName());
+    }
+    manager->setToolsByCategory(resultMap);
+    // Store the arrangement now rather than at exit, so that a crash cannot lose it.
+    manager->writeSettings();
+    if (QSettings *settings = ICore::settings())
+        settings->sync();
+
+    if (!failures.isEmpty()) {
+        if (MessageManager *messages = MessageManager::instance())
+            messages->printToOutputPane(failures.join(QLatin1Char('\n')), true);
+    }
+}
 
 void ToolSettings::finish() { }
 

@@ -7,8 +7,11 @@
 namespace Core {
 namespace Internal {
 
-// The "External Tools" options page.
-class ToolSettings : public IOptionsPage
+class ExternalToolConfig;
+
+// The "External Tools" options page: edits copies of the external tools and, on apply, writes
+// the user's description files and hands the new set to the external tool manager.
+class CORE_EXPORT ToolSettings : public IOptionsPage
 {
     Q_OBJECT
 
@@ -16,12 +19,18 @@ public:
     explicit ToolSettings(QObject *parent = nullptr);
     ~ToolSettings() override;
 
+    bool matches(const QString &searchKeyWord) const override;
     QWidget *createPage(QWidget *parent) override;
     void apply() override;
     void finish() override;
 
+    // A path in the user's "externaltools" folder for a new file named like proposal, or an
+    // empty string when every candidate is taken.
+    static QString freeUserToolFilePath(const QString &proposal);
+
 private:
-    QPointer<QWidget> m_widget;
+    QString m_searchKeywords;
+    QPointer<ExternalToolConfig> m_widget;
 };
 
 } // namespace Internal

@@ -457,6 +457,12 @@ void tst_AndroidToolChain::ndkVariables()
     std::unique_ptr<ToolChain> toolChain(m_factory->createToolChainList({ android->uniqueId() }).first());
     Makora::Qt4Project *project = makeProject(android);
     QVERIFY(QDir().mkpath(project->projectDirectory() + QLatin1String("/android")));
+    // A complete Android directory: the platform is read from it, nothing is created.
+    QVERIFY(QDir().mkpath(project->projectDirectory() + QLatin1String("/android/src")));
+    QVERIFY(QDir().mkpath(project->projectDirectory() + QLatin1String("/android/res")));
+    QFile manifest(project->projectDirectory() + QLatin1String("/android/AndroidManifest.xml"));
+    QVERIFY(manifest.open(QIODevice::WriteOnly));
+    manifest.close();
     QFile properties(project->projectDirectory() + QLatin1String("/android/project.properties"));
     QVERIFY(properties.open(QIODevice::WriteOnly));
     properties.write(projectProperties);

@@ -182,7 +182,7 @@ void tst_DefaultMenus::menuEntries_data()
                           << QStringList({ "&Undo", "&Redo", "--", "Cu&t", "&Copy", "&Paste", "--",
                                  "Select &All", "--", "Ad&vanced", "--", "&Go to Line..." });
     QTest::newRow("Tools") << QString("Veltranix.Menu.Tools")
-                           << QStringList({ "--", "&Options..." });
+                           << QStringList({ "&External", "--", "&Options..." });
     QTest::newRow("Window") << QString("Veltranix.Menu.Window")
                             << QStringList({ "Full Screen", "Show Sidebar", "&Views",
                                    "Output &Panes", "--", "Split", "Split Side by Side",

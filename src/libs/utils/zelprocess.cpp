@@ -1,0 +1,196 @@
+#include "zelprocess.h"
+
+#include "abstractmacroexpander.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace Utils {
+
+namespace {
+
+enum class QuoteState { None, Single, Double };
+
+// In double quotes a backslash escapes only these, as in a POSIX shell.
+bool isDoubleQuoteEscapable(QChar c)
+{
+    return c == QLatin1Char('\\') || c == QLatin1Char('"') || c == QLatin1Char('$')
+        || c == QLatin1Char('`');
+}
+
+QString quoteInDoubleQuotes(const QString &value)
+{
+    QString result;
+    result.reserve(value.size());
+    for (const QChar c : value) {
+        if (isDoubleQuoteEscapable(c))
+            result += QLatin1Char('\\');
+        result += c;
+    }
+    return result;
+}
+
+} // namespace
+
+ZelProcess::ZelProcess(QObject *parent)
+    : QProcess(parent)
+{
+}
+
+void ZelProcess::setCommand(const QString &program, const QString &arguments)
+{
+    m_program = program;
+    m_arguments = arguments;
+}
+
+void ZelProcess::start()
+{
+    QStringList args;
+    if (!splitArgs(m_arguments, &args)) {
+        setErrorString(QCoreApplication::translate(
+            "Utils::ZelProcess", "Cannot split the arguments (a quote is not closed): %1")
+                           .arg(m_arguments));
+        QTimer::singleShot(0, this, [this] { emit errorOccurred(QProcess::FailedToStart); });
+        return;
+    }
+    QProcess::start(m_program, args);
+}
+
+bool ZelProcess::splitArgs(const QString &arguments, QStringList *result)
+{
+    result->clear();
+    QString current;
+    bool inWord = false;
+    QuoteState state = QuoteState::None;
+    const int n = arguments.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = arguments.at(i);
+        switch (state) {
+        case QuoteState::None:
+            if (c.isSpace()) {
+                if (inWord)
+                    result->append(current);
+                current.clear();
+                inWord = false;
+            } else if (c == QLatin1Char('\'')) {
+                state = QuoteState::Single;
+                inWord = true;
+            } else if (c == QLatin1Char('"')) {
+                state = QuoteState::Double;
+                inWord = true;
+            } else if (c == QLatin1Char('\\')) {
+                if (i + 1 >= n) {
+                    result->clear();
+                    return false;
+                }
+                current += arguments.at(++i);
+                inWord = true;
+            } else {
+                current += c;
+                inWord = true;
+            }
+            break;
+        case QuoteState::Single:
+            if (c == QLatin1Char('\''))
+                state = QuoteState::None;
+            else
+                current += c;
+            break;
+        case QuoteState::Double:
+            if (c == QLatin1Char('"')) {
+                state = QuoteState::None;
+            } else if (c == QLatin1Char('\\') && i + 1 < n
+                && isDoubleQuoteEscapable(arguments.at(i + 1))) {
+                current += arguments.at(++i);
+            } else {
+                current += c;
+            }
+            break;
+        }
+    }
+    if (state != QuoteState::None) {
+        result->clear();
+        return false;
+    }
+    if (inWord)
+        result->append(current);
+    return true;
+}
+
+QString ZelProcess::quoteArg(const QString &argument)
+{
+    if (argument.isEmpty())
+        return QStringLiteral("''");
+    QString result = argument;
+    result.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + result + QLatin1Char('\'');
+}
+
+bool ZelProcess::expandMacros(QString *arguments, AbstractMacroExpander *expander)
+{
+    const QString in = *arguments;
+    QString out;
+    QuoteState state = QuoteState::None;
+    int scanned = 0;
+    int pos = 0;
+    QString value;
+    bool pendingEscape = false;
+    while (int length = expander->findMacro(in, &pos, &value)) {
+        // Follow the quoting up to the reference, to know how to quote its value.
+        for (int i = scanned; i < pos; ++i) {
+            const QChar c = in.at(i);
+            out += c;
+            if (pendingEscape) {
+                pendingEscape = false;
+                continue;
+            }
+            if (state == QuoteState::None) {
+                if (c == QLatin1Char('\''))
+                    state = QuoteState::Single;
+                else if (c == QLatin1Char('"'))
+                    state = QuoteState::Double;
+                else if (c == QLatin1Char('\\'))
+                    pendingEscape = true;
+            } else if (state == QuoteState::Single) {
+                if (c == QLatin1Char('\''))
+                    state = QuoteState::None;
+            } else {
+                if (c == QLatin1Char('"'))
+                    state = QuoteState::None;
+                else if (c == QLatin1Char('\\') && i + 1 < pos
+                    && isDoubleQuoteEscapable(in.at(i + 1)))
+                    pendingEscape = true;
+            }
+        }
+        if (pendingEscape) {
+            // A backslash right before a reference would escape the first character of the
+            // quoted value; make it a literal backslash instead.
+            out += QLatin1Char('\\');
+            pendingEscape = false;
+        }
+        switch (state) {
+        case QuoteState::None:
+            out += quoteArg(value);
+            break;
+        case QuoteState::Single:
+            // Close the quote, put the value quoted on its own, open the quote again.
+            out += QLatin1Char('\'') + quoteArg(value) + QLatin1Char('\'');
+            break;
+        case QuoteState::Double:
+            out += quoteInDoubleQuotes(value);
+            break;
+        }
+        pos += length;
+        scanned = pos;
+    }
+    out += in.mid(scanned);
+    QStringList check;
+    if (!splitArgs(out, &check)) {
+        *arguments = Utils::expandMacros(in, expander);
+        return false;
+    }
+    *arguments = out;
+    return true;
+}
+
+} // namespace Utils

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core_global.h"
+
+#include <QObject>
+#include <QProcess>
+#include <QTextCodec>
+
+namespace Utils {
+class ZelProcess;
+}
+
+namespace Core {
+namespace Internal {
+
+class ExternalTool;
+
+// Runs one external tool once, on a private copy of it, and deletes itself when done.
+class CORE_EXPORT ExternalToolRunner : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ExternalToolRunner(const ExternalTool *tool);
+    ~ExternalToolRunner() override;
+
+    bool hasError() const { return m_hasError; }
+    QString errorString() const { return m_errorString; }
+
+private slots:
+    void started();
+    void finished(int exitCode, QProcess::ExitStatus status);
+    void error(QProcess::ProcessError error);
+    void readStandardOutput();
+    void readStandardError();
+
+private:
+    bool resolveExecutable();
+    void startTool();
+    void withdrawExpectedChange();
+
+    ExternalTool *m_tool;
+    QString m_resolvedExecutable;
+    QString m_resolvedArguments;
+    QString m_resolvedInput;
+    QString m_resolvedWorkingDirectory;
+    Utils::ZelProcess *m_process = nullptr;
+    QTextCodec *m_outputCodec;
+    QTextCodec::ConverterState m_outputCodecState;
+    QTextCodec::ConverterState m_errorCodecState;
+    QString m_processOutput;
+    QString m_expectedFileName;
+    bool m_hasError = false;
+    QString m_errorString;
+};
+
+} // namespace Internal
+} // namespace Core
