@@ -18,7 +18,9 @@ namespace {
 
 WidgetLocator documentsList()
 {
-    return WidgetLocator::mainWindow().named("editorList").within("Core__Internal__OpenEditorsView");
+    return WidgetLocator::mainWindow()
+        .named("editorList")
+        .within("Core__Internal__OpenEditorsView");
 }
 
 WidgetLocator editorWidget()

@@ -216,18 +216,37 @@ void tst_EditorCommands::commands_data()
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("close") << "Veltranix.Close" << "Ctrl+W" << "File" << "Close ";
-    QTest::newRow("close alternative") << "Veltranix.Close_Alternative" << "Ctrl+F4" << ""
+    QTest::newRow("close") << "Veltranix.Close"
+                           << "Ctrl+W"
+                           << "File"
+                           << "Close ";
+    QTest::newRow("close alternative") << "Veltranix.Close_Alternative"
+                                       << "Ctrl+F4"
+                                       << ""
                                        << "";
-    QTest::newRow("close all") << "Veltranix.CloseAll" << "Ctrl+Shift+W" << "File"
+    QTest::newRow("close all") << "Veltranix.CloseAll"
+                               << "Ctrl+Shift+W"
+                               << "File"
                                << "Close All";
-    QTest::newRow("close others") << "Veltranix.CloseOthers" << "" << "File" << "Close Others";
-    QTest::newRow("previous") << "Veltranix.GotoPreviousInHistory" << "Ctrl+Tab" << "Window"
+    QTest::newRow("close others") << "Veltranix.CloseOthers"
+                                  << ""
+                                  << "File"
+                                  << "Close Others";
+    QTest::newRow("previous") << "Veltranix.GotoPreviousInHistory"
+                              << "Ctrl+Tab"
+                              << "Window"
                               << "Previous Open Document in History";
-    QTest::newRow("next") << "Veltranix.GotoNextInHistory" << "Ctrl+Shift+Tab" << "Window"
+    QTest::newRow("next") << "Veltranix.GotoNextInHistory"
+                          << "Ctrl+Shift+Tab"
+                          << "Window"
                           << "Next Open Document in History";
-    QTest::newRow("back") << "Veltranix.GoBack" << "Alt+Left" << "Window" << "Go Back";
-    QTest::newRow("forward") << "Veltranix.GoForward" << "Alt+Right" << "Window"
+    QTest::newRow("back") << "Veltranix.GoBack"
+                          << "Alt+Left"
+                          << "Window"
+                          << "Go Back";
+    QTest::newRow("forward") << "Veltranix.GoForward"
+                             << "Alt+Right"
+                             << "Window"
                              << "Go Forward";
 }
 
@@ -261,8 +280,8 @@ void tst_EditorCommands::advancedMenuGroups()
     const Context editor("Core.EditorManager");
     auto format = new QAction(QLatin1String("Format"), ICore::mainWindow());
     auto font = new QAction(QLatin1String("Font"), ICore::mainWindow());
-    advanced->addCommand(ActionManager::registerAction(font, "Test.Font", editor),
-        "Veltranix.Group.Edit.Font");
+    advanced->addCommand(
+        ActionManager::registerAction(font, "Test.Font", editor), "Veltranix.Group.Edit.Font");
     advanced->addCommand(ActionManager::registerAction(format, "Test.Format", editor),
         "Veltranix.Group.Edit.Format");
     const QList<QAction *> actions = advanced->menu()->actions();
@@ -296,8 +315,7 @@ void tst_EditorCommands::quickSwitchSteps()
     } else {
         popup->fillFromHistories(em()->topSplitterOrView()->view(), em()->currentEditorView(),
             em()->openedEditorsModel());
-        QCOMPARE(rowTexts(popup->editorList()),
-            QStringList({ "c.vxs", "b.vxs", "a.vxs" }));
+        QCOMPARE(rowTexts(popup->editorList()), QStringList({ "c.vxs", "b.vxs", "a.vxs" }));
         for (int i = 0; i < presses; ++i)
             popup->selectNextRow();
         popup->selectAndHide();
@@ -312,10 +330,10 @@ void tst_EditorCommands::switcherListsRestoredEntriesLast()
         m_dir.filePath("restored.vxs"), QLatin1String("restored.vxs"), Id("Test.Sources"));
     EditorManager::openEditor(m_dir.filePath("a.vxs"));
     OpenEditorsWindow *popup = em()->windowPopup();
-    popup->fillFromHistories(em()->topSplitterOrView()->view(), em()->currentEditorView(),
-        em()->openedEditorsModel());
-    QCOMPARE(rowTexts(popup->editorList()),
-        QStringList({ "a.vxs", "c.vxs", "b.vxs", "restored.vxs" }));
+    popup->fillFromHistories(
+        em()->topSplitterOrView()->view(), em()->currentEditorView(), em()->openedEditorsModel());
+    QCOMPARE(
+        rowTexts(popup->editorList()), QStringList({ "a.vxs", "c.vxs", "b.vxs", "restored.vxs" }));
     QCOMPARE(popup->editorList()->currentItem()->text(0), QLatin1String("a.vxs"));
     // Ctrl+Shift+Tab from a fresh fill: the last row.
     popup->selectPreviousRow();
@@ -328,8 +346,8 @@ void tst_EditorCommands::switcherListsRestoredEntriesLast()
     em()->split();
     em()->gotoOtherSplit();
     EditorManager::openEditor(m_dir.filePath("b.vxs"));
-    popup->fillFromHistories(em()->topSplitterOrView()->view(), em()->currentEditorView(),
-        em()->openedEditorsModel());
+    popup->fillFromHistories(
+        em()->topSplitterOrView()->view(), em()->currentEditorView(), em()->openedEditorsModel());
     const QStringList rows = rowTexts(popup->editorList());
     QCOMPARE(rows.first(), QLatin1String("b.vxs"));
     QCOMPARE(rows.count(QLatin1String("a.vxs*")), 1); // shown in both panes, listed once
@@ -340,8 +358,8 @@ void tst_EditorCommands::switcherKeys()
 {
     openThree();
     OpenEditorsWindow *popup = em()->windowPopup();
-    popup->fillFromHistories(em()->topSplitterOrView()->view(), em()->currentEditorView(),
-        em()->openedEditorsModel());
+    popup->fillFromHistories(
+        em()->topSplitterOrView()->view(), em()->currentEditorView(), em()->openedEditorsModel());
     popup->selectNextRow();
     popup->show();
     QTRY_VERIFY(popup->isVisible());
@@ -362,8 +380,8 @@ void tst_EditorCommands::switcherKeys()
     QCOMPARE(currentName(), QLatin1String("a.vxs"));
 
     // A release while Ctrl is still held changes nothing; Escape hides without choosing.
-    popup->fillFromHistories(em()->topSplitterOrView()->view(), em()->currentEditorView(),
-        em()->openedEditorsModel());
+    popup->fillFromHistories(
+        em()->topSplitterOrView()->view(), em()->currentEditorView(), em()->openedEditorsModel());
     popup->selectNextRow();
     popup->show();
     QKeyEvent tabReleased(QEvent::KeyRelease, Qt::Key_Tab, Qt::ControlModifier);
@@ -378,8 +396,8 @@ void tst_EditorCommands::closedDocumentLeavesTheSwitcher()
 {
     openThree();
     OpenEditorsWindow *popup = em()->windowPopup();
-    popup->fillFromHistories(em()->topSplitterOrView()->view(), em()->currentEditorView(),
-        em()->openedEditorsModel());
+    popup->fillFromHistories(
+        em()->topSplitterOrView()->view(), em()->currentEditorView(), em()->openedEditorsModel());
     popup->selectNextRow(); // b
     popup->show();
     QList<IEditor *> b = em()->editorsForFileName(m_dir.filePath("b.vxs"));

@@ -413,8 +413,8 @@ void EditorManager::init()
             tr("X-coordinate of the current editor's upper left corner, relative to screen."));
         vm->registerVariable("CurrentDocument:YPos",
             tr("Y-coordinate of the current editor's upper left corner, relative to screen."));
-        connect(vm, &VariableManager::variableUpdateRequested, this,
-            &EditorManager::updateVariable);
+        connect(
+            vm, &VariableManager::variableUpdateRequested, this, &EditorManager::updateVariable);
     }
 }
 
@@ -1738,8 +1738,8 @@ void EditorManager::registerDocumentHistoryCommands(QWidget *owner)
         cmd->setDefaultKeySequence(QKeySequence(tr("Ctrl+Tab")));
         if (mwindow)
             mwindow->addCommand(cmd, Id(Constants::G_WINDOW_NAVIGATE));
-        cmd = ActionManager::registerAction(d->m_gotoNextDocHistoryAction,
-            Id("Veltranix.GotoNextInHistory"), editDesignContext);
+        cmd = ActionManager::registerAction(
+            d->m_gotoNextDocHistoryAction, Id("Veltranix.GotoNextInHistory"), editDesignContext);
         cmd->setDefaultKeySequence(QKeySequence(tr("Ctrl+Shift+Tab")));
         if (mwindow)
             mwindow->addCommand(cmd, Id(Constants::G_WINDOW_NAVIGATE));
@@ -1760,7 +1760,8 @@ void EditorManager::registerCloseShortcutAndAdvancedMenu(QWidget *owner)
         closeShortcut, Id("Veltranix.Close_Alternative"), editManagerContext);
     cmd->setDefaultKeySequence(QKeySequence(tr("Ctrl+F4")));
     cmd->setDefaultText(tr("Close"));
-    connect(closeShortcut, &QShortcut::activated, this, QOverload<>::of(&EditorManager::closeEditor));
+    connect(
+        closeShortcut, &QShortcut::activated, this, QOverload<>::of(&EditorManager::closeEditor));
 
     ActionContainer *medit = ActionManager::actionContainer(Constants::M_EDIT);
     ActionContainer *advanced = ActionManager::createMenu(Id("Veltranix.Menu.Edit.Advanced"));
@@ -1812,14 +1813,15 @@ void EditorManager::createContextMenuActions(QWidget *owner)
 
 void EditorManager::updateCloseAndHistoryActions()
 {
-    const int openCount = openedEditors().size()
-        + d->m_openedEditorsModel->restoredEditors().size();
+    const int openCount
+        = openedEditors().size() + d->m_openedEditorsModel->restoredEditors().size();
     QString name;
     if (IEditor *editor = d->m_currentEditor.data()) {
         const QString fileName = editor->document() ? editor->document()->fileName() : QString();
         name = fileName.isEmpty() ? editor->displayName() : QFileInfo(fileName).fileName();
     }
-    const QString quotedName = name.isEmpty() ? QString() : QLatin1Char('"') + name + QLatin1Char('"');
+    const QString quotedName
+        = name.isEmpty() ? QString() : QLatin1Char('"') + name + QLatin1Char('"');
     d->m_closeCurrentEditorAction->setEnabled(d->m_currentEditor);
     d->m_closeCurrentEditorAction->setText(tr("Close %1").arg(quotedName));
     d->m_closeAllEditorsAction->setEnabled(openCount > 0);
@@ -1920,7 +1922,8 @@ void EditorManager::updateWindowTitle()
         if (!editor->displayName().isEmpty())
             title = editor->displayName() + QLatin1String(" - ") + title;
         const QString fileName = editor->document() ? editor->document()->fileName() : QString();
-        const QString filePath = fileName.isEmpty() ? QString() : QFileInfo(fileName).absoluteFilePath();
+        const QString filePath
+            = fileName.isEmpty() ? QString() : QFileInfo(fileName).absoluteFilePath();
         if (window && !filePath.isEmpty())
             window->setWindowFilePath(filePath);
     } else if (window) {
@@ -1976,7 +1979,8 @@ void EditorManager::gotoPreviousDocHistory()
         d->m_windowPopup->selectNextRow();
         return;
     }
-    d->m_windowPopup->fillFromHistories(d->m_rootView, currentEditorView(), d->m_openedEditorsModel);
+    d->m_windowPopup->fillFromHistories(
+        d->m_rootView, currentEditorView(), d->m_openedEditorsModel);
     d->m_windowPopup->selectNextRow();
     showPopupOrSelectDocument();
 }
@@ -1987,7 +1991,8 @@ void EditorManager::gotoNextDocHistory()
         d->m_windowPopup->selectPreviousRow();
         return;
     }
-    d->m_windowPopup->fillFromHistories(d->m_rootView, currentEditorView(), d->m_openedEditorsModel);
+    d->m_windowPopup->fillFromHistories(
+        d->m_rootView, currentEditorView(), d->m_openedEditorsModel);
     d->m_windowPopup->selectPreviousRow();
     showPopupOrSelectDocument();
 }

@@ -45,11 +45,9 @@ void OpenEditorsDelegate::paint(
         const QIcon icon(QLatin1String((option.state & QStyle::State_Selected)
                 ? ":/core/images/closebutton.png"
                 : ":/core/images/darkclosebutton.png"));
-        const QRect iconRect(
-            option.rect.right() - option.rect.height(), option.rect.top(),
+        const QRect iconRect(option.rect.right() - option.rect.height(), option.rect.top(),
             option.rect.height(), option.rect.height());
-        icon.paint(painter, iconRect, Qt::AlignRight | Qt::AlignVCenter, QIcon::Normal,
-            QIcon::Off);
+        icon.paint(painter, iconRect, Qt::AlignRight | Qt::AlignVCenter, QIcon::Normal, QIcon::Off);
     }
 }
 
@@ -93,8 +91,8 @@ OpenEditorsWidget::OpenEditorsWidget()
     m_editorList->installEventFilter(this);
 
     if (em) {
-        connect(em, &EditorManager::currentEditorChanged, this,
-            &OpenEditorsWidget::updateCurrentItem);
+        connect(
+            em, &EditorManager::currentEditorChanged, this, &OpenEditorsWidget::updateCurrentItem);
     }
     connect(m_editorList, &QAbstractItemView::clicked, this, &OpenEditorsWidget::handleClicked);
     connect(m_editorList, &QAbstractItemView::pressed, this, &OpenEditorsWidget::handlePressed);

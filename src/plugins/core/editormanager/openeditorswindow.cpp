@@ -40,8 +40,8 @@ OpenEditorsWindow::OpenEditorsWindow(QWidget *parent)
     m_editorList->installEventFilter(this);
     connect(m_editorList, &QTreeWidget::itemClicked, this, &OpenEditorsWindow::editorClicked);
     if (EditorManager *em = EditorManager::instance()) {
-        connect(em, &EditorManager::editorsClosed, this,
-            &OpenEditorsWindow::removeClosedDocumentRows);
+        connect(
+            em, &EditorManager::editorsClosed, this, &OpenEditorsWindow::removeClosedDocumentRows);
     }
 }
 
@@ -65,10 +65,17 @@ bool OpenEditorsWindow::eventFilter(QObject *object, QEvent *event)
         // sender put into it.
         Qt::KeyboardModifiers held = ke->modifiers();
         switch (ke->key()) {
-        case Qt::Key_Control: held &= ~Qt::ControlModifier; break;
-        case Qt::Key_Shift: held &= ~Qt::ShiftModifier; break;
-        case Qt::Key_Meta: held &= ~Qt::MetaModifier; break;
-        default: break;
+        case Qt::Key_Control:
+            held &= ~Qt::ControlModifier;
+            break;
+        case Qt::Key_Shift:
+            held &= ~Qt::ShiftModifier;
+            break;
+        case Qt::Key_Meta:
+            held &= ~Qt::MetaModifier;
+            break;
+        default:
+            break;
         }
         if (held == Qt::NoModifier
             || (held == Qt::AltModifier && (ke->key() == Qt::Key_Alt || ke->key() == -1))) {
