@@ -69,3 +69,5 @@ private:
 };
 
 } // namespace Core
+
+Q_DECLARE_METATYPE(Core::IDocument *)

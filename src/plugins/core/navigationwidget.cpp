@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QStandardItemModel>
+#include <QSet>
 #include <QVBoxLayout>
 
 namespace Core {
@@ -147,8 +148,13 @@ NavigationWidget *NavigationWidget::instance()
 void NavigationWidget::setFactories(const QList<INavigationWidgetFactory *> &factories)
 {
     const Context navicontext("Core.NavigationPane");
+    QSet<Id> seen;
     for (INavigationWidgetFactory *factory : factories) {
         const Id id = factory->factoryId();
+        // The stored layout names panes by id: of two factories with one id the first serves.
+        if (seen.contains(id))
+            continue;
+        seen.insert(id);
         auto shortcut = new QShortcut(this);
         shortcut->setWhatsThis(tr("Activate %1 Pane").arg(factory->navigationTitle()));
         connect(shortcut, &QShortcut::activated, this,

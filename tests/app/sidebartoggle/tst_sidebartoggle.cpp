@@ -1,5 +1,5 @@
-// The navigation side bar in the running program: without a navigation pane its toggle is
-// hidden; with one (from a test plugin) Alt+0 and Window > Show Sidebar hide and show it, the
+// The navigation side bar in the running program: the core's "Open Documents" pane shows from
+// the first start; with a test plugin's pane as well, Alt+0 and Window > Show Sidebar hide and show it, the
 // pane's own key brings it back focused, and the layout is kept for the next start.
 
 #include <veltranixprocess.h>
@@ -14,6 +14,11 @@ namespace {
 WidgetLocator sideBar()
 {
     return WidgetLocator::mainWindow().ofClass("Core::NavigationWidgetPlaceHolder").includingHidden();
+}
+
+WidgetLocator openDocumentsView()
+{
+    return WidgetLocator::mainWindow().named("Core__Internal__OpenEditorsView").includingHidden();
 }
 
 WidgetLocator paneView()
@@ -48,22 +53,27 @@ class tst_SideBarToggle : public QObject
     Q_OBJECT
 
 private slots:
-    void noPaneNoToggle();
+    void openDocumentsPaneByDefault();
     void altZeroTogglesTheSideBar();
     void paneKeyAndLayoutForTheNextStart();
 };
 
-void tst_SideBarToggle::noPaneNoToggle()
+void tst_SideBarToggle::openDocumentsPaneByDefault()
 {
     VeltranixProcess app;
     QVERIFY2(app.start(), qPrintable(app.errorString()));
-    QVERIFY(!isVisible(app, sideBar()));
+    QTRY_VERIFY(isVisible(app, sideBar()));
+    QVERIFY(isVisible(app, openDocumentsView()));
     const QJsonObject toggle = app.command("Veltranix.ToggleSidebar");
-    QCOMPARE(toggle.value("visible").toBool(), false);
-    QCOMPARE(toggle.value("enabled").toBool(), false);
+    QCOMPARE(toggle.value("visible").toBool(), true);
+    QCOMPARE(toggle.value("enabled").toBool(), true);
+    QCOMPARE(app.command("Veltranix.Sidebar.Open Documents").value("keySequence").toString(),
+        QString("Alt+O"));
     QVERIFY(app.closeMainWindow());
     QCOMPARE(app.waitForExit(), 0);
-    QCOMPARE(app.settingsValue("Navigation/Visible").toBool(), false);
+    QCOMPARE(app.settingsValue("Navigation/Visible").toBool(), true);
+    QCOMPARE(app.settingsValue("Navigation/Views").toStringList(),
+        QStringList({ "Open Documents" }));
 }
 
 void tst_SideBarToggle::altZeroTogglesTheSideBar()
@@ -71,7 +81,7 @@ void tst_SideBarToggle::altZeroTogglesTheSideBar()
     VeltranixProcess app;
     startWithTestPane(app);
     QTRY_VERIFY(isVisible(app, sideBar()));
-    QVERIFY(isVisible(app, paneView()));
+    QVERIFY(isVisible(app, openDocumentsView()));
     QJsonObject entry = menuItem(app, "Window", "Show Sidebar");
     QVERIFY(entry.value("enabled").toBool());
     QVERIFY(entry.value("checked").toBool());

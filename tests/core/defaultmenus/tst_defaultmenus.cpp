@@ -176,18 +176,19 @@ void tst_DefaultMenus::menuEntries_data()
     QTest::newRow("File") << QString("Veltranix.Menu.File")
                           << QStringList({ "&New File or Project...", "&Open File or Project...",
                                  "Open File &With...", "Recent &Files", "--", "&Save",
-                                 "Save &As...", "Save A&ll", "--", "Close", "Close All",
+                                 "Save &As...", "Save A&ll", "--", "Close ", "Close All",
                                  "Close Others", "--", "&Print...", "--", "E&xit" });
     QTest::newRow("Edit") << QString("Veltranix.Menu.Edit")
                           << QStringList({ "&Undo", "&Redo", "--", "Cu&t", "&Copy", "&Paste", "--",
-                                 "Select &All", "--", "--", "&Go to Line..." });
+                                 "Select &All", "--", "Ad&vanced", "--", "&Go to Line..." });
     QTest::newRow("Tools") << QString("Veltranix.Menu.Tools")
                            << QStringList({ "&External", "--", "&Options..." });
     QTest::newRow("Window") << QString("Veltranix.Menu.Window")
-                            << QStringList({ "Full Screen", "&Views", "Output &Panes", "--",
-                                   "Split", "Split Side by Side", "Remove Current Split",
-                                   "Remove All Splits", "Go to Next Split", "--", "Go Back",
-                                   "Go Forward" });
+                            << QStringList({ "Full Screen", "Show Sidebar", "&Views",
+                                   "Output &Panes", "--", "Split", "Split Side by Side",
+                                   "Remove Current Split", "Remove All Splits",
+                                   "Go to Next Split", "--", "Previous Open Document in History",
+                                   "Next Open Document in History", "Go Back", "Go Forward" });
     QTest::newRow("Help") << QString("Veltranix.Menu.Help")
                           << QStringList({ "About &Veltranix...", "About &Plugins...", "--" });
 }
@@ -298,10 +299,10 @@ void tst_DefaultMenus::enabledStates()
 {
     const QStringList enabled { "Veltranix.New", "Veltranix.Open", "Veltranix.OpenWith",
         "Veltranix.SaveAll", "Veltranix.Exit", "Veltranix.Options", "Veltranix.ToggleFullScreen",
-        "Veltranix.AboutVeltranix", "Veltranix.AboutPlugins" };
+        "Veltranix.AboutVeltranix", "Veltranix.AboutPlugins", "Veltranix.ToggleSidebar" };
     const QStringList disabled { "Veltranix.Save", "Veltranix.SaveAs", "Veltranix.Print",
         "Veltranix.Undo", "Veltranix.Redo", "Veltranix.Cut", "Veltranix.Copy", "Veltranix.Paste",
-        "Veltranix.SelectAll", "Veltranix.Goto", "Veltranix.ToggleSidebar" };
+        "Veltranix.SelectAll", "Veltranix.Goto" };
     for (const QString &id : enabled) {
         Command *cmd = ActionManager::command(Id(id));
         QVERIFY2(cmd && cmd->action()->isEnabled(), qPrintable(id));
@@ -367,7 +368,8 @@ void tst_DefaultMenus::sidebarButtonFollowsCommand()
     }
     QVERIFY2(button, "no status bar button shows the Show Sidebar command");
     QVERIFY(cmd->action()->isCheckable());
-    QVERIFY(!cmd->action()->isChecked());
+    // The "Open Documents" pane is there from the start, and the side bar shows it.
+    QVERIFY(cmd->action()->isChecked());
 }
 
 void tst_DefaultMenus::fullScreenToggles()

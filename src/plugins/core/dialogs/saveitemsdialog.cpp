@@ -13,8 +13,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-Q_DECLARE_METATYPE(Core::IDocument *)
-
 namespace Core {
 namespace Internal {
 

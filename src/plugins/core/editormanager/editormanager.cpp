@@ -19,28 +19,37 @@
 #include "editorview.h"
 #include "ieditor.h"
 #include "openeditorsmodel.h"
+#include "openeditorsview.h"
+#include "openeditorswindow.h"
 
 #include <modulix/pluginmanager.h>
+#include <utils/hostosinfo.h>
 #include <utils/qtcassert.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QDebug>
+#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
+#include <QPersistentModelIndex>
+#include <QProcess>
 #include <QPointer>
 #include <QDataStream>
 #include <QSet>
 #include <QSettings>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTextCodec>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace Core {
@@ -97,6 +106,8 @@ public:
     QAction *m_closeCurrentEditorAction = nullptr;
     QAction *m_closeAllEditorsAction = nullptr;
     QAction *m_closeOtherEditorsAction = nullptr;
+    QAction *m_gotoNextDocHistoryAction = nullptr;
+    QAction *m_gotoPreviousDocHistoryAction = nullptr;
     QAction *m_goBackAction = nullptr;
     QAction *m_goForwardAction = nullptr;
     QAction *m_splitAction = nullptr;
@@ -104,6 +115,15 @@ public:
     QAction *m_removeCurrentSplitAction = nullptr;
     QAction *m_removeAllSplitsAction = nullptr;
     QAction *m_gotoOtherSplitAction = nullptr;
+    QAction *m_closeCurrentEditorContextAction = nullptr;
+    QAction *m_closeAllEditorsContextAction = nullptr;
+    QAction *m_closeOtherEditorsContextAction = nullptr;
+    QAction *m_showInGraphicalShellAction = nullptr;
+    QAction *m_openTerminalAction = nullptr;
+    // Persistent: the entry may move to another row while its context menu is open.
+    QPersistentModelIndex m_contextMenuEditorIndex;
+    Internal::OpenEditorsWindow *m_windowPopup = nullptr;
+    Internal::OpenEditorsViewFactory *m_openEditorsFactory = nullptr;
 
     Internal::EditorClosingCoreListener *m_coreListener = nullptr;
     QMap<QString, QVariant> m_editorStates;
@@ -272,6 +292,7 @@ EditorManager::EditorManager(QWidget *parent)
         mwindow->addSeparator(editManagerContext, Id(Constants::G_WINDOW_SPLIT));
         mwindow->addSeparator(editManagerContext, Id(Constants::G_WINDOW_NAVIGATE));
     }
+    registerDocumentHistoryCommands(owner);
     d->m_goBackAction
         = new QAction(QIcon(QLatin1String(":/core/images/prev.png")), tr("Go Back"), owner);
     cmd = registered(d->m_goBackAction, "Veltranix.GoBack", editDesignContext, "Alt+Left", false);
@@ -324,6 +345,10 @@ EditorManager::EditorManager(QWidget *parent)
         mwindow->addCommand(cmd, Id(Constants::G_WINDOW_SPLIT));
     connect(d->m_gotoOtherSplitAction, &QAction::triggered, this, &EditorManager::gotoOtherSplit);
 
+    registerCloseShortcutAndAdvancedMenu(owner);
+    createContextMenuActions(owner);
+    d->m_windowPopup = new Internal::OpenEditorsWindow(this);
+
     d->m_topSplitterOrView = new SplitterOrView(d->m_openedEditorsModel);
     d->m_rootView = d->m_topSplitterOrView->view();
     auto layout = new QHBoxLayout(this);
@@ -344,6 +369,11 @@ EditorManager::~EditorManager()
     if (ICore::instance() && d->m_coreListener) {
         Modulix::PluginManager::removeObject(d->m_coreListener);
         delete d->m_coreListener;
+    }
+    if (d->m_openEditorsFactory) {
+        if (ICore::instance())
+            Modulix::PluginManager::removeObject(d->m_openEditorsFactory);
+        delete d->m_openEditorsFactory;
     }
     // Editors still open go first, each out of its view, the registries and the model: an
     // editor deletes its own widget, which the views must not have deleted before, and a
@@ -372,6 +402,8 @@ void EditorManager::init()
 {
     d->m_coreListener = new Internal::EditorClosingCoreListener(this);
     Modulix::PluginManager::addObject(d->m_coreListener);
+    d->m_openEditorsFactory = new Internal::OpenEditorsViewFactory;
+    Modulix::PluginManager::addObject(d->m_openEditorsFactory);
     if (VariableManager *vm = VariableManager::instance()) {
         vm->registerVariable("CurrentDocument:FilePath",
             tr("Full path of the current document including file name."));
@@ -381,6 +413,8 @@ void EditorManager::init()
             tr("X-coordinate of the current editor's upper left corner, relative to screen."));
         vm->registerVariable("CurrentDocument:YPos",
             tr("Y-coordinate of the current editor's upper left corner, relative to screen."));
+        connect(
+            vm, &VariableManager::variableUpdateRequested, this, &EditorManager::updateVariable);
     }
 }
 
@@ -1043,6 +1077,7 @@ void EditorManager::setCurrentEditor(IEditor *editor, bool ignoreNavigationHisto
         d->m_rootView->recordEditorUse(editor);
     }
     updateActions();
+    updateWindowTitle();
     emit currentEditorChanged(editor);
 }
 
@@ -1280,6 +1315,7 @@ bool EditorManager::closeEditors(
     if (!d->m_currentEditor) {
         emit currentEditorChanged(nullptr);
         updateActions();
+        updateWindowTitle();
     }
     return !closingFailed;
 }
@@ -1573,14 +1609,7 @@ void EditorManager::updateActions()
 {
     if (!d || !d->m_topSplitterOrView)
         return;
-    const int editorCount = d->m_openedEditorsModel->editors().size();
-    const bool hasEditors = editorCount > 0;
-    d->m_closeCurrentEditorAction->setEnabled(d->m_currentEditor);
-    d->m_closeCurrentEditorAction->setText(d->m_currentEditor
-            ? tr("Close \"%1\"").arg(d->m_currentEditor->displayName())
-            : tr("Close"));
-    d->m_closeAllEditorsAction->setEnabled(hasEditors);
-    d->m_closeOtherEditorsAction->setEnabled(editorCount > 1);
+    updateCloseAndHistoryActions();
     EditorView *view = currentEditorView();
     d->m_goBackAction->setEnabled(view && view->canGoBack());
     d->m_goForwardAction->setEnabled(view && view->canGoForward());
@@ -1600,6 +1629,7 @@ void EditorManager::handleEditorStateChange()
         editor->document()->removeAutoSaveFile();
     if (editor == d->m_currentEditor) {
         updateActions();
+        updateWindowTitle();
         emit currentEditorStateChanged(editor);
     }
 }
@@ -1715,6 +1745,299 @@ void EditorManager::autoSave()
     QMessageBox::critical(
         ICore::mainWindow(), tr("File Error"), errors.join(QLatin1String("\n")));
     d->m_autoSaveErrorShown = false;
+}
+
+// ---------- commands, context menus, window title, variables and the document switcher
+
+void EditorManager::registerDocumentHistoryCommands(QWidget *owner)
+{
+    const Context editDesignContext(Constants::C_EDITORMANAGER, Constants::C_DESIGN_MODE);
+    ActionContainer *mwindow
+        = ActionManager::instance() ? ActionManager::actionContainer(Constants::M_WINDOW) : nullptr;
+    d->m_gotoPreviousDocHistoryAction = new QAction(tr("Previous Open Document in History"), owner);
+    d->m_gotoNextDocHistoryAction = new QAction(tr("Next Open Document in History"), owner);
+    if (ActionManager::instance()) {
+        Command *cmd = ActionManager::registerAction(d->m_gotoPreviousDocHistoryAction,
+            Id("Veltranix.GotoPreviousInHistory"), editDesignContext);
+        cmd->setDefaultKeySequence(QKeySequence(tr("Ctrl+Tab")));
+        if (mwindow)
+            mwindow->addCommand(cmd, Id(Constants::G_WINDOW_NAVIGATE));
+        cmd = ActionManager::registerAction(
+            d->m_gotoNextDocHistoryAction, Id("Veltranix.GotoNextInHistory"), editDesignContext);
+        cmd->setDefaultKeySequence(QKeySequence(tr("Ctrl+Shift+Tab")));
+        if (mwindow)
+            mwindow->addCommand(cmd, Id(Constants::G_WINDOW_NAVIGATE));
+    }
+    connect(d->m_gotoPreviousDocHistoryAction, &QAction::triggered, this,
+        &EditorManager::gotoPreviousDocHistory);
+    connect(d->m_gotoNextDocHistoryAction, &QAction::triggered, this,
+        &EditorManager::gotoNextDocHistory);
+}
+
+void EditorManager::registerCloseShortcutAndAdvancedMenu(QWidget *owner)
+{
+    if (!ActionManager::instance())
+        return;
+    const Context editManagerContext(Constants::C_EDITORMANAGER);
+    auto closeShortcut = new QShortcut(owner);
+    Command *cmd = ActionManager::registerShortcut(
+        closeShortcut, Id("Veltranix.Close_Alternative"), editManagerContext);
+    cmd->setDefaultKeySequence(QKeySequence(tr("Ctrl+F4")));
+    cmd->setDefaultText(tr("Close"));
+    connect(
+        closeShortcut, &QShortcut::activated, this, QOverload<>::of(&EditorManager::closeEditor));
+
+    ActionContainer *medit = ActionManager::actionContainer(Constants::M_EDIT);
+    ActionContainer *advanced = ActionManager::createMenu(Id("Veltranix.Menu.Edit.Advanced"));
+    if (medit)
+        medit->addSubMenu(advanced, Id(Constants::G_EDIT_ADVANCED));
+    advanced->menu()->setTitle(tr("Ad&vanced"));
+    advanced->addGroup(Id("Veltranix.Group.Edit.Format"));
+    advanced->addGroup(Id("Veltranix.Group.Edit.Collapsing"));
+    advanced->addGroup(Id("Veltranix.Group.Edit.Blocks"));
+    advanced->addGroup(Id("Veltranix.Group.Edit.Font"));
+    advanced->addGroup(Id("Veltranix.Group.Edit.Editor"));
+    advanced->addSeparator(editManagerContext, Id("Veltranix.Group.Edit.Collapsing"));
+    advanced->addSeparator(editManagerContext, Id("Veltranix.Group.Edit.Blocks"));
+    advanced->addSeparator(editManagerContext, Id("Veltranix.Group.Edit.Font"));
+    advanced->addSeparator(editManagerContext, Id("Veltranix.Group.Edit.Editor"));
+}
+
+QString EditorManager::msgGraphicalShellAction()
+{
+    if (Utils::HostOsInfo::isWindowsHost())
+        return QCoreApplication::translate("Core::Internal", "Show in Explorer");
+    return QCoreApplication::translate("Core::Internal", "Show Containing Folder");
+}
+
+QString EditorManager::msgTerminalAction()
+{
+    if (Utils::HostOsInfo::isWindowsHost())
+        return QCoreApplication::translate("Core::Internal", "Open Command Prompt Here");
+    return QCoreApplication::translate("Core::Internal", "Open Terminal Here");
+}
+
+void EditorManager::createContextMenuActions(QWidget *owner)
+{
+    d->m_closeCurrentEditorContextAction = new QAction(tr("Close"), owner);
+    d->m_closeAllEditorsContextAction = new QAction(tr("Close All"), owner);
+    d->m_closeOtherEditorsContextAction = new QAction(tr("Close Others"), owner);
+    d->m_showInGraphicalShellAction = new QAction(msgGraphicalShellAction(), owner);
+    d->m_openTerminalAction = new QAction(msgTerminalAction(), owner);
+    connect(d->m_closeCurrentEditorContextAction, &QAction::triggered, this,
+        &EditorManager::closeEditorFromContextMenu);
+    connect(d->m_closeAllEditorsContextAction, &QAction::triggered, this,
+        [this] { closeAllEditors(); });
+    connect(d->m_closeOtherEditorsContextAction, &QAction::triggered, this,
+        &EditorManager::closeOtherEditorsFromContextMenu);
+    connect(d->m_showInGraphicalShellAction, &QAction::triggered, this,
+        &EditorManager::showInGraphicalShell);
+    connect(d->m_openTerminalAction, &QAction::triggered, this, &EditorManager::openTerminal);
+}
+
+void EditorManager::updateCloseAndHistoryActions()
+{
+    const int openCount
+        = openedEditors().size() + d->m_openedEditorsModel->restoredEditors().size();
+    QString name;
+    if (IEditor *editor = d->m_currentEditor.data()) {
+        const QString fileName = editor->document() ? editor->document()->fileName() : QString();
+        name = fileName.isEmpty() ? editor->displayName() : QFileInfo(fileName).fileName();
+    }
+    const QString quotedName
+        = name.isEmpty() ? QString() : QLatin1Char('"') + name + QLatin1Char('"');
+    d->m_closeCurrentEditorAction->setEnabled(d->m_currentEditor);
+    d->m_closeCurrentEditorAction->setText(tr("Close %1").arg(quotedName));
+    d->m_closeAllEditorsAction->setEnabled(openCount > 0);
+    d->m_closeOtherEditorsAction->setEnabled(openCount > 1);
+    d->m_closeOtherEditorsAction->setText(
+        openCount > 1 ? tr("Close All Except %1").arg(quotedName) : tr("Close Others"));
+    const bool hasRows = d->m_openedEditorsModel->rowCount() > 0;
+    d->m_gotoNextDocHistoryAction->setEnabled(hasRows);
+    d->m_gotoPreviousDocHistoryAction->setEnabled(hasRows);
+}
+
+void EditorManager::addCloseEditorActions(QMenu *contextMenu, const QModelIndex &editorIndex)
+{
+    QTC_ASSERT(contextMenu, return );
+    d->m_contextMenuEditorIndex = editorIndex;
+    const bool valid = editorIndex.row() >= 0 && editorIndex.column() >= 0 && editorIndex.model();
+    const QString text = editorIndex.data(Qt::DisplayRole).toString();
+    d->m_closeCurrentEditorContextAction->setText(
+        valid ? tr("Close \"%1\"").arg(text) : tr("Close Editor"));
+    d->m_closeOtherEditorsContextAction->setText(
+        valid ? tr("Close All Except \"%1\"").arg(text) : tr("Close Other Editors"));
+    d->m_closeCurrentEditorContextAction->setEnabled(valid);
+    d->m_closeOtherEditorsContextAction->setEnabled(valid);
+    d->m_closeAllEditorsContextAction->setEnabled(!openedEditors().isEmpty());
+    contextMenu->addAction(d->m_closeCurrentEditorContextAction);
+    contextMenu->addAction(d->m_closeAllEditorsContextAction);
+    contextMenu->addAction(d->m_closeOtherEditorsContextAction);
+}
+
+void EditorManager::addNativeDirActions(QMenu *contextMenu, const QModelIndex &editorIndex)
+{
+    QTC_ASSERT(contextMenu, return );
+    const bool valid = editorIndex.row() >= 0 && editorIndex.column() >= 0 && editorIndex.model();
+    d->m_showInGraphicalShellAction->setEnabled(valid);
+    d->m_openTerminalAction->setEnabled(valid);
+    contextMenu->addAction(d->m_showInGraphicalShellAction);
+    contextMenu->addAction(d->m_openTerminalAction);
+}
+
+QModelIndex EditorManager::contextMenuEditorIndex() const
+{
+    return d->m_contextMenuEditorIndex;
+}
+
+// The entry the context menu was opened on; a row that closed meanwhile gives nothing.
+void EditorManager::closeEditorFromContextMenu()
+{
+    const QModelIndex index = d->m_contextMenuEditorIndex;
+    if (index.isValid())
+        closeEditor(index);
+}
+
+void EditorManager::closeOtherEditorsFromContextMenu()
+{
+    const QModelIndex index = d->m_contextMenuEditorIndex;
+    if (!index.isValid())
+        return;
+    IEditor *editor = index.data(Qt::UserRole).value<IEditor *>();
+    closeOtherEditors(editor);
+}
+
+static QString contextMenuFileName(const QModelIndex &index)
+{
+    return index.model() ? index.data(Qt::UserRole + 1).toString() : QString();
+}
+
+void EditorManager::showInGraphicalShell()
+{
+    const QString fileName = contextMenuFileName(d->m_contextMenuEditorIndex);
+    if (fileName.isEmpty())
+        return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absolutePath()));
+}
+
+void EditorManager::openTerminal()
+{
+    const QString fileName = contextMenuFileName(d->m_contextMenuEditorIndex);
+    if (fileName.isEmpty())
+        return;
+    const QString directory = QFileInfo(fileName).absolutePath();
+    QString terminal = QString::fromLocal8Bit(qgetenv("TERMINAL"));
+    if (terminal.isEmpty())
+        terminal = QLatin1String("x-terminal-emulator");
+    // The directory is the working directory, never part of a command line.
+    if (!QProcess::startDetached(terminal, QStringList(), directory)) {
+        QMessageBox::warning(ICore::mainWindow(), msgTerminalAction(),
+            tr("The terminal \"%1\" could not be started.").arg(terminal));
+    }
+}
+
+void EditorManager::updateWindowTitle()
+{
+    QString title = tr("Veltranix");
+    if (!d->m_windowTitleAddition.isEmpty())
+        title = d->m_windowTitleAddition + QLatin1String(" - ") + title;
+    QWidget *window = ICore::mainWindow();
+    if (IEditor *editor = d->m_currentEditor.data()) {
+        if (!editor->displayName().isEmpty())
+            title = editor->displayName() + QLatin1String(" - ") + title;
+        const QString fileName = editor->document() ? editor->document()->fileName() : QString();
+        const QString filePath
+            = fileName.isEmpty() ? QString() : QFileInfo(fileName).absoluteFilePath();
+        if (window && !filePath.isEmpty())
+            window->setWindowFilePath(filePath);
+    } else if (window) {
+        window->setWindowFilePath(QString());
+    }
+    if (window)
+        window->setWindowTitle(title);
+}
+
+void EditorManager::setWindowTitleAddition(const QString &addition)
+{
+    d->m_windowTitleAddition = addition;
+    updateWindowTitle();
+}
+
+QString EditorManager::windowTitleAddition() const
+{
+    return d->m_windowTitleAddition;
+}
+
+void EditorManager::updateVariable(const QByteArray &variable)
+{
+    static const QByteArray filePathVar("CurrentDocument:FilePath");
+    static const QByteArray pathVar("CurrentDocument:Path");
+    static const QByteArray xPosVar("CurrentDocument:XPos");
+    static const QByteArray yPosVar("CurrentDocument:YPos");
+    VariableManager *vm = VariableManager::instance();
+    if (!vm)
+        return;
+    IEditor *editor = d->m_currentEditor.data();
+    if (variable == filePathVar || variable == pathVar) {
+        QString value;
+        const QString fileName
+            = editor && editor->document() ? editor->document()->fileName() : QString();
+        if (!fileName.isEmpty()) {
+            const QFileInfo info(fileName);
+            value = variable == filePathVar ? info.filePath() : info.path();
+        }
+        vm->insert(variable, value);
+    } else if (variable == xPosVar || variable == yPosVar) {
+        QString value;
+        if (editor && editor->widget()) {
+            const QPoint pos = editor->widget()->mapToGlobal(QPoint(0, 0));
+            value = QString::number(variable == xPosVar ? pos.x() : pos.y());
+        }
+        vm->insert(variable, value);
+    }
+}
+
+void EditorManager::gotoPreviousDocHistory()
+{
+    if (d->m_windowPopup->isVisible()) {
+        d->m_windowPopup->selectNextRow();
+        return;
+    }
+    d->m_windowPopup->fillFromHistories(
+        d->m_rootView, currentEditorView(), d->m_openedEditorsModel);
+    d->m_windowPopup->selectNextRow();
+    showPopupOrSelectDocument();
+}
+
+void EditorManager::gotoNextDocHistory()
+{
+    if (d->m_windowPopup->isVisible()) {
+        d->m_windowPopup->selectPreviousRow();
+        return;
+    }
+    d->m_windowPopup->fillFromHistories(
+        d->m_rootView, currentEditorView(), d->m_openedEditorsModel);
+    d->m_windowPopup->selectPreviousRow();
+    showPopupOrSelectDocument();
+}
+
+void EditorManager::showPopupOrSelectDocument() const
+{
+    if (QApplication::keyboardModifiers() == Qt::NoModifier) {
+        d->m_windowPopup->selectAndHide();
+        return;
+    }
+    const QWidget *reference
+        = isVisible() ? static_cast<const QWidget *>(this) : ICore::mainWindow();
+    const QPoint origin = reference ? reference->mapToGlobal(QPoint(0, 0)) : QPoint();
+    d->m_windowPopup->move(origin.x() + (width() - d->m_windowPopup->width()) / 2,
+        origin.y() + (height() - d->m_windowPopup->height()) / 2);
+    d->m_windowPopup->setVisible(true);
+}
+
+Internal::OpenEditorsWindow *EditorManager::windowPopup() const
+{
+    return d->m_windowPopup;
 }
 
 } // namespace Core

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
+class QMenu;
 class QModelIndex;
 class QTextCodec;
 QT_END_NAMESPACE
@@ -28,6 +29,7 @@ namespace Internal {
 class EditorClosingCoreListener;
 class EditorView;
 class MainWindow;
+class OpenEditorsWindow;
 class SplitterOrView;
 } // namespace Internal
 
@@ -171,6 +173,17 @@ public:
         IEditor *editor = nullptr, const QByteArray &saveState = QByteArray());
     void cutForwardNavigationHistory();
 
+    // Context menus for one entry of the open editors model, window title and switcher.
+    void addCloseEditorActions(QMenu *contextMenu, const QModelIndex &editorIndex);
+    void addNativeDirActions(QMenu *contextMenu, const QModelIndex &editorIndex);
+    QModelIndex contextMenuEditorIndex() const;
+    void setWindowTitleAddition(const QString &addition);
+    QString windowTitleAddition() const;
+    void showPopupOrSelectDocument() const;
+    Internal::OpenEditorsWindow *windowPopup() const;
+    static QString msgGraphicalShellAction();
+    static QString msgTerminalAction();
+
     static bool makeFileWritable(IDocument *document);
     // Saves the document, asking for a name when it has none and offering to make a read-only
     // file writable; true when the document ended up saved.
@@ -204,6 +217,14 @@ public slots:
     void removeCurrentSplit();
     void removeAllSplits();
     void gotoOtherSplit();
+    void closeEditorFromContextMenu();
+    void closeOtherEditorsFromContextMenu();
+    void showInGraphicalShell();
+    void openTerminal();
+    void updateWindowTitle();
+    void updateVariable(const QByteArray &variable);
+    void gotoPreviousDocHistory();
+    void gotoNextDocHistory();
 
 private slots:
     void handleContextChange(Core::IContext *context);
@@ -212,6 +233,10 @@ private slots:
 
 private:
     void updateAutoSave();
+    void registerDocumentHistoryCommands(QWidget *owner);
+    void registerCloseShortcutAndAdvancedMenu(QWidget *owner);
+    void createContextMenuActions(QWidget *owner);
+    void updateCloseAndHistoryActions();
     static void reportOpenFailure(const QString &reason, const QString &title, const QString &text);
 
     EditorManagerPrivate *d;
