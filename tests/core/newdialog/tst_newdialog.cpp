@@ -251,8 +251,8 @@ void tst_NewDialog::form()
     QCOMPARE(dialog.size(), QSize(880, 520));
     QCOMPARE(dialog.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     QVERIFY(!(dialog.windowFlags() & Qt::WindowContextHelpButtonHint));
-    QCOMPARE(dialog.findChild<QLabel *>(QLatin1String("label"))->text(),
-        QString("Choose a template:"));
+    QCOMPARE(
+        dialog.findChild<QLabel *>(QLatin1String("label"))->text(), QString("Choose a template:"));
     QVERIFY(dialog.findChild<QLabel *>(QLatin1String("imageLabel"))->text().isEmpty());
     QTreeView *categories = categoryView(dialog);
     QCOMPARE(categories->styleSheet(),
@@ -262,8 +262,8 @@ void tst_NewDialog::form()
     QVERIFY(!categories->itemsExpandable());
     QVERIFY(categories->isHeaderHidden());
     QCOMPARE(categories->maximumWidth(), 1000);
-    QCOMPARE(categories->palette().color(QPalette::Active, QPalette::WindowText),
-        QColor(97, 97, 97));
+    QCOMPARE(
+        categories->palette().color(QPalette::Active, QPalette::WindowText), QColor(97, 97, 97));
     QCOMPARE(categories->palette().color(QPalette::Disabled, QPalette::WindowText),
         QColor(120, 120, 120));
     QCOMPARE(categories->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -332,7 +332,8 @@ void tst_NewDialog::groupsWithoutWizards()
     TestWizard file(IWizard::FileWizard, "A", "a");
     NewDialog onlyFiles(nullptr);
     onlyFiles.populateWizards({ &file });
-    QCOMPARE(categoryLines(onlyFiles), (QStringList { "Files and Classes", "Files and Classes/  A" }));
+    QCOMPARE(
+        categoryLines(onlyFiles), (QStringList { "Files and Classes", "Files and Classes/  A" }));
 
     TestWizard project(IWizard::ProjectWizard, "P", "p");
     NewDialog onlyProjects(nullptr);
@@ -376,11 +377,10 @@ void tst_NewDialog::platformBox_data()
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<QString>("selected");
     QTest::newRow("none") << QStringList() << QStringList { "All Templates" } << false << "";
-    QTest::newRow("one") << QStringList { "one" } << QStringList { "Board one Templates" }
-                         << false << "one";
-    QTest::newRow("two") << QStringList { "one", "two" }
-                         << QStringList { "All Templates", "Board one Templates",
-                                "Board two Templates" }
+    QTest::newRow("one") << QStringList { "one" } << QStringList { "Board one Templates" } << false
+                         << "one";
+    QTest::newRow("two") << QStringList { "one",
+        "two" } << QStringList { "All Templates", "Board one Templates", "Board two Templates" }
                          << true << "";
 }
 
@@ -504,8 +504,8 @@ void tst_NewDialog::iconsAndImage()
         stockIcon = !stock.isNull()
             && first.data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage()
                 == stock.pixmap(16).toImage();
-        ownIcon = second.data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage()
-            == own.toImage();
+        ownIcon
+            = second.data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage() == own.toImage();
         auto label = d.findChild<QLabel *>(QLatin1String("imageLabel"));
         imageFirst = label->isVisible();
         view->setCurrentIndex(second);
@@ -529,10 +529,10 @@ void tst_NewDialog::choosingAndOkButton()
         QListView *view = templatesView(d);
         const QModelIndex second = view->model()->index(1, 0, view->rootIndex());
         view->doItemsLayout();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-            view->visualRect(second).center());
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-            view->visualRect(second).center());
+        QTest::mouseClick(
+            view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(second).center());
+        QTest::mouseDClick(
+            view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(second).center());
     });
     QCOMPARE(chosen, static_cast<IWizard *>(&b));
     QVERIFY(rowHeight >= 24);
