@@ -244,7 +244,9 @@ void NewDialog::populateWizards(const QList<IWizard *> &wizards)
     QList<IWizard *> sortedWizards = wizards;
     std::stable_sort(sortedWizards.begin(), sortedWizards.end(), wizardLessThan);
 
+    // Clearing the model deletes the category items.
     m_model->clear();
+    m_categoryItems.clear();
     QStandardItem *projectKindItem = new QStandardItem(tr("Projects"));
     projectKindItem->setData(IWizard::ProjectWizard, Qt::UserRole);
     projectKindItem->setFlags(Qt::NoItemFlags);
