@@ -15,6 +15,7 @@
 #include <corestarter.h>
 #include <coretestdoubles.h>
 #include <modulix/pluginmanager.h>
+#include <unprivilegedrun.h>
 #include <utils/filewizarddialog.h>
 #include <utils/hostosinfo.h>
 
@@ -290,6 +291,7 @@ private slots:
     void externallyGeneratedStaysTickedAndUnwritten();
     void thingsInTheWayAreRefused_data();
     void thingsInTheWayAreRefused();
+    void readOnlyFileIsRefused();
     void generationFailure();
     void nothingOutsideTheFolder_data();
     void nothingOutsideTheFolder();
@@ -648,6 +650,29 @@ void tst_BaseFileWizard::thingsInTheWayAreRefused()
         QVERIFY(!QFileInfo::exists(target));
     if (kind == QLatin1String("link"))
         QCOMPARE(readFile(target), QByteArray("target\n"));
+}
+
+void tst_BaseFileWizard::readOnlyFileIsRefused()
+{
+    VX_RUN_WITHOUT_ROOT();
+    QVERIFY(writeFile(path("locked.wzt"), "old\n"));
+    QVERIFY(QFile::setPermissions(path("locked.wzt"), QFile::ReadOwner | QFile::ReadUser));
+    m_wizard->generator = [](const QString &path, const QString &, QString *) {
+        return QList<GeneratedFile> { makeFile(path + QLatin1String("/locked.wzt"), "new\n"),
+            makeFile(path + QLatin1String("/free.wzt"), "new\n") };
+    };
+    ModalSteps steps;
+    steps.typeName(QLatin1String("x")).click(QWizard::FinishButton);
+    run(steps);
+    QCOMPARE(steps.boxTitles, QStringList { "Existing files" });
+    QCOMPARE(steps.boxTexts,
+        QStringList { QString("The project directory %1 contains files which cannot be "
+                              "overwritten:\n%2.")
+                          .arg(QDir::toNativeSeparators(m_work.path()),
+                              QLatin1String("locked.wzt [read only]")) });
+    QCOMPARE(readFile(path("locked.wzt")), QByteArray("old\n"));
+    QVERIFY(!QFileInfo::exists(path("free.wzt")));
+    QFile::setPermissions(path("locked.wzt"), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void tst_BaseFileWizard::generationFailure()
