@@ -868,18 +868,18 @@ void tst_BaseFileWizard::buildFileName_data()
                                             << "main"
                                             << "cpp"
                                             << "C:\\work\\main.cpp";
-    QTest::newRow("linux, plain") << false << "/work"
+    QTest::newRow("linux, plain") << false << "/src"
                                   << "main"
                                   << "cpp"
-                                  << "/work/main.cpp";
-    QTest::newRow("linux, ends in separator") << false << "/work/"
+                                  << "/src/main.cpp";
+    QTest::newRow("linux, ends in separator") << false << "/src/"
                                               << "main"
                                               << ".cpp"
-                                              << "/work/main.cpp";
-    QTest::newRow("linux, dot inside") << false << "/work"
+                                              << "/src/main.cpp";
+    QTest::newRow("linux, dot inside") << false << "/src"
                                        << "a.b"
                                        << "cpp"
-                                       << "/work/a.b";
+                                       << "/src/a.b";
 }
 
 void tst_BaseFileWizard::buildFileName()
