@@ -63,9 +63,13 @@ static QStringList pooledAndroidObjects()
 // What the plugin pools, in this order.
 static QStringList pooledInOrder()
 {
-    return QStringList({ "Android::Internal::AndroidSettingsPage",
+    return QStringList({ "Android::Internal::AndroidRunControlFactory",
+        "Android::Internal::AndroidRunConfigurationFactory",
+        "Android::Internal::AndroidDeployStepFactory", "Android::Internal::AndroidSettingsPage",
         "Android::Internal::AndroidQtVersionFactory",
-        "Android::Internal::AndroidToolChainFactory", "Android::Internal::AndroidDeviceFactory" });
+        "Android::Internal::AndroidToolChainFactory",
+        "Android::Internal::AndroidDeployConfigurationFactory",
+        "Android::Internal::AndroidDeviceFactory" });
 }
 
 class tst_AndroidPlugin : public QObject
