@@ -92,6 +92,8 @@ void AndroidRunner::stop()
     m_stopRequested = true;
     QMutexLocker locker(&m_mutex);
     if (m_adbLogcatProcess.state() != QProcess::NotRunning) {
+        // A process that is still being started would get the signal before it runs adb.
+        m_adbLogcatProcess.waitForStarted(StartTimeoutMs);
         m_adbLogcatProcess.terminate();
         if (!m_adbLogcatProcess.waitForFinished(LogcatStopTimeoutMs)) {
             m_adbLogcatProcess.kill();
