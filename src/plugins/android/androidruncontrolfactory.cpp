@@ -1,5 +1,6 @@
 #include "androidruncontrolfactory.h"
 
+#include "androiddebugsupport.h"
 #include "androidrunconfiguration.h"
 #include "androidruncontrol.h"
 
@@ -29,10 +30,8 @@ Buildora::RunControl *AndroidRunControlFactory::create(
         return nullptr;
     if (mode == Buildora::NormalRunMode)
         return new AndroidRunControl(android);
-    if (errorMessage)
-        *errorMessage = QCoreApplication::translate("Android::Internal::AndroidRunControlFactory",
-            "Debugging on Android devices is not available.");
-    return nullptr;
+    Q_UNUSED(errorMessage)
+    return AndroidDebugSupport::createDebugRunControl(android);
 }
 
 QString AndroidRunControlFactory::displayName() const

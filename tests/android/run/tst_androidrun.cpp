@@ -16,11 +16,14 @@
 #include <android/androidtoolchainfactory.h>
 #include <androidkit/androidfixture.h>
 #include <buildora/buildsteplist.h>
+#include <debugger/debuggerengine.h>
+#include <debugger/debuggerruncontrol.h>
 #include <buildora/deployconfiguration.h>
 #include <buildora/profile.h>
 #include <buildora/profileinformation.h>
 #include <buildora/profilemanager.h>
 #include <buildora/target.h>
+#include <buildora/toolchain.h>
 #include <buildora/toolchainmanager.h>
 #include <makora/qt4buildconfiguration.h>
 #include <makora/qt4profilenode.h>
@@ -123,6 +126,10 @@ private slots:
     void stopDuringStartStaysStopped();
     void failedStartEndsTheRun();
     void deletingARunningRunControl();
+
+    // debugging
+    void debugStartParameters();
+    void debugRemoteSetupOnce();
 
 private:
     QString adbState(const QString &name) const { return m_stateDir + QLatin1Char('/') + name; }
@@ -972,6 +979,93 @@ void tst_AndroidRun::deletingARunningRunControl()
     delete control;
     QCoreApplication::processEvents();
     QVERIFY(!QFileInfo::exists(adbState(QLatin1String("app"))));
+}
+
+void tst_AndroidRun::debugStartParameters()
+{
+    auto *lib = new Makora::Qt4ProFileNode(m_projectDir + QLatin1String("/lib/lib.pro"),
+        Makora::LibraryTemplate);
+    Makora::TargetInformation info;
+    info.target = QLatin1String("helper");
+    info.buildDir = m_projectDir + QLatin1String("/build/lib");
+    lib->setTargetInformation(info);
+    m_project->rootQt4ProjectNode()->addSubProject(lib);
+    AndroidDeployStep *step = addDeployConfiguration();
+    QVERIFY(step->init());
+    AndroidRunConfiguration *rc = addRunConfiguration();
+    AndroidRunControlFactory factory;
+
+    rc->debuggerAspect()->setUseCppDebugger(true);
+    rc->debuggerAspect()->setUseQmlDebugger(false);
+    std::unique_ptr<Buildora::RunControl> control(factory.create(rc, Buildora::DebugRunMode));
+    auto *debug = qobject_cast<Debugger::DebuggerRunControl *>(control.get());
+    QVERIFY(debug);
+    Debugger::DebuggerStartParameters sp = debug->startParameters();
+    QCOMPARE(int(sp.startMode), 6);
+    QVERIFY(sp.requestRemoteSetup);
+    QCOMPARE(sp.displayName, QLatin1String("org.example.demo"));
+    QCOMPARE(int(sp.languages), 1);
+    QCOMPARE(sp.executable, m_projectDir + QLatin1String("/build/app_process"));
+    QCOMPARE(sp.remoteChannel, QLatin1String(":5039"));
+    QCOMPARE(sp.toolChainAbi.toString(), m_toolChain->targetAbi().toString());
+    QVERIFY(sp.useServerStartScript);
+    // The application's build directory (not the library's), then the Qt directories.
+    QCOMPARE(sp.solibSearchPath.first(), m_projectDir + QLatin1String("/build"));
+    QVERIFY(!sp.solibSearchPath.contains(m_projectDir + QLatin1String("/build/lib")));
+    QStringList qtDirs = sp.solibSearchPath.mid(1);
+    qtDirs.sort();
+    QCOMPARE(qtDirs, QStringList({m_dir->filePath(QLatin1String("qt/lib")),
+                         m_dir->filePath(QLatin1String("qt/plugins/platforms"))}));
+    QCOMPARE(sp.qmlServerAddress, QLatin1String("127.0.0.1"));
+
+    rc->debuggerAspect()->setUseCppDebugger(false);
+    rc->debuggerAspect()->setUseQmlDebugger(true);
+    rc->debuggerAspect()->setQmlDebugServerPort(4000);
+    control.reset(factory.create(rc, Buildora::DebugRunMode));
+    sp = qobject_cast<Debugger::DebuggerRunControl *>(control.get())->startParameters();
+    QCOMPARE(int(sp.languages), 2);
+    QCOMPARE(sp.qmlServerAddress, QLatin1String("localhost"));
+    QCOMPARE(int(sp.qmlServerPort), 4000);
+    QCOMPARE(sp.projectSourceDirectory, m_projectDir);
+    QCOMPARE(sp.projectBuildDirectory, m_projectDir + QLatin1String("/build"));
+    QVERIFY(sp.executable.isEmpty());
+    QVERIFY(sp.solibSearchPath.isEmpty());
+}
+
+void tst_AndroidRun::debugRemoteSetupOnce()
+{
+    touch(QLatin1String("logcat"), "I/Qt      ( 4242): hello\nE/Qt      ( 4242): bad\n");
+    touch(QLatin1String("gdbserver"));
+    AndroidDeployStep *step = addDeployConfiguration();
+    QVERIFY(step->init());
+    AndroidRunConfiguration *rc = addRunConfiguration();
+    rc->debuggerAspect()->setUseCppDebugger(true);
+    AndroidRunControlFactory factory;
+    std::unique_ptr<Buildora::RunControl> control(factory.create(rc, Buildora::DebugRunMode));
+    auto *debug = qobject_cast<Debugger::DebuggerRunControl *>(control.get());
+    QVERIFY(debug);
+    Debugger::DebuggerEngine *engine = debug->engine();
+    QSignalSpy done(engine, &Debugger::DebuggerEngine::remoteSetupDone);
+    QSignalSpy failed(engine, &Debugger::DebuggerEngine::remoteSetupFailed);
+    QSignalSpy messages(engine, &Debugger::DebuggerEngine::messageShown);
+    clearAdbLog();
+    debug->start();
+    QVERIFY(done.wait(15000));
+    QCOMPARE(done.first(), QVariantList({5039, -1}));
+    QVERIFY(adbLog(QLatin1String("[am][start]")).first().endsWith(
+        QLatin1String("[-e][native_debug][true][-e][gdbserver_socket][+debug-socket]")));
+    QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 2, 5000);
+    QCOMPARE(messages.at(0), QVariantList({QString::fromLatin1("I/Qt      ( 4242): hello\n"), 9, -1}));
+    QCOMPARE(messages.at(1), QVariantList({QString::fromLatin1("E/Qt      ( 4242): bad\n"), 10, -1}));
+
+    // The end of the debug run stops the application; its first end report is passed on as a
+    // failed set-up, later ones are not.
+    debug->stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(adbState(QLatin1String("app"))), 10000);
+    QTRY_COMPARE(failed.size(), 1);
+    QTest::qWait(300);
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(done.size(), 1);
 }
 
 QTEST_MAIN(tst_AndroidRun)
