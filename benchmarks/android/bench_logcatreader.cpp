@@ -59,10 +59,10 @@ int main(int argc, char **argv)
         buffer += logcat.readAllStandardOutput();
         passed += AndroidRunner::takeProcessLogLines(&buffer, 4242).size();
     });
-    QObject::connect(&logcat, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
-        &app, &QCoreApplication::quit);
+    QObject::connect(&logcat, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &app,
+        &QCoreApplication::quit);
     timer.start();
-    logcat.start(QLatin1String("cat"), {file.fileName()});
+    logcat.start(QLatin1String("cat"), { file.fileName() });
     app.exec();
     const double pipeMs = timer.nsecsElapsed() / 1e6;
     std::printf("from a pipe: %d lines (%lld passed on) in %.1f ms: %.0f lines/s\n", LineCount,

@@ -48,8 +48,8 @@ DebuggerEngine *DebuggerRunControl::engine() const
 
 void DebuggerRunControl::showMessage(const QString &message, int channel)
 {
-    appendMessage(message,
-        channel == 10 ? Utils::StdErrFormatSameLine : Utils::StdOutFormatSameLine);
+    appendMessage(
+        message, channel == 10 ? Utils::StdErrFormatSameLine : Utils::StdOutFormatSameLine);
 }
 
 } // namespace Debugger

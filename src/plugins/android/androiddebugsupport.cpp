@@ -33,11 +33,11 @@ static QStringList qtSoDirectories(const Versiona::BaseQtVersion *version)
         return {};
     QDir prefix = QFileInfo(version->qmakeCommand().toString()).dir();
     prefix.cdUp();
-    for (const char *sub : {"lib", "plugins", "imports"}) {
+    for (const char *sub : { "lib", "plugins", "imports" }) {
         const QString root = prefix.absoluteFilePath(QLatin1String(sub));
         if (!QFileInfo(root).isDir())
             continue;
-        QDirIterator it(root, {QLatin1String("*.so")}, QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(root, { QLatin1String("*.so") }, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             it.next();
             directories.insert(it.fileInfo().absolutePath());
@@ -66,7 +66,8 @@ Buildora::RunControl *AndroidDebugSupport::createDebugRunControl(AndroidRunConfi
         params.sysRoot = Buildora::SysRootProfileInformation::sysRoot(profile).toString();
         params.debuggerCommand
             = Buildora::DebuggerProfileInformation::debuggerCommand(profile).toString();
-        if (const Buildora::ToolChain *tc = Buildora::ToolChainProfileInformation::toolChain(profile))
+        if (const Buildora::ToolChain *tc
+            = Buildora::ToolChainProfileInformation::toolChain(profile))
             params.toolChainAbi = tc->targetAbi();
         params.dumperLibrary = runConfig->debuggingHelperLibrary();
         params.executable = buildDir + QLatin1String("/app_process");
@@ -106,8 +107,8 @@ AndroidDebugSupport::AndroidDebugSupport(
 {
     Debugger::DebuggerEngine *engine = runControl->engine();
     if (engine)
-        connect(engine, &Debugger::DebuggerEngine::requestRemoteSetup, m_runner,
-            &AndroidRunner::start);
+        connect(
+            engine, &Debugger::DebuggerEngine::requestRemoteSetup, m_runner, &AndroidRunner::start);
     connect(runControl, &Buildora::RunControl::finished, m_runner, &AndroidRunner::stop);
     m_startedConnection = connect(m_runner, &AndroidRunner::remoteProcessStarted, this,
         &AndroidDebugSupport::handleRemoteProcessStarted);

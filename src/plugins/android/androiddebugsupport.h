@@ -24,7 +24,8 @@ class AndroidDebugSupport : public QObject
     Q_OBJECT
 
 public:
-    AndroidDebugSupport(AndroidRunConfiguration *runConfig, Debugger::DebuggerRunControl *runControl);
+    AndroidDebugSupport(
+        AndroidRunConfiguration *runConfig, Debugger::DebuggerRunControl *runControl);
 
     static Buildora::RunControl *createDebugRunControl(AndroidRunConfiguration *runConfig);
 

@@ -42,7 +42,7 @@ QList<Core::Id> AndroidDeployConfigurationFactory::availableCreationIds(
         = Versiona::QtProfileInformation::qtVersion(parent->profile());
     if (!version || version->type() != QLatin1String("Makora.QtVersion.Android"))
         return {};
-    return {Core::Id(CONFIGURATION_ID)};
+    return { Core::Id(CONFIGURATION_ID) };
 }
 
 QString AndroidDeployConfigurationFactory::displayNameForId(Core::Id id) const
@@ -77,7 +77,7 @@ Buildora::DeployConfiguration *AndroidDeployConfigurationFactory::create(
     Buildora::BuildStepList *list = configuration->stepList();
     int position = 0;
     for (const char *stepId :
-        {"Makora.AndroidPackageInstallationStep", "Makora.AndroidPackageCreationStep"}) {
+        { "Makora.AndroidPackageInstallationStep", "Makora.AndroidPackageCreationStep" }) {
         if (Buildora::BuildStep *step = createPooledStep(list, Core::Id(stepId)))
             list->insertStep(position++, step);
     }

@@ -17,7 +17,8 @@ public:
     bool canCreate(Buildora::Target *parent, Core::Id id) const override;
     Buildora::DeployConfiguration *create(Buildora::Target *parent, Core::Id id) override;
     bool canRestore(Buildora::Target *parent, const QVariantMap &map) const override;
-    Buildora::DeployConfiguration *restore(Buildora::Target *parent, const QVariantMap &map) override;
+    Buildora::DeployConfiguration *restore(
+        Buildora::Target *parent, const QVariantMap &map) override;
     bool canClone(Buildora::Target *parent, Buildora::DeployConfiguration *product) const override;
     Buildora::DeployConfiguration *clone(
         Buildora::Target *parent, Buildora::DeployConfiguration *product) override;

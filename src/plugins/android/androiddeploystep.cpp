@@ -166,8 +166,8 @@ void AndroidDeployStep::postOutput(const QString &text, Buildora::BuildStep::Out
 
 void AndroidDeployStep::addErrorTask(const QString &text)
 {
-    emit addTask(Buildora::Task(Buildora::Task::Error, text, QString(), -1,
-        Core::Id("Task.Category.Buildsystem")));
+    emit addTask(Buildora::Task(
+        Buildora::Task::Error, text, QString(), -1, Core::Id("Task.Category.Buildsystem")));
 }
 
 bool AndroidDeployStep::executeCommand(
@@ -229,7 +229,7 @@ void AndroidDeployStep::stripFiles(const QStringList &files)
         = AndroidConfigurations::instance().stripCommand(m_stripArchitecture).toString();
     for (const QString &file : files) {
         QProcess process;
-        process.start(strip, {QLatin1String("--strip-unneeded"), file});
+        process.start(strip, { QLatin1String("--strip-unneeded"), file });
         if (process.waitForStarted(30000) && !process.waitForFinished(30000))
             process.kill();
         process.waitForFinished(1000);
@@ -252,12 +252,14 @@ bool AndroidDeployStep::deployPackage()
     QProcess *deployProc = new QProcess;
     // The process lives on this (worker) thread; its output is read here, as it arrives, and
     // handed on as text.
-    connect(deployProc, &QProcess::readyReadStandardOutput, this,
+    connect(
+        deployProc, &QProcess::readyReadStandardOutput, this,
         [this, deployProc] {
             postOutput(decodeLocal8Bit(deployProc->readAllStandardOutput()), NormalOutput);
         },
         Qt::DirectConnection);
-    connect(deployProc, &QProcess::readyReadStandardError, this,
+    connect(
+        deployProc, &QProcess::readyReadStandardError, this,
         [this, deployProc] {
             postOutput(decodeLocal8Bit(deployProc->readAllStandardError()), ErrorOutput);
         },
@@ -272,8 +274,8 @@ bool AndroidDeployStep::deployPackage()
     if (m_runDeployAction == DeployLocalQtLibs) {
         postOutput(tr("Clean old qt libs"), MessageOutput);
         executeCommand(deployProc, adb(),
-            {serialArg, m_deviceSerial, QLatin1String("shell"), QLatin1String("rm"),
-                QLatin1String("-r"), QLatin1String("/data/local/qt")});
+            { serialArg, m_deviceSerial, QLatin1String("shell"), QLatin1String("rm"),
+                QLatin1String("-r"), QLatin1String("/data/local/qt") });
 
         postOutput(tr("Deploy qt libs ... this may take some time, please wait"), MessageOutput);
         // A private, freshly made directory: never one that someone else could have prepared.
@@ -283,7 +285,7 @@ bool AndroidDeployStep::deployPackage()
             const QString tempPath = staging.path();
             QStringList copiedFiles;
             copyTree(m_qtVersionSourcePath + QLatin1String("/lib"),
-                tempPath + QLatin1String("/lib"), &copiedFiles, {QLatin1String("*.so")});
+                tempPath + QLatin1String("/lib"), &copiedFiles, { QLatin1String("*.so") });
             copyTree(m_qtVersionSourcePath + QLatin1String("/plugins"),
                 tempPath + QLatin1String("/plugins"), &copiedFiles);
             copyTree(m_qtVersionSourcePath + QLatin1String("/imports"),
@@ -292,8 +294,8 @@ bool AndroidDeployStep::deployPackage()
                 tempPath + QLatin1String("/jar"), &copiedFiles);
             stripFiles(copiedFiles);
             executeCommand(deployProc, adb(),
-                {serialArg, m_deviceSerial, QLatin1String("push"), tempPath,
-                    QLatin1String("/data/local/qt")});
+                { serialArg, m_deviceSerial, QLatin1String("push"), tempPath,
+                    QLatin1String("/data/local/qt") });
             // QTemporaryDir removes its tree without following symbolic links.
         } else {
             postOutput(tr("Cannot create a temporary directory for the qt libs: %1")
@@ -305,8 +307,8 @@ bool AndroidDeployStep::deployPackage()
 
     if (m_runDeployAction == InstallSviPackage) {
         if (!executeCommand(deployProc, adb(),
-                {serialArg, m_deviceSerial, QLatin1String("install"), QLatin1String("-r"),
-                    m_runQASIPackagePath})) {
+                { serialArg, m_deviceSerial, QLatin1String("install"), QLatin1String("-r"),
+                    m_runQASIPackagePath })) {
             addErrorTask(tr("Sevrand installer instalation failed"));
             release();
             return false;
@@ -318,14 +320,14 @@ bool AndroidDeployStep::deployPackage()
 
     postOutput(tr("Installing package onto %1.").arg(m_deviceSerial), MessageOutput);
     executeCommand(deployProc, adb(),
-        {serialArg, m_deviceSerial, QLatin1String("uninstall"), m_packageName});
+        { serialArg, m_deviceSerial, QLatin1String("uninstall"), m_packageName });
     QString package = m_apkPathDebug;
     if (!(m_qtVersionQMakeBuildConfig & Makora::Qt4BuildConfiguration::DebugBuild)
         && QFile::exists(m_apkPathRelease))
         package = m_apkPathRelease;
 
-    if (!executeCommand(deployProc, adb(),
-            {serialArg, m_deviceSerial, QLatin1String("install"), package})) {
+    if (!executeCommand(
+            deployProc, adb(), { serialArg, m_deviceSerial, QLatin1String("install"), package })) {
         addErrorTask(tr("Package instalation failed"));
         release();
         return false;
@@ -333,11 +335,12 @@ bool AndroidDeployStep::deployPackage()
 
     postOutput(tr("Pulling files necessary for debugging"), MessageOutput);
     executeCommand(deployProc, adb(),
-        {serialArg, m_deviceSerial, QLatin1String("pull"), QLatin1String("/system/bin/app_process"),
-            QString::fromLatin1("%1/app_process").arg(m_buildDirectory)});
+        { serialArg, m_deviceSerial, QLatin1String("pull"),
+            QLatin1String("/system/bin/app_process"),
+            QString::fromLatin1("%1/app_process").arg(m_buildDirectory) });
     executeCommand(deployProc, adb(),
-        {serialArg, m_deviceSerial, QLatin1String("pull"), QLatin1String("/system/lib/libc.so"),
-            QString::fromLatin1("%1/libc.so").arg(m_buildDirectory)});
+        { serialArg, m_deviceSerial, QLatin1String("pull"), QLatin1String("/system/lib/libc.so"),
+            QString::fromLatin1("%1/libc.so").arg(m_buildDirectory) });
     release();
     return true;
 }

@@ -26,14 +26,14 @@ QList<Core::Id> AndroidDeployStepFactory::availableCreationIds(
         return {};
     if (parent->contains(Core::Id(STEP_ID)))
         return {};
-    return {Core::Id(STEP_ID)};
+    return { Core::Id(STEP_ID) };
 }
 
 QString AndroidDeployStepFactory::displayNameForId(Core::Id id) const
 {
     if (id == Core::Id(STEP_ID))
-        return QCoreApplication::translate("Android::Internal::AndroidDeployStepFactory",
-            "Deploy to Android device/emulator");
+        return QCoreApplication::translate(
+            "Android::Internal::AndroidDeployStepFactory", "Deploy to Android device/emulator");
     return QString();
 }
 

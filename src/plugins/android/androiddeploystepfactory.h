@@ -19,7 +19,8 @@ public:
     bool canRestore(Buildora::BuildStepList *parent, const QVariantMap &map) const override;
     Buildora::BuildStep *restore(Buildora::BuildStepList *parent, const QVariantMap &map) override;
     bool canClone(Buildora::BuildStepList *parent, Buildora::BuildStep *product) const override;
-    Buildora::BuildStep *clone(Buildora::BuildStepList *parent, Buildora::BuildStep *product) override;
+    Buildora::BuildStep *clone(
+        Buildora::BuildStepList *parent, Buildora::BuildStep *product) override;
 };
 
 } // namespace Internal

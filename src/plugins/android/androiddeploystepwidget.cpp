@@ -39,8 +39,8 @@ AndroidDeployStepWidget::AndroidDeployStepWidget(AndroidDeployStep *step)
     row1->setObjectName(QLatin1String("horizontalLayout_2"));
     m_deployQtLibs = new QRadioButton(tr2("Deploy local qt libs"), this);
     m_deployQtLibs->setObjectName(QLatin1String("deployQtLibs"));
-    m_deployQtLibs->setToolTip(tr2(
-        "Push local qt libs to device.\nYou must have Qt libs compiled for that platform"));
+    m_deployQtLibs->setToolTip(
+        tr2("Push local qt libs to device.\nYou must have Qt libs compiled for that platform"));
     m_useLocalQtLibs = new QCheckBox(tr2("Use local qt libs"), this);
     m_useLocalQtLibs->setObjectName(QLatin1String("useLocalQtLibs"));
     m_useLocalQtLibs->setToolTip(tr2("Check this option to force the application to use local "
@@ -79,13 +79,13 @@ AndroidDeployStepWidget::AndroidDeployStepWidget(AndroidDeployStep *step)
     else
         m_devicesQtLibs->setChecked(true);
 
-    connect(m_step, &AndroidDeployStep::resetDelopyAction, this,
-        &AndroidDeployStepWidget::resetAction);
+    connect(
+        m_step, &AndroidDeployStep::resetDelopyAction, this, &AndroidDeployStepWidget::resetAction);
     connect(m_devicesQtLibs, &QRadioButton::clicked, this, &AndroidDeployStepWidget::resetAction);
     connect(m_deployQtLibs, &QRadioButton::clicked, this,
         &AndroidDeployStepWidget::setDeployLocalQtLibs);
-    connect(m_chooseButton, &QPushButton::clicked, this,
-        &AndroidDeployStepWidget::setSVIPackagePath);
+    connect(
+        m_chooseButton, &QPushButton::clicked, this, &AndroidDeployStepWidget::setSVIPackagePath);
     connect(m_useLocalQtLibs, &QCheckBox::stateChanged, this,
         &AndroidDeployStepWidget::useLocalQtLibsStateChanged);
     connect(m_editRulesFile, &QPushButton::clicked, this, &AndroidDeployStepWidget::editRulesFile);
@@ -129,8 +129,8 @@ void AndroidDeployStepWidget::useLocalQtLibsStateChanged(int state)
 
 void AndroidDeployStepWidget::editRulesFile()
 {
-    Core::ICore::openFiles(QStringList(m_step->rulesFilePath().toString()),
-        Core::ICore::OpenFilesFlags(1));
+    Core::ICore::openFiles(
+        QStringList(m_step->rulesFilePath().toString()), Core::ICore::OpenFilesFlags(1));
 }
 
 } // namespace Internal

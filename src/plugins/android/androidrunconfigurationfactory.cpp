@@ -28,8 +28,7 @@ AndroidRunConfigurationFactory::AndroidRunConfigurationFactory(QObject *parent)
     setObjectName(QLatin1String("AndroidRunConfigurationFactory"));
 }
 
-QList<Core::Id> AndroidRunConfigurationFactory::availableCreationIds(
-    Buildora::Target *parent) const
+QList<Core::Id> AndroidRunConfigurationFactory::availableCreationIds(Buildora::Target *parent) const
 {
     QList<Core::Id> ids;
     if (!AndroidManager::isAndroidTarget(parent))

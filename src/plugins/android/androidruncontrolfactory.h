@@ -12,7 +12,8 @@ class AndroidRunControlFactory : public Buildora::IRunControlFactory
 public:
     explicit AndroidRunControlFactory(QObject *parent = nullptr);
 
-    bool canRun(Buildora::RunConfiguration *runConfiguration, Buildora::RunMode mode) const override;
+    bool canRun(
+        Buildora::RunConfiguration *runConfiguration, Buildora::RunMode mode) const override;
     Buildora::RunControl *create(Buildora::RunConfiguration *runConfiguration,
         Buildora::RunMode mode, QString *errorMessage = nullptr) override;
     QString displayName() const override;

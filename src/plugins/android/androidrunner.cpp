@@ -73,7 +73,7 @@ QString AndroidRunner::adb() const
 
 QStringList AndroidRunner::deviceArguments() const
 {
-    return {QLatin1String("-s"), m_deviceSerial};
+    return { QLatin1String("-s"), m_deviceSerial };
 }
 
 void AndroidRunner::start()
@@ -114,8 +114,7 @@ qint64 AndroidRunner::findProcessId(const QList<QByteArray> &lines, const QByteA
         const int firstBlank = line.indexOf(' ');
         if (firstBlank < 0)
             continue;
-        const QRegularExpressionMatch match
-            = number.match(QString::fromLatin1(line), firstBlank);
+        const QRegularExpressionMatch match = number.match(QString::fromLatin1(line), firstBlank);
         if (match.hasMatch() && match.capturedStart() > 0)
             return match.captured(1).toLongLong();
     }
@@ -150,8 +149,8 @@ void AndroidRunner::kill(qint64 pid)
 {
     const QString id = QString::number(pid);
     const QStringList commands[] = {
-        deviceArguments() << QLatin1String("shell") << QLatin1String("kill")
-                          << QLatin1String("-9") << id,
+        deviceArguments() << QLatin1String("shell") << QLatin1String("kill") << QLatin1String("-9")
+                          << id,
         deviceArguments() << QLatin1String("shell") << QLatin1String("run-as") << m_packageName
                           << QLatin1String("kill") << QLatin1String("-9") << id,
     };
@@ -182,8 +181,8 @@ void AndroidRunner::killPID()
 // Runs one device command of the start job. Empty on success, else the failure message.
 enum class CommandOutcome { Done, NotStarted, NotFinished };
 
-static CommandOutcome runCommand(const QString &program, const QStringList &arguments,
-    QString *errorString)
+static CommandOutcome runCommand(
+    const QString &program, const QStringList &arguments, QString *errorString)
 {
     QProcess process;
     process.start(program, arguments, QIODevice::ReadWrite);
@@ -223,8 +222,7 @@ void AndroidRunner::asyncStart()
     if (m_useCppDebugger) {
         const QStringList arguments = deviceArguments()
             << QLatin1String("forward") << QString::fromLatin1("tcp%1").arg(m_remoteChannel)
-            << QString::fromLatin1("localfilesystem:/data/data/%1/debug-socket")
-                   .arg(m_packageName);
+            << QString::fromLatin1("localfilesystem:/data/data/%1/debug-socket").arg(m_packageName);
         switch (runCommand(adb(), arguments, &errorString)) {
         case CommandOutcome::NotStarted:
             emit remoteProcessFinished(
@@ -240,8 +238,8 @@ void AndroidRunner::asyncStart()
     }
     if (m_useQmlDebugger) {
         const QString port = QString::fromLatin1("tcp:%1").arg(m_qmlPort);
-        switch (runCommand(adb(), deviceArguments() << QLatin1String("forward") << port << port,
-            &errorString)) {
+        switch (runCommand(
+            adb(), deviceArguments() << QLatin1String("forward") << port << port, &errorString)) {
         case CommandOutcome::NotStarted:
             emit remoteProcessFinished(
                 tr("Failed to forward QML debugging ports. Reason: %1").arg(errorString));

@@ -62,8 +62,8 @@ private:
     QString m_intentName;
     QString m_packageName;
     QString m_deviceSerial;
-    std::atomic<qint64> m_processPID{-1};
-    std::atomic<qint64> m_gdbserverPID{-1};
+    std::atomic<qint64> m_processPID { -1 };
+    std::atomic<qint64> m_gdbserverPID { -1 };
     QTimer m_checkPIDTimer;
     bool m_useCppDebugger = false;
     bool m_useQmlDebugger = false;
@@ -75,7 +75,7 @@ private:
     bool m_hasDeployStep = false;
     QMutex m_mutex;
     // Set by stop(), cleared by start(): a start job that sees it ends without going on.
-    std::atomic<bool> m_stopRequested{false};
+    std::atomic<bool> m_stopRequested { false };
     QList<QFuture<void>> m_jobs; // GUI thread only
 };
 

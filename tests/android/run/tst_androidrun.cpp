@@ -16,8 +16,6 @@
 #include <android/androidtoolchainfactory.h>
 #include <androidkit/androidfixture.h>
 #include <buildora/buildsteplist.h>
-#include <debugger/debuggerengine.h>
-#include <debugger/debuggerruncontrol.h>
 #include <buildora/deployconfiguration.h>
 #include <buildora/profile.h>
 #include <buildora/profileinformation.h>
@@ -25,6 +23,8 @@
 #include <buildora/target.h>
 #include <buildora/toolchain.h>
 #include <buildora/toolchainmanager.h>
+#include <debugger/debuggerengine.h>
+#include <debugger/debuggerruncontrol.h>
 #include <makora/qt4buildconfiguration.h>
 #include <makora/qt4profilenode.h>
 #include <makora/qt4project.h>
@@ -221,8 +221,8 @@ void tst_AndroidRun::init()
     const QString adb = m_fixture->sdkPath() + QLatin1String("/platform-tools/adb");
     QFile::remove(adb);
     writeFile(adb, fakeAdb);
-    QFile(adb).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
-        | QFileDevice::ExeOwner);
+    QFile(adb).setPermissions(
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     m_stateDir = m_fixture->sdkPath() + QLatin1String("/platform-tools/state");
     QVERIFY(QDir().mkpath(m_stateDir));
 
@@ -245,7 +245,7 @@ void tst_AndroidRun::init()
     QVERIFY(Versiona::QtVersionManager::instance()->addVersion(m_version));
     AndroidToolChainFactory factory;
     const QList<Buildora::ToolChain *> toolChains
-        = factory.createToolChainList(QList<int>({m_version->uniqueId()}));
+        = factory.createToolChainList(QList<int>({ m_version->uniqueId() }));
     QCOMPARE(toolChains.size(), 1);
     m_toolChain = toolChains.first();
     QVERIFY(Buildora::ToolChainManager::instance()->registerToolChain(m_toolChain));
@@ -319,7 +319,7 @@ void tst_AndroidRun::deployConfigurationOffer()
     AndroidDeployConfigurationFactory factory;
     QCOMPARE(factory.objectName(), QLatin1String("AndroidDeployConfigurationFactory"));
     QCOMPARE(factory.availableCreationIds(m_target),
-        QList<Core::Id>({Core::Id("Makora.AndroidDeployConfiguration")}));
+        QList<Core::Id>({ Core::Id("Makora.AndroidDeployConfiguration") }));
     QCOMPARE(factory.displayNameForId(Core::Id("Makora.AndroidDeployConfiguration")),
         QLatin1String("Deploy on Android"));
     QCOMPARE(factory.displayNameForId(Core::Id("Makora.AndroidDeployConfigurationX")),
@@ -374,7 +374,7 @@ void tst_AndroidRun::deployStepFactoryOffer()
     Buildora::BuildStepList deploy(nullptr, m_target, Core::Id("Buildora.BuildSteps.Deploy"));
     Buildora::BuildStepList build(nullptr, m_target, Core::Id("Buildora.BuildSteps.Build"));
     QCOMPARE(factory.availableCreationIds(&deploy),
-        QList<Core::Id>({Core::Id("Makora.AndroidDeployStep")}));
+        QList<Core::Id>({ Core::Id("Makora.AndroidDeployStep") }));
     QVERIFY(factory.availableCreationIds(&build).isEmpty());
     QCOMPARE(factory.displayNameForId(Core::Id("Makora.AndroidDeployStep")),
         QLatin1String("Deploy to Android device/emulator"));
@@ -469,36 +469,35 @@ void tst_AndroidRun::deployCommands_data()
     const QString s = QLatin1String("[-s][emulator-5554]");
     const QString debugApk = QLatin1String("%1/android/bin/Demo-debug.apk");
     const QString signedApk = QLatin1String("%1/android/bin/Demo-signed.apk");
-    const QStringList tail = {s + "[pull][/system/bin/app_process][%1/build/app_process]",
-        s + "[pull][/system/lib/libc.so][%1/build/libc.so]"};
+    const QStringList tail = { s + "[pull][/system/bin/app_process][%1/build/app_process]",
+        s + "[pull][/system/lib/libc.so][%1/build/libc.so]" };
     const QString uninstall = s + "[uninstall][org.example.demo]";
 
-    QTest::newRow("debug build")
-        << int(NoDeployAction) << true << true << QString() << true
-        << (QStringList({uninstall, s + "[install][" + debugApk + "]"}) + tail);
+    QTest::newRow("debug build") << int(NoDeployAction) << true << true << QString() << true
+                                 << (QStringList({ uninstall, s + "[install][" + debugApk + "]" })
+                                        + tail);
     QTest::newRow("release with signed package")
         << int(NoDeployAction) << false << true << QString() << true
-        << (QStringList({uninstall, s + "[install][" + signedApk + "]"}) + tail);
+        << (QStringList({ uninstall, s + "[install][" + signedApk + "]" }) + tail);
     QTest::newRow("release without signed package")
         << int(NoDeployAction) << false << false << QString() << true
-        << (QStringList({uninstall, s + "[install][" + debugApk + "]"}) + tail);
+        << (QStringList({ uninstall, s + "[install][" + debugApk + "]" }) + tail);
     QTest::newRow("never installed before")
         << int(NoDeployAction) << true << false << QString("uninstall") << true
-        << (QStringList({uninstall, s + "[install][" + debugApk + "]"}) + tail);
+        << (QStringList({ uninstall, s + "[install][" + debugApk + "]" }) + tail);
     QTest::newRow("failing pulls")
         << int(NoDeployAction) << true << false << QString("pull") << true
-        << (QStringList({uninstall, s + "[install][" + debugApk + "]"}) + tail);
+        << (QStringList({ uninstall, s + "[install][" + debugApk + "]" }) + tail);
     QTest::newRow("failing install")
         << int(NoDeployAction) << true << false << QString("install") << false
-        << QStringList({uninstall, s + "[install][" + debugApk + "]"});
-    QTest::newRow("installer first")
-        << int(InstallSviPackage) << true << false << QString() << true
-        << (QStringList({s + "[install][-r][/apks/Sevrand.apk]", uninstall,
-                s + "[install][" + debugApk + "]"})
-               + tail);
+        << QStringList({ uninstall, s + "[install][" + debugApk + "]" });
+    QTest::newRow("installer first") << int(InstallSviPackage) << true << false << QString() << true
+                                     << (QStringList({ s + "[install][-r][/apks/Sevrand.apk]",
+                                             uninstall, s + "[install][" + debugApk + "]" })
+                                            + tail);
     QTest::newRow("failing installer")
         << int(InstallSviPackage) << true << false << QString("install") << false
-        << QStringList({s + "[install][-r][/apks/Sevrand.apk]"});
+        << QStringList({ s + "[install][-r][/apks/Sevrand.apk]" });
 }
 
 void tst_AndroidRun::deployCommands()
@@ -547,7 +546,7 @@ void tst_AndroidRun::failingCommandMessages()
     QList<QPair<QString, int>> output;
     connect(step, &BuildStep::addOutput, this,
         [&output](const QString &text, BuildStep::OutputFormat format) {
-            output.append({text, int(format)});
+            output.append({ text, int(format) });
         });
     QVERIFY(!step->deployPackage());
     const QString adb = m_fixture->sdkPath() + QLatin1String("/platform-tools/adb");
@@ -559,7 +558,8 @@ void tst_AndroidRun::failingCommandMessages()
     QVERIFY(output.contains(qMakePair(QLatin1String("Packaging Error: Command '") + command
             + QLatin1String("' failed.Exit code: 1"),
         3)));
-    QVERIFY(output.contains(qMakePair(QString::fromLatin1("Installing package onto emulator-5554."), 2)));
+    QVERIFY(output.contains(
+        qMakePair(QString::fromLatin1("Installing package onto emulator-5554."), 2)));
 
     // A program that does not start.
     AndroidSettings settings = AndroidConfigurations::instance().settings();
@@ -592,16 +592,19 @@ void tst_AndroidRun::localQtLibsStaging()
 
     QStringList stagedFiles;
     QString stagingDir;
-    connect(step, &BuildStep::addOutput, this, [&](const QString &text) {
-        const QString marker = QLatin1String(" push ");
-        const int at = text.indexOf(marker);
-        if (at >= 0 && text.startsWith(QLatin1String("Package deploy:"))) {
-            stagingDir = text.mid(at + marker.size()).section(QLatin1Char(' '), 0, 0);
-            QDirIterator it(stagingDir, QDir::Files, QDirIterator::Subdirectories);
-            while (it.hasNext())
-                stagedFiles.append(it.next().mid(stagingDir.size()));
-        }
-    }, Qt::DirectConnection);
+    connect(
+        step, &BuildStep::addOutput, this,
+        [&](const QString &text) {
+            const QString marker = QLatin1String(" push ");
+            const int at = text.indexOf(marker);
+            if (at >= 0 && text.startsWith(QLatin1String("Package deploy:"))) {
+                stagingDir = text.mid(at + marker.size()).section(QLatin1Char(' '), 0, 0);
+                QDirIterator it(stagingDir, QDir::Files, QDirIterator::Subdirectories);
+                while (it.hasNext())
+                    stagedFiles.append(it.next().mid(stagingDir.size()));
+            }
+        },
+        Qt::DirectConnection);
     QVERIFY(step->deployPackage());
 
     const QStringList log = adbLog();
@@ -609,8 +612,9 @@ void tst_AndroidRun::localQtLibsStaging()
     QVERIFY(log.at(1).startsWith(QLatin1String("[-s][emulator-5554][push][")));
     QVERIFY(log.at(1).endsWith(QLatin1String("][/data/local/qt]")));
     stagedFiles.sort();
-    QCOMPARE(stagedFiles, QStringList({"/jar/QtAndroid.jar", "/lib/libQtCore.so",
-                              "/plugins/platforms/libandroid.so"}));
+    QCOMPARE(stagedFiles,
+        QStringList(
+            { "/jar/QtAndroid.jar", "/lib/libQtCore.so", "/plugins/platforms/libandroid.so" }));
     QVERIFY(stagingDir != planted);
     QCOMPARE(QFileInfo(stagingDir).path(), QDir::tempPath());
     QVERIFY(!QFileInfo::exists(stagingDir));
@@ -623,14 +627,14 @@ void tst_AndroidRun::localQtLibsStaging()
 
 void tst_AndroidRun::runConfigurationIds()
 {
-    auto *lib = new Makora::Qt4ProFileNode(m_projectDir + QLatin1String("/lib/lib.pro"),
-        Makora::LibraryTemplate);
+    auto *lib = new Makora::Qt4ProFileNode(
+        m_projectDir + QLatin1String("/lib/lib.pro"), Makora::LibraryTemplate);
     Makora::TargetInformation info;
     info.target = QLatin1String("core.plugin");
     lib->setTargetInformation(info);
     m_project->rootQt4ProjectNode()->addSubProject(lib);
-    auto *aux = new Makora::Qt4ProFileNode(m_projectDir + QLatin1String("/aux/aux.pro"),
-        Makora::SubDirsTemplate);
+    auto *aux = new Makora::Qt4ProFileNode(
+        m_projectDir + QLatin1String("/aux/aux.pro"), Makora::SubDirsTemplate);
     info.target = QLatin1String("aux");
     aux->setTargetInformation(info);
     m_project->rootQt4ProjectNode()->addSubProject(aux);
@@ -638,8 +642,8 @@ void tst_AndroidRun::runConfigurationIds()
     AndroidRunConfigurationFactory factory;
     QCOMPARE(factory.objectName(), QLatin1String("AndroidRunConfigurationFactory"));
     QCOMPARE(factory.availableCreationIds(m_target),
-        QList<Core::Id>({Core::Id("Makora.AndroidRunConfiguration:demo"),
-            Core::Id("Makora.AndroidRunConfiguration:core.plugin")}));
+        QList<Core::Id>({ Core::Id("Makora.AndroidRunConfiguration:demo"),
+            Core::Id("Makora.AndroidRunConfiguration:core.plugin") }));
     QCOMPARE(factory.displayNameForId(Core::Id("Makora.AndroidRunConfiguration:demo")),
         QLatin1String("demo"));
     QCOMPARE(factory.displayNameForId(Core::Id("Makora.AndroidRunConfiguration:core.plugin")),
@@ -653,7 +657,7 @@ void tst_AndroidRun::runConfigurationIds()
     QCOMPARE(rc->displayName(), QLatin1String("Run on Android device"));
     QCOMPARE(rc->remoteChannel(), QLatin1String(":5039"));
     QCOMPARE(factory.nodeRunConfigurations(m_target, m_project->rootQt4ProjectNode()),
-        QList<Buildora::RunConfiguration *>({rc}));
+        QList<Buildora::RunConfiguration *>({ rc }));
     QVERIFY(factory.nodeRunConfigurations(m_target, lib).isEmpty());
 
     Buildora::Profile noQt;
@@ -671,7 +675,8 @@ void tst_AndroidRun::runConfigurationRestoreAndClone()
     // A sub-project that is gone is restored all the same.
     map.insert(QLatin1String("Buildora.RunConfiguration.Id"),
         QLatin1String("Makora.AndroidRunConfiguration:gone"));
-    if (Buildora::RunConfiguration::idFromMap(map) == Core::Id("Makora.AndroidRunConfiguration:gone")) {
+    if (Buildora::RunConfiguration::idFromMap(map)
+        == Core::Id("Makora.AndroidRunConfiguration:gone")) {
         std::unique_ptr<Buildora::RunConfiguration> restored(factory.restore(m_target, map));
         QVERIFY(restored);
         QCOMPARE(qobject_cast<AndroidRunConfiguration *>(restored.get())->targetName(),
@@ -684,8 +689,8 @@ void tst_AndroidRun::runConfigurationRestoreAndClone()
 
     std::unique_ptr<Buildora::RunConfiguration> clone(factory.clone(m_target, rc));
     QVERIFY(clone);
-    QCOMPARE(qobject_cast<AndroidRunConfiguration *>(clone.get())->targetName(),
-        QLatin1String("demo"));
+    QCOMPARE(
+        qobject_cast<AndroidRunConfiguration *>(clone.get())->targetName(), QLatin1String("demo"));
     QCOMPARE(clone->displayName(), QLatin1String("Run on Android device"));
 }
 
@@ -725,7 +730,8 @@ void tst_AndroidRun::processIdParsing_data()
     QTest::addColumn<QByteArray>("listing");
     QTest::addColumn<qint64>("pid");
     const QByteArray head = "USER     PID   PPID  VSIZE  RSS     WCHAN    PC         NAME\n";
-    QTest::newRow("found") << head + "u0_a47  4242  37  180000 22000 ffffffff 4005d2f4 S org.example.demo\r\n"
+    QTest::newRow("found") << head
+            + "u0_a47  4242  37  180000 22000 ffffffff 4005d2f4 S org.example.demo\r\n"
                            << qint64(4242);
     QTest::newRow("other package") << head + "u0_a47 77 37 1 1 f 4 S org.example.demo.other\n"
                                    << qint64(-1);
@@ -747,11 +753,11 @@ void tst_AndroidRun::logcatLines()
     QByteArray buffer = "I/Qt      ( 4242): hello\r\nI/Other   (  999): not ours\n"
                         "E/Qt      ( 4242): bad\nW/Qt      ( 4242): half";
     QCOMPARE(AndroidRunner::takeProcessLogLines(&buffer, 4242),
-        QList<QByteArray>({"I/Qt      ( 4242): hello\n", "E/Qt      ( 4242): bad\n"}));
+        QList<QByteArray>({ "I/Qt      ( 4242): hello\n", "E/Qt      ( 4242): bad\n" }));
     QCOMPARE(buffer, QByteArray("W/Qt      ( 4242): half"));
     buffer += " done\n";
     QCOMPARE(AndroidRunner::takeProcessLogLines(&buffer, 4242),
-        QList<QByteArray>({"W/Qt      ( 4242): half done\n"}));
+        QList<QByteArray>({ "W/Qt      ( 4242): half done\n" }));
     QVERIFY(buffer.isEmpty());
     // No process: nothing matches.
     buffer = "I/Qt      ( 4242): hello\n";
@@ -766,22 +772,24 @@ void tst_AndroidRun::activityExtras_data()
     QTest::addColumn<QStringList>("commands");
 
     const QString s = QLatin1String("[-s][emulator-5554]");
-    const QString am = s + "[shell][am][start][-n][org.example.demo/org.kde.necessitas.origo.QtActivity]";
+    const QString am
+        = s + "[shell][am][start][-n][org.example.demo/org.kde.necessitas.origo.QtActivity]";
     const QString cppForward
         = s + "[forward][tcp:5039][localfilesystem:/data/data/org.example.demo/debug-socket]";
     const QString qmlForward = s + "[forward][tcp:3768][tcp:3768]";
     QTest::newRow("plain") << false << false << false << QStringList(am);
-    QTest::newRow("c++") << true << false << false
-                         << QStringList({cppForward,
-                                am + "[-e][native_debug][true][-e][gdbserver_socket][+debug-socket]"});
+    QTest::newRow("c++")
+        << true << false << false
+        << QStringList({ cppForward,
+               am + "[-e][native_debug][true][-e][gdbserver_socket][+debug-socket]" });
     QTest::newRow("qml only") << false << true << false
-                              << QStringList({qmlForward,
-                                     am + "[-e][qml_debug][true][-e][qmljsdebugger][port:3768]"});
+                              << QStringList({ qmlForward,
+                                     am + "[-e][qml_debug][true][-e][qmljsdebugger][port:3768]" });
     QTest::newRow("local libs, empty lists")
         << false << false << true
         << QStringList(am
-            + "[-e][use_local_qt_libs][true][-e][libs_prefix][/data/local/qt/][-e]"
-              "[load_local_libs][][-e][load_local_jars]");
+               + "[-e][use_local_qt_libs][true][-e][libs_prefix][/data/local/qt/][-e]"
+                 "[load_local_libs][][-e][load_local_jars]");
 }
 
 void tst_AndroidRun::activityExtras()
@@ -809,7 +817,8 @@ void tst_AndroidRun::activityExtras()
     const QStringList log = adbLog();
     QStringList deviceCommands;
     for (const QString &line : log) {
-        if (!line.endsWith(QLatin1String("[shell][ps]")) && !line.endsWith(QLatin1String("[logcat]")))
+        if (!line.endsWith(QLatin1String("[shell][ps]"))
+            && !line.endsWith(QLatin1String("[logcat]")))
             deviceCommands.append(line);
     }
     QCOMPARE(deviceCommands, commands);
@@ -827,7 +836,7 @@ void tst_AndroidRun::runShowsFilteredLogAndEndsWhenTheAppDies()
     QList<QPair<QString, int>> messages;
     connect(&control, &Buildora::RunControl::messageAppended, this,
         [&messages](Buildora::RunControl *, const QString &text, Utils::OutputFormat format) {
-            messages.append({text, int(format)});
+            messages.append({ text, int(format) });
         });
     QSignalSpy started(&control, &Buildora::RunControl::started);
     QSignalSpy finished(&control, &Buildora::RunControl::finished);
@@ -868,8 +877,8 @@ void tst_AndroidRun::stopReportsDiedThenKilled()
     QCOMPARE(finished.at(1).first().toString(), QLatin1String("\n\n'org.example.demo' killed"));
     const QStringList kills = adbLog(QLatin1String("[kill]"));
     QCOMPARE(kills,
-        QStringList({"[-s][emulator-5554][shell][kill][-9][4242]",
-            "[-s][emulator-5554][shell][run-as][org.example.demo][kill][-9][4242]"}));
+        QStringList({ "[-s][emulator-5554][shell][kill][-9][4242]",
+            "[-s][emulator-5554][shell][run-as][org.example.demo][kill][-9][4242]" }));
     QVERIFY(!QFileInfo::exists(adbState(QLatin1String("app"))));
 
     // A process that outlives every kill: only "killed".
@@ -927,21 +936,22 @@ void tst_AndroidRun::failedStartEndsTheRun()
     QList<QPair<QString, int>> messages;
     connect(&control, &Buildora::RunControl::messageAppended, this,
         [&messages](Buildora::RunControl *, const QString &text, Utils::OutputFormat format) {
-            messages.append({text, int(format)});
+            messages.append({ text, int(format) });
         });
     QSignalSpy finished(&control, &Buildora::RunControl::finished);
     control.start();
     QVERIFY(finished.wait(15000));
     QCOMPARE(messages.size(), 2);
-    QVERIFY2(messages.at(1).first.startsWith(QLatin1String("Failed to start the activity. Reason: ")),
+    QVERIFY2(
+        messages.at(1).first.startsWith(QLatin1String("Failed to start the activity. Reason: ")),
         qPrintable(messages.at(1).first));
     QCOMPARE(messages.at(1).second, 1);
     QVERIFY(!control.isRunning());
 
     // Without a deployment there is no device to run on.
     Buildora::Target bare(m_project, m_profile);
-    AndroidRunConfiguration undeployed(&bare, Core::Id("Makora.AndroidRunConfiguration:demo"),
-        QLatin1String("demo"));
+    AndroidRunConfiguration undeployed(
+        &bare, Core::Id("Makora.AndroidRunConfiguration:demo"), QLatin1String("demo"));
     AndroidRunner runner(nullptr, &undeployed, false);
     QSignalSpy failed(&runner, &AndroidRunner::remoteProcessFinished);
     runner.start();
@@ -983,8 +993,8 @@ void tst_AndroidRun::deletingARunningRunControl()
 
 void tst_AndroidRun::debugStartParameters()
 {
-    auto *lib = new Makora::Qt4ProFileNode(m_projectDir + QLatin1String("/lib/lib.pro"),
-        Makora::LibraryTemplate);
+    auto *lib = new Makora::Qt4ProFileNode(
+        m_projectDir + QLatin1String("/lib/lib.pro"), Makora::LibraryTemplate);
     Makora::TargetInformation info;
     info.target = QLatin1String("helper");
     info.buildDir = m_projectDir + QLatin1String("/build/lib");
@@ -1014,8 +1024,9 @@ void tst_AndroidRun::debugStartParameters()
     QVERIFY(!sp.solibSearchPath.contains(m_projectDir + QLatin1String("/build/lib")));
     QStringList qtDirs = sp.solibSearchPath.mid(1);
     qtDirs.sort();
-    QCOMPARE(qtDirs, QStringList({m_dir->filePath(QLatin1String("qt/lib")),
-                         m_dir->filePath(QLatin1String("qt/plugins/platforms"))}));
+    QCOMPARE(qtDirs,
+        QStringList({ m_dir->filePath(QLatin1String("qt/lib")),
+            m_dir->filePath(QLatin1String("qt/plugins/platforms")) }));
     QCOMPARE(sp.qmlServerAddress, QLatin1String("127.0.0.1"));
 
     rc->debuggerAspect()->setUseCppDebugger(false);
@@ -1051,12 +1062,16 @@ void tst_AndroidRun::debugRemoteSetupOnce()
     clearAdbLog();
     debug->start();
     QVERIFY(done.wait(15000));
-    QCOMPARE(done.first(), QVariantList({5039, -1}));
-    QVERIFY(adbLog(QLatin1String("[am][start]")).first().endsWith(
-        QLatin1String("[-e][native_debug][true][-e][gdbserver_socket][+debug-socket]")));
+    QCOMPARE(done.first(), QVariantList({ 5039, -1 }));
+    QVERIFY(adbLog(QLatin1String("[am][start]"))
+                .first()
+                .endsWith(QLatin1String(
+                    "[-e][native_debug][true][-e][gdbserver_socket][+debug-socket]")));
     QTRY_COMPARE_WITH_TIMEOUT(messages.size(), 2, 5000);
-    QCOMPARE(messages.at(0), QVariantList({QString::fromLatin1("I/Qt      ( 4242): hello\n"), 9, -1}));
-    QCOMPARE(messages.at(1), QVariantList({QString::fromLatin1("E/Qt      ( 4242): bad\n"), 10, -1}));
+    QCOMPARE(
+        messages.at(0), QVariantList({ QString::fromLatin1("I/Qt      ( 4242): hello\n"), 9, -1 }));
+    QCOMPARE(
+        messages.at(1), QVariantList({ QString::fromLatin1("E/Qt      ( 4242): bad\n"), 10, -1 }));
 
     // The end of the debug run stops the application; its first end report is passed on as a
     // failed set-up, later ones are not.
