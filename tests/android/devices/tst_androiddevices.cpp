@@ -4,6 +4,7 @@
 
 #include <android/androidconfigurations.h>
 #include <androidkit/androidfixture.h>
+#include <androidkit/androidfixturesettings.h>
 #include <modaldialoganswerer.h>
 #include <modulix/pluginmanager.h>
 #include <temporarysettings.h>
@@ -136,10 +137,7 @@ void tst_AndroidDevices::cleanup()
 
 void tst_AndroidDevices::useFixture()
 {
-    AndroidSettings settings;
-    settings.sdkLocation = FileName::fromString(m_fixture->sdkPath());
-    settings.ndkLocation = FileName::fromString(m_fixture->ndkPath());
-    configurations().setSettings(settings);
+    configurations().setSettings(TestKit::androidFixtureSettings(*m_fixture));
 }
 
 // Answers "adb devices" with the serials and each "getprop" with the level.

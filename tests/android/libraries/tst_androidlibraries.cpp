@@ -7,6 +7,7 @@
 #include <android/androidmanager.h>
 #include <android/androidqtversion.h>
 #include <androidkit/androidfixture.h>
+#include <androidkit/androidfixturesettings.h>
 #include <buildora/profile.h>
 #include <buildora/profilemanager.h>
 #include <buildora/runconfiguration.h>
@@ -162,11 +163,8 @@ void tst_AndroidLibraries::initTestCase()
     QVERIFY(m_fixture->isValid());
     QVERIFY(m_fixture->addToolchain(QLatin1String("arm-linux-androideabi"),
         QLatin1String("arm-linux-androideabi"), QLatin1String("4.6")));
-    AndroidSettings settings;
-    settings.sdkLocation = FileName::fromString(m_fixture->sdkPath());
-    settings.ndkLocation = FileName::fromString(m_fixture->ndkPath());
-    settings.ndkToolchainVersion = QLatin1String("4.6");
-    AndroidConfigurations::instance(&m_owner).setSettings(settings);
+    AndroidConfigurations::instance(&m_owner).setSettings(
+        TestKit::androidFixtureSettings(*m_fixture, QLatin1String("4.6")));
 
     m_qmake = m_fixture->makeTool(QLatin1String("qt/bin/qmake"));
     m_qmake->addOutput(QLatin1String("-query"),

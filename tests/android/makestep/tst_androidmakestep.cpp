@@ -6,6 +6,7 @@
 #include <android/androidtoolchain.h>
 #include <android/androidtoolchainfactory.h>
 #include <androidkit/androidfixture.h>
+#include <androidkit/androidfixturesettings.h>
 #include <buildora/buildmanager.h>
 #include <buildora/buildoraplugin.h>
 #include <buildora/buildsteplist.h>
@@ -89,11 +90,8 @@ void tst_AndroidMakeStep::initTestCase()
     QVERIFY(m_fixture->addToolchain(QLatin1String("arm-linux-androideabi"),
         QLatin1String("arm-linux-androideabi"), QLatin1String("4.6")));
     QVERIFY(m_fixture->addPlatform(9));
-    AndroidSettings settings;
-    settings.sdkLocation = FileName::fromString(m_fixture->sdkPath());
-    settings.ndkLocation = FileName::fromString(m_fixture->ndkPath());
-    settings.ndkToolchainVersion = QLatin1String("4.6");
-    AndroidConfigurations::instance(&m_owner).setSettings(settings);
+    AndroidConfigurations::instance(&m_owner).setSettings(
+        TestKit::androidFixtureSettings(*m_fixture, QLatin1String("4.6")));
 }
 
 void tst_AndroidMakeStep::cleanupTestCase()

@@ -7,6 +7,7 @@
 #include <android/androidmanager.h>
 #include <android/androidqtversion.h>
 #include <androidkit/androidfixture.h>
+#include <androidkit/androidfixturesettings.h>
 #include <buildora/profile.h>
 #include <buildora/profilemanager.h>
 #include <buildora/target.h>
@@ -242,9 +243,7 @@ void tst_AndroidManager::initTestCase()
     m_ant = m_fixture->makeTool(QLatin1String("ant/bin/ant"));
     QVERIFY(m_ant->isValid());
 
-    AndroidSettings settings;
-    settings.sdkLocation = FileName::fromString(m_fixture->sdkPath());
-    settings.ndkLocation = FileName::fromString(m_fixture->ndkPath());
+    AndroidSettings settings = TestKit::androidFixtureSettings(*m_fixture);
     settings.antLocation = FileName::fromString(m_ant->path());
     AndroidConfigurations::instance(&m_owner).setSettings(settings);
 
