@@ -163,8 +163,7 @@ void tst_AndroidPackageCreation::initTestCase()
     const QString ant = QStandardPaths::findExecutable(QLatin1String("ant"));
     QVERIFY2(!ant.isEmpty(), "ant is missing");
     m_settings.reset(new TestKit::TemporarySettings);
-    Modulix::PluginManager::setGlobalSettings(new QSettings(
-        m_settings->path() + QLatin1String("/system/Veltranix.ini"), QSettings::IniFormat));
+    m_settings->useGlobalSettings();
     m_fixture.reset(new TestKit::AndroidFixture);
     QVERIFY(m_fixture->isValid());
     QVERIFY(m_fixture->addPlatform(9));

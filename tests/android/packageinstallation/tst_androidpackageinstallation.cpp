@@ -79,8 +79,7 @@ void tst_AndroidPackageInstallation::initTestCase()
     QVERIFY2(
         !QStandardPaths::findExecutable(QLatin1String("make")).isEmpty(), "GNU make is missing");
     m_settings.reset(new TestKit::TemporarySettings);
-    Modulix::PluginManager::setGlobalSettings(new QSettings(
-        m_settings->path() + QLatin1String("/system/Veltranix.ini"), QSettings::IniFormat));
+    m_settings->useGlobalSettings();
     m_fixture.reset(new TestKit::AndroidFixture);
     QVERIFY(m_fixture->isValid());
     QVERIFY(m_fixture->addToolchain(QLatin1String("arm-linux-androideabi"),

@@ -126,8 +126,7 @@ void tst_AndroidSettingsPage::initTestCase()
 {
     m_settings.reset(new TestKit::TemporarySettings);
     QVERIFY(m_settings->isValid());
-    Modulix::PluginManager::setGlobalSettings(new QSettings(
-        m_settings->path() + QLatin1String("/system/Veltranix.ini"), QSettings::IniFormat));
+    m_settings->useGlobalSettings();
 }
 
 void tst_AndroidSettingsPage::cleanupTestCase()
