@@ -9,6 +9,7 @@
 #include <android/androidqtversion.h>
 #include <android/certificatesmodel.h>
 #include <androidkit/androidfixture.h>
+#include <androidkit/deploystepofferrows.h>
 #include <buildora/buildmanager.h>
 #include <buildora/buildsteplist.h>
 #include <buildora/profile.h>
@@ -613,17 +614,7 @@ void tst_AndroidPackageCreation::persistence()
 
 void tst_AndroidPackageCreation::factory_data()
 {
-    QTest::addColumn<QString>("listId");
-    QTest::addColumn<bool>("androidQt");
-    QTest::addColumn<bool>("alreadyHeld");
-    QTest::addColumn<bool>("offered");
-    QTest::newRow("deploy list of an Android target")
-        << "Buildora.BuildSteps.Deploy" << true << false << true;
-    QTest::newRow("build list") << "Buildora.BuildSteps.Build" << true << false << false;
-    QTest::newRow("clean list") << "Buildora.BuildSteps.Clean" << true << false << false;
-    QTest::newRow("not an Android target")
-        << "Buildora.BuildSteps.Deploy" << false << false << false;
-    QTest::newRow("held already") << "Buildora.BuildSteps.Deploy" << true << true << false;
+    TestKit::addDeployStepOfferRows();
 }
 
 void tst_AndroidPackageCreation::factory()

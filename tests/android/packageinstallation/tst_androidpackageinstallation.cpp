@@ -10,6 +10,7 @@
 #include <android/androidtoolchainfactory.h>
 #include <androidkit/androidfixture.h>
 #include <androidkit/androidfixturesettings.h>
+#include <androidkit/deploystepofferrows.h>
 #include <buildora/buildmanager.h>
 #include <buildora/buildsteplist.h>
 #include <buildora/profile.h>
@@ -212,17 +213,7 @@ void tst_AndroidPackageInstallation::names()
 
 void tst_AndroidPackageInstallation::factoryOffers_data()
 {
-    QTest::addColumn<QString>("listId");
-    QTest::addColumn<bool>("androidQt");
-    QTest::addColumn<bool>("alreadyHeld");
-    QTest::addColumn<bool>("offered");
-    QTest::newRow("deploy list of an Android target")
-        << "Buildora.BuildSteps.Deploy" << true << false << true;
-    QTest::newRow("build list") << "Buildora.BuildSteps.Build" << true << false << false;
-    QTest::newRow("clean list") << "Buildora.BuildSteps.Clean" << true << false << false;
-    QTest::newRow("not an Android target")
-        << "Buildora.BuildSteps.Deploy" << false << false << false;
-    QTest::newRow("held already") << "Buildora.BuildSteps.Deploy" << true << true << false;
+    TestKit::addDeployStepOfferRows();
 }
 
 void tst_AndroidPackageInstallation::factoryOffers()
