@@ -8,6 +8,7 @@
 #include <android/androidqtversion.h>
 #include <androidkit/androidfixture.h>
 #include <androidkit/androidfixturesettings.h>
+#include <androidkit/fixturefile.h>
 #include <buildora/profile.h>
 #include <buildora/profilemanager.h>
 #include <buildora/runconfiguration.h>
@@ -30,16 +31,10 @@
 #include <memory>
 
 using namespace Android::Internal;
+using TestKit::writeFile;
 using Utils::FileName;
 
 namespace {
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) >= 0;
-}
 
 // A shared library named soname, built with gcc, that needs the given libraries.
 bool buildLibrary(const QString &path, const QStringList &needed)

@@ -8,6 +8,7 @@
 #include <android/androidqtversion.h>
 #include <androidkit/androidfixture.h>
 #include <androidkit/androidfixturesettings.h>
+#include <androidkit/fixturefile.h>
 #include <buildora/profile.h>
 #include <buildora/profilemanager.h>
 #include <buildora/target.h>
@@ -33,6 +34,7 @@
 
 using namespace Android::Internal;
 using TestKit::FakeTool;
+using TestKit::writeFile;
 using Utils::FileName;
 
 namespace {
@@ -74,13 +76,6 @@ const char javaSource[] = "package org.kde.necessitas.origo;\n"
                           "    void onNewApi() {}\n"
                           "//@ANDROID-11\n"
                           "}\n";
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) >= 0;
-}
 
 QByteArray readFile(const QString &path)
 {

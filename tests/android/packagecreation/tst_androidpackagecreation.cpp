@@ -10,6 +10,7 @@
 #include <android/certificatesmodel.h>
 #include <androidkit/androidfixture.h>
 #include <androidkit/deploystepofferrows.h>
+#include <androidkit/fixturefile.h>
 #include <buildora/buildmanager.h>
 #include <buildora/buildsteplist.h>
 #include <buildora/profile.h>
@@ -38,6 +39,7 @@
 using namespace Android::Internal;
 using Buildora::BuildStep;
 using Buildora::Task;
+using TestKit::writeFile;
 using Utils::FileName;
 
 static const char storePassword[] = "store secret 1";
@@ -56,13 +58,6 @@ static const char buildXml[]
 
 static const char goodJava[] = "package org.demo;\npublic class Main {\n    int x = 1;\n}\n";
 static const char badJava[] = "package org.demo;\npublic class Main {\n    int x = 1\n}\n";
-
-static bool writeFile(const QString &path, const QByteArray &contents)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
 
 // Runs a tool to its end; its exit code, or -1.
 static int runTool(const QString &program, const QStringList &arguments,
