@@ -134,6 +134,9 @@ private:
     };
     Build build();
     AndroidPackageCreationStep *addStep();
+    // A step that signs with the fixture's keystore and its "demokey" certificate; the
+    // certificate password is left to the test.
+    AndroidPackageCreationStep *addSigningStep();
     void setRelease(bool release);
     QString androidDir() const { return m_projectDir + QLatin1String("/android"); }
 
@@ -249,6 +252,15 @@ AndroidPackageCreationStep *tst_AndroidPackageCreation::addStep()
     return step;
 }
 
+AndroidPackageCreationStep *tst_AndroidPackageCreation::addSigningStep()
+{
+    AndroidPackageCreationStep *step = addStep();
+    step->setKeystorePath(FileName::fromString(m_keystore));
+    step->setKeystorePassword(QLatin1String(storePassword));
+    step->setCertificateAlias(QLatin1String("demokey"));
+    return step;
+}
+
 void tst_AndroidPackageCreation::setRelease(bool release)
 {
     m_bc->setQmakeBuildConfiguration(release ? Makora::Qt4BuildConfiguration::QmakeBuildConfigs()
@@ -310,10 +322,7 @@ void tst_AndroidPackageCreation::releasePackageIsSignedAndAligned()
     setRelease(true);
     // An earlier debug package's gdbserver goes away.
     QVERIFY(writeFile(androidDir() + QLatin1String("/libs/armeabi/gdbserver"), "old"));
-    AndroidPackageCreationStep *step = addStep();
-    step->setKeystorePath(FileName::fromString(m_keystore));
-    step->setKeystorePassword(QLatin1String(storePassword));
-    step->setCertificateAlias(QLatin1String("demokey"));
+    AndroidPackageCreationStep *step = addSigningStep();
     step->setCertificatePassword(QLatin1String(keyPassword));
 
     const Build result = build();
@@ -359,10 +368,7 @@ void tst_AndroidPackageCreation::releasePackageIsSignedAndAligned()
 void tst_AndroidPackageCreation::wrongCertificatePasswordAsksAgain()
 {
     setRelease(true);
-    AndroidPackageCreationStep *step = addStep();
-    step->setKeystorePath(FileName::fromString(m_keystore));
-    step->setKeystorePassword(QLatin1String(storePassword));
-    step->setCertificateAlias(QLatin1String("demokey"));
+    AndroidPackageCreationStep *step = addSigningStep();
 
     QString firstLabel;
     QString secondLabel;
@@ -391,10 +397,7 @@ void tst_AndroidPackageCreation::wrongCertificatePasswordAsksAgain()
 void tst_AndroidPackageCreation::cancelledPromptFailsTheStep()
 {
     setRelease(true);
-    AndroidPackageCreationStep *step = addStep();
-    step->setKeystorePath(FileName::fromString(m_keystore));
-    step->setKeystorePassword(QLatin1String(storePassword));
-    step->setCertificateAlias(QLatin1String("demokey"));
+    AndroidPackageCreationStep *step = addSigningStep();
     QString label;
     TestKit::answerNextModalDialog(answerPassword(QString(), &label), 60000);
     const Build result = build();
@@ -427,10 +430,7 @@ void tst_AndroidPackageCreation::alignmentFailureKeepsTheUnsignedPackage()
     AndroidConfigurations::instance().setSettings(settings);
 
     setRelease(true);
-    AndroidPackageCreationStep *step = addStep();
-    step->setKeystorePath(FileName::fromString(m_keystore));
-    step->setKeystorePassword(QLatin1String(storePassword));
-    step->setCertificateAlias(QLatin1String("demokey"));
+    AndroidPackageCreationStep *step = addSigningStep();
     step->setCertificatePassword(QLatin1String(keyPassword));
     const Build result = build();
     QVERIFY(result.finished);
