@@ -368,7 +368,7 @@ void tst_AndroidPackageCreation::releasePackageIsSignedAndAligned()
 void tst_AndroidPackageCreation::wrongCertificatePasswordAsksAgain()
 {
     setRelease(true);
-    AndroidPackageCreationStep *step = addSigningStep();
+    addSigningStep();
 
     QString firstLabel;
     QString secondLabel;
@@ -397,7 +397,7 @@ void tst_AndroidPackageCreation::wrongCertificatePasswordAsksAgain()
 void tst_AndroidPackageCreation::cancelledPromptFailsTheStep()
 {
     setRelease(true);
-    AndroidPackageCreationStep *step = addSigningStep();
+    addSigningStep();
     QString label;
     TestKit::answerNextModalDialog(answerPassword(QString(), &label), 60000);
     const Build result = build();
