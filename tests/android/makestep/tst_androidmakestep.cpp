@@ -7,6 +7,7 @@
 #include <android/androidtoolchainfactory.h>
 #include <androidkit/androidfixture.h>
 #include <androidkit/androidfixturesettings.h>
+#include <androidkit/projectregistries.h>
 #include <buildora/buildmanager.h>
 #include <buildora/buildoraplugin.h>
 #include <buildora/buildsteplist.h>
@@ -142,12 +143,7 @@ void tst_AndroidMakeStep::cleanup()
     Buildora::BuildoraPlugin::setCurrentProject(nullptr);
     delete m_project;
     m_project = nullptr;
-    for (Buildora::Profile *p : Buildora::ProfileManager::instance()->profiles())
-        Buildora::ProfileManager::instance()->deregisterProfile(p);
-    for (Versiona::BaseQtVersion *v : Versiona::QtVersionManager::instance()->versions())
-        Versiona::QtVersionManager::instance()->removeVersion(v);
-    for (Buildora::ToolChain *tc : Buildora::ToolChainManager::instance()->toolChains())
-        Buildora::ToolChainManager::instance()->deregisterToolChain(tc);
+    TestKit::clearProjectRegistries();
 }
 
 bool tst_AndroidMakeStep::build(QList<Output> *output)

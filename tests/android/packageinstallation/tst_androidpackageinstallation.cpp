@@ -11,6 +11,7 @@
 #include <androidkit/androidfixture.h>
 #include <androidkit/androidfixturesettings.h>
 #include <androidkit/deploystepofferrows.h>
+#include <androidkit/projectregistries.h>
 #include <buildora/buildmanager.h>
 #include <buildora/buildsteplist.h>
 #include <buildora/profile.h>
@@ -137,12 +138,7 @@ void tst_AndroidPackageInstallation::cleanup()
 {
     delete m_project;
     m_project = nullptr;
-    for (Buildora::Profile *p : Buildora::ProfileManager::instance()->profiles())
-        Buildora::ProfileManager::instance()->deregisterProfile(p);
-    for (Versiona::BaseQtVersion *v : Versiona::QtVersionManager::instance()->versions())
-        Versiona::QtVersionManager::instance()->removeVersion(v);
-    for (Buildora::ToolChain *tc : Buildora::ToolChainManager::instance()->toolChains())
-        Buildora::ToolChainManager::instance()->deregisterToolChain(tc);
+    TestKit::clearProjectRegistries();
 }
 
 void tst_AndroidPackageInstallation::installsIntoTheAndroidDirectory()

@@ -15,6 +15,7 @@
 #include <android/androidrunner.h>
 #include <android/androidtoolchainfactory.h>
 #include <androidkit/androidfixture.h>
+#include <androidkit/projectregistries.h>
 #include <buildora/buildsteplist.h>
 #include <buildora/deployconfiguration.h>
 #include <buildora/profile.h>
@@ -285,12 +286,7 @@ void tst_AndroidRun::cleanup()
 {
     delete m_project;
     m_project = nullptr;
-    for (Buildora::Profile *p : Buildora::ProfileManager::instance()->profiles())
-        Buildora::ProfileManager::instance()->deregisterProfile(p);
-    for (Versiona::BaseQtVersion *v : Versiona::QtVersionManager::instance()->versions())
-        Versiona::QtVersionManager::instance()->removeVersion(v);
-    for (Buildora::ToolChain *tc : Buildora::ToolChainManager::instance()->toolChains())
-        Buildora::ToolChainManager::instance()->deregisterToolChain(tc);
+    TestKit::clearProjectRegistries();
     m_fixture.reset();
     m_dir.reset();
 }

@@ -10,6 +10,7 @@
 #include <android/androidtoolchainfactory.h>
 #include <androidkit/androidfixture.h>
 #include <androidkit/androidfixturesettings.h>
+#include <androidkit/projectregistries.h>
 #include <buildora/buildoraplugin.h>
 #include <buildora/profile.h>
 #include <buildora/profileinformation.h>
@@ -141,12 +142,7 @@ void tst_AndroidToolChain::cleanup()
     Buildora::BuildoraPlugin::setCurrentProject(nullptr);
     qDeleteAll(m_trash);
     m_trash.clear();
-    for (Profile *p : ProfileManager::instance()->profiles())
-        ProfileManager::instance()->deregisterProfile(p);
-    for (BaseQtVersion *v : QtVersionManager::instance()->versions())
-        QtVersionManager::instance()->removeVersion(v);
-    for (ToolChain *tc : ToolChainManager::instance()->toolChains())
-        ToolChainManager::instance()->deregisterToolChain(tc);
+    TestKit::clearProjectRegistries();
     // Let the profile timers of the removals run out.
     QTest::qWait(20);
 }
