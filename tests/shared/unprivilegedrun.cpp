@@ -16,7 +16,8 @@ static const uid_t nobodyId = 65534;
 
 bool isRoot()
 {
-    return ::geteuid() == 0;
+    const uid_t rootId = 0;
+    return ::geteuid() == rootId;
 }
 
 bool rerunWithoutRoot(QString *report)

@@ -4,6 +4,8 @@
 #include "androidconstants.h"
 #include "androiddevice.h"
 #include "androiddevicefactory.h"
+#include "androidpackagecreationfactory.h"
+#include "androidpackageinstallationfactory.h"
 #include "androidqtversionfactory.h"
 #include "androidsettingspage.h"
 #include "androidtoolchainfactory.h"
@@ -25,6 +27,8 @@ bool AndroidPlugin::initializePlugin(const QStringList &arguments, QString *erro
     // First, so that every factory finds the settings loaded.
     Internal::AndroidConfigurations::instance(this);
 
+    addAutoReleasedObject(new Internal::AndroidPackageInstallationFactory);
+    addAutoReleasedObject(new Internal::AndroidPackageCreationFactory);
     addAutoReleasedObject(new Internal::AndroidSettingsPage);
     addAutoReleasedObject(new Internal::AndroidQtVersionFactory);
     addAutoReleasedObject(new Internal::AndroidToolChainFactory);
@@ -36,9 +40,7 @@ bool AndroidPlugin::initializePlugin(const QStringList &arguments, QString *erro
     return true;
 }
 
-void AndroidPlugin::allPluginsInitialized()
-{
-}
+void AndroidPlugin::allPluginsInitialized() { }
 
 } // namespace Android
 

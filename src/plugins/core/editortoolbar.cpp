@@ -1,5 +1,7 @@
 #include "editortoolbar.h"
 
+#include "actionmanager/actionmanager.h"
+#include "actionmanager/command.h"
 #include "editormanager/editormanager.h"
 #include "editormanager/ieditor.h"
 #include "editormanager/openeditorsmodel.h"
@@ -8,6 +10,8 @@
 #include <utils/qtcassert.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
@@ -62,8 +66,10 @@ EditorToolBar::EditorToolBar(QWidget *parent)
     d->m_documentList = new QComboBox(this);
     d->m_documentList->setProperty("hideicon", true);
     d->m_documentList->setProperty("notelideasterisk", true);
+    d->m_documentList->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     d->m_documentList->setMinimumContentsLength(20);
     d->m_documentList->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    d->m_documentList->setMaxVisibleItems(40);
     d->m_documentList->setContextMenuPolicy(Qt::CustomContextMenu);
     if (d->m_documentsModel)
         d->m_documentList->setModel(d->m_documentsModel);
@@ -73,6 +79,9 @@ EditorToolBar::EditorToolBar(QWidget *parent)
     d->m_centerLayout->setContentsMargins(0, 0, 0, 0);
     d->m_centerLayout->setSpacing(0);
     d->m_emptyCenterToolBar = new QWidget(this);
+    d->m_centerArea->setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
+    d->m_emptyCenterToolBar->setSizePolicy(
+        QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
     d->m_centerLayout->addWidget(d->m_emptyCenterToolBar);
     d->m_activeCenterToolBar = d->m_emptyCenterToolBar;
 
@@ -83,8 +92,10 @@ EditorToolBar::EditorToolBar(QWidget *parent)
             EditorManager::tr("Split Side by Side"), actionParent);
     d->m_splitButton = new QToolButton;
     d->m_splitButton->setAutoRaise(true);
+    d->m_splitButton->setIcon(QIcon(QLatin1String(":/core/images/splitbutton_horizontal.png")));
     d->m_splitButton->setToolTip(tr("Split"));
     d->m_splitButton->setPopupMode(QToolButton::InstantPopup);
+    d->m_splitButton->setProperty("noArrow", true);
     auto splitMenu = new QMenu(d->m_splitButton);
     splitMenu->addAction(d->m_splitAction);
     splitMenu->addAction(d->m_splitSideBySideAction);
@@ -92,14 +103,24 @@ EditorToolBar::EditorToolBar(QWidget *parent)
 
     d->m_closeSplitButton = new QToolButton;
     d->m_closeSplitButton->setAutoRaise(true);
-    d->m_closeSplitButton->setToolTip(tr("Remove Split"));
+    d->m_closeSplitButton->setIcon(
+        QIcon(QLatin1String(":/core/images/splitbutton_closebottom.png")));
     d->m_closeSplitButton->setVisible(false);
 
     d->m_closeButton = new QToolButton;
     d->m_closeButton->setAutoRaise(true);
-    d->m_closeButton->setIcon(QIcon(QLatin1String(":/core/images/closebutton.png")));
-    d->m_closeButton->setToolTip(tr("Close Document"));
+    d->m_closeButton->setIcon(QIcon(QLatin1String(":/core/images/button_close.png")));
     d->m_closeButton->setEnabled(false);
+
+    // Names for style sheets and for tests that look the parts up.
+    d->m_backButton->setObjectName(QLatin1String("backButton"));
+    d->m_forwardButton->setObjectName(QLatin1String("forwardButton"));
+    d->m_lockButton->setObjectName(QLatin1String("lockButton"));
+    d->m_documentList->setObjectName(QLatin1String("documentList"));
+    d->m_centerArea->setObjectName(QLatin1String("centerArea"));
+    d->m_splitButton->setObjectName(QLatin1String("splitButton"));
+    d->m_closeSplitButton->setObjectName(QLatin1String("closeSplitButton"));
+    d->m_closeButton->setObjectName(QLatin1String("closeButton"));
 
     auto layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -130,6 +151,13 @@ EditorToolBar::EditorToolBar(QWidget *parent)
         &EditorToolBar::closeSplitClicked, Qt::QueuedConnection);
     setCanGoBack(false);
     setCanGoForward(false);
+
+    for (const char *id : { "Veltranix.Close", "Veltranix.GoBack", "Veltranix.GoForward",
+             "Veltranix.RemoveCurrentSplit" }) {
+        if (Command *cmd = ActionManager::command(Id(id)))
+            connect(cmd, &Command::keySequenceChanged, this, &EditorToolBar::updateActionShortcuts);
+    }
+    updateActionShortcuts();
 }
 
 EditorToolBar::~EditorToolBar()
@@ -158,11 +186,17 @@ void EditorToolBar::addEditor(IEditor *editor)
     QTC_ASSERT(editor, return );
     connect(editor, &IEditor::changed, this, &EditorToolBar::checkEditorStatus);
     QWidget *toolBar = editor->toolBarWidget();
-    if (toolBar && !d->m_standalone) {
-        toolBar->setVisible(false);
-        d->m_centerLayout->addWidget(toolBar);
-    }
+    if (toolBar && !d->m_standalone)
+        addCenterToolBar(toolBar);
     updateEditorStatus(editor);
+}
+
+void EditorToolBar::addCenterToolBar(QWidget *toolBar)
+{
+    QTC_ASSERT(toolBar, return );
+    toolBar->setVisible(false);
+    d->m_centerLayout->addWidget(toolBar);
+    updateToolBar(toolBar);
 }
 
 void EditorToolBar::removeToolbarForEditor(IEditor *editor)
@@ -279,12 +313,24 @@ void EditorToolBar::updateEditorListSelection(IEditor *editor)
 void EditorToolBar::changeActiveEditor(int row)
 {
     if (EditorManager *em = EditorManager::instance())
-        em->activateEditorForIndex(d->m_documentsModel->index(row, 0), EditorManager::NoFlags);
+        em->activateEditorForIndex(
+            d->m_documentList->model()->index(row, 0), EditorManager::SwitchToPreferredMode);
 }
 
 void EditorToolBar::listContextMenu(const QPoint &pos)
 {
-    Q_UNUSED(pos)
+    if (!d->m_documentsModel)
+        return;
+    const QModelIndex index = d->m_documentsModel->index(d->m_documentList->currentIndex(), 0);
+    const QString fileName = d->m_documentsModel->data(index, Qt::UserRole + 1).toString();
+    // An unsaved document has no path to offer.
+    if (fileName.isEmpty())
+        return;
+    QMenu menu;
+    QAction *copyPath = menu.addAction(tr("Copy Full Path to Clipboard"));
+    if (menu.exec(d->m_documentList->mapToGlobal(pos)) == copyPath)
+        QApplication::clipboard()->setText(
+            QDir::toNativeSeparators(fileName), QClipboard::Clipboard);
 }
 
 void EditorToolBar::makeEditorWritable()
@@ -295,8 +341,10 @@ void EditorToolBar::makeEditorWritable()
 
 void EditorToolBar::checkEditorStatus()
 {
+    // Only the editor manager's current editor refreshes the bar; an editor shown in another
+    // view does not.
     auto editor = qobject_cast<IEditor *>(sender());
-    if (editor && editor == currentEditor())
+    if (editor && editor == EditorManager::currentEditor())
         updateEditorStatus(editor);
 }
 
@@ -305,11 +353,26 @@ void EditorToolBar::closeEditor()
     IEditor *current = EditorManager::currentEditor();
     if (!current)
         return;
-    if (d->m_standalone) {
+    if (d->m_standalone)
         EditorManager::instance()->closeEditor(current);
-        return;
-    }
     emit closeClicked();
+}
+
+void EditorToolBar::updateActionShortcuts()
+{
+    if (Command *cmd = ActionManager::command(Id("Veltranix.Close")))
+        d->m_closeButton->setToolTip(
+            cmd->stringWithAppendedShortcut(EditorManager::tr("Close Document")));
+    if (Command *cmd = ActionManager::command(Id("Veltranix.GoBack"))) {
+        if (cmd->action())
+            d->m_backAction->setToolTip(cmd->action()->toolTip());
+    }
+    if (Command *cmd = ActionManager::command(Id("Veltranix.GoForward"))) {
+        if (cmd->action())
+            d->m_forwardAction->setToolTip(cmd->action()->toolTip());
+    }
+    if (Command *cmd = ActionManager::command(Id("Veltranix.RemoveCurrentSplit")))
+        d->m_closeSplitButton->setToolTip(cmd->stringWithAppendedShortcut(tr("Remove Split")));
 }
 
 } // namespace Core

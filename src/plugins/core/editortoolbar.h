@@ -36,6 +36,8 @@ public:
     void setNavigationVisible(bool visible);
     void setCloseSplitEnabled(bool enable);
     void setCloseSplitIcon(const QIcon &icon);
+    void addCenterToolBar(QWidget *toolBar);
+    void updateToolBar(QWidget *toolBar);
 
 signals:
     void closeClicked();
@@ -56,9 +58,9 @@ private slots:
     void makeEditorWritable();
     void checkEditorStatus();
     void closeEditor();
+    void updateActionShortcuts();
 
 private:
-    void updateToolBar(QWidget *toolBar);
     IEditor *currentEditor() const;
 
     EditorToolBarPrivate *d;

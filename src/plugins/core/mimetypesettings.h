@@ -2,12 +2,13 @@
 
 #include "dialogs/ioptionspage.h"
 
-#include <QPointer>
-
 namespace Core {
 namespace Internal {
 
-// The "MIME Types" options page.
+class MimeTypeSettingsPrivate;
+
+// The "MIME Types" options page: the glob patterns and magic headers of every registered type,
+// and the reset of the user's earlier changes.
 class MimeTypeSettings : public IOptionsPage
 {
     Q_OBJECT
@@ -16,12 +17,13 @@ public:
     explicit MimeTypeSettings(QObject *parent = nullptr);
     ~MimeTypeSettings() override;
 
+    bool matches(const QString &text) const override;
     QWidget *createPage(QWidget *parent) override;
     void apply() override;
     void finish() override;
 
 private:
-    QPointer<QWidget> m_widget;
+    MimeTypeSettingsPrivate *d;
 };
 
 } // namespace Internal

@@ -2,14 +2,16 @@
 
 #include "core_global.h"
 
-#include <QMap>
 #include <QObject>
+#include <QStringList>
 
 namespace Core {
 
 class IVersionControl;
+class VcsManagerPrivate;
 
-// Finds the version control that manages a directory and dispatches to it.
+// Finds the version control that manages a directory, remembers the answer per directory, and
+// dispatches adding, removing, checking out and repository addresses to that system.
 class CORE_EXPORT VcsManager : public QObject
 {
     Q_OBJECT
@@ -21,14 +23,26 @@ public:
     // Connects the signals of every pooled version control; run once all plugins are initialised.
     void extensionsInitialized();
 
+    IVersionControl *findVersionControlForDirectory(const QString &directory,
+                                                    QString *topLevel = nullptr);
+    void resetVersionControlForDirectory(const QString &directory);
+    QStringList repositories(const IVersionControl *vc) const;
+    bool findVersionControl(const QString &name);
+    IVersionControl *checkout(const QString &systemName, const QString &directory,
+                              const QByteArray &url);
+    QString repositoryUrl(const QString &directory);
+
+    void promptToAdd(const QString &directory, const QStringList &fileNames);
+    bool promptToDelete(const QString &fileName);
+    bool promptToDelete(IVersionControl *vc, const QString &fileName);
+
 signals:
     void repositoryChanged(const QString &repository);
-    void filesChanged(const QStringList &files);
 
 private:
-    void resetVersionControlCache();
+    void objectAboutToBeRemoved(QObject *obj);
 
-    QMap<QString, IVersionControl *> m_cachedMatches;
+    VcsManagerPrivate *d;
 };
 
 } // namespace Core

@@ -63,7 +63,8 @@ static QStringList pooledAndroidObjects()
 // What the plugin pools, in this order.
 static QStringList pooledInOrder()
 {
-    return QStringList({ "Android::Internal::AndroidSettingsPage",
+    return QStringList({ "Android::Internal::AndroidPackageInstallationFactory",
+        "Android::Internal::AndroidSettingsPage",
         "Android::Internal::AndroidQtVersionFactory",
         "Android::Internal::AndroidToolChainFactory", "Android::Internal::AndroidDeviceFactory" });
 }

@@ -436,13 +436,14 @@ void tst_UserSettings::damagedDatabaseValuesFallBack_data()
     QTest::addColumn<int>("expectedReload");
     QTest::addColumn<int>("expectedInterval");
 
-    QTest::newRow("unknown behaviour, overflowing interval") << 77 << 100000000 << 0 << 5;
+    QTest::newRow("unknown behaviour, overflowing interval") << 77 << 100000000 << 0 << 1440;
     QTest::newRow("negative") << -1 << -5 << 0 << 5;
     QTest::newRow("sound values are kept") << 2 << 12 << 2 << 12;
 }
 
 // Numbers from the settings database are checked before they become an enum value or a timer
-// interval; a value out of range leaves the default, which the close writes back.
+// interval; an unknown behaviour leaves the default, an interval is clamped to 1..1440 minutes (5
+// when not positive), and the close writes the result back.
 void tst_UserSettings::damagedDatabaseValuesFallBack()
 {
     QFETCH(int, reloadBehavior);

@@ -548,11 +548,11 @@ void tst_DocumentManager::fixFileNameOnWindows()
 {
     Utils::HostOsInfo::setOverrideHostOs(Utils::HostOsInfo::HostOsWindows);
     const QString fixed = DocumentManager::fixFileName(
-        QLatin1String("C:/Work/./Src/../Main.CPP"), DocumentManager::KeepLinkNames);
+        QLatin1String("C:/Proj/./Src/../Main.CPP"), DocumentManager::KeepLinkNames);
     const QString other = DocumentManager::fixFileName(
-        QLatin1String("c:/work/main.cpp"), DocumentManager::KeepLinkNames);
+        QLatin1String("c:/proj/main.cpp"), DocumentManager::KeepLinkNames);
     Utils::HostOsInfo::resetHostOs();
-    QCOMPARE(fixed, QLatin1String("c:\\work\\main.cpp"));
+    QCOMPARE(fixed, QLatin1String("c:\\proj\\main.cpp"));
     QCOMPARE(other, fixed);
 }
 

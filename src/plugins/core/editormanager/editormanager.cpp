@@ -35,6 +35,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QDataStream>
 #include <QSet>
 #include <QSettings>
 #include <QSplitter>
@@ -73,6 +74,17 @@ static const char reloadBehaviorKey[] = "EditorManager/ReloadBehavior";
 static const char autoSaveEnabledKey[] = "EditorManager/AutoSaveEnabled";
 static const char autoSaveIntervalKey[] = "EditorManager/AutoSaveInterval";
 
+// Minutes between auto-save passes: whole minutes up to a day; anything else (0, negative, not a
+// number, a damaged file) means the default, so the timer never fires continuously or overflows.
+static int clampedAutoSaveInterval(const QVariant &value)
+{
+    bool ok = false;
+    const int minutes = value.toInt(&ok);
+    if (!ok || minutes <= 0)
+        return 5;
+    return qMin(minutes, 1440);
+}
+
 class EditorManagerPrivate
 {
 public:
@@ -100,6 +112,9 @@ public:
     QString m_windowTitleAddition;
     bool m_autoSaveEnabled = true;
     int m_autoSaveInterval = 5;
+    // Files whose last auto-save failed and was reported; cleared when one succeeds.
+    QSet<QString> m_autoSaveFailures;
+    bool m_autoSaveErrorShown = false;
     QHash<QString, QString> m_fixedNames; // see fixedAbsoluteName()
 };
 
@@ -374,6 +389,13 @@ void EditorManager::readSettings()
     SettingsDatabase *db = ICore::settingsDatabase();
     if (!db)
         return;
+    // Older versions kept the editor states in the user settings: take them over once.
+    if (QSettings *settings = ICore::settings()) {
+        if (settings->contains(QLatin1String(documentStatesKey))) {
+            d->m_editorStates = settings->value(QLatin1String(documentStatesKey)).toMap();
+            settings->remove(QLatin1String(documentStatesKey));
+        }
+    }
     if (db->contains(QLatin1String(documentStatesKey)))
         d->m_editorStates = db->value(QLatin1String(documentStatesKey)).toMap();
     // Stored numbers are checked: a damaged file must not give an enum value that does not
@@ -385,9 +407,7 @@ void EditorManager::readSettings()
     }
     if (db->contains(QLatin1String(autoSaveEnabledKey))) {
         d->m_autoSaveEnabled = db->value(QLatin1String(autoSaveEnabledKey)).toBool();
-        const int interval = db->value(QLatin1String(autoSaveIntervalKey)).toInt();
-        if (interval >= 1 && interval <= 99) // what the "General" page offers
-            d->m_autoSaveInterval = interval;
+        d->m_autoSaveInterval = clampedAutoSaveInterval(db->value(QLatin1String(autoSaveIntervalKey)));
     }
     updateAutoSave();
 }
@@ -401,6 +421,105 @@ void EditorManager::saveSettings()
     db->setValue(QLatin1String(reloadBehaviorKey), int(d->m_reloadSetting));
     db->setValue(QLatin1String(autoSaveEnabledKey), d->m_autoSaveEnabled);
     db->setValue(QLatin1String(autoSaveIntervalKey), d->m_autoSaveInterval);
+}
+
+QByteArray EditorManager::saveState() const
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << QByteArray("EditorManagerV4");
+
+    for (IEditor *editor : openedEditors()) {
+        IDocument *document = editor->document();
+        if (!document || document->fileName().isEmpty() || editor->isTransient())
+            continue;
+        const QByteArray state = editor->saveState();
+        if (!state.isEmpty())
+            d->m_editorStates.insert(document->fileName(), QVariant(state));
+    }
+    stream << d->m_editorStates;
+
+    QList<OpenEditorsModel::Entry> entries;
+    for (const OpenEditorsModel::Entry &entry : d->m_openedEditorsModel->entries()) {
+        if (!entry.editor || !entry.editor->isTransient())
+            entries.append(entry);
+    }
+    stream << qint32(entries.size());
+    for (const OpenEditorsModel::Entry &entry : qAsConst(entries))
+        stream << entry.fileName() << entry.displayName() << entry.id().name();
+
+    stream << d->m_topSplitterOrView->saveState();
+    return bytes;
+}
+
+bool EditorManager::restoreState(const QByteArray &state)
+{
+    struct RestoredEntry
+    {
+        QString fileName;
+        QString displayName;
+        QByteArray id;
+    };
+
+    // Read everything first: a stream of another kind or version, or a cut-off one, must not
+    // cost the user the editors that are open now.
+    QDataStream stream(state);
+    QByteArray magic;
+    stream >> magic;
+    if (magic != "EditorManagerV4" || stream.status() != QDataStream::Ok)
+        return false;
+    QMap<QString, QVariant> editorStates;
+    qint32 count = 0;
+    stream >> editorStates >> count;
+    if (stream.status() != QDataStream::Ok || count < 0)
+        return false;
+    QList<RestoredEntry> entries;
+    for (qint32 i = 0; i < count; ++i) {
+        RestoredEntry entry;
+        stream >> entry.fileName >> entry.displayName >> entry.id;
+        if (stream.status() != QDataStream::Ok)
+            return false;
+        entries.append(entry);
+    }
+    QByteArray splitterState;
+    stream >> splitterState;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+
+    closeAllEditors(true);
+    removeAllSplits();
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    d->m_editorStates = editorStates;
+    for (const RestoredEntry &entry : qAsConst(entries)) {
+        if (entry.fileName.isEmpty() || entry.displayName.isEmpty())
+            continue;
+        const QFileInfo fi(entry.fileName);
+        if (!fi.exists())
+            continue;
+        const Id id = entry.id.isEmpty() ? Id() : Id(QString::fromUtf8(entry.id));
+        const QFileInfo copy(entry.fileName + QLatin1String(".autosave"));
+        if (copy.exists() && fi.lastModified() < copy.lastModified())
+            openEditor(entry.fileName, id, NoFlags);
+        else
+            d->m_openedEditorsModel->addRestoredEditor(entry.fileName, entry.displayName, id);
+    }
+
+    d->m_topSplitterOrView->restoreState(splitterState);
+
+    if (IEditor *current = currentEditor()) {
+        if (current->widget())
+            current->widget()->setFocus(Qt::OtherFocusReason);
+    } else if (SplitterOrView *node = currentSplitterOrView()) {
+        if (EditorView *view = node->view()) {
+            if (IEditor *editor = view->currentEditor())
+                editor->widget()->setFocus(Qt::OtherFocusReason);
+            else
+                view->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    return true;
 }
 
 qint64 EditorManager::maxTextFileSize()
@@ -1533,7 +1652,7 @@ int EditorManager::autoSaveInterval() const
 
 void EditorManager::setAutoSaveInterval(int minutes)
 {
-    d->m_autoSaveInterval = minutes;
+    d->m_autoSaveInterval = clampedAutoSaveInterval(minutes);
     updateAutoSave();
 }
 
@@ -1554,14 +1673,24 @@ void EditorManager::autoSave()
             || document->fileName().isEmpty()) {
             continue;
         }
+        const QString fileName = document->fileName();
         QString errorString;
-        if (!document->autoSave(&errorString, document->fileName() + QLatin1String(".autosave")))
+        if (document->autoSave(&errorString, fileName + QLatin1String(".autosave"))) {
+            d->m_autoSaveFailures.remove(fileName);
+        } else if (!d->m_autoSaveFailures.contains(fileName)) {
+            // A copy that cannot be written now will not be written five minutes later either:
+            // say so once, until it works again.
+            d->m_autoSaveFailures.insert(fileName);
             errors << errorString;
+        }
     }
-    if (!errors.isEmpty()) {
-        QMessageBox::critical(
-            ICore::mainWindow(), tr("File Error"), errors.join(QLatin1String("\n")));
-    }
+    // The box is modal and the timer keeps running: never stack a second box on the first.
+    if (errors.isEmpty() || d->m_autoSaveErrorShown)
+        return;
+    d->m_autoSaveErrorShown = true;
+    QMessageBox::critical(
+        ICore::mainWindow(), tr("File Error"), errors.join(QLatin1String("\n")));
+    d->m_autoSaveErrorShown = false;
 }
 
 } // namespace Core

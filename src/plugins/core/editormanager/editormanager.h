@@ -93,6 +93,10 @@ public:
 
     void readSettings();
     void saveSettings();
+    // The editor area as one versioned stream ("EditorManagerV4"), and back. restoreState()
+    // checks the whole stream before it closes anything: a bad stream changes nothing.
+    QByteArray saveState() const;
+    bool restoreState(const QByteArray &state);
 
     static qint64 maxTextFileSize();
     // The codec named by "General/DefaultFileEncoding", else the locale's.

@@ -741,22 +741,27 @@ QByteArray SplitterOrView::saveState() const
     return bytes;
 }
 
-void SplitterOrView::restoreState(const QByteArray &state)
+void SplitterOrView::restoreState(const QByteArray &state, int depth)
 {
+    static const int maxSplitDepth = 32;
     QDataStream stream(state);
     QByteArray mode;
     stream >> mode;
     EditorManager *em = EditorManager::instance();
     if (mode == "splitter") {
-        qint32 orientation;
+        qint32 orientation = 0;
         QByteArray splitter;
         QByteArray first;
         QByteArray second;
         stream >> orientation >> splitter >> first >> second;
+        if (stream.status() != QDataStream::Ok || depth >= maxSplitDepth
+            || (orientation != Qt::Horizontal && orientation != Qt::Vertical)) {
+            return;
+        }
         split(Qt::Orientation(orientation));
         m_splitter->restoreState(splitter);
-        static_cast<SplitterOrView *>(m_splitter->widget(0))->restoreState(first);
-        static_cast<SplitterOrView *>(m_splitter->widget(1))->restoreState(second);
+        static_cast<SplitterOrView *>(m_splitter->widget(0))->restoreState(first, depth + 1);
+        static_cast<SplitterOrView *>(m_splitter->widget(1))->restoreState(second, depth + 1);
     } else if (mode == "editor" || mode == "currenteditor") {
         QString fileName;
         QString id;

@@ -118,7 +118,9 @@ public:
 
     void split(Qt::Orientation orientation);
     QByteArray saveState() const;
-    void restoreState(const QByteArray &state);
+    // Rebuilds the split tree below this node; a layout nested deeper than a sane split tree
+    // (or a damaged one) stops there, with the leaf left as it is.
+    void restoreState(const QByteArray &state, int depth = 0);
 
     bool isView() const { return m_view != nullptr; }
     bool isRoot() const { return m_isRoot; }

@@ -14,6 +14,7 @@
 #include <core/modemanager.h>
 #include <modulix/iplugin.h>
 #include <modulix/pluginexport.h>
+#include <modulix/pluginmanager.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -438,6 +439,13 @@ private:
                     target->close();
             });
             return true;
+        }
+        if (command == QLatin1String("objects")) {
+            // The class names of the plugin manager's object pool, in pool order.
+            QJsonArray classes;
+            for (QObject *object : Modulix::PluginManager::allObjects())
+                classes.append(QLatin1String(object->metaObject()->className()));
+            return classes;
         }
         if (command == QLatin1String("warnings")) {
             QMutexLocker lock(&s_warningsMutex);

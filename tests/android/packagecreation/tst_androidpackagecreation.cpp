@@ -1,0 +1,652 @@
+// Packaging an Android directory: real Ant builds the package from a small build.xml (javac and
+// jar), real jarsigner signs it and real zipalign aligns it, all on the build manager's worker
+// thread, with the certificate prompt answered on the GUI thread; and the certificate list from
+// real keytool output.
+
+#include <android/androidconfigurations.h>
+#include <android/androidpackagecreationfactory.h>
+#include <android/androidpackagecreationstep.h>
+#include <android/androidqtversion.h>
+#include <android/certificatesmodel.h>
+#include <androidkit/androidfixture.h>
+#include <buildora/buildmanager.h>
+#include <buildora/buildsteplist.h>
+#include <buildora/profile.h>
+#include <buildora/profilemanager.h>
+#include <buildora/target.h>
+#include <makora/qt4buildconfiguration.h>
+#include <makora/qt4project.h>
+#include <modaldialoganswerer.h>
+#include <modulix/pluginmanager.h>
+#include <temporarysettings.h>
+#include <versiona/qtprofileinformation.h>
+#include <versiona/qtversionmanager.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Android::Internal;
+using Buildora::BuildStep;
+using Buildora::Task;
+using Utils::FileName;
+
+static const char storePassword[] = "store secret 1";
+static const char keyPassword[] = "key secret 2";
+
+static const char buildXml[]
+    = "<project name=\"Demo\" default=\"debug\">\n"
+      "  <target name=\"clean\"><delete dir=\"bin\"/><delete dir=\"classes\"/></target>\n"
+      "  <target name=\"compile\"><mkdir dir=\"classes\"/>\n"
+      "    <javac srcdir=\"src\" destdir=\"classes\" includeantruntime=\"false\"/></target>\n"
+      "  <target name=\"debug\" depends=\"compile\">\n"
+      "    <jar destfile=\"bin/Demo-debug.apk\" basedir=\"classes\"/></target>\n"
+      "  <target name=\"release\" depends=\"compile\">\n"
+      "    <jar destfile=\"bin/Demo-release-unsigned.apk\" basedir=\"classes\"/></target>\n"
+      "</project>\n";
+
+static const char goodJava[] = "package org.demo;\npublic class Main {\n    int x = 1;\n}\n";
+static const char badJava[] = "package org.demo;\npublic class Main {\n    int x = 1\n}\n";
+
+static bool writeFile(const QString &path, const QByteArray &contents)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+// Runs a tool to its end; its exit code, or -1.
+static int runTool(const QString &program, const QStringList &arguments,
+    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+    QByteArray *output = nullptr)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000))
+        return -1;
+    if (output)
+        *output = process.readAll();
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// Answers the text input dialog with a text, or cancels it (a null text).
+static std::function<void(QWidget *)> answerPassword(const QString &text, QString *label)
+{
+    return [text, label](QWidget *widget) {
+        auto dialog = qobject_cast<QInputDialog *>(widget);
+        if (!dialog)
+            return;
+        *label = dialog->windowTitle() + QLatin1Char('|') + dialog->labelText()
+            + (dialog->textEchoMode() == QLineEdit::Password ? QLatin1String("|hidden")
+                                                             : QLatin1String("|shown"));
+        if (text.isNull()) {
+            dialog->reject();
+            return;
+        }
+        dialog->setTextValue(text);
+        dialog->accept();
+    };
+}
+
+class tst_AndroidPackageCreation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void debugPackage();
+    void releasePackageIsSignedAndAligned();
+    void wrongCertificatePasswordAsksAgain();
+    void cancelledPromptFailsTheStep();
+    void alignmentFailureKeepsTheUnsignedPackage_data();
+    void alignmentFailureKeepsTheUnsignedPackage();
+    void javacErrorsBecomeCompileTasks();
+    void onlyQmakeBuildsArePackaged();
+
+    void certificatesFromKeytool();
+    void wrongKeystorePasswordAsksAgain();
+    void certificateListing_data();
+    void certificateListing();
+
+    void persistence();
+    void factory_data();
+    void factory();
+
+private:
+    struct Build
+    {
+        bool started = false;
+        bool finished = false;
+        bool success = false;
+        bool ranOnWorker = true;
+        QStringList lines; // "<format>:<text>"
+        QList<Task> tasks;
+        QString allText() const { return lines.join(QLatin1Char('\n')); }
+    };
+    Build build();
+    AndroidPackageCreationStep *addStep();
+    void setRelease(bool release);
+    QString androidDir() const { return m_projectDir + QLatin1String("/android"); }
+
+    std::unique_ptr<TestKit::TemporarySettings> m_settings;
+    std::unique_ptr<TestKit::AndroidFixture> m_fixture;
+    QTemporaryDir m_keys;
+    QString m_keystore;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QObject m_owner;
+    AndroidSettings m_androidSettings;
+    Makora::Qt4Project *m_project = nullptr;
+    Buildora::Profile *m_profile = nullptr;
+    Buildora::Target *m_target = nullptr;
+    Makora::Qt4BuildConfiguration *m_bc = nullptr;
+    Buildora::BuildStepList *m_deploy = nullptr;
+    QString m_projectDir;
+};
+
+void tst_AndroidPackageCreation::initTestCase()
+{
+    const QString jdk = TestKit::AndroidFixture::debianJdkPath();
+    QVERIFY2(!jdk.isEmpty(), "the JDK's keytool is missing");
+    const QString ant = QStandardPaths::findExecutable(QLatin1String("ant"));
+    QVERIFY2(!ant.isEmpty(), "ant is missing");
+    m_settings.reset(new TestKit::TemporarySettings);
+    Modulix::PluginManager::setGlobalSettings(new QSettings(
+        m_settings->path() + QLatin1String("/system/Veltranix.ini"), QSettings::IniFormat));
+    m_fixture.reset(new TestKit::AndroidFixture);
+    QVERIFY(m_fixture->isValid());
+    QVERIFY(m_fixture->addPlatform(9));
+    const QString gdbserver = m_fixture->rootPath() + QLatin1String("/gdbserver");
+    QVERIFY(writeFile(gdbserver, "gdbserver binary"));
+
+    m_androidSettings.sdkLocation = FileName::fromString(m_fixture->sdkPath());
+    m_androidSettings.ndkLocation = FileName::fromString(m_fixture->ndkPath());
+    m_androidSettings.antLocation = FileName::fromString(ant);
+    m_androidSettings.openJDKLocation = FileName::fromString(jdk);
+    m_androidSettings.gdbserverLocation = FileName::fromString(gdbserver);
+    AndroidConfigurations::instance(&m_owner).setSettings(m_androidSettings);
+    QVERIFY(
+        QFileInfo(AndroidConfigurations::instance().zipalignCommand().toString()).isExecutable());
+
+    // A keystore with two certificates, the key passwords differing from the store's (which
+    // only the JKS format allows).
+    m_keystore = m_keys.filePath(QLatin1String("release keys.jks"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String("STOREPASS"), QLatin1String(storePassword));
+    environment.insert(QLatin1String("KEYPASS"), QLatin1String(keyPassword));
+    const QString keytool = AndroidConfigurations::instance().keytoolCommand().toString();
+    for (const char *alias : { "demokey", "otherkey" }) {
+        QByteArray output;
+        QCOMPARE(runTool(keytool,
+                     { "-genkeypair", "-storetype", "JKS", "-keystore", m_keystore,
+                         "-storepass:env", "STOREPASS", "-keypass:env", "KEYPASS", "-alias", alias,
+                         "-keyalg", "RSA", "-keysize", "2048", "-validity", "10000", "-dname",
+                         QLatin1String("CN=") + QLatin1String(alias) + QLatin1String(", O=Demo") },
+                     environment, &output),
+            0);
+    }
+}
+
+void tst_AndroidPackageCreation::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    const QString qmake = m_dir->filePath(QLatin1String("qt/bin/qmake"));
+    QVERIFY(writeFile(qmake, QByteArray()));
+    QFile::setPermissions(qmake, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    auto version = new AndroidQtVersion(FileName::fromString(qmake));
+    QVERIFY(Versiona::QtVersionManager::instance()->addVersion(version));
+    m_profile = new Buildora::Profile;
+    Versiona::QtProfileInformation::setQtVersion(m_profile, version);
+    QVERIFY(Buildora::ProfileManager::instance()->registerProfile(m_profile));
+
+    m_projectDir = m_dir->filePath(QLatin1String("demo project"));
+    m_project = new Makora::Qt4Project(m_projectDir + QLatin1String("/demo.pro"));
+    m_target = new Buildora::Target(m_project, m_profile);
+    m_project->addTarget(m_target);
+    m_bc = new Makora::Qt4BuildConfiguration(m_target);
+    m_target->addBuildConfiguration(m_bc);
+    m_deploy
+        = new Buildora::BuildStepList(m_target, m_target, Core::Id("Buildora.BuildSteps.Deploy"));
+
+    QVERIFY(writeFile(androidDir() + QLatin1String("/build.xml"), buildXml));
+    QVERIFY(writeFile(androidDir() + QLatin1String("/AndroidManifest.xml"),
+        "<?xml version='1.0' encoding='utf-8'?>\n"
+        "<manifest package=\"org.demo\" "
+        "xmlns:android=\"http://schemas.android.com/apk/res/android\">\n"
+        "    <application android:label=\"@string/app_name\"/>\n</manifest>\n"));
+    QVERIFY(writeFile(androidDir() + QLatin1String("/src/org/demo/Main.java"), goodJava));
+    QVERIFY(writeFile(androidDir() + QLatin1String("/res/values/strings.xml"),
+        "<?xml version='1.0' encoding='utf-8'?>\n<resources>\n"
+        "    <string name=\"app_name\">Demo</string>\n</resources>\n"));
+    QVERIFY(QDir().mkpath(androidDir() + QLatin1String("/libs/armeabi")));
+    AndroidConfigurations::instance().setSettings(m_androidSettings);
+}
+
+void tst_AndroidPackageCreation::cleanup()
+{
+    delete m_project;
+    m_project = nullptr;
+    for (Buildora::Profile *p : Buildora::ProfileManager::instance()->profiles())
+        Buildora::ProfileManager::instance()->deregisterProfile(p);
+    for (Versiona::BaseQtVersion *v : Versiona::QtVersionManager::instance()->versions())
+        Versiona::QtVersionManager::instance()->removeVersion(v);
+}
+
+AndroidPackageCreationStep *tst_AndroidPackageCreation::addStep()
+{
+    AndroidPackageCreationFactory factory;
+    auto step = static_cast<AndroidPackageCreationStep *>(
+        factory.create(m_deploy, Core::Id("Makora.AndroidPackageCreationStep")));
+    m_deploy->appendStep(step);
+    step->setOpenPackageLocation(false);
+    return step;
+}
+
+void tst_AndroidPackageCreation::setRelease(bool release)
+{
+    m_bc->setQmakeBuildConfiguration(release ? Makora::Qt4BuildConfiguration::QmakeBuildConfigs()
+                                             : Makora::Qt4BuildConfiguration::DebugBuild);
+}
+
+tst_AndroidPackageCreation::Build tst_AndroidPackageCreation::build()
+{
+    Build result;
+    QThread *guiThread = QThread::currentThread();
+    QList<QMetaObject::Connection> connections;
+    for (BuildStep *step : m_deploy->steps()) {
+        connections << connect(
+            step, &BuildStep::addOutput, step,
+            [&result, guiThread](const QString &text, BuildStep::OutputFormat format) {
+                if (QThread::currentThread() == guiThread)
+                    result.ranOnWorker = false;
+                result.lines.append(QString::number(int(format)) + QLatin1Char(':') + text);
+            },
+            Qt::DirectConnection);
+        connections << connect(
+            step, &BuildStep::addTask, step,
+            [&result](const Task &task) { result.tasks.append(task); }, Qt::DirectConnection);
+    }
+    QSignalSpy finished(Buildora::BuildManager::instance(), &Buildora::BuildManager::buildFinished);
+    result.started = Buildora::BuildManager::instance()->buildList(m_deploy);
+    result.finished = result.started && finished.wait(120000);
+    result.success = result.finished && finished.first().first().toBool();
+    for (const QMetaObject::Connection &c : connections)
+        disconnect(c);
+    return result;
+}
+
+void tst_AndroidPackageCreation::debugPackage()
+{
+    setRelease(false);
+    AndroidPackageCreationStep *step = addStep();
+    step->setCertificateAlias(QLatin1String("demokey"));
+    const Build result = build();
+    QVERIFY2(result.success, qPrintable(result.allText()));
+    QVERIFY(result.ranOnWorker);
+
+    const QString ant = m_androidSettings.antLocation.toString();
+    QVERIFY2(result.lines.contains(QLatin1String("2:Package deploy: Running command '") + ant
+                 + QLatin1String(" clean debug'.")),
+        qPrintable(result.allText()));
+    QVERIFY(QFile::exists(androidDir() + QLatin1String("/bin/Demo-debug.apk")));
+    QFile gdbserver(androidDir() + QLatin1String("/libs/armeabi/gdbserver"));
+    QVERIFY(gdbserver.open(QIODevice::ReadOnly));
+    QCOMPARE(gdbserver.readAll(), QByteArray("gdbserver binary"));
+    QVERIFY(!result.allText().contains(QLatin1String("Signing package ...")));
+    QCOMPARE(result.lines.last(), QLatin1String("2:Package created."));
+    // Ant's own lines reach the output as they come, without an added line end.
+    QVERIFY(result.allText().contains(QLatin1String("BUILD SUCCESSFUL")));
+}
+
+void tst_AndroidPackageCreation::releasePackageIsSignedAndAligned()
+{
+    setRelease(true);
+    // An earlier debug package's gdbserver goes away.
+    QVERIFY(writeFile(androidDir() + QLatin1String("/libs/armeabi/gdbserver"), "old"));
+    AndroidPackageCreationStep *step = addStep();
+    step->setKeystorePath(FileName::fromString(m_keystore));
+    step->setKeystorePassword(QLatin1String(storePassword));
+    step->setCertificateAlias(QLatin1String("demokey"));
+    step->setCertificatePassword(QLatin1String(keyPassword));
+
+    const Build result = build();
+    QVERIFY2(result.success, qPrintable(result.allText()));
+    QVERIFY(result.ranOnWorker);
+    QVERIFY(result.lines.contains(QLatin1String("2:Package deploy: Running command '")
+        + m_androidSettings.antLocation.toString() + QLatin1String(" clean release'.")));
+    QVERIFY(!QFile::exists(androidDir() + QLatin1String("/libs/armeabi/gdbserver")));
+
+    const QString signedApk = androidDir() + QLatin1String("/bin/Demo-signed.apk");
+    QVERIFY(!QFile::exists(androidDir() + QLatin1String("/bin/Demo-release-unsigned.apk")));
+    const int signing = result.lines.indexOf(QLatin1String("2:Signing package ..."));
+    const int created = result.lines.indexOf(QLatin1String("2:Release signed package created to ")
+        + QDir::toNativeSeparators(signedApk));
+    QVERIFY2(signing >= 0 && created > signing, qPrintable(result.allText()));
+    QCOMPARE(result.lines.last(), QLatin1String("2:Package created."));
+
+    QByteArray verify;
+    const QString jarsigner = AndroidConfigurations::instance().jarsignerCommand().toString();
+    // Strict: the self-signed certificate is trusted through the keystore that holds it.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String("STOREPASS"), QLatin1String(storePassword));
+    QCOMPARE(runTool(jarsigner,
+                 { "-verify", "-strict", "-keystore", m_keystore, "-storepass:env", "STOREPASS",
+                     signedApk },
+                 environment, &verify),
+        0);
+    QVERIFY2(verify.contains("jar verified."), verify.constData());
+    QCOMPARE(runTool(AndroidConfigurations::instance().zipalignCommand().toString(),
+                 { "-c", "4", signedApk }),
+        0);
+
+    // The passwords show nowhere.
+    for (const char *secret : { storePassword, keyPassword }) {
+        QVERIFY(!result.allText().contains(QLatin1String(secret)));
+        for (const Task &task : result.tasks)
+            QVERIFY(!task.description.contains(QLatin1String(secret)));
+        for (const QVariant &value : step->toMap())
+            QVERIFY(!value.toString().contains(QLatin1String(secret)));
+    }
+}
+
+void tst_AndroidPackageCreation::wrongCertificatePasswordAsksAgain()
+{
+    setRelease(true);
+    AndroidPackageCreationStep *step = addStep();
+    step->setKeystorePath(FileName::fromString(m_keystore));
+    step->setKeystorePassword(QLatin1String(storePassword));
+    step->setCertificateAlias(QLatin1String("demokey"));
+
+    QString firstLabel;
+    QString secondLabel;
+    QThread *guiThread = QThread::currentThread();
+    bool promptOnGui = false;
+    auto first = TestKit::answerNextModalDialog(
+        [&](QWidget *widget) {
+            promptOnGui = QThread::currentThread() == guiThread;
+            answerPassword(QLatin1String("wrong"), &firstLabel)(widget);
+            TestKit::answerNextModalDialog(
+                answerPassword(QLatin1String(keyPassword), &secondLabel), 60000);
+        },
+        60000);
+    Q_UNUSED(first)
+    const Build result = build();
+    QVERIFY2(result.success, qPrintable(result.allText()));
+    QVERIFY(promptOnGui);
+    QVERIFY(result.ranOnWorker);
+    QCOMPARE(firstLabel, QLatin1String("Certificate|Certificate password (demokey):|hidden"));
+    QCOMPARE(secondLabel, firstLabel);
+    QCOMPARE(result.lines.count(QLatin1String("3:Failed, try again")), 1);
+    QVERIFY(QFile::exists(androidDir() + QLatin1String("/bin/Demo-signed.apk")));
+    QVERIFY(!result.allText().contains(QLatin1String("wrong")));
+}
+
+void tst_AndroidPackageCreation::cancelledPromptFailsTheStep()
+{
+    setRelease(true);
+    AndroidPackageCreationStep *step = addStep();
+    step->setKeystorePath(FileName::fromString(m_keystore));
+    step->setKeystorePassword(QLatin1String(storePassword));
+    step->setCertificateAlias(QLatin1String("demokey"));
+    QString label;
+    TestKit::answerNextModalDialog(answerPassword(QString(), &label), 60000);
+    const Build result = build();
+    QVERIFY(result.finished);
+    QVERIFY(!result.success);
+    QCOMPARE(label, QLatin1String("Certificate|Certificate password (demokey):|hidden"));
+    QCOMPARE(result.lines.last(), QLatin1String("2:Signing package ..."));
+    QVERIFY(QFile::exists(androidDir() + QLatin1String("/bin/Demo-release-unsigned.apk")));
+}
+
+void tst_AndroidPackageCreation::alignmentFailureKeepsTheUnsignedPackage_data()
+{
+    QTest::addColumn<QByteArray>("zipalign"); // empty: no zipalign at all
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("failing") << QByteArray("#!/bin/sh\necho cannot align >&2\nexit 1\n");
+}
+
+void tst_AndroidPackageCreation::alignmentFailureKeepsTheUnsignedPackage()
+{
+    QFETCH(QByteArray, zipalign);
+    const QString tools = m_dir->filePath(QLatin1String("sdk/tools"));
+    QVERIFY(QDir().mkpath(tools));
+    if (!zipalign.isEmpty()) {
+        QVERIFY(writeFile(tools + QLatin1String("/zipalign"), zipalign));
+        QFile::setPermissions(
+            tools + QLatin1String("/zipalign"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    AndroidSettings settings = m_androidSettings;
+    settings.sdkLocation = FileName::fromString(m_dir->filePath(QLatin1String("sdk")));
+    AndroidConfigurations::instance().setSettings(settings);
+
+    setRelease(true);
+    AndroidPackageCreationStep *step = addStep();
+    step->setKeystorePath(FileName::fromString(m_keystore));
+    step->setKeystorePassword(QLatin1String(storePassword));
+    step->setCertificateAlias(QLatin1String("demokey"));
+    step->setCertificatePassword(QLatin1String(keyPassword));
+    const Build result = build();
+    QVERIFY(result.finished);
+    QVERIFY2(!result.success, qPrintable(result.allText()));
+    QVERIFY(!result.lines.contains(QLatin1String("2:Package created.")));
+    QVERIFY(QFile::exists(androidDir() + QLatin1String("/bin/Demo-release-unsigned.apk")));
+    QVERIFY(!QFile::exists(androidDir() + QLatin1String("/bin/Demo-signed.apk")));
+    QVERIFY(!result.tasks.isEmpty());
+    QCOMPARE(result.tasks.last().category, Core::Id("Task.Category.Buildsystem"));
+    QCOMPARE(int(result.tasks.last().type), 1);
+}
+
+void tst_AndroidPackageCreation::javacErrorsBecomeCompileTasks()
+{
+    setRelease(false);
+    const QString source = androidDir() + QLatin1String("/src/org/demo/Main.java");
+    QVERIFY(writeFile(source, badJava));
+    addStep();
+    const Build result = build();
+    QVERIFY(result.finished);
+    QVERIFY(!result.success);
+
+    QList<Task> compile;
+    QList<Task> buildsystem;
+    for (const Task &task : result.tasks)
+        (task.category == Core::Id("Task.Category.Compile") ? compile : buildsystem).append(task);
+    QVERIFY2(!compile.isEmpty(), qPrintable(result.allText()));
+    QCOMPARE(compile.first().file, source);
+    QCOMPARE(compile.first().line, 3);
+    QCOMPARE(int(compile.first().type), 1);
+    QVERIFY2(compile.first().description.contains(QLatin1String("';' expected")),
+        qPrintable(compile.first().description));
+
+    const QString expected = QLatin1String("Packaging Error: Command '")
+        + m_androidSettings.antLocation.toString()
+        + QLatin1String(" clean debug' failed.Exit code: 1");
+    // The application library was never built: the library check says so and packaging goes on.
+    QCOMPARE(buildsystem.size(), 2);
+    QCOMPARE(buildsystem.first().description, QLatin1String("Can't find read elf information"));
+    QCOMPARE(buildsystem.last().description, expected);
+    QCOMPARE(buildsystem.last().line, -1);
+    QVERIFY(buildsystem.last().file.isEmpty());
+    QVERIFY(result.lines.contains(QLatin1String("1:") + expected));
+}
+
+void tst_AndroidPackageCreation::onlyQmakeBuildsArePackaged()
+{
+    // A deploy list of a target without a build configuration.
+    Buildora::Target target(m_project, m_profile);
+    Buildora::BuildStepList list(&target, &target, Core::Id("Buildora.BuildSteps.Deploy"));
+    AndroidPackageCreationStep step(&list);
+    QStringList errors;
+    QList<Task> tasks;
+    connect(&step, &BuildStep::addOutput, this,
+        [&errors](const QString &text, BuildStep::OutputFormat format) {
+            errors.append(QString::number(int(format)) + QLatin1Char(':') + text);
+        });
+    connect(&step, &BuildStep::addTask, this, [&tasks](const Task &task) { tasks.append(task); });
+    QVERIFY(!step.init());
+    const QString message
+        = QLatin1String("Cannot create android package: current build configuration is not Qt4.");
+    QCOMPARE(errors, QStringList(QLatin1String("1:") + message));
+    QCOMPARE(tasks.size(), 1);
+    QCOMPARE(tasks.first().description, message);
+    QCOMPARE(tasks.first().category, Core::Id("Task.Category.Buildsystem"));
+}
+
+void tst_AndroidPackageCreation::certificatesFromKeytool()
+{
+    AndroidPackageCreationStep *step = addStep();
+    step->setKeystorePath(FileName::fromString(m_keystore));
+    step->setKeystorePassword(QLatin1String(storePassword));
+    CertificatesModel *model = step->certificatesModel();
+    QVERIFY(model);
+    QCOMPARE(model->parent(), step);
+    QCOMPARE(model->rowCount(), 2);
+    QCOMPARE(model->data(model->index(0)).toString(), QLatin1String("demokey"));
+    QCOMPARE(model->data(model->index(1)).toString(), QLatin1String("otherkey"));
+    const QString details = model->data(model->index(0), Qt::ToolTipRole).toString();
+    QVERIFY2(details.startsWith(QLatin1String("Creation date:")), qPrintable(details));
+    QVERIFY2(details.contains(QLatin1String("Owner: CN=demokey, O=Demo")), qPrintable(details));
+    QVERIFY(!details.contains(QLatin1String("otherkey")));
+    QVERIFY(!details.contains(QLatin1String("*****")));
+}
+
+void tst_AndroidPackageCreation::wrongKeystorePasswordAsksAgain()
+{
+    AndroidPackageCreationStep *step = addStep();
+    step->setKeystorePath(FileName::fromString(m_keystore));
+    step->setKeystorePassword(QLatin1String("not the password"));
+    QString boxText;
+    QString promptLabel;
+    TestKit::answerNextModalDialog([&](QWidget *widget) {
+        if (auto box = qobject_cast<QMessageBox *>(widget))
+            boxText = box->windowTitle() + QLatin1Char('|') + box->text();
+        TestKit::clickButton(QDialogButtonBox::Ok)(widget);
+        TestKit::answerNextModalDialog(answerPassword(QLatin1String(storePassword), &promptLabel));
+    });
+    CertificatesModel *model = step->certificatesModel();
+    QCOMPARE(boxText, QLatin1String("Error|Invalid password"));
+    QCOMPARE(promptLabel, QLatin1String("Keystore|Keystore password:|hidden"));
+    QVERIFY(model);
+    QCOMPARE(model->rowCount(), 2);
+
+    // A cancelled prompt gives no list.
+    step->setKeystorePassword(QString());
+    TestKit::answerNextModalDialog(answerPassword(QString(), &promptLabel));
+    QVERIFY(!step->certificatesModel());
+}
+
+void tst_AndroidPackageCreation::certificateListing_data()
+{
+    QTest::addColumn<QString>("listing");
+    QTest::addColumn<QStringList>("aliases");
+    QTest::addColumn<QStringList>("details");
+    const QString stars = QLatin1String("*******************************************");
+    QTest::newRow("two") << QString(
+        QLatin1String("Keystore type: PKCS12\n\nAlias name: a\nOwner: x\n\n") + stars
+        + QLatin1String("\n") + stars + QLatin1String("\n\nAlias name: b\nOwner: y\n") + stars
+        + "\n") << QStringList({ "a", "b" })
+                         << QStringList({ "Owner: x", "Owner: y" });
+    QTest::newRow("no alias") << QString(QLatin1String("Your keystore contains 0 entries\n"))
+                              << QStringList() << QStringList();
+    QTest::newRow("no asterisk line ends the listing")
+        << QString(QLatin1String("Alias name: a\nOwner: x\nAlias name: b\n"))
+        << QStringList({ "a" }) << QStringList({ "Owner: x\nAlias name: b" });
+    QTest::newRow("no line end") << QString(QLatin1String("Alias name: lonely"))
+                                 << QStringList({ "lonely" })
+                                 << QStringList({ "Alias name: lonely" });
+}
+
+void tst_AndroidPackageCreation::certificateListing()
+{
+    QFETCH(QString, listing);
+    QFETCH(QStringList, aliases);
+    QFETCH(QStringList, details);
+    CertificatesModel model(listing, nullptr);
+    QCOMPARE(model.rowCount(), aliases.size());
+    QCOMPARE(model.rowCount(model.index(0)), 0);
+    for (int row = 0; row < aliases.size(); ++row) {
+        QCOMPARE(model.data(model.index(row), Qt::DisplayRole).toString(), aliases.at(row));
+        QCOMPARE(model.data(model.index(row), Qt::ToolTipRole).toString(), details.at(row));
+        QVERIFY(!model.data(model.index(row), Qt::EditRole).isValid());
+    }
+    QVERIFY(!model.data(model.index(aliases.size())).isValid());
+}
+
+void tst_AndroidPackageCreation::persistence()
+{
+    AndroidPackageCreationStep *step = addStep();
+    QCOMPARE(step->displayName(), QLatin1String("Packaging for Android"));
+    step->setKeystorePath(FileName::fromString(m_keystore));
+    step->setKeystorePassword(QLatin1String(storePassword));
+    step->setCertificatePassword(QLatin1String(keyPassword));
+    step->setCertificateAlias(QLatin1String("demokey"));
+    const QVariantMap map = step->toMap();
+    QCOMPARE(map.value(QLatin1String("KeystoreLocation")).toString(), m_keystore);
+
+    Buildora::BuildStepList other(m_target, m_target, Core::Id("Buildora.BuildSteps.Deploy"));
+    AndroidPackageCreationFactory factory;
+    QVERIFY(factory.canRestore(&other, map));
+    std::unique_ptr<BuildStep> restored(factory.restore(&other, map));
+    QCOMPARE(static_cast<AndroidPackageCreationStep *>(restored.get())->keystorePath().toString(),
+        m_keystore);
+
+    QVariantMap withoutKeystore = map;
+    withoutKeystore.remove(QLatin1String("KeystoreLocation"));
+    std::unique_ptr<BuildStep> bare(factory.restore(&other, withoutKeystore));
+    QVERIFY(bare);
+    QVERIFY(static_cast<AndroidPackageCreationStep *>(bare.get())->keystorePath().isEmpty());
+
+    QVERIFY(factory.canClone(&other, step));
+    std::unique_ptr<BuildStep> clone(factory.clone(&other, step));
+    QVERIFY(static_cast<AndroidPackageCreationStep *>(clone.get())->keystorePath().isEmpty());
+}
+
+void tst_AndroidPackageCreation::factory_data()
+{
+    QTest::addColumn<QString>("listId");
+    QTest::addColumn<bool>("androidQt");
+    QTest::addColumn<bool>("alreadyHeld");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("deploy list of an Android target")
+        << "Buildora.BuildSteps.Deploy" << true << false << true;
+    QTest::newRow("build list") << "Buildora.BuildSteps.Build" << true << false << false;
+    QTest::newRow("clean list") << "Buildora.BuildSteps.Clean" << true << false << false;
+    QTest::newRow("not an Android target")
+        << "Buildora.BuildSteps.Deploy" << false << false << false;
+    QTest::newRow("held already") << "Buildora.BuildSteps.Deploy" << true << true << false;
+}
+
+void tst_AndroidPackageCreation::factory()
+{
+    QFETCH(QString, listId);
+    QFETCH(bool, androidQt);
+    QFETCH(bool, alreadyHeld);
+    QFETCH(bool, offered);
+    if (!androidQt)
+        Versiona::QtProfileInformation::setQtVersion(m_profile, nullptr);
+    Buildora::BuildStepList list(m_target, m_target, Core::Id(listId));
+    if (alreadyHeld)
+        list.appendStep(new AndroidPackageCreationStep(&list));
+    AndroidPackageCreationFactory factory;
+    const Core::Id id("Makora.AndroidPackageCreationStep");
+    QCOMPARE(
+        factory.availableCreationIds(&list), offered ? QList<Core::Id>({ id }) : QList<Core::Id>());
+    QCOMPARE(factory.canCreate(&list, id), offered);
+    QCOMPARE(factory.displayNameForId(id), QLatin1String("Create Android (.apk) Package"));
+    QVERIFY(factory.displayNameForId(Core::Id("Makora.AndroidPackageInstallationStep")).isNull());
+}
+
+QTEST_MAIN(tst_AndroidPackageCreation)
+
+#include "tst_androidpackagecreation.moc"
