@@ -192,6 +192,7 @@ private slots:
     void targetPlatformRetargetsAndForcesQmake();
     void permissionEditing();
     void prebundledLibraryOrder();
+    void requiredLibrariesAreReadAgain();
     void launcherIcons_data();
     void launcherIcons();
 
@@ -868,6 +869,40 @@ void tst_AndroidPackageCreationWidget::prebundledLibraryOrder()
     QVERIFY(model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole));
     QCOMPARE(
         AndroidManager::prebundledLibs(m_target), QStringList({ "libA.so", "libB.so", "libB.so" }));
+}
+
+void tst_AndroidPackageCreationWidget::requiredLibrariesAreReadAgain()
+{
+    Makora::TargetInformation info;
+    info.target = QLatin1String("A");
+    auto node = new Makora::Qt4ProFileNode(
+        m_projectDir + QLatin1String("/A.pro"), Makora::LibraryTemplate);
+    node->setTargetInformation(info);
+    m_project->rootQt4ProjectNode()->addSubProject(node);
+    QVERIFY(openWidget());
+    QAbstractItemModel *model = child<QListView>("prebundledLibsListView")->model();
+    QCOMPARE(model->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+
+    // The step wrote new lists: the widget shows them (from the build's worker thread too).
+    QVERIFY(AndroidManager::setPrebundledLibs(m_target, { "libA.so" }));
+    QThread worker;
+    QObject emitter;
+    emitter.moveToThread(&worker);
+    connect(&worker, &QThread::started, &emitter,
+        [this] { emit m_step->updateRequiredLibrariesModels(); });
+    worker.start();
+    QTRY_COMPARE(model->index(0, 0).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    worker.quit();
+    worker.wait();
+
+    // Reading the application without a built library reports it and changes no list.
+    QList<Buildora::Task> tasks;
+    connect(m_step, &BuildStep::addTask, this,
+        [&tasks](const Buildora::Task &task) { tasks.append(task); });
+    QTest::mouseClick(child<QPushButton>("readInfoPushButton"), Qt::LeftButton);
+    QCOMPARE(tasks.size(), 1);
+    QCOMPARE(tasks.first().description, QLatin1String("Cannot find read elf information"));
+    QCOMPARE(AndroidManager::prebundledLibs(m_target), QStringList({ "libA.so" }));
 }
 
 void tst_AndroidPackageCreationWidget::launcherIcons_data()
