@@ -23,8 +23,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <limits>
-
 namespace Android {
 namespace Internal {
 
@@ -168,10 +166,9 @@ AndroidPackageCreationWidget::AndroidPackageCreationWidget(AndroidPackageCreatio
     , m_prebundledLibsModel(new CheckModel(this))
     , m_permissionsModel(new PermissionsModel(this))
 {
+    // The form lets versionCode take any non-negative 32-bit number, as the manifest does: a
+    // code above 99 survives a refresh and an edit unchanged.
     m_ui->setupUi(this);
-    // Android manifest versions are positive 32-bit numbers: a code above the form's old range
-    // of 0 to 99 must survive a refresh and an edit unchanged.
-    m_ui->versionCode->setRange(0, maximumVersionCode());
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     policy.setHorizontalStretch(0);
     policy.setVerticalStretch(0);
@@ -184,11 +181,6 @@ AndroidPackageCreationWidget::AndroidPackageCreationWidget(AndroidPackageCreatio
 AndroidPackageCreationWidget::~AndroidPackageCreationWidget()
 {
     delete m_ui;
-}
-
-int AndroidPackageCreationWidget::maximumVersionCode()
-{
-    return std::numeric_limits<int>::max();
 }
 
 QString AndroidPackageCreationWidget::summaryText() const

@@ -77,9 +77,6 @@ public:
     QString summaryText() const override;
     QString displayName() const override;
 
-    // The version codes the widget can show and write.
-    static int maximumVersionCode();
-
 private slots:
     void readElfInfo();
     void initGui();
