@@ -54,4 +54,10 @@ Modulix::PluginManager *TemporarySettings::pluginManager() const
     return Modulix::PluginManager::instance();
 }
 
+void TemporarySettings::useGlobalSettings() const
+{
+    Modulix::PluginManager::setGlobalSettings(new QSettings(
+        path() + QLatin1String("/system/Veltranix.ini"), QSettings::IniFormat));
+}
+
 } // namespace TestKit

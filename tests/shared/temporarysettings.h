@@ -31,6 +31,9 @@ public:
     // The user resource directory beside the settings file ("veltranix"), created.
     QString userResourcePath() const;
     Modulix::PluginManager *pluginManager() const;
+    // Hands the plugin manager a system settings file "system/Veltranix.ini" below path() as
+    // its global settings (the manager owns it).
+    void useGlobalSettings() const;
 
 private:
     Q_DISABLE_COPY(TemporarySettings)

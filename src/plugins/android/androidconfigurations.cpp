@@ -32,6 +32,21 @@ static int apiLevelOf(const QString &name)
     return name.mid(name.lastIndexOf(QLatin1Char('-')) + 1).toInt();
 }
 
+// The location the user set for a debugger tool of architecture: arm for ARM, x86 for x86, and
+// "unknown" for any other architecture, which has no tool of its own.
+static FileName configuredForArchitecture(
+    Abi::Architecture architecture, const FileName &arm, const FileName &x86)
+{
+    switch (architecture) {
+    case Abi::ArmArchitecture:
+        return arm;
+    case Abi::X86Architecture:
+        return x86;
+    default:
+        return FileName::fromString(QLatin1String("unknown"));
+    }
+}
+
 AndroidConfigurations::AndroidConfigurations(QObject *parent)
     : QObject(parent)
 {
@@ -211,18 +226,8 @@ FileName AndroidConfigurations::gccCommand(Abi::Architecture architecture) const
 FileName AndroidConfigurations::gdbCommand(Abi::Architecture architecture) const
 {
     const AndroidSettings current = settings();
-    FileName configured;
-    switch (architecture) {
-    case Abi::ArmArchitecture:
-        configured = current.gdbLocation;
-        break;
-    case Abi::X86Architecture:
-        configured = current.x86GdbLocation;
-        break;
-    default:
-        configured = FileName::fromString(QLatin1String("unknown"));
-        break;
-    }
+    const FileName configured =
+        configuredForArchitecture(architecture, current.gdbLocation, current.x86GdbLocation);
     if (!configured.isEmpty())
         return configured;
     return ndkToolCommandPrefix(current, architecture)
@@ -232,18 +237,8 @@ FileName AndroidConfigurations::gdbCommand(Abi::Architecture architecture) const
 FileName AndroidConfigurations::gdbserverCommand(Abi::Architecture architecture) const
 {
     const AndroidSettings current = settings();
-    FileName configured;
-    switch (architecture) {
-    case Abi::ArmArchitecture:
-        configured = current.gdbserverLocation;
-        break;
-    case Abi::X86Architecture:
-        configured = current.x86GdbserverLocation;
-        break;
-    default:
-        configured = FileName::fromString(QLatin1String("unknown"));
-        break;
-    }
+    const FileName configured =
+        configuredForArchitecture(architecture, current.gdbserverLocation, current.x86GdbserverLocation);
     if (!configured.isEmpty())
         return configured;
     return current.ndkLocation.pathAppended(

@@ -2,9 +2,9 @@
 
 #include "androidconfigurations.h"
 #include "androidmanager.h"
+#include "androidpackagecreationwidget.h"
 #include "certificatesmodel.h"
 
-#include <buildora/buildstepconfigwidget.h>
 #include <buildora/project.h>
 #include <buildora/runconfiguration.h>
 #include <buildora/target.h>
@@ -19,12 +19,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QThread>
 #include <QUrl>
-#include <QVBoxLayout>
 
 namespace Android {
 namespace Internal {
@@ -37,25 +35,6 @@ static const char keystoreLocationKey[] = "KeystoreLocation";
 static const int toolWaitMs = 30000;
 
 namespace {
-
-class PackageCreationConfigWidget : public Buildora::BuildStepConfigWidget
-{
-public:
-    explicit PackageCreationConfigWidget(AndroidPackageCreationStep *step)
-        : m_step(step)
-    {
-        auto layout = new QVBoxLayout(this);
-        layout->addWidget(new QLabel(summaryText()));
-    }
-    QString summaryText() const override
-    {
-        return AndroidPackageCreationStep::tr("<b>Package application</b>");
-    }
-    QString displayName() const override { return m_step->displayName(); }
-
-private:
-    AndroidPackageCreationStep *m_step;
-};
 
 // The environment of a signing tool: the running program's, with the passwords added.
 QProcessEnvironment passwordEnvironment(
@@ -217,7 +196,7 @@ void AndroidPackageCreationStep::run(QFutureInterface<bool> &fi)
 
 Buildora::BuildStepConfigWidget *AndroidPackageCreationStep::createConfigWidget()
 {
-    return new PackageCreationConfigWidget(this);
+    return new AndroidPackageCreationWidget(this);
 }
 
 bool AndroidPackageCreationStep::readNeededLibraries(
@@ -512,6 +491,11 @@ void AndroidPackageCreationStep::setKeystorePath(const Utils::FileName &path)
 void AndroidPackageCreationStep::setKeystorePassword(const QString &pwd)
 {
     m_keystorePasswd = pwd;
+}
+
+QString AndroidPackageCreationStep::certificateAlias() const
+{
+    return m_certificateAlias;
 }
 
 void AndroidPackageCreationStep::setCertificateAlias(const QString &alias)

@@ -50,6 +50,8 @@ public:
     // Also forgets both passwords: they belonged to the other keystore.
     void setKeystorePath(const Utils::FileName &path);
     void setKeystorePassword(const QString &pwd);
+    // Empty: the package is not signed.
+    QString certificateAlias() const;
     void setCertificateAlias(const QString &alias);
     void setCertificatePassword(const QString &pwd);
     void setOpenPackageLocation(bool open);

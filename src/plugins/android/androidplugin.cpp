@@ -3,10 +3,14 @@
 #include "androidconfigurations.h"
 #include "androidconstants.h"
 #include "androiddevice.h"
+#include "androiddeployconfigurationfactory.h"
+#include "androiddeploystepfactory.h"
 #include "androiddevicefactory.h"
 #include "androidpackagecreationfactory.h"
 #include "androidpackageinstallationfactory.h"
 #include "androidqtversionfactory.h"
+#include "androidrunconfigurationfactory.h"
+#include "androidruncontrolfactory.h"
 #include "androidsettingspage.h"
 #include "androidtoolchainfactory.h"
 
@@ -27,11 +31,15 @@ bool AndroidPlugin::initializePlugin(const QStringList &arguments, QString *erro
     // First, so that every factory finds the settings loaded.
     Internal::AndroidConfigurations::instance(this);
 
+    addAutoReleasedObject(new Internal::AndroidRunControlFactory);
+    addAutoReleasedObject(new Internal::AndroidRunConfigurationFactory);
     addAutoReleasedObject(new Internal::AndroidPackageInstallationFactory);
     addAutoReleasedObject(new Internal::AndroidPackageCreationFactory);
+    addAutoReleasedObject(new Internal::AndroidDeployStepFactory);
     addAutoReleasedObject(new Internal::AndroidSettingsPage);
     addAutoReleasedObject(new Internal::AndroidQtVersionFactory);
     addAutoReleasedObject(new Internal::AndroidToolChainFactory);
+    addAutoReleasedObject(new Internal::AndroidDeployConfigurationFactory);
     addAutoReleasedObject(new Internal::AndroidDeviceFactory);
 
     Buildora::DeviceManager *deviceManager = Buildora::DeviceManager::instance(QString());

@@ -91,6 +91,32 @@ bool openDocumentation(QSqlDatabase &db, QHelpEngineCore *engine, const QString 
     return db.open();
 }
 
+// Adds the read-only SQLite connection called name; an invalid handle where SQLite is not usable.
+// The caller removes the connection again (HelpDbConnectionCleaner).
+QSqlDatabase addReadOnlyConnection(const QString &name)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String("QSQLITE"), name);
+    if (!hasUsableDriver(db))
+        return QSqlDatabase();
+    db.setConnectOptions(QLatin1String("QSQLITE_OPEN_READONLY"));
+    return db;
+}
+
+// Hands visit a fresh forward-only query on the documentation file of each namespace the engine
+// has registered; a file that does not open is passed over.
+template<typename Visit>
+void forEachDocumentation(QSqlDatabase &db, QHelpEngineCore *engine, Visit visit)
+{
+    const QStringList nameSpaces = engine->registeredDocumentations();
+    for (const QString &nameSpace : nameSpaces) {
+        if (!openDocumentation(db, engine, nameSpace))
+            continue;
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        visit(query);
+    }
+}
+
 // The pattern for SQLite's LIKE that matches any text containing key; "\" escapes the
 // wildcards "%" and "_" (and itself) of the key, so they match only themselves.
 QString containsPattern(const QString &key)
@@ -309,23 +335,17 @@ HelpManager::Filters HelpManager::fixedFilters() const
 
     const QString name = QLatin1String("HelpManager::fixedCustomFilters");
     HelpDbConnectionCleaner cleaner(name);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String("QSQLITE"), name);
-    if (!hasUsableDriver(db))
+    QSqlDatabase db = addReadOnlyConnection(name);
+    if (!db.isValid())
         return result;
-    db.setConnectOptions(QLatin1String("QSQLITE_OPEN_READONLY"));
-    const QStringList nameSpaces = d->engine->registeredDocumentations();
-    for (const QString &nameSpace : nameSpaces) {
-        if (!openDocumentation(db, d->engine, nameSpace))
-            continue;
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
+    forEachDocumentation(db, d->engine, [&](QSqlQuery &query) {
         if (!query.exec(QLatin1String("SELECT Name FROM FilterNameTable")))
-            continue;
+            return;
         while (query.next()) {
             const QString filter = query.value(0).toString();
             result.insert(filter, d->engine->filterAttributes(filter));
         }
-    }
+    });
     return result;
 }
 
@@ -357,16 +377,10 @@ HelpManager::Links HelpManager::linksForKeyword(const QString &keyword) const
 
     const QString name = QLatin1String("HelpManager::linksForKeyword");
     HelpDbConnectionCleaner cleaner(name);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String("QSQLITE"), name);
-    if (!hasUsableDriver(db))
+    QSqlDatabase db = addReadOnlyConnection(name);
+    if (!db.isValid())
         return result;
-    db.setConnectOptions(QLatin1String("QSQLITE_OPEN_READONLY"));
-    const QStringList nameSpaces = d->engine->registeredDocumentations();
-    for (const QString &nameSpace : nameSpaces) {
-        if (!openDocumentation(db, d->engine, nameSpace))
-            continue;
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
+    forEachDocumentation(db, d->engine, [&](QSqlQuery &query) {
         if (!query.prepare(
                 QLatin1String("SELECT FileNameTable.Title, NamespaceTable.Name, FolderTable.Name, "
                               "FileNameTable.Name, IndexTable.Anchor "
@@ -375,10 +389,10 @@ HelpManager::Links HelpManager::linksForKeyword(const QString &keyword) const
                               "AND FileNameTable.FolderId = FolderTable.Id "
                               "AND IndexTable.NamespaceId = NamespaceTable.Id "
                               "AND IndexTable.Name = ?")))
-            continue;
+            return;
         query.addBindValue(keyword);
         if (!query.exec())
-            continue;
+            return;
         while (query.next()) {
             QString title = query.value(0).toString();
             const QString fileName = query.value(3).toString();
@@ -388,7 +402,7 @@ HelpManager::Links HelpManager::linksForKeyword(const QString &keyword) const
                 makeHelpUrl(query.value(1).toString(), query.value(2).toString(), fileName,
                     query.value(4).toString()));
         }
-    }
+    });
     return result;
 }
 
@@ -402,10 +416,9 @@ QStringList HelpManager::findKeywords(const QString &key, int maxHits) const
     QSet<QString> startingWithKey;
     QSet<QString> containingKey;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String("QSQLITE"), name);
-        if (!hasUsableDriver(db))
+        QSqlDatabase db = addReadOnlyConnection(name);
+        if (!db.isValid())
             return QStringList();
-        db.setConnectOptions(QLatin1String("QSQLITE_OPEN_READONLY"));
 
         // An engine of this call's own, so that the search touches nothing of the manager's
         // engine; it goes before the connection does.
@@ -413,19 +426,14 @@ QStringList HelpManager::findKeywords(const QString &key, int maxHits) const
         prepareEngine(engine.get());
 
         const QString pattern = containsPattern(key);
-        const QStringList nameSpaces = engine->registeredDocumentations();
-        for (const QString &nameSpace : nameSpaces) {
-            if (!openDocumentation(db, engine.get(), nameSpace))
-                continue;
-            QSqlQuery query(db);
-            query.setForwardOnly(true);
+        forEachDocumentation(db, engine.get(), [&](QSqlQuery &query) {
             if (!query.prepare(QLatin1String("SELECT DISTINCT Name FROM IndexTable "
                                              "WHERE Name LIKE ? ESCAPE '\\' LIMIT ?")))
-                continue;
+                return;
             query.addBindValue(pattern);
             query.addBindValue(maxHits);
             if (!query.exec())
-                continue;
+                return;
             while (query.next()) {
                 const QString keyword = query.value(0).toString();
                 if (keyword.isEmpty())
@@ -435,7 +443,7 @@ QStringList HelpManager::findKeywords(const QString &key, int maxHits) const
                 else
                     containingKey.insert(keyword);
             }
-        }
+        });
     }
 
     QStringList first = startingWithKey.values();

@@ -4,6 +4,7 @@
 
 #include <android/androidconfigurations.h>
 #include <androidkit/androidfixture.h>
+#include <androidkit/androidfixturesettings.h>
 #include <modaldialoganswerer.h>
 #include <modulix/pluginmanager.h>
 #include <temporarysettings.h>
@@ -108,8 +109,7 @@ void tst_AndroidDevices::initTestCase()
 {
     m_settings.reset(new TestKit::TemporarySettings);
     QVERIFY(m_settings->isValid());
-    Modulix::PluginManager::setGlobalSettings(new QSettings(
-        m_settings->path() + QLatin1String("/system/Veltranix.ini"), QSettings::IniFormat));
+    m_settings->useGlobalSettings();
 }
 
 void tst_AndroidDevices::cleanupTestCase()
@@ -136,10 +136,7 @@ void tst_AndroidDevices::cleanup()
 
 void tst_AndroidDevices::useFixture()
 {
-    AndroidSettings settings;
-    settings.sdkLocation = FileName::fromString(m_fixture->sdkPath());
-    settings.ndkLocation = FileName::fromString(m_fixture->ndkPath());
-    configurations().setSettings(settings);
+    configurations().setSettings(TestKit::androidFixtureSettings(*m_fixture));
 }
 
 // Answers "adb devices" with the serials and each "getprop" with the level.

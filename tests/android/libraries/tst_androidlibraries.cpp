@@ -7,6 +7,8 @@
 #include <android/androidmanager.h>
 #include <android/androidqtversion.h>
 #include <androidkit/androidfixture.h>
+#include <androidkit/androidfixturesettings.h>
+#include <androidkit/fixturefile.h>
 #include <buildora/profile.h>
 #include <buildora/profilemanager.h>
 #include <buildora/runconfiguration.h>
@@ -29,16 +31,10 @@
 #include <memory>
 
 using namespace Android::Internal;
+using TestKit::writeFile;
 using Utils::FileName;
 
 namespace {
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) >= 0;
-}
 
 // A shared library named soname, built with gcc, that needs the given libraries.
 bool buildLibrary(const QString &path, const QStringList &needed)
@@ -156,17 +152,13 @@ void tst_AndroidLibraries::initTestCase()
 {
     m_settings.reset(new TestKit::TemporarySettings);
     QVERIFY(m_settings->isValid());
-    Modulix::PluginManager::setGlobalSettings(new QSettings(
-        m_settings->path() + QLatin1String("/system/Veltranix.ini"), QSettings::IniFormat));
+    m_settings->useGlobalSettings();
     m_fixture.reset(new TestKit::AndroidFixture);
     QVERIFY(m_fixture->isValid());
     QVERIFY(m_fixture->addToolchain(QLatin1String("arm-linux-androideabi"),
         QLatin1String("arm-linux-androideabi"), QLatin1String("4.6")));
-    AndroidSettings settings;
-    settings.sdkLocation = FileName::fromString(m_fixture->sdkPath());
-    settings.ndkLocation = FileName::fromString(m_fixture->ndkPath());
-    settings.ndkToolchainVersion = QLatin1String("4.6");
-    AndroidConfigurations::instance(&m_owner).setSettings(settings);
+    AndroidConfigurations::instance(&m_owner).setSettings(
+        TestKit::androidFixtureSettings(*m_fixture, QLatin1String("4.6")));
 
     m_qmake = m_fixture->makeTool(QLatin1String("qt/bin/qmake"));
     m_qmake->addOutput(QLatin1String("-query"),

@@ -6,6 +6,8 @@
 #include <android/androidtoolchain.h>
 #include <android/androidtoolchainfactory.h>
 #include <androidkit/androidfixture.h>
+#include <androidkit/androidfixturesettings.h>
+#include <androidkit/projectregistries.h>
 #include <buildora/buildmanager.h>
 #include <buildora/buildoraplugin.h>
 #include <buildora/buildsteplist.h>
@@ -82,18 +84,14 @@ void tst_AndroidMakeStep::initTestCase()
 {
     QVERIFY2(!QStandardPaths::findExecutable(QLatin1String("make")).isEmpty(), "GNU make is missing");
     m_settings.reset(new TestKit::TemporarySettings);
-    Modulix::PluginManager::setGlobalSettings(new QSettings(
-        m_settings->path() + QLatin1String("/system/Veltranix.ini"), QSettings::IniFormat));
+    m_settings->useGlobalSettings();
     m_fixture.reset(new TestKit::AndroidFixture);
     QVERIFY(m_fixture->isValid());
     QVERIFY(m_fixture->addToolchain(QLatin1String("arm-linux-androideabi"),
         QLatin1String("arm-linux-androideabi"), QLatin1String("4.6")));
     QVERIFY(m_fixture->addPlatform(9));
-    AndroidSettings settings;
-    settings.sdkLocation = FileName::fromString(m_fixture->sdkPath());
-    settings.ndkLocation = FileName::fromString(m_fixture->ndkPath());
-    settings.ndkToolchainVersion = QLatin1String("4.6");
-    AndroidConfigurations::instance(&m_owner).setSettings(settings);
+    AndroidConfigurations::instance(&m_owner).setSettings(
+        TestKit::androidFixtureSettings(*m_fixture, QLatin1String("4.6")));
 }
 
 void tst_AndroidMakeStep::cleanupTestCase()
@@ -145,12 +143,7 @@ void tst_AndroidMakeStep::cleanup()
     Buildora::BuildoraPlugin::setCurrentProject(nullptr);
     delete m_project;
     m_project = nullptr;
-    for (Buildora::Profile *p : Buildora::ProfileManager::instance()->profiles())
-        Buildora::ProfileManager::instance()->deregisterProfile(p);
-    for (Versiona::BaseQtVersion *v : Versiona::QtVersionManager::instance()->versions())
-        Versiona::QtVersionManager::instance()->removeVersion(v);
-    for (Buildora::ToolChain *tc : Buildora::ToolChainManager::instance()->toolChains())
-        Buildora::ToolChainManager::instance()->deregisterToolChain(tc);
+    TestKit::clearProjectRegistries();
 }
 
 bool tst_AndroidMakeStep::build(QList<Output> *output)

@@ -7,6 +7,8 @@
 #include <android/androidmanager.h>
 #include <android/androidqtversion.h>
 #include <androidkit/androidfixture.h>
+#include <androidkit/androidfixturesettings.h>
+#include <androidkit/fixturefile.h>
 #include <buildora/profile.h>
 #include <buildora/profilemanager.h>
 #include <buildora/target.h>
@@ -32,6 +34,7 @@
 
 using namespace Android::Internal;
 using TestKit::FakeTool;
+using TestKit::writeFile;
 using Utils::FileName;
 
 namespace {
@@ -73,13 +76,6 @@ const char javaSource[] = "package org.kde.necessitas.origo;\n"
                           "    void onNewApi() {}\n"
                           "//@ANDROID-11\n"
                           "}\n";
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) >= 0;
-}
 
 QByteArray readFile(const QString &path)
 {
@@ -233,8 +229,7 @@ void tst_AndroidManager::initTestCase()
 {
     m_settings.reset(new TestKit::TemporarySettings);
     QVERIFY(m_settings->isValid());
-    Modulix::PluginManager::setGlobalSettings(new QSettings(
-        m_settings->path() + QLatin1String("/system/Veltranix.ini"), QSettings::IniFormat));
+    m_settings->useGlobalSettings();
     m_fixture.reset(new TestKit::AndroidFixture);
     QVERIFY(m_fixture->isValid());
     QVERIFY(m_fixture->addPlatform(8));
@@ -242,9 +237,7 @@ void tst_AndroidManager::initTestCase()
     m_ant = m_fixture->makeTool(QLatin1String("ant/bin/ant"));
     QVERIFY(m_ant->isValid());
 
-    AndroidSettings settings;
-    settings.sdkLocation = FileName::fromString(m_fixture->sdkPath());
-    settings.ndkLocation = FileName::fromString(m_fixture->ndkPath());
+    AndroidSettings settings = TestKit::androidFixtureSettings(*m_fixture);
     settings.antLocation = FileName::fromString(m_ant->path());
     AndroidConfigurations::instance(&m_owner).setSettings(settings);
 

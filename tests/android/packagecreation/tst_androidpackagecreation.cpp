@@ -9,6 +9,8 @@
 #include <android/androidqtversion.h>
 #include <android/certificatesmodel.h>
 #include <androidkit/androidfixture.h>
+#include <androidkit/deploystepofferrows.h>
+#include <androidkit/fixturefile.h>
 #include <buildora/buildmanager.h>
 #include <buildora/buildsteplist.h>
 #include <buildora/profile.h>
@@ -37,6 +39,7 @@
 using namespace Android::Internal;
 using Buildora::BuildStep;
 using Buildora::Task;
+using TestKit::writeFile;
 using Utils::FileName;
 
 static const char storePassword[] = "store secret 1";
@@ -55,13 +58,6 @@ static const char buildXml[]
 
 static const char goodJava[] = "package org.demo;\npublic class Main {\n    int x = 1;\n}\n";
 static const char badJava[] = "package org.demo;\npublic class Main {\n    int x = 1\n}\n";
-
-static bool writeFile(const QString &path, const QByteArray &contents)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
 
 // Runs a tool to its end; its exit code, or -1.
 static int runTool(const QString &program, const QStringList &arguments,
@@ -138,6 +134,9 @@ private:
     };
     Build build();
     AndroidPackageCreationStep *addStep();
+    // A step that signs with the fixture's keystore and its "demokey" certificate; the
+    // certificate password is left to the test.
+    AndroidPackageCreationStep *addSigningStep();
     void setRelease(bool release);
     QString androidDir() const { return m_projectDir + QLatin1String("/android"); }
 
@@ -163,8 +162,7 @@ void tst_AndroidPackageCreation::initTestCase()
     const QString ant = QStandardPaths::findExecutable(QLatin1String("ant"));
     QVERIFY2(!ant.isEmpty(), "ant is missing");
     m_settings.reset(new TestKit::TemporarySettings);
-    Modulix::PluginManager::setGlobalSettings(new QSettings(
-        m_settings->path() + QLatin1String("/system/Veltranix.ini"), QSettings::IniFormat));
+    m_settings->useGlobalSettings();
     m_fixture.reset(new TestKit::AndroidFixture);
     QVERIFY(m_fixture->isValid());
     QVERIFY(m_fixture->addPlatform(9));
@@ -254,6 +252,15 @@ AndroidPackageCreationStep *tst_AndroidPackageCreation::addStep()
     return step;
 }
 
+AndroidPackageCreationStep *tst_AndroidPackageCreation::addSigningStep()
+{
+    AndroidPackageCreationStep *step = addStep();
+    step->setKeystorePath(FileName::fromString(m_keystore));
+    step->setKeystorePassword(QLatin1String(storePassword));
+    step->setCertificateAlias(QLatin1String("demokey"));
+    return step;
+}
+
 void tst_AndroidPackageCreation::setRelease(bool release)
 {
     m_bc->setQmakeBuildConfiguration(release ? Makora::Qt4BuildConfiguration::QmakeBuildConfigs()
@@ -315,10 +322,7 @@ void tst_AndroidPackageCreation::releasePackageIsSignedAndAligned()
     setRelease(true);
     // An earlier debug package's gdbserver goes away.
     QVERIFY(writeFile(androidDir() + QLatin1String("/libs/armeabi/gdbserver"), "old"));
-    AndroidPackageCreationStep *step = addStep();
-    step->setKeystorePath(FileName::fromString(m_keystore));
-    step->setKeystorePassword(QLatin1String(storePassword));
-    step->setCertificateAlias(QLatin1String("demokey"));
+    AndroidPackageCreationStep *step = addSigningStep();
     step->setCertificatePassword(QLatin1String(keyPassword));
 
     const Build result = build();
@@ -364,10 +368,7 @@ void tst_AndroidPackageCreation::releasePackageIsSignedAndAligned()
 void tst_AndroidPackageCreation::wrongCertificatePasswordAsksAgain()
 {
     setRelease(true);
-    AndroidPackageCreationStep *step = addStep();
-    step->setKeystorePath(FileName::fromString(m_keystore));
-    step->setKeystorePassword(QLatin1String(storePassword));
-    step->setCertificateAlias(QLatin1String("demokey"));
+    addSigningStep();
 
     QString firstLabel;
     QString secondLabel;
@@ -396,10 +397,7 @@ void tst_AndroidPackageCreation::wrongCertificatePasswordAsksAgain()
 void tst_AndroidPackageCreation::cancelledPromptFailsTheStep()
 {
     setRelease(true);
-    AndroidPackageCreationStep *step = addStep();
-    step->setKeystorePath(FileName::fromString(m_keystore));
-    step->setKeystorePassword(QLatin1String(storePassword));
-    step->setCertificateAlias(QLatin1String("demokey"));
+    addSigningStep();
     QString label;
     TestKit::answerNextModalDialog(answerPassword(QString(), &label), 60000);
     const Build result = build();
@@ -432,10 +430,7 @@ void tst_AndroidPackageCreation::alignmentFailureKeepsTheUnsignedPackage()
     AndroidConfigurations::instance().setSettings(settings);
 
     setRelease(true);
-    AndroidPackageCreationStep *step = addStep();
-    step->setKeystorePath(FileName::fromString(m_keystore));
-    step->setKeystorePassword(QLatin1String(storePassword));
-    step->setCertificateAlias(QLatin1String("demokey"));
+    AndroidPackageCreationStep *step = addSigningStep();
     step->setCertificatePassword(QLatin1String(keyPassword));
     const Build result = build();
     QVERIFY(result.finished);
@@ -614,17 +609,7 @@ void tst_AndroidPackageCreation::persistence()
 
 void tst_AndroidPackageCreation::factory_data()
 {
-    QTest::addColumn<QString>("listId");
-    QTest::addColumn<bool>("androidQt");
-    QTest::addColumn<bool>("alreadyHeld");
-    QTest::addColumn<bool>("offered");
-    QTest::newRow("deploy list of an Android target")
-        << "Buildora.BuildSteps.Deploy" << true << false << true;
-    QTest::newRow("build list") << "Buildora.BuildSteps.Build" << true << false << false;
-    QTest::newRow("clean list") << "Buildora.BuildSteps.Clean" << true << false << false;
-    QTest::newRow("not an Android target")
-        << "Buildora.BuildSteps.Deploy" << false << false << false;
-    QTest::newRow("held already") << "Buildora.BuildSteps.Deploy" << true << true << false;
+    TestKit::addDeployStepOfferRows();
 }
 
 void tst_AndroidPackageCreation::factory()

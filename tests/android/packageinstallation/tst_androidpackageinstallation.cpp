@@ -9,6 +9,9 @@
 #include <android/androidtoolchain.h>
 #include <android/androidtoolchainfactory.h>
 #include <androidkit/androidfixture.h>
+#include <androidkit/androidfixturesettings.h>
+#include <androidkit/deploystepofferrows.h>
+#include <androidkit/projectregistries.h>
 #include <buildora/buildmanager.h>
 #include <buildora/buildsteplist.h>
 #include <buildora/profile.h>
@@ -78,18 +81,14 @@ void tst_AndroidPackageInstallation::initTestCase()
     QVERIFY2(
         !QStandardPaths::findExecutable(QLatin1String("make")).isEmpty(), "GNU make is missing");
     m_settings.reset(new TestKit::TemporarySettings);
-    Modulix::PluginManager::setGlobalSettings(new QSettings(
-        m_settings->path() + QLatin1String("/system/Veltranix.ini"), QSettings::IniFormat));
+    m_settings->useGlobalSettings();
     m_fixture.reset(new TestKit::AndroidFixture);
     QVERIFY(m_fixture->isValid());
     QVERIFY(m_fixture->addToolchain(QLatin1String("arm-linux-androideabi"),
         QLatin1String("arm-linux-androideabi"), QLatin1String("4.6")));
     QVERIFY(m_fixture->addPlatform(9));
-    AndroidSettings settings;
-    settings.sdkLocation = FileName::fromString(m_fixture->sdkPath());
-    settings.ndkLocation = FileName::fromString(m_fixture->ndkPath());
-    settings.ndkToolchainVersion = QLatin1String("4.6");
-    AndroidConfigurations::instance(&m_owner).setSettings(settings);
+    AndroidConfigurations::instance(&m_owner).setSettings(
+        TestKit::androidFixtureSettings(*m_fixture, QLatin1String("4.6")));
 }
 
 void tst_AndroidPackageInstallation::init()
@@ -139,12 +138,7 @@ void tst_AndroidPackageInstallation::cleanup()
 {
     delete m_project;
     m_project = nullptr;
-    for (Buildora::Profile *p : Buildora::ProfileManager::instance()->profiles())
-        Buildora::ProfileManager::instance()->deregisterProfile(p);
-    for (Versiona::BaseQtVersion *v : Versiona::QtVersionManager::instance()->versions())
-        Versiona::QtVersionManager::instance()->removeVersion(v);
-    for (Buildora::ToolChain *tc : Buildora::ToolChainManager::instance()->toolChains())
-        Buildora::ToolChainManager::instance()->deregisterToolChain(tc);
+    TestKit::clearProjectRegistries();
 }
 
 void tst_AndroidPackageInstallation::installsIntoTheAndroidDirectory()
@@ -215,17 +209,7 @@ void tst_AndroidPackageInstallation::names()
 
 void tst_AndroidPackageInstallation::factoryOffers_data()
 {
-    QTest::addColumn<QString>("listId");
-    QTest::addColumn<bool>("androidQt");
-    QTest::addColumn<bool>("alreadyHeld");
-    QTest::addColumn<bool>("offered");
-    QTest::newRow("deploy list of an Android target")
-        << "Buildora.BuildSteps.Deploy" << true << false << true;
-    QTest::newRow("build list") << "Buildora.BuildSteps.Build" << true << false << false;
-    QTest::newRow("clean list") << "Buildora.BuildSteps.Clean" << true << false << false;
-    QTest::newRow("not an Android target")
-        << "Buildora.BuildSteps.Deploy" << false << false << false;
-    QTest::newRow("held already") << "Buildora.BuildSteps.Deploy" << true << true << false;
+    TestKit::addDeployStepOfferRows();
 }
 
 void tst_AndroidPackageInstallation::factoryOffers()

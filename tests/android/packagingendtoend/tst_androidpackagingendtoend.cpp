@@ -30,9 +30,11 @@ void tst_AndroidPackagingEndToEnd::stepFactoriesArePooled()
     const int page = pool.indexOf(QStringLiteral("Android::Internal::AndroidSettingsPage"));
     QVERIFY2(installation >= 0 && page > installation, qPrintable(pool.join(QLatin1Char('\n'))));
     // The creation step's factory has no meta-object of its own: it shows as the base class,
-    // between the installation factory and the options page.
+    // between the installation factory and the deploy step's factory, which the options page
+    // follows.
     QCOMPARE(pool.at(installation + 1), QStringLiteral("Buildora::IBuildStepFactory"));
-    QCOMPARE(page, installation + 2);
+    QCOMPARE(pool.at(installation + 2), QStringLiteral("Android::Internal::AndroidDeployStepFactory"));
+    QCOMPARE(page, installation + 3);
 
     for (const QString &warning : app.loggedWarnings())
         QVERIFY2(!warning.contains("Android", Qt::CaseInsensitive), qPrintable(warning));

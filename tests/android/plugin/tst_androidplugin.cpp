@@ -54,7 +54,9 @@ static QStringList pooledAndroidObjects()
     QStringList names;
     for (QObject *obj : Modulix::PluginManager::allObjects()) {
         const QString name = QLatin1String(obj->metaObject()->className());
-        if (name.startsWith(QLatin1String("Android::")))
+        // The package creation factory has no meta-object of its own and shows as its base.
+        if (name.startsWith(QLatin1String("Android::"))
+            || name == QLatin1String("Buildora::IBuildStepFactory"))
             names.append(name);
     }
     return names;
@@ -63,10 +65,14 @@ static QStringList pooledAndroidObjects()
 // What the plugin pools, in this order.
 static QStringList pooledInOrder()
 {
-    return QStringList({ "Android::Internal::AndroidPackageInstallationFactory",
-        "Android::Internal::AndroidSettingsPage",
+    return QStringList({ "Android::Internal::AndroidRunControlFactory",
+        "Android::Internal::AndroidRunConfigurationFactory",
+        "Android::Internal::AndroidPackageInstallationFactory",
+        "Buildora::IBuildStepFactory", "Android::Internal::AndroidDeployStepFactory", "Android::Internal::AndroidSettingsPage",
         "Android::Internal::AndroidQtVersionFactory",
-        "Android::Internal::AndroidToolChainFactory", "Android::Internal::AndroidDeviceFactory" });
+        "Android::Internal::AndroidToolChainFactory",
+        "Android::Internal::AndroidDeployConfigurationFactory",
+        "Android::Internal::AndroidDeviceFactory" });
 }
 
 class tst_AndroidPlugin : public QObject

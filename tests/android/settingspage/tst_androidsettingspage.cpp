@@ -6,6 +6,7 @@
 #include <android/androidsettingspage.h>
 #include <android/avdmodel.h>
 #include <androidkit/androidfixture.h>
+#include <androidkit/androidfixturesettings.h>
 #include <modaldialoganswerer.h>
 #include <modulix/pluginmanager.h>
 #include <temporarysettings.h>
@@ -125,8 +126,7 @@ void tst_AndroidSettingsPage::initTestCase()
 {
     m_settings.reset(new TestKit::TemporarySettings);
     QVERIFY(m_settings->isValid());
-    Modulix::PluginManager::setGlobalSettings(new QSettings(
-        m_settings->path() + QLatin1String("/system/Veltranix.ini"), QSettings::IniFormat));
+    m_settings->useGlobalSettings();
 }
 
 void tst_AndroidSettingsPage::cleanupTestCase()
@@ -155,10 +155,7 @@ void tst_AndroidSettingsPage::cleanup()
 
 AndroidSettings tst_AndroidSettingsPage::fixtureSettings() const
 {
-    AndroidSettings settings;
-    settings.sdkLocation = FileName::fromString(m_fixture->sdkPath());
-    settings.ndkLocation = FileName::fromString(m_fixture->ndkPath());
-    settings.ndkToolchainVersion = QLatin1String("4.6");
+    AndroidSettings settings = TestKit::androidFixtureSettings(*m_fixture, QLatin1String("4.6"));
     settings.keystoreLocation = FileName::fromString(QLatin1String("/keys/release.keystore"));
     settings.partitionSize = 2048;
     return settings;

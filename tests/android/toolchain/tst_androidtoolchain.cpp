@@ -9,6 +9,8 @@
 #include <android/androidtoolchain.h>
 #include <android/androidtoolchainfactory.h>
 #include <androidkit/androidfixture.h>
+#include <androidkit/androidfixturesettings.h>
+#include <androidkit/projectregistries.h>
 #include <buildora/buildoraplugin.h>
 #include <buildora/profile.h>
 #include <buildora/profileinformation.h>
@@ -113,8 +115,7 @@ void tst_AndroidToolChain::initTestCase()
 {
     m_settings.reset(new TestKit::TemporarySettings);
     QVERIFY(m_settings->isValid());
-    Modulix::PluginManager::setGlobalSettings(new QSettings(
-        m_settings->path() + QLatin1String("/system/Veltranix.ini"), QSettings::IniFormat));
+    m_settings->useGlobalSettings();
     m_fixture.reset(new TestKit::AndroidFixture);
     QVERIFY(m_fixture->isValid());
     QVERIFY(m_fixture->addToolchain(QLatin1String("arm-linux-androideabi"),
@@ -122,11 +123,8 @@ void tst_AndroidToolChain::initTestCase()
     QVERIFY(m_fixture->addPlatform(8));
     QVERIFY(m_fixture->addPlatform(14));
 
-    AndroidSettings settings;
-    settings.sdkLocation = FileName::fromString(m_fixture->sdkPath());
-    settings.ndkLocation = FileName::fromString(m_fixture->ndkPath());
-    settings.ndkToolchainVersion = QLatin1String("4.6");
-    AndroidConfigurations::instance(&m_owner).setSettings(settings);
+    AndroidConfigurations::instance(&m_owner).setSettings(
+        TestKit::androidFixtureSettings(*m_fixture, QLatin1String("4.6")));
 
     m_factory = new AndroidToolChainFactory;
     Modulix::PluginManager::addObject(m_factory);
@@ -144,12 +142,7 @@ void tst_AndroidToolChain::cleanup()
     Buildora::BuildoraPlugin::setCurrentProject(nullptr);
     qDeleteAll(m_trash);
     m_trash.clear();
-    for (Profile *p : ProfileManager::instance()->profiles())
-        ProfileManager::instance()->deregisterProfile(p);
-    for (BaseQtVersion *v : QtVersionManager::instance()->versions())
-        QtVersionManager::instance()->removeVersion(v);
-    for (ToolChain *tc : ToolChainManager::instance()->toolChains())
-        ToolChainManager::instance()->deregisterToolChain(tc);
+    TestKit::clearProjectRegistries();
     // Let the profile timers of the removals run out.
     QTest::qWait(20);
 }

@@ -62,8 +62,7 @@ void tst_AndroidToolCommands::initTestCase()
 {
     m_settings.reset(new TestKit::TemporarySettings);
     QVERIFY(m_settings->isValid());
-    Modulix::PluginManager::setGlobalSettings(new QSettings(
-        m_settings->path() + QLatin1String("/system/Veltranix.ini"), QSettings::IniFormat));
+    m_settings->useGlobalSettings();
     AndroidConfigurations::instance(&m_owner);
 }
 

@@ -23,6 +23,8 @@ private slots:
 private:
     QString makeFile(const QString &name, const QByteArray &data);
     int visibleEditors(VeltranixProcess &app);
+    // Waits for the box that says no editor serves fileName, answers it and closes the program.
+    void expectNoEditorReport(VeltranixProcess &app, const QString &fileName);
 
     QTemporaryDir m_dir;
 };
@@ -46,11 +48,8 @@ void tst_EditorArea::initTestCase()
     QVERIFY(m_dir.isValid());
 }
 
-void tst_EditorArea::fileWithoutEditorIsReported()
+void tst_EditorArea::expectNoEditorReport(VeltranixProcess &app, const QString &fileName)
 {
-    const QString fileName = makeFile("notes.txt", "plain text\n");
-    VeltranixProcess app;
-    QVERIFY2(app.start({ fileName }), qPrintable(app.errorString()));
     QVERIFY2(app.waitForModalDialog("Cannot Open File"), qPrintable(app.errorString()));
     const QString text = app.modalDialog().value("text").toString();
     // The box shortens long lines in the middle; the reason stands at the end.
@@ -60,6 +59,16 @@ void tst_EditorArea::fileWithoutEditorIsReported()
     QTRY_VERIFY(!app.hasModalDialog());
     QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
     QCOMPARE(app.waitForExit(), 0);
+}
+
+void tst_EditorArea::fileWithoutEditorIsReported()
+{
+    const QString fileName = makeFile("notes.txt", "plain text\n");
+    VeltranixProcess app;
+    QVERIFY2(app.start({ fileName }), qPrintable(app.errorString()));
+    expectNoEditorReport(app, fileName);
+    if (QTest::currentTestFailed())
+        return;
     // Nothing opened, nothing remembered.
     QVERIFY(app.settingsValue("RecentFiles/Files").toStringList().isEmpty());
 }
@@ -75,15 +84,7 @@ void tst_EditorArea::fileOpenDialogWithoutEditorIsReported()
         qPrintable(app.errorString()));
     QVERIFY2(app.typeText(fileName), qPrintable(app.errorString()));
     QVERIFY2(app.pressKeys("Return"), qPrintable(app.errorString()));
-    QVERIFY2(app.waitForModalDialog("Cannot Open File"), qPrintable(app.errorString()));
-    const QString text = app.modalDialog().value("text").toString();
-    // The box shortens long lines in the middle; the reason stands at the end.
-    QVERIFY2(text.startsWith("Cannot open the file:\n" + fileName.left(40)), qPrintable(text));
-    QVERIFY2(text.contains(": no editor is installed for files of type \""), qPrintable(text));
-    QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
-    QTRY_VERIFY(!app.hasModalDialog());
-    QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
-    QCOMPARE(app.waitForExit(), 0);
+    expectNoEditorReport(app, fileName);
 }
 
 void tst_EditorArea::pluginEditorOpensSplitsAndCloses()

@@ -73,6 +73,21 @@ void moveMouse(OutputWindow &w, const QPoint &to, Qt::MouseButtons buttons = Qt:
     QApplication::sendEvent(w.viewport(), &move);
 }
 
+// Shows w with formatter turning "main.cpp" into a link to "file:///src/main.cpp", and one error
+// line holding it; false when the window did not come up.
+bool showLinkLine(OutputWindow &w, RecordingFormatter &formatter)
+{
+    formatter.linkWord = QLatin1String("main.cpp");
+    formatter.linkHref = QLatin1String("file:///src/main.cpp");
+    w.setFormatter(&formatter);
+    w.resize(400, 200);
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return false;
+    w.appendMessage(QLatin1String("error in main.cpp here\n"), Utils::ErrorMessageFormat);
+    return true;
+}
+
 void fill(OutputWindow &w, int lines)
 {
     for (int i = 0; i < lines; ++i)
@@ -346,13 +361,7 @@ void tst_OutputWindow::clickOnLinkGoesToFormatter()
 {
     OutputWindow w(Context("Test.Output.Links"));
     RecordingFormatter formatter;
-    formatter.linkWord = QLatin1String("main.cpp");
-    formatter.linkHref = QLatin1String("file:///src/main.cpp");
-    w.setFormatter(&formatter);
-    w.resize(400, 200);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.appendMessage(QLatin1String("error in main.cpp here\n"), Utils::ErrorMessageFormat);
+    QVERIFY(showLinkLine(w, formatter));
 
     const int linkAt = w.toPlainText().indexOf(QLatin1String("main.cpp"));
     moveMouse(w, pointAt(w, linkAt + 2));
@@ -370,13 +379,7 @@ void tst_OutputWindow::dragAcrossLinkDoesNotOpenIt()
 {
     OutputWindow w(Context("Test.Output.Drag"));
     RecordingFormatter formatter;
-    formatter.linkWord = QLatin1String("main.cpp");
-    formatter.linkHref = QLatin1String("file:///src/main.cpp");
-    w.setFormatter(&formatter);
-    w.resize(400, 200);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.appendMessage(QLatin1String("error in main.cpp here\n"), Utils::ErrorMessageFormat);
+    QVERIFY(showLinkLine(w, formatter));
     const int linkAt = w.toPlainText().indexOf(QLatin1String("main.cpp"));
 
     const QPoint from = pointAt(w, 1);

@@ -1,0 +1,7 @@
+#include "debuggerstartparameters.h"
+
+namespace Debugger {
+
+DebuggerStartParameters::DebuggerStartParameters() = default;
+
+} // namespace Debugger

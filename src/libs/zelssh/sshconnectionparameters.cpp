@@ -1,0 +1,7 @@
+#include "sshconnectionparameters.h"
+
+namespace ZelSsh {
+
+SshConnectionParameters::SshConnectionParameters() = default;
+
+} // namespace ZelSsh

@@ -1,0 +1,129 @@
+#include "androiddeployconfigurationfactory.h"
+
+#include "androiddeployconfiguration.h"
+#include "androiddeploystep.h"
+#include "androidmanager.h"
+
+#include <buildora/buildsteplist.h>
+#include <buildora/ibuildstepfactory.h>
+#include <buildora/profileinformation.h>
+#include <buildora/target.h>
+#include <buildora/toolchain.h>
+#include <makora/qt4project.h>
+#include <modulix/pluginmanager.h>
+#include <versiona/baseqtversion.h>
+#include <versiona/qtprofileinformation.h>
+
+#include <QCoreApplication>
+
+namespace Android {
+namespace Internal {
+
+static const char CONFIGURATION_ID[] = "Makora.AndroidDeployConfiguration";
+
+AndroidDeployConfigurationFactory::AndroidDeployConfigurationFactory(QObject *parent)
+    : Buildora::DeployConfigurationFactory(parent)
+{
+    setObjectName(QLatin1String("AndroidDeployConfigurationFactory"));
+}
+
+QList<Core::Id> AndroidDeployConfigurationFactory::availableCreationIds(
+    Buildora::Target *parent) const
+{
+    if (!parent || !qobject_cast<Makora::Qt4Project *>(parent->project()))
+        return {};
+    if (!parent->project()->supportsProfile(parent->profile()))
+        return {};
+    const Buildora::ToolChain *toolChain
+        = Buildora::ToolChainProfileInformation::toolChain(parent->profile());
+    if (!toolChain || toolChain->targetAbi().osFlavor() != Buildora::Abi::AndroidLinuxFlavor)
+        return {};
+    const Versiona::BaseQtVersion *version
+        = Versiona::QtProfileInformation::qtVersion(parent->profile());
+    if (!version || version->type() != QLatin1String("Makora.QtVersion.Android"))
+        return {};
+    return { Core::Id(CONFIGURATION_ID) };
+}
+
+QString AndroidDeployConfigurationFactory::displayNameForId(Core::Id id) const
+{
+    if (id.toString().startsWith(QLatin1String(CONFIGURATION_ID)))
+        return QCoreApplication::translate(
+            "Android::Internal::AndroidDeployConfigurationFactory", "Deploy on Android");
+    return QString();
+}
+
+bool AndroidDeployConfigurationFactory::canCreate(Buildora::Target *parent, Core::Id id) const
+{
+    return availableCreationIds(parent).contains(id);
+}
+
+// A step made by the pooled factory that offers the id, or null when none does.
+static Buildora::BuildStep *createPooledStep(Buildora::BuildStepList *list, Core::Id id)
+{
+    const QList<Buildora::IBuildStepFactory *> factories
+        = Modulix::PluginManager::getObjects<Buildora::IBuildStepFactory>();
+    for (Buildora::IBuildStepFactory *factory : factories) {
+        if (factory->canCreate(list, id))
+            return factory->create(list, id);
+    }
+    return nullptr;
+}
+
+Buildora::DeployConfiguration *AndroidDeployConfigurationFactory::create(
+    Buildora::Target *parent, Core::Id id)
+{
+    auto *configuration = new AndroidDeployConfiguration(parent, id);
+    Buildora::BuildStepList *list = configuration->stepList();
+    int position = 0;
+    for (const char *stepId :
+        { "Makora.AndroidPackageInstallationStep", "Makora.AndroidPackageCreationStep" }) {
+        if (Buildora::BuildStep *step = createPooledStep(list, Core::Id(stepId)))
+            list->insertStep(position++, step);
+    }
+    list->insertStep(position, new AndroidDeployStep(list));
+    return configuration;
+}
+
+bool AndroidDeployConfigurationFactory::canRestore(
+    Buildora::Target *parent, const QVariantMap &map) const
+{
+    return canCreate(parent, Buildora::DeployConfiguration::idFromMap(map));
+}
+
+Buildora::DeployConfiguration *AndroidDeployConfigurationFactory::restore(
+    Buildora::Target *parent, const QVariantMap &map)
+{
+    if (!canRestore(parent, map))
+        return nullptr;
+    auto *configuration
+        = new AndroidDeployConfiguration(parent, Buildora::DeployConfiguration::idFromMap(map));
+    if (!configuration->fromMap(map)) {
+        delete configuration;
+        return nullptr;
+    }
+    return configuration;
+}
+
+bool AndroidDeployConfigurationFactory::canClone(
+    Buildora::Target *parent, Buildora::DeployConfiguration *product) const
+{
+    return AndroidManager::isAndroidTarget(parent) && product
+        && product->id() == Core::Id(CONFIGURATION_ID);
+}
+
+Buildora::DeployConfiguration *AndroidDeployConfigurationFactory::clone(
+    Buildora::Target *parent, Buildora::DeployConfiguration *product)
+{
+    if (!canClone(parent, product))
+        return nullptr;
+    return new AndroidDeployConfiguration(parent, product);
+}
+
+bool AndroidDeployConfigurationFactory::acceptsTarget(Buildora::Target *target) const
+{
+    return AndroidManager::isAndroidTarget(target);
+}
+
+} // namespace Internal
+} // namespace Android

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <buildora/ibuildstepfactory.h>
+
+namespace Android {
+namespace Internal {
+
+class AndroidDeployStepFactory : public Buildora::IBuildStepFactory
+{
+    Q_OBJECT
+
+public:
+    explicit AndroidDeployStepFactory(QObject *parent = nullptr);
+
+    QList<Core::Id> availableCreationIds(Buildora::BuildStepList *parent) const override;
+    QString displayNameForId(Core::Id id) const override;
+    bool canCreate(Buildora::BuildStepList *parent, Core::Id id) const override;
+    Buildora::BuildStep *create(Buildora::BuildStepList *parent, Core::Id id) override;
+    bool canRestore(Buildora::BuildStepList *parent, const QVariantMap &map) const override;
+    Buildora::BuildStep *restore(Buildora::BuildStepList *parent, const QVariantMap &map) override;
+    bool canClone(Buildora::BuildStepList *parent, Buildora::BuildStep *product) const override;
+    Buildora::BuildStep *clone(
+        Buildora::BuildStepList *parent, Buildora::BuildStep *product) override;
+};
+
+} // namespace Internal
+} // namespace Android

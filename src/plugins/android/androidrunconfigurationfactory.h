@@ -1,0 +1,37 @@
+#pragma once
+
+#include <buildora/irunconfigurationfactory.h>
+
+namespace Makora {
+class Qt4ProFileNode;
+}
+
+namespace Android {
+namespace Internal {
+
+// One run configuration per application or library sub-project of an Android target.
+class AndroidRunConfigurationFactory : public Buildora::IRunConfigurationFactory
+{
+    Q_OBJECT
+
+public:
+    explicit AndroidRunConfigurationFactory(QObject *parent = nullptr);
+
+    QList<Core::Id> availableCreationIds(Buildora::Target *parent) const override;
+    QString displayNameForId(Core::Id id) const override;
+    bool canCreate(Buildora::Target *parent, Core::Id id) const override;
+    Buildora::RunConfiguration *create(Buildora::Target *parent, Core::Id id) override;
+    bool canRestore(Buildora::Target *parent, const QVariantMap &map) const override;
+    Buildora::RunConfiguration *restore(Buildora::Target *parent, const QVariantMap &map) override;
+    bool canClone(Buildora::Target *parent, Buildora::RunConfiguration *source) const override;
+    Buildora::RunConfiguration *clone(
+        Buildora::Target *parent, Buildora::RunConfiguration *source) override;
+
+    bool acceptsTarget(Buildora::Target *target) const;
+    // The target's Android run configurations that run the node's sub-project.
+    QList<Buildora::RunConfiguration *> nodeRunConfigurations(
+        Buildora::Target *target, const Makora::Qt4ProFileNode *node) const;
+};
+
+} // namespace Internal
+} // namespace Android
