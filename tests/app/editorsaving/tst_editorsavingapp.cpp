@@ -35,6 +35,7 @@ class tst_EditorSavingApp : public QObject
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
     void saveRevertAndReadOnly();
+    void saveAsOntoAnOpenModifiedFile();
 
 private:
     static WidgetLocator editor()
@@ -130,6 +131,58 @@ void tst_EditorSavingApp::saveRevertAndReadOnly()
     const QString changed = editorText(app);
     QCOMPARE(changed.count('z'), 2);
     QTRY_COMPARE(contentsOf(fileName), changed.toUtf8());
+
+    QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
+    QCOMPARE(app.waitForExit(), 0);
+}
+
+void tst_EditorSavingApp::saveAsOntoAnOpenModifiedFile()
+{
+    const QString first = m_dir.filePath("first.vxe");
+    const QString second = m_dir.filePath("second.vxe");
+    QVERIFY(writeFile(first, "one\n"));
+    QVERIFY(writeFile(second, "two\n"));
+    VeltranixProcess app;
+    app.setEnvironmentValue("VX_EXTRA_PLUGIN_PATHS", VX_TEST_EDITOR_PLUGIN_DIR);
+    QVERIFY2(app.start({ first, second }), qPrintable(app.errorString()));
+    QTRY_COMPARE(app.windowTitle(), QString("second.vxe - Veltranix"));
+    QVERIFY2(app.setFocus(editor()), qPrintable(app.errorString()));
+    QVERIFY2(app.typeText("unsaved "), qPrintable(app.errorString()));
+    QTRY_COMPARE(editorText(app), QString("unsaved two\n"));
+    QVERIFY2(
+        app.triggerMenu("Window/Previous Open Document in History"), qPrintable(app.errorString()));
+    QTRY_COMPARE(app.windowTitle(), QString("first.vxe - Veltranix"));
+
+    // Saving first.vxe as second.vxe would throw away the changes shown in the other editor:
+    // the user is asked, and "Cancel" leaves everything as it was.
+    for (const QString &answer : { QString("Cancel"), QString("Overwrite") }) {
+        QVERIFY2(app.triggerMenu("File/Save \"first.vxe\" As..."), qPrintable(app.errorString()));
+        QVERIFY2(app.waitForModalDialog("Save File As"), qPrintable(app.errorString()));
+        QVERIFY2(app.setFocus(WidgetLocator::modalDialog().named("fileNameEdit")),
+            qPrintable(app.errorString()));
+        QVERIFY2(app.pressKeys("Ctrl+A"), qPrintable(app.errorString()));
+        QVERIFY2(app.typeText(second), qPrintable(app.errorString()));
+        QVERIFY2(app.pressKeys("Return"), qPrintable(app.errorString()));
+        QVERIFY2(app.waitForModalDialog("Overwrite?"), qPrintable(app.errorString()));
+        QVERIFY2(app.answerDialog("Yes"), qPrintable(app.errorString()));
+        QVERIFY2(app.waitForModalDialog("Overwrite Modified File"), qPrintable(app.errorString()));
+        QVERIFY2(app.modalDialog().value("text").toString().contains(second),
+            qPrintable(app.modalDialog().value("text").toString()));
+        QVERIFY2(app.answerDialog(answer), qPrintable(app.errorString()));
+        QTRY_VERIFY(!app.hasModalDialog());
+        if (answer == QLatin1String("Cancel")) {
+            QCOMPARE(contentsOf(second), QByteArray("two\n"));
+            QCOMPARE(app.windowTitle(), QString("first.vxe - Veltranix"));
+        }
+    }
+    // Written, and the other editor is gone: the document now has the other name.
+    QTRY_COMPARE(contentsOf(second), QByteArray("one\n"));
+    QTRY_COMPARE(app.windowTitle(), QString("second.vxe - Veltranix"));
+    QCOMPARE(editorText(app), QString("one\n"));
+    QCOMPARE(app.findWidgets(
+                    WidgetLocator::mainWindow().named("TestEditorPlugin.Edit").includingHidden())
+                 .size(),
+        1);
 
     QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
     QCOMPARE(app.waitForExit(), 0);
