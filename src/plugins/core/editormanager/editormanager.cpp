@@ -1650,8 +1650,6 @@ void EditorManager::updateActions()
     if (!d || !d->m_topSplitterOrView)
         return;
     updateWriteWarning();
-    if (!d)
-        return;
     updateCloseAndHistoryActions();
     updateSaveActions(quotedEditorName(d->m_currentEditor.data()));
     EditorView *view = currentEditorView();
