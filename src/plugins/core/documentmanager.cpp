@@ -832,7 +832,12 @@ QList<IDocument *> DocumentManager::saveModifiedWithPrompt(const QList<IDocument
     }
 
     for (IDocument *document : qAsConst(toSave)) {
-        if (!EditorManager::saveDocument(document)) {
+        // Without an editor area (a suite that builds the managers alone) there is no read-only
+        // prompt and no save-as; the document is written as it is.
+        EditorManager *editorManager = EditorManager::instance();
+        const bool saved
+            = editorManager ? editorManager->saveDocument(document) : saveDocument(document);
+        if (!saved) {
             if (cancelled)
                 *cancelled = true;
             notSaved.append(document);

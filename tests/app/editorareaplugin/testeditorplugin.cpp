@@ -1,5 +1,6 @@
 // A small editor plugin for the end-to-end tests: "*.vxe" files open in a plain text editor
 // that can be duplicated, so the editor area can open, split and close it in the real program.
+// Its documents know when they are modified and write themselves, so saving can be watched too.
 
 #include <core/editormanager/ieditor.h>
 #include <core/icore.h>
@@ -31,6 +32,8 @@ public:
         : m_fileName(fileName)
     {
         m_text.setDocumentLayout(new QPlainTextDocumentLayout(&m_text));
+        QObject::connect(
+            &m_text, &QTextDocument::modificationChanged, this, &Core::IDocument::changed);
     }
     bool load(QString *errorString)
     {
@@ -43,13 +46,32 @@ public:
         m_text.setModified(false);
         return true;
     }
-    bool save(QString *, const QString &, bool) override { return true; }
+    bool save(QString *errorString, const QString &fileName, bool autoSave) override
+    {
+        const QString target = fileName.isEmpty() ? m_fileName : fileName;
+        QFile file(target);
+        const QByteArray data = m_text.toPlainText().toUtf8();
+        if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) {
+            *errorString = file.errorString();
+            return false;
+        }
+        if (!autoSave) {
+            m_fileName = target;
+            m_text.setModified(false);
+        }
+        return true;
+    }
     QString fileName() const override { return m_fileName; }
+    // The owner's write bit, so that a read-only file is one for root as well.
+    bool isFileReadOnly() const override
+    {
+        return !m_fileName.isEmpty() && !(QFile::permissions(m_fileName) & QFile::WriteOwner);
+    }
     QString defaultPath() const override { return QString(); }
     QString proposedFileName() const override { return QString(); }
     QString mimeType() const override { return QLatin1String("text/x-vx-e2e"); }
-    bool isModified() const override { return false; }
-    bool canSaveAs() const override { return false; }
+    bool isModified() const override { return m_text.isModified(); }
+    bool canSaveAs() const override { return true; }
     bool reload(QString *errorString, ReloadAction action, ChangeType type) override
     {
         if (action == PerformReload && type == ContentsChanged)
@@ -57,6 +79,8 @@ public:
         return true;
     }
     void rename(const QString &newName) override { m_fileName = newName; }
+    // The permissions are read afresh on every question; the editors are told to look again.
+    void checkPermissions() override { emit changed(); }
 
     QString m_fileName;
     QTextDocument m_text;
@@ -71,7 +95,7 @@ public:
         m_edit = new QPlainTextEdit;
         m_edit->setObjectName(QLatin1String("TestEditorPlugin.Edit"));
         if (m_document)
-            m_edit->setDocument(&m_document->m_text);
+            follow();
         setWidget(m_edit);
         setContext(Core::Context("TestEditorPlugin.Context"));
     }
@@ -86,7 +110,7 @@ public:
             return false;
         document->m_fileName = fileName;
         m_document = document;
-        m_edit->setDocument(&m_document->m_text);
+        follow();
         return true;
     }
     Core::IDocument *document() override { return m_document.data(); }
@@ -104,6 +128,13 @@ public:
     QWidget *toolBarWidget() override { return nullptr; }
 
 private:
+    // Shows the document and passes its changes on as the editor's.
+    void follow()
+    {
+        m_edit->setDocument(&m_document->m_text);
+        connect(m_document.data(), &Core::IDocument::changed, this, &Core::IEditor::changed);
+    }
+
     QSharedPointer<PlainDocument> m_document;
     QPointer<QPlainTextEdit> m_edit;
 };

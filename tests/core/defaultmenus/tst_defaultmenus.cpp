@@ -175,9 +175,10 @@ void tst_DefaultMenus::menuEntries_data()
 
     QTest::newRow("File") << QString("Veltranix.Menu.File")
                           << QStringList({ "&New File or Project...", "&Open File or Project...",
-                                 "Open File &With...", "Recent &Files", "--", "&Save",
-                                 "Save &As...", "Save A&ll", "--", "Close ", "Close All",
-                                 "Close Others", "--", "&Print...", "--", "E&xit" });
+                                 "Open File &With...", "Recent &Files", "--", "&Save ",
+                                 "Save  &As...", "Save A&ll", "Revert  to Saved", "--",
+                                 "Close ", "Close All", "Close Others", "--", "&Print...", "--",
+                                 "E&xit" });
     QTest::newRow("Edit") << QString("Veltranix.Menu.Edit")
                           << QStringList({ "&Undo", "&Redo", "--", "Cu&t", "&Copy", "&Paste", "--",
                                  "Select &All", "--", "Ad&vanced", "--", "&Go to Line..." });
@@ -354,7 +355,7 @@ void tst_DefaultMenus::pluginItemsFollowTheCoreItems()
     QCOMPARE(entriesOf(help->menu()).mid(2), QStringList({ "--", "Plugin Help" }));
     const QStringList fileEntries = entriesOf(file->menu());
     QCOMPARE(fileEntries.indexOf(QLatin1String("Save Session")),
-        fileEntries.indexOf(QLatin1String("Save A&ll")) + 1);
+        fileEntries.indexOf(QLatin1String("Revert  to Saved")) + 1);
 }
 
 void tst_DefaultMenus::sidebarButtonFollowsCommand()

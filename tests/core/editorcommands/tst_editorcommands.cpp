@@ -1,6 +1,7 @@
 // The editor manager's commands and what the user reaches them by: the Ctrl+Tab document
 // switcher, the "Open Documents" pane, the context-menu actions for one entry, the enabled
-// states and texts of the close commands, the window title and the "CurrentDocument" variables.
+// states and texts of the close commands, the window title, the "CurrentDocument" variables and
+// the status strip of the current view.
 // The core creates process-wide singletons, so this suite has its own executable.
 
 #include <core/actionmanager/actioncontainer.h>
@@ -22,13 +23,16 @@
 #include <modulix/pluginmanager.h>
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QSharedPointer>
 #include <QShortcut>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
@@ -147,6 +151,7 @@ private slots:
     void closeTextsAndStates();
     void windowTitle();
     void variables();
+    void statusStrip();
 
 private:
     QString makeFile(const QString &name);
@@ -602,6 +607,44 @@ void tst_EditorCommands::variables()
     bool found = true;
     vm->value("CurrentDocument:Other", &found);
     QVERIFY(!found);
+}
+
+void tst_EditorCommands::statusStrip()
+{
+    openThree();
+    Internal::EditorView *view = em()->currentEditorView();
+    QVERIFY(view);
+    QVERIFY(!view->isStatusBarShown());
+    QAction target(QLatin1String("target"), nullptr);
+    QSignalSpy triggered(&target, &QAction::triggered);
+    em()->showEditorStatusBar(QLatin1String("Test.Strip"), QLatin1String("Something happened"),
+        QLatin1String("Act"), &target, SLOT(trigger()));
+    QVERIFY(view->isStatusBarShown());
+    QToolButton *button = nullptr;
+    for (QToolButton *candidate : view->findChildren<QToolButton *>()) {
+        if (candidate->text() == QLatin1String("Act"))
+            button = candidate;
+    }
+    QVERIFY(button);
+    QCOMPARE(button->toolTip(), QLatin1String("Act"));
+    bool labelShown = false;
+    for (QLabel *label : view->findChildren<QLabel *>())
+        labelShown |= label->text() == QLatin1String("Something happened");
+    QVERIFY(labelShown);
+    button->click();
+    QCOMPARE(triggered.count(), 1);
+
+    // Shown again without a receiver: the earlier connection is gone.
+    em()->showEditorStatusBar(QLatin1String("Test.Strip"), QLatin1String("Again"),
+        QLatin1String("Act"), nullptr, nullptr);
+    button->click();
+    QCOMPARE(triggered.count(), 1);
+
+    // Only the id that is shown hides the strip.
+    em()->hideEditorStatusBar(QLatin1String("Other.Strip"));
+    QVERIFY(view->isStatusBarShown());
+    em()->hideEditorStatusBar(QLatin1String("Test.Strip"));
+    QVERIFY(!view->isStatusBarShown());
 }
 
 QTEST_MAIN(tst_EditorCommands)

@@ -12,10 +12,13 @@
 #include "../ieditorfactory.h"
 #include "../iexternaleditor.h"
 #include "../imode.h"
+#include "../infobar.h"
+#include "../iversioncontrol.h"
 #include "../mimedatabase.h"
 #include "../modemanager.h"
 #include "../settingsdatabase.h"
 #include "../variablemanager.h"
+#include "../vcsmanager.h"
 #include "editorview.h"
 #include "ieditor.h"
 #include "openeditorsmodel.h"
@@ -26,8 +29,10 @@
 #include <utils/hostosinfo.h>
 #include <utils/qtcassert.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDataStream>
 #include <QDateTime>
 #include <QDebug>
 #include <QDesktopServices>
@@ -40,9 +45,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPersistentModelIndex>
-#include <QProcess>
 #include <QPointer>
-#include <QDataStream>
+#include <QProcess>
 #include <QSet>
 #include <QSettings>
 #include <QShortcut>
@@ -94,6 +98,18 @@ static int clampedAutoSaveInterval(const QVariant &value)
     return qMin(minutes, 1440);
 }
 
+// The current document's name as the commands show it: its file name without directory, or the
+// editor's display name for an unsaved document, in double quotes; empty without an editor.
+static QString quotedEditorName(IEditor *editor)
+{
+    QString name;
+    if (editor) {
+        const QString fileName = editor->document() ? editor->document()->fileName() : QString();
+        name = fileName.isEmpty() ? editor->displayName() : QFileInfo(fileName).fileName();
+    }
+    return name.isEmpty() ? QString() : QLatin1Char('"') + name + QLatin1Char('"');
+}
+
 class EditorManagerPrivate
 {
 public:
@@ -103,6 +119,9 @@ public:
     QPointer<SplitterOrView> m_currentView;
     QTimer *m_autoSaveTimer = nullptr;
 
+    QAction *m_revertToSavedAction = nullptr;
+    QAction *m_saveAction = nullptr;
+    QAction *m_saveAsAction = nullptr;
     QAction *m_closeCurrentEditorAction = nullptr;
     QAction *m_closeAllEditorsAction = nullptr;
     QAction *m_closeOtherEditorsAction = nullptr;
@@ -261,8 +280,28 @@ EditorManager::EditorManager(QWidget *parent)
         return cmd;
     };
 
-    d->m_closeCurrentEditorAction = new QAction(tr("Close"), owner);
+    d->m_revertToSavedAction = new QAction(
+        QIcon::fromTheme(QLatin1String("document-revert")), tr("Revert to Saved"), owner);
     Command *cmd = registered(
+        d->m_revertToSavedAction, "Veltranix.RevertToSaved", editManagerContext, nullptr, false);
+    if (cmd) {
+        cmd->setAttribute(Command::FollowActionText);
+        cmd->setDefaultText(tr("Revert File to Saved"));
+    }
+    if (mfile && cmd)
+        mfile->addCommand(cmd, Id(Constants::G_FILE_SAVE));
+    connect(d->m_revertToSavedAction, &QAction::triggered, this, &EditorManager::revertToSaved);
+
+    // The main window places these two in the File menu.
+    d->m_saveAction = new QAction(owner);
+    registered(d->m_saveAction, Constants::SAVE, editManagerContext, nullptr, false);
+    connect(d->m_saveAction, &QAction::triggered, this, [this] { saveDocument(); });
+    d->m_saveAsAction = new QAction(owner);
+    registered(d->m_saveAsAction, Constants::SAVEAS, editManagerContext, nullptr, false);
+    connect(d->m_saveAsAction, &QAction::triggered, this, [this] { saveDocumentAs(); });
+
+    d->m_closeCurrentEditorAction = new QAction(tr("Close"), owner);
+    cmd = registered(
         d->m_closeCurrentEditorAction, "Veltranix.Close", editManagerContext, "Ctrl+W", true);
     if (cmd)
         cmd->setAttribute(Command::FollowActionText);
@@ -441,7 +480,8 @@ void EditorManager::readSettings()
     }
     if (db->contains(QLatin1String(autoSaveEnabledKey))) {
         d->m_autoSaveEnabled = db->value(QLatin1String(autoSaveEnabledKey)).toBool();
-        d->m_autoSaveInterval = clampedAutoSaveInterval(db->value(QLatin1String(autoSaveIntervalKey)));
+        d->m_autoSaveInterval
+            = clampedAutoSaveInterval(db->value(QLatin1String(autoSaveIntervalKey)));
     }
     updateAutoSave();
 }
@@ -1609,7 +1649,9 @@ void EditorManager::updateActions()
 {
     if (!d || !d->m_topSplitterOrView)
         return;
+    updateWriteWarning();
     updateCloseAndHistoryActions();
+    updateSaveActions(quotedEditorName(d->m_currentEditor.data()));
     EditorView *view = currentEditorView();
     d->m_goBackAction->setEnabled(view && view->canGoBack());
     d->m_goForwardAction->setEnabled(view && view->canGoForward());
@@ -1634,46 +1676,210 @@ void EditorManager::handleEditorStateChange()
     }
 }
 
-bool EditorManager::makeFileWritable(IDocument *document)
+// ---------- saving, reverting and writable files
+
+static QWidget *dialogParent()
 {
-    if (!document || document->fileName().isEmpty())
-        return false;
+    return ICore::mainWindow();
+}
+
+static IVersionControl *versionControlForFile(const QString &fileName)
+{
+    VcsManager *vcs = ICore::vcsManager();
+    if (!vcs || fileName.isEmpty())
+        return nullptr;
+    return vcs->findVersionControlForDirectory(QFileInfo(fileName).absolutePath());
+}
+
+EditorManager::WritableOutcome EditorManager::makeFileWritable(IDocument *document)
+{
+    if (!document)
+        return Failed;
     const QString fileName = document->fileName();
-    const DocumentManager::ReadOnlyChoice choice
-        = DocumentManager::promptReadOnlyFile(fileName, nullptr, ICore::mainWindow(), false);
-    if (choice != DocumentManager::MakeWritableChoice)
-        return false;
-    if (!QFile::setPermissions(fileName, QFile::permissions(fileName) | QFile::WriteUser)) {
-        QMessageBox::warning(
-            ICore::mainWindow(), tr("File Error"), tr("Cannot set permissions to writable."));
-        return false;
+    IVersionControl *versionControl = versionControlForFile(fileName);
+    switch (DocumentManager::promptReadOnlyFile(
+        fileName, versionControl, dialogParent(), document->canSaveAs())) {
+    case DocumentManager::OpenWithVcsChoice:
+        if (!versionControl || !versionControl->openForEdit(fileName)) {
+            QMessageBox::warning(dialogParent(), tr("Cannot Open File"),
+                tr("Cannot open the file for editing with SCC."), QMessageBox::Ok);
+            return Failed;
+        }
+        document->checkPermissions();
+        return OpenedWithVersionControl;
+    case DocumentManager::MakeWritableChoice:
+        if (!QFile::setPermissions(fileName, QFile::permissions(fileName) | QFile::WriteUser)) {
+            QMessageBox::warning(dialogParent(), tr("Cannot Set Permissions"),
+                tr("Cannot set permissions to writable."), QMessageBox::Ok);
+            return Failed;
+        }
+        document->checkPermissions();
+        return MadeWritable;
+    case DocumentManager::SaveAsChoice:
+        return m_instance && m_instance->saveDocumentAs(document) ? SavedAs : Failed;
+    case DocumentManager::CancelChoice:
+        break;
     }
-    document->checkPermissions();
-    return true;
+    return Failed;
 }
 
 bool EditorManager::saveDocument(IDocument *document)
 {
+    if (!document && d->m_currentEditor)
+        document = d->m_currentEditor->document();
     if (!document)
         return false;
-    if (document->fileName().isEmpty()) {
-        const QString fileName = DocumentManager::getSaveAsFileName(document);
-        if (fileName.isEmpty() || !DocumentManager::saveDocument(document, fileName))
-            return false;
-        DocumentManager::addToRecentFiles(fileName);
-        return true;
-    }
+    document->checkPermissions();
+    if (document->fileName().isEmpty())
+        return saveDocumentAs(document);
+
     bool isReadOnly = false;
-    if (DocumentManager::saveDocument(document, QString(), &isReadOnly)) {
-        DocumentManager::addToRecentFiles(document->fileName());
-        return true;
+    bool success = DocumentManager::saveDocument(document, QString(), &isReadOnly);
+    if (!success && isReadOnly) {
+        switch (makeFileWritable(document)) {
+        case Failed:
+            return false;
+        case SavedAs:
+            return true;
+        case OpenedWithVersionControl:
+        case MadeWritable:
+            document->checkPermissions();
+            success = DocumentManager::saveDocument(document);
+            break;
+        }
     }
-    if (!isReadOnly || !makeFileWritable(document))
+    if (success)
+        addDocumentToRecentFiles(document);
+    return success;
+}
+
+bool EditorManager::saveEditor(IEditor *editor)
+{
+    QTC_ASSERT(editor, return false);
+    return saveDocument(editor->document());
+}
+
+// The editors, other than the document's own, that show the file a save-as is about to
+// overwrite. When one of them holds changes of its own the user decides first; false means the
+// save must not happen.
+static bool mayOverwriteOpenFile(
+    const QList<IEditor *> &others, const QString &fileName, QWidget *parent)
+{
+    bool modified = false;
+    for (IEditor *editor : others)
+        modified |= editor->document() && editor->document()->isModified();
+    if (!modified)
+        return true;
+    QMessageBox box(QMessageBox::Question, EditorManager::tr("Overwrite Modified File"),
+        EditorManager::tr("The file <i>%1</i> is open in another editor with unsaved changes. "
+                          "Saving under this name overwrites the file and closes that editor, "
+                          "and its changes are lost.")
+            .arg(QDir::toNativeSeparators(fileName)),
+        QMessageBox::Yes | QMessageBox::Cancel, parent);
+    box.button(QMessageBox::Yes)->setText(EditorManager::tr("Overwrite"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Yes;
+}
+
+bool EditorManager::saveDocumentAs(IDocument *document)
+{
+    if (!document && d->m_currentEditor)
+        document = d->m_currentEditor->document();
+    if (!document)
         return false;
-    if (!DocumentManager::saveDocument(document))
+
+    QString filter;
+    QString selectedFilter;
+    if (MimeDatabase *db = ICore::mimeDatabase()) {
+        filter = db->allFiltersString();
+        if (const MimeType type = db->findByFile(QFileInfo(document->fileName())))
+            selectedFilter = type.filterString();
+    }
+    const QString absoluteFilePath
+        = DocumentManager::getSaveAsFileName(document, filter, &selectedFilter);
+    if (absoluteFilePath.isEmpty())
         return false;
-    DocumentManager::addToRecentFiles(document->fileName());
-    return true;
+
+    // Editors of another document on the chosen file lose their contents to this save, so they
+    // are asked about first and closed only once the file really holds this document.
+    QList<IEditor *> others;
+    if (absoluteFilePath != document->fileName()) {
+        for (IEditor *editor : editorsForFileName(absoluteFilePath)) {
+            if (editor->document() != document)
+                others.append(editor);
+        }
+        if (!mayOverwriteOpenFile(others, absoluteFilePath, dialogParent())) {
+            updateActions();
+            return false;
+        }
+    }
+
+    // A prompt's event loop may let one of them go before the save is done.
+    QList<QPointer<IEditor>> toClose;
+    for (IEditor *editor : qAsConst(others))
+        toClose.append(editor);
+    const bool success = DocumentManager::saveDocument(document, absoluteFilePath);
+    document->checkPermissions();
+    if (success) {
+        QList<IEditor *> stillOpen;
+        for (const QPointer<IEditor> &editor : qAsConst(toClose)) {
+            if (editor)
+                stillOpen.append(editor.data());
+        }
+        closeEditors(stillOpen, false);
+        addDocumentToRecentFiles(document);
+    }
+    updateActions();
+    return success;
+}
+
+void EditorManager::makeCurrentEditorWritable()
+{
+    if (IEditor *editor = d->m_currentEditor.data())
+        makeFileWritable(editor->document());
+}
+
+void EditorManager::revertToSaved()
+{
+    IEditor *editor = d->m_currentEditor.data();
+    IDocument *document = editor ? editor->document() : nullptr;
+    if (!document)
+        return;
+    const QString fileName = document->fileName();
+    if (fileName.isEmpty())
+        return;
+    if (document->isModified()) {
+        QMessageBox box(QMessageBox::Question, tr("Revert to Saved"),
+            tr("You will lose your current changes if you proceed reverting %1.")
+                .arg(QDir::toNativeSeparators(fileName)),
+            QMessageBox::Yes | QMessageBox::No, dialogParent());
+        box.button(QMessageBox::Yes)->setText(tr("Proceed"));
+        box.button(QMessageBox::No)->setText(tr("Cancel"));
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        if (box.exec() != QMessageBox::Yes)
+            return;
+    }
+    QString errorString;
+    if (!document->reload(&errorString, IDocument::PerformReload, IDocument::ContentsChanged))
+        QMessageBox::critical(dialogParent(), tr("File Error"), errorString, QMessageBox::Ok);
+}
+
+void EditorManager::vcsOpenCurrentEditor()
+{
+    IEditor *editor = d->m_currentEditor.data();
+    IDocument *document = editor ? editor->document() : nullptr;
+    if (!document)
+        return;
+    const QString fileName = document->fileName();
+    IVersionControl *versionControl = versionControlForFile(fileName);
+    if (!versionControl || !versionControl->canPerform(IVersionControl::OpenOperation))
+        return;
+    if (!versionControl->openForEdit(fileName)) {
+        QMessageBox::warning(dialogParent(), tr("Cannot Open File"),
+            tr("Cannot open the file for editing with VCS."), QMessageBox::Ok);
+    }
 }
 
 // ---------- settings
@@ -1742,8 +1948,7 @@ void EditorManager::autoSave()
     if (errors.isEmpty() || d->m_autoSaveErrorShown)
         return;
     d->m_autoSaveErrorShown = true;
-    QMessageBox::critical(
-        ICore::mainWindow(), tr("File Error"), errors.join(QLatin1String("\n")));
+    QMessageBox::critical(ICore::mainWindow(), tr("File Error"), errors.join(QLatin1String("\n")));
     d->m_autoSaveErrorShown = false;
 }
 
@@ -1835,17 +2040,65 @@ void EditorManager::createContextMenuActions(QWidget *owner)
     connect(d->m_openTerminalAction, &QAction::triggered, this, &EditorManager::openTerminal);
 }
 
+void EditorManager::updateSaveActions(const QString &quotedName)
+{
+    IDocument *document = d->m_currentEditor ? d->m_currentEditor->document() : nullptr;
+    const bool modified = document && document->isModified();
+    d->m_saveAction->setEnabled(modified);
+    d->m_saveAsAction->setEnabled(document && document->canSaveAs());
+    d->m_revertToSavedAction->setEnabled(modified && !document->fileName().isEmpty());
+    d->m_saveAsAction->setText(tr("Save %1 &As...").arg(quotedName));
+    d->m_saveAction->setText(tr("&Save %1").arg(quotedName));
+    d->m_revertToSavedAction->setText(tr("Revert %1 to Saved").arg(quotedName));
+}
+
+// The warning in the document's info bar follows the document's state: it is touched only when
+// "modified and read-only" changes, so that a user who closed it is not shown it again on
+// every keystroke.
+void EditorManager::updateWriteWarning()
+{
+    IDocument *document = d->m_currentEditor ? d->m_currentEditor->document() : nullptr;
+    if (!document)
+        return;
+    const bool warning = document->isModified() && document->isFileReadOnly();
+    if (warning == document->hasWriteWarning())
+        return;
+    document->setWriteWarning(warning);
+    static const QString infoId = QStringLiteral("Core.EditorManager.MakeWritable");
+    InfoBar *infoBar = document->infoBar();
+    IVersionControl *versionControl = versionControlForFile(document->fileName());
+    if (versionControl && versionControl->canPerform(IVersionControl::OpenOperation)) {
+        if (versionControl->settingsFlags() & IVersionControl::AutoOpenForEdit) {
+            // The opener may show a box, whose event loop may change the current editor.
+            QPointer<IDocument> guard(document);
+            vcsOpenCurrentEditor();
+            if (guard)
+                guard->infoBar()->removeInfo(infoId);
+        } else if (warning) {
+            InfoBarEntry info(infoId,
+                tr("<b>Warning:</b> This file was not opened in %1 yet.")
+                    .arg(versionControl->displayName()));
+            info.setCustomButtonInfo(tr("Open"), this, SLOT(vcsOpenCurrentEditor()));
+            infoBar->addInfo(info);
+        } else {
+            infoBar->removeInfo(infoId);
+        }
+        return;
+    }
+    if (warning) {
+        InfoBarEntry info(infoId, tr("<b>Warning:</b> You are changing a read-only file."));
+        info.setCustomButtonInfo(tr("Make Writable"), this, SLOT(makeCurrentEditorWritable()));
+        infoBar->addInfo(info);
+    } else {
+        infoBar->removeInfo(infoId);
+    }
+}
+
 void EditorManager::updateCloseAndHistoryActions()
 {
     const int openCount
         = openedEditors().size() + d->m_openedEditorsModel->restoredEditors().size();
-    QString name;
-    if (IEditor *editor = d->m_currentEditor.data()) {
-        const QString fileName = editor->document() ? editor->document()->fileName() : QString();
-        name = fileName.isEmpty() ? editor->displayName() : QFileInfo(fileName).fileName();
-    }
-    const QString quotedName
-        = name.isEmpty() ? QString() : QLatin1Char('"') + name + QLatin1Char('"');
+    const QString quotedName = quotedEditorName(d->m_currentEditor.data());
     d->m_closeCurrentEditorAction->setEnabled(d->m_currentEditor);
     d->m_closeCurrentEditorAction->setText(tr("Close %1").arg(quotedName));
     d->m_closeAllEditorsAction->setEnabled(openCount > 0);
@@ -2038,6 +2291,19 @@ void EditorManager::showPopupOrSelectDocument() const
 Internal::OpenEditorsWindow *EditorManager::windowPopup() const
 {
     return d->m_windowPopup;
+}
+
+void EditorManager::showEditorStatusBar(const QString &id, const QString &infoText,
+    const QString &buttonText, QObject *object, const char *member)
+{
+    if (EditorView *view = currentEditorView())
+        view->showEditorStatusBar(id, infoText, buttonText, object, member);
+}
+
+void EditorManager::hideEditorStatusBar(const QString &id)
+{
+    if (EditorView *view = currentEditorView())
+        view->hideEditorStatusBar(id);
 }
 
 } // namespace Core

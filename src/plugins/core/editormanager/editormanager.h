@@ -181,13 +181,26 @@ public:
     QString windowTitleAddition() const;
     void showPopupOrSelectDocument() const;
     Internal::OpenEditorsWindow *windowPopup() const;
+    // The status strip of the current view, for other plugins: shows the text with a button
+    // that calls member of object; hiding concerns only the strip that shows that id.
+    void showEditorStatusBar(const QString &id, const QString &infoText, const QString &buttonText,
+        QObject *object = nullptr, const char *member = nullptr);
+    void hideEditorStatusBar(const QString &id);
     static QString msgGraphicalShellAction();
     static QString msgTerminalAction();
 
-    static bool makeFileWritable(IDocument *document);
-    // Saves the document, asking for a name when it has none and offering to make a read-only
-    // file writable; true when the document ended up saved.
-    static bool saveDocument(IDocument *document);
+    // How the read-only prompt of makeFileWritable() ended.
+    enum WritableOutcome {
+        OpenedWithVersionControl = 0,
+        MadeWritable = 1,
+        SavedAs = 2,
+        Failed = 3
+    };
+    // Asks how to get at a read-only file (version control, write permission, another name)
+    // and does it.
+    static WritableOutcome makeFileWritable(IDocument *document);
+    // saveDocument() of the editor's document; the editor must not be null.
+    bool saveEditor(IEditor *editor);
 
     IDocument::ReloadSetting reloadSetting() const;
     void setReloadSetting(IDocument::ReloadSetting behavior);
@@ -205,6 +218,16 @@ signals:
     void editorsClosed(QList<Core::IEditor *> editors);
 
 public slots:
+    // Saves the document (the current editor's when none is given), asking for a name when it
+    // has none and offering to make a read-only file writable; true when it ended up saved.
+    bool saveDocument(Core::IDocument *document = nullptr);
+    // Asks for a new name and saves the document (the current editor's when none is given)
+    // under it.
+    bool saveDocumentAs(Core::IDocument *document = nullptr);
+    void makeCurrentEditorWritable();
+    // Throws the current document's changes away by loading its file again.
+    void revertToSaved();
+    void vcsOpenCurrentEditor();
     bool closeAllEditors(bool askAboutModifiedEditors = true);
     void closeEditor();
     void closeOtherEditors();
@@ -237,6 +260,9 @@ private:
     void registerCloseShortcutAndAdvancedMenu(QWidget *owner);
     void createContextMenuActions(QWidget *owner);
     void updateCloseAndHistoryActions();
+    void updateSaveActions(const QString &quotedName);
+    void updateWriteWarning();
+    bool closeOthersShowingFile(IDocument *document, const QString &fileName);
     static void reportOpenFailure(const QString &reason, const QString &title, const QString &text);
 
     EditorManagerPrivate *d;

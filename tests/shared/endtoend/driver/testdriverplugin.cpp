@@ -685,8 +685,10 @@ private:
         const QStringList parts = path.split(QLatin1Char('/'));
         for (int i = 0; i < parts.size(); ++i) {
             found = nullptr;
+            // Blanks at the ends are not read: "Close " (no document named) is "Close".
             for (QAction *a : actions) {
-                if (!a->isSeparator() && a->isVisible() && visibleText(a->text()) == parts.at(i)) {
+                if (!a->isSeparator() && a->isVisible()
+                    && visibleText(a->text()).trimmed() == parts.at(i)) {
                     found = a;
                     break;
                 }
