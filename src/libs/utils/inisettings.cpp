@@ -1,5 +1,7 @@
 #include "inisettings.h"
 
+#include "variantstream.h"
+
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
@@ -441,8 +443,7 @@ static QVariant stringToVariant(const QString &s)
         QDataStream stream(inner(9).toLatin1());
         stream.setVersion(QDataStream::Qt_4_0);
         QVariant result;
-        stream >> result;
-        return stream.status() == QDataStream::Ok ? result : QVariant();
+        return readVariant(stream, &result) ? result : QVariant();
     }
     if (s == QLatin1String("@Invalid()"))
         return QVariant();

@@ -1,6 +1,7 @@
 #include "settingsdatabase.h"
 
 #include <utils/qtcassert.h>
+#include <utils/variantstream.h>
 
 #include <QAtomicInt>
 #include <QDataStream>
@@ -106,8 +107,7 @@ static QVariant fromStoredValue(const QVariant &stored)
     QDataStream in(bytes.mid(marker.size()));
     in.setVersion(QDataStream::Qt_5_15);
     QVariant value;
-    in >> value;
-    return in.status() == QDataStream::Ok ? value : stored;
+    return Utils::readVariant(in, &value) ? value : stored;
 }
 
 // QtSql keeps connections in a process-wide registry by name; each store needs its own name so

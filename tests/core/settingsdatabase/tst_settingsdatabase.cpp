@@ -92,6 +92,7 @@ private slots:
     void syncChangesNothing();
     void unopenableFileKeepsWorkingInMemory();
     void corruptFileIsLeftAloneAndWarnedOnce();
+    void corruptListCountReadsAsUnreadable();
     void failedWritesWarnOnce_data();
     void failedWritesWarnOnce();
     void instancesUseSeparateConnections();
@@ -412,6 +413,42 @@ void tst_SettingsDatabase::corruptFileIsLeftAloneAndWarnedOnce()
         QCOMPARE(collector.warnings.size(), 1);
     }
     QCOMPARE(fileContents(dbFile(tmp)), garbage);
+}
+
+// A stored list whose entry count was damaged claims more entries than memory can hold: the
+// value reads back as what is stored, unread, and the rest of the database stays readable.
+void tst_SettingsDatabase::corruptListCountReadsAsUnreadable()
+{
+    QTemporaryDir tmp;
+    {
+        SettingsDatabase db(tmp.path(), QLatin1String(appName));
+        db.setValue(QLatin1String("list"), QVariantList({ 1, 2 }));
+        db.setValue(QLatin1String("other"), QStringLiteral("kept"));
+    }
+    const QString connection = QStringLiteral("tst_damage");
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        raw.setDatabaseName(dbFile(tmp));
+        QVERIFY(raw.open());
+        QSqlQuery query(raw);
+        QVERIFY(query.exec(QStringLiteral("SELECT value FROM settings WHERE key = 'list'")));
+        QVERIFY(query.next());
+        QByteArray blob = query.value(0).toByteArray();
+        // The list's count, right after its type (9) and null flag.
+        const int at = blob.indexOf(QByteArray("\0\0\0\x09\0\0\0\0\x02", 9));
+        QVERIFY2(at >= 0, blob.toHex().constData());
+        blob.replace(at + 5, 4, QByteArray("\x7f\xff\xff\xff", 4));
+        QSqlQuery update(raw);
+        QVERIFY(update.prepare(QStringLiteral("UPDATE settings SET value = ? WHERE key = 'list'")));
+        update.addBindValue(blob);
+        QVERIFY(update.exec());
+    }
+    QSqlDatabase::removeDatabase(connection);
+
+    SettingsDatabase db(tmp.path(), QLatin1String(appName));
+    const QVariant value = db.value(QLatin1String("list"));
+    QVERIFY(value.userType() != QMetaType::QVariantList);
+    QCOMPARE(db.value(QLatin1String("other")).toString(), QStringLiteral("kept"));
 }
 
 void tst_SettingsDatabase::failedWritesWarnOnce_data()

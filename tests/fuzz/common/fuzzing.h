@@ -20,30 +20,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 namespace Fuzzing {
 
-// The application object the readers expect (the SQL driver plugins, QKeySequence), headless.
 // Warnings about broken input are expected by the thousand and only slow the run down; fatal
 // messages still abort, so libFuzzer records them as crashes.
+inline void quietenMessages()
+{
+    if (!qEnvironmentVariableIsEmpty("VX_FUZZ_VERBOSE"))
+        return;
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
+        if (type == QtFatalMsg) {
+            fprintf(stderr, "%s\n", qPrintable(msg));
+            abort();
+        }
+    });
+}
+
+// The arguments of the application object, which must outlive it.
+inline void applicationArguments(int *argc, char ***argv, int **appArgc, char ***appArgv)
+{
+    static int s_argc = 1;
+    static char s_name[] = "fuzz";
+    static char *s_argv[] = { s_name, nullptr };
+    if (argc && *argc > 0)
+        s_argv[0] = (*argv)[0];
+    *appArgc = &s_argc;
+    *appArgv = s_argv;
+}
+
+// The application object the readers expect (the SQL driver plugins, QKeySequence), headless.
 inline void initApplication(int *argc, char ***argv)
 {
     if (QCoreApplication::instance())
         return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("VX_FUZZ_VERBOSE")) {
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &msg) {
-            if (type == QtFatalMsg) {
-                fprintf(stderr, "%s\n", qPrintable(msg));
-                abort();
-            }
-        });
-    }
-    static int s_argc = 1;
-    static char s_name[] = "fuzz";
-    static char *s_argv[] = { s_name, nullptr };
-    if (argc && *argc > 0) {
-        s_argv[0] = (*argv)[0];
-    }
-    new QGuiApplication(s_argc, s_argv); // lives for the whole process
+    quietenMessages();
+    int *appArgc = nullptr;
+    char **appArgv = nullptr;
+    applicationArguments(argc, argv, &appArgc, &appArgv);
+    new QGuiApplication(*appArgc, appArgv); // lives for the whole process
 }
 
 // A scratch directory that lives for the whole process.

@@ -100,6 +100,27 @@ static int clampedAutoSaveInterval(const QVariant &value)
 
 // The current document's name as the commands show it: its file name without directory, or the
 // editor's display name for an unsaved document, in double quotes; empty without an editor.
+// The editor states of a saved editor area: a map from file names to the byte arrays the
+// editors wrote. Read entry by entry instead of as a map of variants: a variant may claim to
+// be a list of any length, which Qt's reader would allocate before it looked at the data.
+static bool readEditorStates(QDataStream &stream, QMap<QString, QVariant> *states)
+{
+    quint32 count = 0;
+    stream >> count;
+    for (quint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
+        QString fileName;
+        quint32 type = 0;
+        qint8 isNull = 0;
+        stream >> fileName >> type >> isNull;
+        if (type != QMetaType::QByteArray)
+            return false;
+        QByteArray state;
+        stream >> state;
+        states->insert(fileName, QVariant(state));
+    }
+    return stream.status() == QDataStream::Ok;
+}
+
 static QString quotedEditorName(IEditor *editor)
 {
     QString name;
@@ -544,7 +565,9 @@ bool EditorManager::restoreState(const QByteArray &state)
         return false;
     QMap<QString, QVariant> editorStates;
     qint32 count = 0;
-    stream >> editorStates >> count;
+    if (!readEditorStates(stream, &editorStates))
+        return false;
+    stream >> count;
     if (stream.status() != QDataStream::Ok || count < 0)
         return false;
     QList<RestoredEntry> entries;

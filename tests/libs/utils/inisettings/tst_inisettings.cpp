@@ -22,6 +22,7 @@ private slots:
     void readsAndWritesWhatQtIniDoes_data();
     void readsAndWritesWhatQtIniDoes();
     void handEditedFileReadsAsQtIniDoes();
+    void corruptListCountReadsAsInvalid();
     void failedSaveKeepsOldFile();
     void unwritableDirectoryIsNamed();
     void staleLockIsRemoved();
@@ -149,6 +150,22 @@ void tst_IniSettings::handEditedFileReadsAsQtIniDoes()
     for (const QString &key : qAsConst(qtKeys))
         QVERIFY2(
             own.value(key) == qt.value(key), qPrintable(key + ": " + qt.value(key).toString()));
+}
+
+// A hand-damaged variant list claims more entries than memory can hold (Qt's own reader gives
+// up the program there): the value reads as invalid and the other keys as they stand. The
+// variants of these files are in the Qt 4.0 stream form, without a null flag.
+void tst_IniSettings::corruptListCountReadsAsInvalid()
+{
+    const QByteArray data = "[General]\n"
+                            "list=@Variant(\\0\\0\\0\\t\\x7f\\xff\\xff\\xff)\n"
+                            "small=@Variant(\\0\\0\\0\\t\\0\\0\\0\\0)\n"
+                            "other=kept\n";
+    const QSettings::SettingsMap own = IniSettings::parse(data);
+    QVERIFY(own.contains(QStringLiteral("list")));
+    QVERIFY(!own.value(QStringLiteral("list")).isValid());
+    QCOMPARE(own.value(QStringLiteral("small")), QVariant(QVariantList()));
+    QCOMPARE(own.value(QStringLiteral("other")), QVariant(QStringLiteral("kept")));
 }
 
 // A save that cannot be completed (here the file size limit, which binds root as well) keeps
