@@ -11,6 +11,7 @@
 #include <androidkit/androidfixture.h>
 #include <androidkit/deploystepofferrows.h>
 #include <androidkit/fixturefile.h>
+#include <androidkit/packagingtools.h>
 #include <buildora/buildmanager.h>
 #include <buildora/buildsteplist.h>
 #include <buildora/profile.h>
@@ -60,40 +61,6 @@ static const char goodJava[] = "package org.demo;\npublic class Main {\n    int 
 static const char badJava[] = "package org.demo;\npublic class Main {\n    int x = 1\n}\n";
 
 // Runs a tool to its end; its exit code, or -1.
-static int runTool(const QString &program, const QStringList &arguments,
-    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
-    QByteArray *output = nullptr)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000))
-        return -1;
-    if (output)
-        *output = process.readAll();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
-// Answers the text input dialog with a text, or cancels it (a null text).
-static std::function<void(QWidget *)> answerPassword(const QString &text, QString *label)
-{
-    return [text, label](QWidget *widget) {
-        auto dialog = qobject_cast<QInputDialog *>(widget);
-        if (!dialog)
-            return;
-        *label = dialog->windowTitle() + QLatin1Char('|') + dialog->labelText()
-            + (dialog->textEchoMode() == QLineEdit::Password ? QLatin1String("|hidden")
-                                                             : QLatin1String("|shown"));
-        if (text.isNull()) {
-            dialog->reject();
-            return;
-        }
-        dialog->setTextValue(text);
-        dialog->accept();
-    };
-}
-
 class tst_AndroidPackageCreation : public QObject
 {
     Q_OBJECT
@@ -178,23 +145,10 @@ void tst_AndroidPackageCreation::initTestCase()
     QVERIFY(
         QFileInfo(AndroidConfigurations::instance().zipalignCommand().toString()).isExecutable());
 
-    // A keystore with two certificates, the key passwords differing from the store's (which
-    // only the JKS format allows).
     m_keystore = m_keys.filePath(QLatin1String("release keys.jks"));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String("STOREPASS"), QLatin1String(storePassword));
-    environment.insert(QLatin1String("KEYPASS"), QLatin1String(keyPassword));
-    const QString keytool = AndroidConfigurations::instance().keytoolCommand().toString();
-    for (const char *alias : { "demokey", "otherkey" }) {
-        QByteArray output;
-        QCOMPARE(runTool(keytool,
-                     { "-genkeypair", "-storetype", "JKS", "-keystore", m_keystore,
-                         "-storepass:env", "STOREPASS", "-keypass:env", "KEYPASS", "-alias", alias,
-                         "-keyalg", "RSA", "-keysize", "2048", "-validity", "10000", "-dname",
-                         QLatin1String("CN=") + QLatin1String(alias) + QLatin1String(", O=Demo") },
-                     environment, &output),
-            0);
-    }
+    QVERIFY(TestKit::makeKeystore(AndroidConfigurations::instance().keytoolCommand().toString(),
+        m_keystore, QLatin1String(storePassword), QLatin1String(keyPassword),
+        { QLatin1String("demokey"), QLatin1String("otherkey") }));
 }
 
 void tst_AndroidPackageCreation::init()
@@ -345,13 +299,13 @@ void tst_AndroidPackageCreation::releasePackageIsSignedAndAligned()
     // Strict: the self-signed certificate is trusted through the keystore that holds it.
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QLatin1String("STOREPASS"), QLatin1String(storePassword));
-    QCOMPARE(runTool(jarsigner,
+    QCOMPARE(TestKit::runTool(jarsigner,
                  { "-verify", "-strict", "-keystore", m_keystore, "-storepass:env", "STOREPASS",
                      signedApk },
                  environment, &verify),
         0);
     QVERIFY2(verify.contains("jar verified."), verify.constData());
-    QCOMPARE(runTool(AndroidConfigurations::instance().zipalignCommand().toString(),
+    QCOMPARE(TestKit::runTool(AndroidConfigurations::instance().zipalignCommand().toString(),
                  { "-c", "4", signedApk }),
         0);
 
@@ -377,9 +331,9 @@ void tst_AndroidPackageCreation::wrongCertificatePasswordAsksAgain()
     auto first = TestKit::answerNextModalDialog(
         [&](QWidget *widget) {
             promptOnGui = QThread::currentThread() == guiThread;
-            answerPassword(QLatin1String("wrong"), &firstLabel)(widget);
+            TestKit::answerPassword(QLatin1String("wrong"), &firstLabel)(widget);
             TestKit::answerNextModalDialog(
-                answerPassword(QLatin1String(keyPassword), &secondLabel), 60000);
+                TestKit::answerPassword(QLatin1String(keyPassword), &secondLabel), 60000);
         },
         60000);
     Q_UNUSED(first)
@@ -399,7 +353,7 @@ void tst_AndroidPackageCreation::cancelledPromptFailsTheStep()
     setRelease(true);
     addSigningStep();
     QString label;
-    TestKit::answerNextModalDialog(answerPassword(QString(), &label), 60000);
+    TestKit::answerNextModalDialog(TestKit::answerPassword(QString(), &label), 60000);
     const Build result = build();
     QVERIFY(result.finished);
     QVERIFY(!result.success);
@@ -527,7 +481,7 @@ void tst_AndroidPackageCreation::wrongKeystorePasswordAsksAgain()
         if (auto box = qobject_cast<QMessageBox *>(widget))
             boxText = box->windowTitle() + QLatin1Char('|') + box->text();
         TestKit::clickButton(QDialogButtonBox::Ok)(widget);
-        TestKit::answerNextModalDialog(answerPassword(QLatin1String(storePassword), &promptLabel));
+        TestKit::answerNextModalDialog(TestKit::answerPassword(QLatin1String(storePassword), &promptLabel));
     });
     CertificatesModel *model = step->certificatesModel();
     QCOMPARE(boxText, QLatin1String("Error|Invalid password"));
@@ -537,7 +491,7 @@ void tst_AndroidPackageCreation::wrongKeystorePasswordAsksAgain()
 
     // A cancelled prompt gives no list.
     step->setKeystorePassword(QString());
-    TestKit::answerNextModalDialog(answerPassword(QString(), &promptLabel));
+    TestKit::answerNextModalDialog(TestKit::answerPassword(QString(), &promptLabel));
     QVERIFY(!step->certificatesModel());
 }
 

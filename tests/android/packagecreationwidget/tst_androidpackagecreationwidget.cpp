@@ -15,6 +15,7 @@
 #include <android/androidpackagecreationwidget.h>
 #include <android/androidqtversion.h>
 #include <androidkit/androidfixture.h>
+#include <androidkit/packagingtools.h>
 #include <buildora/buildmanager.h>
 #include <buildora/buildsteplist.h>
 #include <buildora/profile.h>
@@ -113,35 +114,6 @@ static QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-static int runTool(const QString &program, const QStringList &arguments,
-    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000))
-        return -1;
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
-// Answers a text input dialog with a text, or cancels it (a null text); records its title.
-static std::function<void(QWidget *)> answerPassword(const QString &text, QString *title)
-{
-    return [text, title](QWidget *widget) {
-        auto dialog = qobject_cast<QInputDialog *>(widget);
-        if (!dialog)
-            return;
-        *title = dialog->windowTitle() + QLatin1Char('|') + dialog->labelText();
-        if (text.isNull()) {
-            dialog->reject();
-            return;
-        }
-        dialog->setTextValue(text);
-        dialog->accept();
-    };
 }
 
 // Answers a file dialog with a file, or cancels it (an empty name); records caption and filters.
@@ -267,19 +239,9 @@ void tst_AndroidPackageCreationWidget::initTestCase()
     AndroidConfigurations::instance(&m_owner).setSettings(m_androidSettings);
 
     m_keystore = m_keys.filePath(QLatin1String("release keys.jks"));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String("STOREPASS"), QLatin1String(storePassword));
-    environment.insert(QLatin1String("KEYPASS"), QLatin1String(keyPassword));
-    const QString keytool = AndroidConfigurations::instance().keytoolCommand().toString();
-    for (const char *alias : { "demokey", "otherkey" }) {
-        QCOMPARE(runTool(keytool,
-                     { "-genkeypair", "-storetype", "JKS", "-keystore", m_keystore,
-                         "-storepass:env", "STOREPASS", "-keypass:env", "KEYPASS", "-alias", alias,
-                         "-keyalg", "RSA", "-keysize", "2048", "-validity", "10000", "-dname",
-                         QLatin1String("CN=") + QLatin1String(alias) + QLatin1String(", O=Demo") },
-                     environment),
-            0);
-    }
+    QVERIFY(TestKit::makeKeystore(AndroidConfigurations::instance().keytoolCommand().toString(),
+        m_keystore, QLatin1String(storePassword), QLatin1String(keyPassword),
+        { QLatin1String("demokey"), QLatin1String("otherkey") }));
 }
 
 void tst_AndroidPackageCreationWidget::init()
@@ -966,9 +928,9 @@ void tst_AndroidPackageCreationWidget::browsedKeystoreListsItsAliases()
 
     // Turning signing on asks the step for the aliases, which asks for the store's password.
     QString prompt;
-    TestKit::answerNextModalDialog(answerPassword(QLatin1String(storePassword), &prompt), 60000);
+    TestKit::answerNextModalDialog(TestKit::answerPassword(QLatin1String(storePassword), &prompt), 60000);
     QTest::mouseClick(sign, Qt::LeftButton);
-    QCOMPARE(prompt, QLatin1String("Keystore|Keystore password:"));
+    QCOMPARE(prompt, QLatin1String("Keystore|Keystore password:|hidden"));
     QVERIFY(sign->isChecked());
     QVERIFY(aliases->isEnabled());
     QCOMPARE(aliases->count(), 2);
@@ -987,9 +949,9 @@ void tst_AndroidPackageCreationWidget::browsedKeystoreListsItsAliases()
     TestKit::answerNextModalDialog(answerFile(m_keystore, &seen));
     QTest::mouseClick(child<QPushButton>("KeystoreLocationPushButton"), Qt::LeftButton);
     prompt.clear();
-    TestKit::answerNextModalDialog(answerPassword(QLatin1String(storePassword), &prompt), 60000);
+    TestKit::answerNextModalDialog(TestKit::answerPassword(QLatin1String(storePassword), &prompt), 60000);
     QTest::mouseClick(sign, Qt::LeftButton);
-    QCOMPARE(prompt, QLatin1String("Keystore|Keystore password:"));
+    QCOMPARE(prompt, QLatin1String("Keystore|Keystore password:|hidden"));
     QCOMPARE(m_step->certificateAlias(), QLatin1String("demokey"));
 
     // A cancelled file dialog changes nothing.
@@ -1009,13 +971,13 @@ void tst_AndroidPackageCreationWidget::wrongKeystorePasswordAndCancelledPrompt()
     // Wrong password, "Invalid password", asked again, cancelled: no list, the box goes off.
     TestKit::answerNextModalDialog(
         [&](QWidget *w) {
-            answerPassword(QLatin1String("wrong password"), &prompt)(w);
+            TestKit::answerPassword(QLatin1String("wrong password"), &prompt)(w);
             TestKit::answerNextModalDialog(
                 [&](QWidget *w) {
                     if (auto message = qobject_cast<QMessageBox *>(w))
                         box = message->windowTitle() + QLatin1Char('|') + message->text();
                     TestKit::clickButton(QDialogButtonBox::Ok)(w);
-                    TestKit::answerNextModalDialog(answerPassword(QString(), &prompt), 60000);
+                    TestKit::answerNextModalDialog(TestKit::answerPassword(QString(), &prompt), 60000);
                 },
                 60000);
         },
