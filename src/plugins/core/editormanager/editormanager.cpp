@@ -1002,11 +1002,13 @@ QList<IEditor *> EditorManager::openedEditors() const
 // out once: every open compares against every open document.
 static QString fixedAbsoluteName(const QString &fileName, QHash<QString, QString> *cache)
 {
-    if (!QFileInfo(fileName).isAbsolute())
-        return DocumentManager::fixFileName(fileName, DocumentManager::KeepLinkNames);
+    // Only absolute names are cached, so a name found needs no further look; this runs once per
+    // open editor whenever a file is looked for.
     const auto known = cache->constFind(fileName);
     if (known != cache->constEnd())
         return known.value();
+    if (!QFileInfo(fileName).isAbsolute())
+        return DocumentManager::fixFileName(fileName, DocumentManager::KeepLinkNames);
     if (cache->size() > 4096)
         cache->clear();
     const QString fixed = DocumentManager::fixFileName(fileName, DocumentManager::KeepLinkNames);
@@ -2119,8 +2121,8 @@ void EditorManager::updateWriteWarning()
 
 void EditorManager::updateCloseAndHistoryActions()
 {
-    const int openCount
-        = openedEditors().size() + d->m_openedEditorsModel->restoredEditors().size();
+    // Every row is either an open editor or a restored one.
+    const int openCount = d->m_openedEditorsModel->rowCount();
     const QString quotedName = quotedEditorName(d->m_currentEditor.data());
     d->m_closeCurrentEditorAction->setEnabled(d->m_currentEditor);
     d->m_closeCurrentEditorAction->setText(tr("Close %1").arg(quotedName));
