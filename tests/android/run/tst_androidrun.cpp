@@ -86,6 +86,27 @@ esac
 exit 0
 )SH";
 
+// The runner reports from its pool jobs. A spy connected to it directly would record a signal
+// in the job's thread, perhaps before the test began to wait for it; the relay hands each
+// signal to the test's thread first.
+class RunnerRelay : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit RunnerRelay(AndroidRunner *runner)
+    {
+        connect(runner, &AndroidRunner::remoteProcessStarted, this, &RunnerRelay::started,
+            Qt::QueuedConnection);
+        connect(runner, &AndroidRunner::remoteProcessFinished, this, &RunnerRelay::finished,
+            Qt::QueuedConnection);
+    }
+
+signals:
+    void started(int gdbServerPort, int qmlPort);
+    void finished(const QString &errString);
+};
+
 class tst_AndroidRun : public QObject
 {
     Q_OBJECT
@@ -807,7 +828,8 @@ void tst_AndroidRun::activityExtras()
     clearAdbLog();
 
     AndroidRunner runner(nullptr, rc, true);
-    QSignalSpy started(&runner, &AndroidRunner::remoteProcessStarted);
+    RunnerRelay runnerRelay(&runner);
+    QSignalSpy started(&runnerRelay, &RunnerRelay::started);
     runner.start();
     QVERIFY(started.wait(15000));
     QCOMPARE(started.first().at(0).toInt(), 5039);
@@ -864,8 +886,9 @@ void tst_AndroidRun::stopReportsDiedThenKilled()
     QVERIFY(step->init());
     AndroidRunConfiguration *rc = addRunConfiguration();
     AndroidRunner runner(nullptr, rc, false);
-    QSignalSpy started(&runner, &AndroidRunner::remoteProcessStarted);
-    QSignalSpy finished(&runner, &AndroidRunner::remoteProcessFinished);
+    RunnerRelay runnerRelay(&runner);
+    QSignalSpy started(&runnerRelay, &RunnerRelay::started);
+    QSignalSpy finished(&runnerRelay, &RunnerRelay::finished);
     runner.start();
     QVERIFY(started.wait(15000));
     clearAdbLog();
@@ -897,7 +920,8 @@ void tst_AndroidRun::stopWithoutProcessReportsNothing()
     AndroidDeployStep *step = addDeployConfiguration();
     QVERIFY(step->init());
     AndroidRunner runner(nullptr, addRunConfiguration(), false);
-    QSignalSpy finished(&runner, &AndroidRunner::remoteProcessFinished);
+    RunnerRelay runnerRelay(&runner);
+    QSignalSpy finished(&runnerRelay, &RunnerRelay::finished);
     runner.stop();
     QTest::qWait(300);
     QVERIFY(finished.isEmpty());
@@ -909,8 +933,9 @@ void tst_AndroidRun::stopDuringStartStaysStopped()
     QVERIFY(step->init());
     touch(QLatin1String("slow-start"));
     AndroidRunner runner(nullptr, addRunConfiguration(), false);
-    QSignalSpy started(&runner, &AndroidRunner::remoteProcessStarted);
-    QSignalSpy finished(&runner, &AndroidRunner::remoteProcessFinished);
+    RunnerRelay runnerRelay(&runner);
+    QSignalSpy started(&runnerRelay, &RunnerRelay::started);
+    QSignalSpy finished(&runnerRelay, &RunnerRelay::finished);
     clearAdbLog();
     runner.start();
     QTRY_VERIFY(!adbLog(QLatin1String("[am][start]")).isEmpty());
@@ -951,7 +976,8 @@ void tst_AndroidRun::failedStartEndsTheRun()
     AndroidRunConfiguration undeployed(
         &bare, Core::Id("Makora.AndroidRunConfiguration:demo"), QLatin1String("demo"));
     AndroidRunner runner(nullptr, &undeployed, false);
-    QSignalSpy failed(&runner, &AndroidRunner::remoteProcessFinished);
+    RunnerRelay runnerRelay(&runner);
+    QSignalSpy failed(&runnerRelay, &RunnerRelay::finished);
     runner.start();
     QVERIFY(failed.wait(5000));
     QCOMPARE(failed.first().first().toString(),
