@@ -9,6 +9,7 @@
 #include <android/androidqtversion.h>
 #include <android/certificatesmodel.h>
 #include <androidkit/androidfixture.h>
+#include <androidkit/androidfixturesettings.h>
 #include <androidkit/deploystepofferrows.h>
 #include <androidkit/fixturefile.h>
 #include <androidkit/packagingtools.h>
@@ -136,11 +137,7 @@ void tst_AndroidPackageCreation::initTestCase()
     const QString gdbserver = m_fixture->rootPath() + QLatin1String("/gdbserver");
     QVERIFY(writeFile(gdbserver, "gdbserver binary"));
 
-    m_androidSettings.sdkLocation = FileName::fromString(m_fixture->sdkPath());
-    m_androidSettings.ndkLocation = FileName::fromString(m_fixture->ndkPath());
-    m_androidSettings.antLocation = FileName::fromString(ant);
-    m_androidSettings.openJDKLocation = FileName::fromString(jdk);
-    m_androidSettings.gdbserverLocation = FileName::fromString(gdbserver);
+    m_androidSettings = TestKit::androidPackagingSettings(*m_fixture, ant, jdk, gdbserver);
     AndroidConfigurations::instance(&m_owner).setSettings(m_androidSettings);
     QVERIFY(
         QFileInfo(AndroidConfigurations::instance().zipalignCommand().toString()).isExecutable());

@@ -15,6 +15,7 @@
 #include <android/androidpackagecreationwidget.h>
 #include <android/androidqtversion.h>
 #include <androidkit/androidfixture.h>
+#include <androidkit/androidfixturesettings.h>
 #include <androidkit/packagingtools.h>
 #include <buildora/buildmanager.h>
 #include <buildora/buildsteplist.h>
@@ -231,11 +232,7 @@ void tst_AndroidPackageCreationWidget::initTestCase()
     const QString gdbserver = m_fixture->rootPath() + QLatin1String("/gdbserver");
     QVERIFY(writeFile(gdbserver, "gdbserver binary"));
 
-    m_androidSettings.sdkLocation = FileName::fromString(m_fixture->sdkPath());
-    m_androidSettings.ndkLocation = FileName::fromString(m_fixture->ndkPath());
-    m_androidSettings.antLocation = FileName::fromString(ant);
-    m_androidSettings.openJDKLocation = FileName::fromString(jdk);
-    m_androidSettings.gdbserverLocation = FileName::fromString(gdbserver);
+    m_androidSettings = TestKit::androidPackagingSettings(*m_fixture, ant, jdk, gdbserver);
     AndroidConfigurations::instance(&m_owner).setSettings(m_androidSettings);
 
     m_keystore = m_keys.filePath(QLatin1String("release keys.jks"));

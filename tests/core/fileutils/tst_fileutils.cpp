@@ -146,7 +146,7 @@ void tst_FileUtils::initTestCase()
     m_bin = m_path + QLatin1String("/bin");
     m_log = m_path + QLatin1String("/log");
     QVERIFY(QDir().mkpath(m_bin) && QDir().mkpath(m_log));
-    QVERIFY(QDir().mkpath(m_path + QLatin1String("/work/versioned")));
+    QVERIFY(QDir().mkpath(m_path + QLatin1String("/project/versioned")));
     QString error;
     QVERIFY2(m_core.initialize(m_path + QLatin1String("/settings"), &error), qPrintable(error));
     Modulix::PluginManager::addObject(&m_vcs);
@@ -188,13 +188,13 @@ void tst_FileUtils::showInGraphicalShell_data()
     QTest::addColumn<QString>("argumentPath");
 
     QTest::newRow("linux, file: its folder") << int(HostOsInfo::HostOsLinux) << "xdg-open" << false
-                                             << "" << "work";
+                                             << "" << "project";
     QTest::newRow("linux, folder: itself") << int(HostOsInfo::HostOsLinux) << "xdg-open" << true
-                                           << "" << "work";
+                                           << "" << "project";
     QTest::newRow("windows, file: selected") << int(HostOsInfo::HostOsWindows) << "explorer.exe"
-                                             << false << "/select," << "work/notes.txt";
+                                             << false << "/select," << "project/notes.txt";
     QTest::newRow("windows, folder: opened") << int(HostOsInfo::HostOsWindows) << "explorer.exe"
-                                             << true << "" << "work";
+                                             << true << "" << "project";
 }
 
 void tst_FileUtils::showInGraphicalShell()
@@ -205,13 +205,13 @@ void tst_FileUtils::showInGraphicalShell()
     QFETCH(QString, argumentPrefix);
     QFETCH(QString, argumentPath);
 
-    const QString file = m_path + QLatin1String("/work/notes.txt");
+    const QString file = m_path + QLatin1String("/project/notes.txt");
     QVERIFY(writeFile(file));
     QVERIFY(addFakeProgram(program));
     HostOsInfo::setOverrideHostOs(HostOsInfo::HostOs(host));
     ModalSequence windows;
     FileUtils::showInGraphicalShell(
-        nullptr, onDirectory ? m_path + QLatin1String("/work") : file);
+        nullptr, onDirectory ? m_path + QLatin1String("/project") : file);
     const QStringList run = waitForRun(program);
     QCOMPARE(run.mid(1),
         QStringList(argumentPrefix + QDir::toNativeSeparators(m_path + '/' + argumentPath)));
@@ -265,7 +265,7 @@ void tst_FileUtils::openTerminal()
     QFETCH(QString, program);
     QFETCH(bool, onDirectory);
 
-    const QString folder = m_path + QLatin1String("/work");
+    const QString folder = m_path + QLatin1String("/project");
     const QString file = folder + QLatin1String("/notes.txt");
     QVERIFY(writeFile(file));
     QVERIFY(addFakeProgram(program));
@@ -302,7 +302,7 @@ void tst_FileUtils::menuTexts()
 
 void tst_FileUtils::removeFile()
 {
-    const QString versioned = m_path + QLatin1String("/work/versioned/tracked.txt");
+    const QString versioned = m_path + QLatin1String("/project/versioned/tracked.txt");
     QVERIFY(writeFile(versioned));
     // The version control is asked also when the file itself stays.
     {
@@ -325,7 +325,7 @@ void tst_FileUtils::removeFile()
     }
     // A file that is gone already is no error; outside version control nobody is asked.
     ModalSequence windows;
-    FileUtils::removeFile(m_path + QLatin1String("/work/never.txt"), true);
+    FileUtils::removeFile(m_path + QLatin1String("/project/never.txt"), true);
     QCOMPARE(windows.titles, QStringList());
 }
 
@@ -348,9 +348,9 @@ void tst_FileUtils::removeFileThatCannotGo()
 
 void tst_FileUtils::renameFile()
 {
-    const QString from = m_path + QLatin1String("/work/versioned/old.txt");
-    const QString to = m_path + QLatin1String("/work/versioned/new.txt");
-    const QString taken = m_path + QLatin1String("/work/versioned/taken.txt");
+    const QString from = m_path + QLatin1String("/project/versioned/old.txt");
+    const QString to = m_path + QLatin1String("/project/versioned/new.txt");
+    const QString taken = m_path + QLatin1String("/project/versioned/taken.txt");
     QVERIFY(writeFile(from));
     QVERIFY(writeFile(taken, "taken\n"));
     QSignalSpy renames(DocumentManager::instance(), &DocumentManager::allDocumentsRenamed);
@@ -372,7 +372,7 @@ void tst_FileUtils::renameFile()
 
 void tst_FileUtils::removeFileDialog()
 {
-    const QString file = m_path + QLatin1String("/work/gone.txt");
+    const QString file = m_path + QLatin1String("/project/gone.txt");
     RemoveFileDialog dialog(file);
     QCOMPARE(dialog.objectName(), QStringLiteral("Core__RemoveFileDialog"));
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Remove File"));
@@ -400,7 +400,7 @@ void tst_FileUtils::removeFileDialog()
 
 void tst_FileUtils::promptOverwriteDialog()
 {
-    const QString folder = m_path + QLatin1String("/work");
+    const QString folder = m_path + QLatin1String("/project");
     const QString first = folder + QLatin1String("/a.cpp");
     const QString second = folder + QLatin1String("/sub/b.h");
     Internal::PromptOverwriteDialog dialog;

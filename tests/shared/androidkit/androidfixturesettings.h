@@ -19,4 +19,15 @@ inline Android::Internal::AndroidSettings androidFixtureSettings(
     return settings;
 }
 
+// The settings above, with the tools that build and sign packages: Ant, the JDK and gdbserver.
+inline Android::Internal::AndroidSettings androidPackagingSettings(const AndroidFixture &fixture,
+    const QString &ant, const QString &jdk, const QString &gdbserver)
+{
+    Android::Internal::AndroidSettings settings = androidFixtureSettings(fixture);
+    settings.antLocation = Utils::FileName::fromString(ant);
+    settings.openJDKLocation = Utils::FileName::fromString(jdk);
+    settings.gdbserverLocation = Utils::FileName::fromString(gdbserver);
+    return settings;
+}
+
 } // namespace TestKit
