@@ -12,8 +12,8 @@
 #include <modulix/iplugin.h>
 #include <modulix/pluginexport.h>
 #include <modulix/pluginmanager.h>
+#include <testeditorfactory.h>
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextDocumentLayout>
@@ -85,7 +85,7 @@ public:
         setWidget(m_edit);
         setContext(Core::Context("AutoSaveTestPlugin.Context"));
         QObject::connect(&m_document.m_text, &QTextDocument::modificationChanged, &m_document,
-                         &Core::IDocument::changed);
+            &Core::IDocument::changed);
     }
     ~SavingEditor() override { delete m_edit.data(); }
 
@@ -114,20 +114,6 @@ private:
     QPointer<QPlainTextEdit> m_edit;
 };
 
-class SavingEditorFactory : public Core::IEditorFactory
-{
-public:
-    QStringList mimeTypes() const override { return { QLatin1String(mimeType) }; }
-    Core::Id id() const override { return Core::Id(editorId); }
-    QString displayName() const override { return QLatin1String("Auto-save Test Editor"); }
-    Core::IEditor *createEditor(QWidget *parent) override
-    {
-        auto editor = new SavingEditor;
-        editor->setParent(parent);
-        return editor;
-    }
-};
-
 class AutoSaveTestPlugin : public Modulix::IPlugin
 {
     Q_OBJECT
@@ -137,15 +123,10 @@ public:
 
     bool initializePlugin(const QStringList &, QString *errorMessage) override
     {
-        QByteArray xml
-            = "<?xml version=\"1.0\"?>"
-              "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">"
-              "<mime-type type=\"text/x-vx-autosave\"><comment>Auto-save test text</comment>"
-              "<glob pattern=\"*.vxa\"/></mime-type></mime-info>";
-        QBuffer buffer(&xml);
-        buffer.open(QIODevice::ReadOnly);
-        if (!Core::ICore::mimeDatabase()->addMimeTypes(&buffer, errorMessage))
+        if (!TestKit::addTestMimeType(QLatin1String("text/x-vx-autosave"),
+                QLatin1String("Auto-save test text"), QLatin1String("*.vxa"), errorMessage)) {
             return false;
+        }
         Modulix::PluginManager::addObject(&m_factory);
         return true;
     }
@@ -155,14 +136,14 @@ public:
         if (period <= 0)
             return;
         auto timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, [] {
-            QMetaObject::invokeMethod(Core::EditorManager::instance(), "autoSave");
-        });
+        connect(timer, &QTimer::timeout, this,
+            [] { QMetaObject::invokeMethod(Core::EditorManager::instance(), "autoSave"); });
         timer->start(period);
     }
 
 private:
-    SavingEditorFactory m_factory;
+    TestKit::TestEditorFactory<SavingEditor> m_factory { QLatin1String(mimeType),
+        Core::Id(editorId), QLatin1String("Auto-save Test Editor") };
 };
 
 } // namespace Internal

@@ -10,8 +10,8 @@
 #include <modulix/iplugin.h>
 #include <modulix/pluginexport.h>
 #include <modulix/pluginmanager.h>
+#include <testeditorfactory.h>
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextDocumentLayout>
@@ -139,20 +139,6 @@ private:
     QPointer<QPlainTextEdit> m_edit;
 };
 
-class PlainEditorFactory : public Core::IEditorFactory
-{
-public:
-    QStringList mimeTypes() const override { return { QLatin1String("text/x-vx-e2e") }; }
-    Core::Id id() const override { return Core::Id(editorId); }
-    QString displayName() const override { return QLatin1String("Test Plain Editor"); }
-    Core::IEditor *createEditor(QWidget *parent) override
-    {
-        auto editor = new PlainEditor;
-        editor->setParent(parent);
-        return editor;
-    }
-};
-
 class TestEditorPlugin : public Modulix::IPlugin
 {
     Q_OBJECT
@@ -162,22 +148,18 @@ public:
 
     bool initializePlugin(const QStringList &, QString *errorMessage) override
     {
-        QByteArray xml
-            = "<?xml version=\"1.0\"?>"
-              "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">"
-              "<mime-type type=\"text/x-vx-e2e\"><comment>Test text</comment>"
-              "<glob pattern=\"*.vxe\"/></mime-type></mime-info>";
-        QBuffer buffer(&xml);
-        buffer.open(QIODevice::ReadOnly);
-        if (!Core::ICore::mimeDatabase()->addMimeTypes(&buffer, errorMessage))
+        if (!TestKit::addTestMimeType(QLatin1String("text/x-vx-e2e"), QLatin1String("Test text"),
+                QLatin1String("*.vxe"), errorMessage)) {
             return false;
+        }
         Modulix::PluginManager::addObject(&m_factory);
         return true;
     }
     void allPluginsInitialized() override { }
 
 private:
-    PlainEditorFactory m_factory;
+    TestKit::TestEditorFactory<PlainEditor> m_factory { QLatin1String("text/x-vx-e2e"),
+        Core::Id(editorId), QLatin1String("Test Plain Editor") };
 };
 
 } // namespace Internal
