@@ -1,73 +1,39 @@
 #include "saveitemsdialog.h"
+#include "ui_saveitemsdialog.h"
 
 #include "../fileiconprovider.h"
 #include "../idocument.h"
 
-#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 namespace Core {
 namespace Internal {
 
 SaveItemsDialog::SaveItemsDialog(QWidget *parent, QList<IDocument *> items)
     : QDialog(parent)
+    , m_ui(new Ui::SaveItemsDialog)
 {
     qRegisterMetaType<Core::IDocument *>("Core::IDocument*");
 
-    setObjectName(QLatin1String("Core__Internal__SaveItemsDialog"));
-    resize(457, 200);
-    setWindowTitle(tr("Save Changes"));
+    m_ui->setupUi(this);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-    auto layout = new QVBoxLayout(this);
-    layout->setObjectName(QLatin1String("vboxLayout"));
-
-    m_msgLabel = new QLabel(tr("The following files have unsaved changes:"), this);
-    m_msgLabel->setObjectName(QLatin1String("msgLabel"));
-    layout->addWidget(m_msgLabel);
-
-    m_treeWidget = new QTreeWidget(this);
-    m_treeWidget->setObjectName(QLatin1String("treeWidget"));
-    m_treeWidget->setColumnCount(2);
-    m_treeWidget->setHeaderLabels({QLatin1String("1"), QLatin1String("2")});
-    m_treeWidget->header()->setVisible(false);
-    m_treeWidget->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_treeWidget->setTextElideMode(Qt::ElideLeft);
-    m_treeWidget->setIndentation(0);
-    m_treeWidget->setRootIsDecorated(false);
-    m_treeWidget->setUniformRowHeights(true);
-    layout->addWidget(m_treeWidget);
-
-    m_saveBeforeBuildCheckBox =
-        new QCheckBox(tr("Automatically save all files before building"), this);
-    m_saveBeforeBuildCheckBox->setObjectName(QLatin1String("saveBeforeBuildCheckBox"));
-    layout->addWidget(m_saveBeforeBuildCheckBox);
-
-    m_buttonBox = new QDialogButtonBox(Qt::Horizontal, this);
-    m_buttonBox->setObjectName(QLatin1String("buttonBox"));
-    m_buttonBox->setStandardButtons(QDialogButtonBox::Save | QDialogButtonBox::Cancel);
-    layout->addWidget(m_buttonBox);
-    connect(m_buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
     QPushButton *discardButton =
-        m_buttonBox->addButton(tr("Do not Save"), QDialogButtonBox::DestructiveRole);
-    QPushButton *saveButton = m_buttonBox->button(QDialogButtonBox::Save);
+        m_ui->buttonBox->addButton(tr("Do not Save"), QDialogButtonBox::DestructiveRole);
+    QPushButton *saveButton = m_ui->buttonBox->button(QDialogButtonBox::Save);
     saveButton->setDefault(true);
-    m_treeWidget->setFocus();
-    m_saveBeforeBuildCheckBox->setVisible(false);
+    m_ui->treeWidget->setFocus();
+    m_ui->saveBeforeBuildCheckBox->setVisible(false);
 
     for (IDocument *document : qAsConst(items)) {
         QString visibleName;
         QString directory;
         const QString fileName = document->fileName();
-        auto item = new QTreeWidgetItem(m_treeWidget);
+        auto item = new QTreeWidgetItem(m_ui->treeWidget);
         if (fileName.isEmpty()) {
             visibleName = document->proposedFileName();
         } else {
@@ -81,31 +47,33 @@ SaveItemsDialog::SaveItemsDialog(QWidget *parent, QList<IDocument *> items)
         item->setData(0, Qt::UserRole, QVariant::fromValue(document));
     }
 
-    m_treeWidget->resizeColumnToContents(0);
-    m_treeWidget->selectAll();
+    m_ui->treeWidget->resizeColumnToContents(0);
+    m_ui->treeWidget->selectAll();
     adjustButtonWidths();
     updateSaveButton();
 
     connect(saveButton, &QAbstractButton::clicked, this, &SaveItemsDialog::collectItemsToSave);
     connect(discardButton, &QAbstractButton::clicked, this, &SaveItemsDialog::discardAll);
-    connect(m_treeWidget, &QTreeWidget::itemSelectionChanged, this,
+    connect(m_ui->treeWidget, &QTreeWidget::itemSelectionChanged, this,
             &SaveItemsDialog::updateSaveButton);
 }
 
+SaveItemsDialog::~SaveItemsDialog() = default;
+
 void SaveItemsDialog::setPromptText(const QString &prompt)
 {
-    m_msgLabel->setText(prompt);
+    m_ui->msgLabel->setText(prompt);
 }
 
 void SaveItemsDialog::showAlwaysSaveOption(const QString &text)
 {
-    m_saveBeforeBuildCheckBox->setText(text);
-    m_saveBeforeBuildCheckBox->setVisible(true);
+    m_ui->saveBeforeBuildCheckBox->setText(text);
+    m_ui->saveBeforeBuildCheckBox->setVisible(true);
 }
 
 bool SaveItemsDialog::isAlwaysSaveChecked() const
 {
-    return m_saveBeforeBuildCheckBox->isChecked();
+    return m_ui->saveBeforeBuildCheckBox->isChecked();
 }
 
 QList<IDocument *> SaveItemsDialog::documentsToSave() const
@@ -116,7 +84,7 @@ QList<IDocument *> SaveItemsDialog::documentsToSave() const
 void SaveItemsDialog::collectItemsToSave()
 {
     m_itemsToSave.clear();
-    const QList<QTreeWidgetItem *> selected = m_treeWidget->selectedItems();
+    const QList<QTreeWidgetItem *> selected = m_ui->treeWidget->selectedItems();
     for (QTreeWidgetItem *item : selected)
         m_itemsToSave.append(item->data(0, Qt::UserRole).value<IDocument *>());
     accept();
@@ -124,15 +92,15 @@ void SaveItemsDialog::collectItemsToSave()
 
 void SaveItemsDialog::discardAll()
 {
-    m_treeWidget->clearSelection();
+    m_ui->treeWidget->clearSelection();
     collectItemsToSave();
 }
 
 void SaveItemsDialog::updateSaveButton()
 {
-    const int count = m_treeWidget->topLevelItemCount();
-    QPushButton *button = m_buttonBox->button(QDialogButtonBox::Save);
-    const int selected = m_treeWidget->selectedItems().count();
+    const int count = m_ui->treeWidget->topLevelItemCount();
+    QPushButton *button = m_ui->buttonBox->button(QDialogButtonBox::Save);
+    const int selected = m_ui->treeWidget->selectedItems().count();
     if (selected == count) {
         button->setEnabled(true);
         button->setText(tr("Save All"));
@@ -148,9 +116,9 @@ void SaveItemsDialog::updateSaveButton()
 void SaveItemsDialog::adjustButtonWidths()
 {
     QStringList possibleTexts{tr("Save"), tr("Save All")};
-    if (m_treeWidget->topLevelItemCount() > 1)
+    if (m_ui->treeWidget->topLevelItemCount() > 1)
         possibleTexts.append(tr("Save Selected"));
-    QPushButton *button = m_buttonBox->button(QDialogButtonBox::Save);
+    QPushButton *button = m_ui->buttonBox->button(QDialogButtonBox::Save);
     int maxTextWidth = 0;
     for (const QString &text : qAsConst(possibleTexts)) {
         button->setText(text);

@@ -5,18 +5,17 @@
 #include <QDialog>
 #include <QList>
 
-QT_BEGIN_NAMESPACE
-class QCheckBox;
-class QDialogButtonBox;
-class QLabel;
-class QTreeWidget;
-QT_END_NAMESPACE
+#include <memory>
 
 namespace Core {
 
 class IDocument;
 
 namespace Internal {
+
+namespace Ui {
+class SaveItemsDialog;
+}
 
 // Lists modified documents and lets the user pick the ones to save. It saves nothing itself:
 // the caller reads documentsToSave() after an accepted exec().
@@ -26,6 +25,7 @@ class CORE_EXPORT SaveItemsDialog : public QDialog
 
 public:
     SaveItemsDialog(QWidget *parent, QList<Core::IDocument *> items);
+    ~SaveItemsDialog() override;
 
     void setPromptText(const QString &prompt);
     void showAlwaysSaveOption(const QString &text);
@@ -40,10 +40,7 @@ private slots:
 private:
     void adjustButtonWidths();
 
-    QLabel *m_msgLabel;
-    QTreeWidget *m_treeWidget;
-    QCheckBox *m_saveBeforeBuildCheckBox;
-    QDialogButtonBox *m_buttonBox;
+    std::unique_ptr<Ui::SaveItemsDialog> m_ui;
     QList<Core::IDocument *> m_itemsToSave;
 };
 
