@@ -4,6 +4,8 @@
 #include "target.h"
 #include "toolchain.h"
 
+#include <utils/outputformatter.h>
+
 namespace Buildora {
 
 static const char idKey[] = "Buildora.RunConfiguration.Id";
@@ -57,6 +59,11 @@ QString RunConfiguration::disabledReason() const
 bool RunConfiguration::isConfigured() const
 {
     return true;
+}
+
+Utils::OutputFormatter *RunConfiguration::makeOutputFormatter() const
+{
+    return new Utils::OutputFormatter;
 }
 
 Abi RunConfiguration::abi() const

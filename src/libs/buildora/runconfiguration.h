@@ -12,6 +12,10 @@ QT_BEGIN_NAMESPACE
 class QWidget;
 QT_END_NAMESPACE
 
+namespace Utils {
+class OutputFormatter;
+}
+
 namespace Buildora {
 
 class Target;
@@ -54,6 +58,8 @@ public:
     // The settings widget, or null when there is nothing to set; the caller owns it.
     virtual QWidget *createConfigurationWidget() = 0;
     virtual bool isConfigured() const;
+    // Writes the program's output into the output view; the caller owns it.
+    virtual Utils::OutputFormatter *makeOutputFormatter() const;
     // The target ABI of the profile's tool chain; an invalid ABI without one.
     virtual Abi abi() const;
 

@@ -6,6 +6,8 @@
 #include <buildora/deployconfiguration.h>
 #include <buildora/target.h>
 
+#include <versiona/qtoutputformatter.h>
+
 #include <QCoreApplication>
 
 namespace Android {
@@ -36,6 +38,11 @@ AndroidRunConfiguration::AndroidRunConfiguration(
 QWidget *AndroidRunConfiguration::createConfigurationWidget()
 {
     return nullptr;
+}
+
+Utils::OutputFormatter *AndroidRunConfiguration::makeOutputFormatter() const
+{
+    return new Versiona::QtOutputFormatter(target()->project());
 }
 
 QString AndroidRunConfiguration::remoteChannel() const

@@ -18,6 +18,7 @@ public:
     AndroidRunConfiguration(Buildora::Target *parent, AndroidRunConfiguration *source);
 
     QWidget *createConfigurationWidget() override;
+    Utils::OutputFormatter *makeOutputFormatter() const override;
 
     QString targetName() const { return m_targetName; }
     // The host side of the C++ debugging connection.

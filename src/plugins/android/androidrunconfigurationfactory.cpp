@@ -23,7 +23,7 @@ static QString textAfterPrefix(Core::Id id)
 }
 
 AndroidRunConfigurationFactory::AndroidRunConfigurationFactory(QObject *parent)
-    : Buildora::IRunConfigurationFactory(parent)
+    : Makora::QmakeRunConfigurationFactory(parent)
 {
     setObjectName(QLatin1String("AndroidRunConfigurationFactory"));
 }

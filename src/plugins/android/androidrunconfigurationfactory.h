@@ -1,16 +1,12 @@
 #pragma once
 
-#include <buildora/irunconfigurationfactory.h>
-
-namespace Makora {
-class Qt4ProFileNode;
-}
+#include <makora/qmakerunconfigurationfactory.h>
 
 namespace Android {
 namespace Internal {
 
 // One run configuration per application or library sub-project of an Android target.
-class AndroidRunConfigurationFactory : public Buildora::IRunConfigurationFactory
+class AndroidRunConfigurationFactory : public Makora::QmakeRunConfigurationFactory
 {
     Q_OBJECT
 
@@ -27,10 +23,10 @@ public:
     Buildora::RunConfiguration *clone(
         Buildora::Target *parent, Buildora::RunConfiguration *source) override;
 
-    bool acceptsTarget(Buildora::Target *target) const;
+    bool acceptsTarget(Buildora::Target *target) const override;
     // The target's Android run configurations that run the node's sub-project.
     QList<Buildora::RunConfiguration *> nodeRunConfigurations(
-        Buildora::Target *target, const Makora::Qt4ProFileNode *node) const;
+        Buildora::Target *target, const Makora::Qt4ProFileNode *node) const override;
 };
 
 } // namespace Internal

@@ -26,11 +26,13 @@
 #include <buildora/toolchainmanager.h>
 #include <debugger/debuggerengine.h>
 #include <debugger/debuggerruncontrol.h>
+#include <makora/qmakerunconfigurationfactory.h>
 #include <makora/qt4buildconfiguration.h>
 #include <makora/qt4profilenode.h>
 #include <makora/qt4project.h>
 #include <modulix/pluginmanager.h>
 #include <temporarysettings.h>
+#include <versiona/qtoutputformatter.h>
 #include <versiona/qtprofileinformation.h>
 #include <versiona/qtversionmanager.h>
 
@@ -711,6 +713,14 @@ void tst_AndroidRun::runConfigurationRestoreAndClone()
     QCOMPARE(
         qobject_cast<AndroidRunConfiguration *>(clone.get())->targetName(), QLatin1String("demo"));
     QCOMPARE(clone->displayName(), QLatin1String("Run on Android device"));
+
+    // The factory serves qmake projects; the program's output is formatted for the project
+    // by a formatter the caller owns.
+    QVERIFY(qobject_cast<Makora::QmakeRunConfigurationFactory *>(&factory));
+    std::unique_ptr<Utils::OutputFormatter> formatter(rc->makeOutputFormatter());
+    auto *qtFormatter = qobject_cast<Versiona::QtOutputFormatter *>(formatter.get());
+    QVERIFY(qtFormatter);
+    QCOMPARE(qtFormatter->project(), static_cast<Buildora::Project *>(m_project));
 }
 
 void tst_AndroidRun::deployStepIsTheLastOne()
