@@ -22,8 +22,8 @@ public:
     explicit DeployConfigurationFactory(QObject *parent = nullptr);
     ~DeployConfigurationFactory() override;
 
-    virtual QList<Core::Id> availableCreationIds(Target *parent) const = 0;
-    virtual QString displayNameForId(Core::Id id) const = 0;
+    virtual QList<Core::Id> offeredIds(Target *parent) const = 0;
+    virtual QString offeredIdDisplayName(Core::Id id) const = 0;
     virtual bool canCreate(Target *parent, Core::Id id) const = 0;
     virtual DeployConfiguration *create(Target *parent, Core::Id id) = 0;
     virtual bool canRestore(Target *parent, const QVariantMap &map) const = 0;

@@ -24,8 +24,8 @@ public:
     ~IBuildStepFactory() override;
 
     // The step ids this factory can add to the list now.
-    virtual QList<Core::Id> availableCreationIds(BuildStepList *parent) const = 0;
-    virtual QString displayNameForId(Core::Id id) const = 0;
+    virtual QList<Core::Id> offeredIds(BuildStepList *parent) const = 0;
+    virtual QString offeredIdDisplayName(Core::Id id) const = 0;
 
     virtual bool canCreate(BuildStepList *parent, Core::Id id) const = 0;
     virtual BuildStep *create(BuildStepList *parent, Core::Id id) = 0;

@@ -165,6 +165,11 @@ QString BaseQtVersion::qmakeProperty(const QByteArray &name) const
     return QString();
 }
 
+QString BaseQtVersion::gdbDebuggingHelperLibrary() const
+{
+    return QString();
+}
+
 Buildora::ToolChain *BaseQtVersion::preferredToolChain(const QString &mkspec) const
 {
     const QList<Buildora::Abi> abis = qtAbis();

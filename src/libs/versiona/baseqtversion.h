@@ -50,6 +50,9 @@ public:
     // A property of "qmake -query" ("QT_INSTALL_PREFIX"), asked of the qmake at each call; empty
     // when qmake does not run or does not know it.
     QString qmakeProperty(const QByteArray &name) const;
+    // The GDB debugging helper library built for this Qt version; empty when none was built
+    // (this layer builds none).
+    QString gdbDebuggingHelperLibrary() const;
     virtual QString targetPlatformDisplayName() const;
 
     // Among the registered tool chains, the first valid one whose target ABI this version

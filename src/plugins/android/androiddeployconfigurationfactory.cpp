@@ -27,7 +27,7 @@ AndroidDeployConfigurationFactory::AndroidDeployConfigurationFactory(QObject *pa
     setObjectName(QLatin1String("AndroidDeployConfigurationFactory"));
 }
 
-QList<Core::Id> AndroidDeployConfigurationFactory::availableCreationIds(
+QList<Core::Id> AndroidDeployConfigurationFactory::offeredIds(
     Buildora::Target *parent) const
 {
     if (!parent || !qobject_cast<Makora::Qt4Project *>(parent->project()))
@@ -45,7 +45,7 @@ QList<Core::Id> AndroidDeployConfigurationFactory::availableCreationIds(
     return { Core::Id(CONFIGURATION_ID) };
 }
 
-QString AndroidDeployConfigurationFactory::displayNameForId(Core::Id id) const
+QString AndroidDeployConfigurationFactory::offeredIdDisplayName(Core::Id id) const
 {
     if (id.toString().startsWith(QLatin1String(CONFIGURATION_ID)))
         return QCoreApplication::translate(
@@ -55,7 +55,7 @@ QString AndroidDeployConfigurationFactory::displayNameForId(Core::Id id) const
 
 bool AndroidDeployConfigurationFactory::canCreate(Buildora::Target *parent, Core::Id id) const
 {
-    return availableCreationIds(parent).contains(id);
+    return offeredIds(parent).contains(id);
 }
 
 // A step made by the pooled factory that offers the id, or null when none does.

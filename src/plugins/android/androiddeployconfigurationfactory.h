@@ -12,8 +12,8 @@ class AndroidDeployConfigurationFactory : public Buildora::DeployConfigurationFa
 public:
     explicit AndroidDeployConfigurationFactory(QObject *parent = nullptr);
 
-    QList<Core::Id> availableCreationIds(Buildora::Target *parent) const override;
-    QString displayNameForId(Core::Id id) const override;
+    QList<Core::Id> offeredIds(Buildora::Target *parent) const override;
+    QString offeredIdDisplayName(Core::Id id) const override;
     bool canCreate(Buildora::Target *parent, Core::Id id) const override;
     Buildora::DeployConfiguration *create(Buildora::Target *parent, Core::Id id) override;
     bool canRestore(Buildora::Target *parent, const QVariantMap &map) const override;

@@ -17,7 +17,7 @@ AndroidDeployStepFactory::AndroidDeployStepFactory(QObject *parent)
 {
 }
 
-QList<Core::Id> AndroidDeployStepFactory::availableCreationIds(
+QList<Core::Id> AndroidDeployStepFactory::offeredIds(
     Buildora::BuildStepList *parent) const
 {
     if (parent->id() != Core::Id("Buildora.BuildSteps.Deploy"))
@@ -29,7 +29,7 @@ QList<Core::Id> AndroidDeployStepFactory::availableCreationIds(
     return { Core::Id(STEP_ID) };
 }
 
-QString AndroidDeployStepFactory::displayNameForId(Core::Id id) const
+QString AndroidDeployStepFactory::offeredIdDisplayName(Core::Id id) const
 {
     if (id == Core::Id(STEP_ID))
         return QCoreApplication::translate(
@@ -39,7 +39,7 @@ QString AndroidDeployStepFactory::displayNameForId(Core::Id id) const
 
 bool AndroidDeployStepFactory::canCreate(Buildora::BuildStepList *parent, Core::Id id) const
 {
-    return availableCreationIds(parent).contains(id);
+    return offeredIds(parent).contains(id);
 }
 
 Buildora::BuildStep *AndroidDeployStepFactory::create(Buildora::BuildStepList *parent, Core::Id id)

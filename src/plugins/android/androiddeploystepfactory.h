@@ -12,8 +12,8 @@ class AndroidDeployStepFactory : public Buildora::IBuildStepFactory
 public:
     explicit AndroidDeployStepFactory(QObject *parent = nullptr);
 
-    QList<Core::Id> availableCreationIds(Buildora::BuildStepList *parent) const override;
-    QString displayNameForId(Core::Id id) const override;
+    QList<Core::Id> offeredIds(Buildora::BuildStepList *parent) const override;
+    QString offeredIdDisplayName(Core::Id id) const override;
     bool canCreate(Buildora::BuildStepList *parent, Core::Id id) const override;
     Buildora::BuildStep *create(Buildora::BuildStepList *parent, Core::Id id) override;
     bool canRestore(Buildora::BuildStepList *parent, const QVariantMap &map) const override;

@@ -15,7 +15,7 @@ AndroidPackageCreationFactory::AndroidPackageCreationFactory(QObject *parent)
 {
 }
 
-QList<Core::Id> AndroidPackageCreationFactory::availableCreationIds(
+QList<Core::Id> AndroidPackageCreationFactory::offeredIds(
     Buildora::BuildStepList *parent) const
 {
     if (parent->id() != Core::Id("Buildora.BuildSteps.Deploy"))
@@ -27,7 +27,7 @@ QList<Core::Id> AndroidPackageCreationFactory::availableCreationIds(
     return QList<Core::Id>() << AndroidPackageCreationStep::stepId();
 }
 
-QString AndroidPackageCreationFactory::displayNameForId(Core::Id id) const
+QString AndroidPackageCreationFactory::offeredIdDisplayName(Core::Id id) const
 {
     if (id == AndroidPackageCreationStep::stepId())
         return QCoreApplication::translate(
@@ -37,7 +37,7 @@ QString AndroidPackageCreationFactory::displayNameForId(Core::Id id) const
 
 bool AndroidPackageCreationFactory::canCreate(Buildora::BuildStepList *parent, Core::Id id) const
 {
-    return availableCreationIds(parent).contains(id);
+    return offeredIds(parent).contains(id);
 }
 
 Buildora::BuildStep *AndroidPackageCreationFactory::create(

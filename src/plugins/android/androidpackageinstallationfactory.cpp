@@ -15,7 +15,7 @@ AndroidPackageInstallationFactory::AndroidPackageInstallationFactory(QObject *pa
 {
 }
 
-QList<Core::Id> AndroidPackageInstallationFactory::availableCreationIds(
+QList<Core::Id> AndroidPackageInstallationFactory::offeredIds(
     Buildora::BuildStepList *parent) const
 {
     if (parent->id() != Core::Id("Buildora.BuildSteps.Deploy"))
@@ -27,7 +27,7 @@ QList<Core::Id> AndroidPackageInstallationFactory::availableCreationIds(
     return QList<Core::Id>() << AndroidPackageInstallationStep::stepId();
 }
 
-QString AndroidPackageInstallationFactory::displayNameForId(Core::Id id) const
+QString AndroidPackageInstallationFactory::offeredIdDisplayName(Core::Id id) const
 {
     if (id == AndroidPackageInstallationStep::stepId())
         return QCoreApplication::translate(
@@ -38,7 +38,7 @@ QString AndroidPackageInstallationFactory::displayNameForId(Core::Id id) const
 bool AndroidPackageInstallationFactory::canCreate(
     Buildora::BuildStepList *parent, Core::Id id) const
 {
-    return availableCreationIds(parent).contains(id);
+    return offeredIds(parent).contains(id);
 }
 
 Buildora::BuildStep *AndroidPackageInstallationFactory::create(

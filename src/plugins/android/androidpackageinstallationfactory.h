@@ -14,8 +14,8 @@ class AndroidPackageInstallationFactory : public Buildora::IBuildStepFactory
 public:
     explicit AndroidPackageInstallationFactory(QObject *parent = nullptr);
 
-    QList<Core::Id> availableCreationIds(Buildora::BuildStepList *parent) const override;
-    QString displayNameForId(Core::Id id) const override;
+    QList<Core::Id> offeredIds(Buildora::BuildStepList *parent) const override;
+    QString offeredIdDisplayName(Core::Id id) const override;
 
     bool canCreate(Buildora::BuildStepList *parent, Core::Id id) const override;
     Buildora::BuildStep *create(Buildora::BuildStepList *parent, Core::Id id) override;

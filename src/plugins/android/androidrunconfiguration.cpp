@@ -6,7 +6,9 @@
 #include <buildora/deployconfiguration.h>
 #include <buildora/target.h>
 
+#include <versiona/baseqtversion.h>
 #include <versiona/qtoutputformatter.h>
+#include <versiona/qtprofileinformation.h>
 
 #include <QCoreApplication>
 
@@ -67,8 +69,9 @@ AndroidDeployStep *AndroidRunConfiguration::deployStep() const
 
 QString AndroidRunConfiguration::debuggingHelperLibrary() const
 {
-    // The Qt versions known here build no GDB debugging helper.
-    return QString();
+    const Versiona::BaseQtVersion *version
+        = Versiona::QtProfileInformation::qtVersion(target()->profile());
+    return version ? version->gdbDebuggingHelperLibrary() : QString();
 }
 
 } // namespace Internal

@@ -28,7 +28,7 @@ AndroidRunConfigurationFactory::AndroidRunConfigurationFactory(QObject *parent)
     setObjectName(QLatin1String("AndroidRunConfigurationFactory"));
 }
 
-QList<Core::Id> AndroidRunConfigurationFactory::availableCreationIds(Buildora::Target *parent) const
+QList<Core::Id> AndroidRunConfigurationFactory::offeredIds(Buildora::Target *parent) const
 {
     QList<Core::Id> ids;
     if (!AndroidManager::isAndroidTarget(parent))
@@ -44,14 +44,14 @@ QList<Core::Id> AndroidRunConfigurationFactory::availableCreationIds(Buildora::T
     return ids;
 }
 
-QString AndroidRunConfigurationFactory::displayNameForId(Core::Id id) const
+QString AndroidRunConfigurationFactory::offeredIdDisplayName(Core::Id id) const
 {
     return QFileInfo(textAfterPrefix(id)).completeBaseName();
 }
 
 bool AndroidRunConfigurationFactory::canCreate(Buildora::Target *parent, Core::Id id) const
 {
-    return acceptsTarget(parent) && availableCreationIds(parent).contains(id);
+    return acceptsTarget(parent) && offeredIds(parent).contains(id);
 }
 
 Buildora::RunConfiguration *AndroidRunConfigurationFactory::create(

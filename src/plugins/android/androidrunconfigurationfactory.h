@@ -13,8 +13,8 @@ class AndroidRunConfigurationFactory : public Makora::QmakeRunConfigurationFacto
 public:
     explicit AndroidRunConfigurationFactory(QObject *parent = nullptr);
 
-    QList<Core::Id> availableCreationIds(Buildora::Target *parent) const override;
-    QString displayNameForId(Core::Id id) const override;
+    QList<Core::Id> offeredIds(Buildora::Target *parent) const override;
+    QString offeredIdDisplayName(Core::Id id) const override;
     bool canCreate(Buildora::Target *parent, Core::Id id) const override;
     Buildora::RunConfiguration *create(Buildora::Target *parent, Core::Id id) override;
     bool canRestore(Buildora::Target *parent, const QVariantMap &map) const override;

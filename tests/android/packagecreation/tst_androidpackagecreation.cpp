@@ -577,10 +577,10 @@ void tst_AndroidPackageCreation::factory()
     AndroidPackageCreationFactory factory;
     const Core::Id id("Makora.AndroidPackageCreationStep");
     QCOMPARE(
-        factory.availableCreationIds(&list), offered ? QList<Core::Id>({ id }) : QList<Core::Id>());
+        factory.offeredIds(&list), offered ? QList<Core::Id>({ id }) : QList<Core::Id>());
     QCOMPARE(factory.canCreate(&list, id), offered);
-    QCOMPARE(factory.displayNameForId(id), QLatin1String("Create Android (.apk) Package"));
-    QVERIFY(factory.displayNameForId(Core::Id("Makora.AndroidPackageInstallationStep")).isNull());
+    QCOMPARE(factory.offeredIdDisplayName(id), QLatin1String("Create Android (.apk) Package"));
+    QVERIFY(factory.offeredIdDisplayName(Core::Id("Makora.AndroidPackageInstallationStep")).isNull());
 }
 
 QTEST_MAIN(tst_AndroidPackageCreation)

@@ -202,9 +202,9 @@ void tst_AndroidPackageInstallation::names()
         factory.create(m_deploy, Core::Id("Makora.AndroidPackageInstallationStep")));
     QCOMPARE(step->displayName(), QLatin1String("Copy application data"));
     QCOMPARE(step->id(), Core::Id("Makora.AndroidPackageInstallationStep"));
-    QCOMPARE(factory.displayNameForId(Core::Id("Makora.AndroidPackageInstallationStep")),
+    QCOMPARE(factory.offeredIdDisplayName(Core::Id("Makora.AndroidPackageInstallationStep")),
         QLatin1String("Deploy to device"));
-    QVERIFY(factory.displayNameForId(Core::Id("Makora.MakeStep")).isNull());
+    QVERIFY(factory.offeredIdDisplayName(Core::Id("Makora.MakeStep")).isNull());
 }
 
 void tst_AndroidPackageInstallation::factoryOffers_data()
@@ -227,7 +227,7 @@ void tst_AndroidPackageInstallation::factoryOffers()
 
     const Core::Id id("Makora.AndroidPackageInstallationStep");
     QCOMPARE(
-        factory.availableCreationIds(&list), offered ? QList<Core::Id>({ id }) : QList<Core::Id>());
+        factory.offeredIds(&list), offered ? QList<Core::Id>({ id }) : QList<Core::Id>());
     QCOMPARE(factory.canCreate(&list, id), offered);
     QVERIFY(!factory.canCreate(&list, Core::Id("Makora.MakeStep")));
 }

@@ -339,20 +339,20 @@ void tst_AndroidRun::deployConfigurationOffer()
 {
     AndroidDeployConfigurationFactory factory;
     QCOMPARE(factory.objectName(), QLatin1String("AndroidDeployConfigurationFactory"));
-    QCOMPARE(factory.availableCreationIds(m_target),
+    QCOMPARE(factory.offeredIds(m_target),
         QList<Core::Id>({ Core::Id("Makora.AndroidDeployConfiguration") }));
-    QCOMPARE(factory.displayNameForId(Core::Id("Makora.AndroidDeployConfiguration")),
+    QCOMPARE(factory.offeredIdDisplayName(Core::Id("Makora.AndroidDeployConfiguration")),
         QLatin1String("Deploy on Android"));
-    QCOMPARE(factory.displayNameForId(Core::Id("Makora.AndroidDeployConfigurationX")),
+    QCOMPARE(factory.offeredIdDisplayName(Core::Id("Makora.AndroidDeployConfigurationX")),
         QLatin1String("Deploy on Android"));
-    QCOMPARE(factory.displayNameForId(Core::Id("makora.AndroidDeployConfiguration")), QString());
+    QCOMPARE(factory.offeredIdDisplayName(Core::Id("makora.AndroidDeployConfiguration")), QString());
     QVERIFY(factory.acceptsTarget(m_target));
 
     // No Qt version: nothing offered.
     Buildora::Profile bare;
     Buildora::ToolChainProfileInformation::setToolChain(&bare, m_toolChain);
     Buildora::Target withoutQt(m_project, &bare);
-    QVERIFY(factory.availableCreationIds(&withoutQt).isEmpty());
+    QVERIFY(factory.offeredIds(&withoutQt).isEmpty());
     QVERIFY(!factory.acceptsTarget(&withoutQt));
 
     // An Android Qt with a tool chain of another flavour: no offer, but still an Android
@@ -360,7 +360,7 @@ void tst_AndroidRun::deployConfigurationOffer()
     Buildora::Profile desktop;
     Versiona::QtProfileInformation::setQtVersion(&desktop, m_version);
     Buildora::Target otherFlavour(m_project, &desktop);
-    QVERIFY(factory.availableCreationIds(&otherFlavour).isEmpty());
+    QVERIFY(factory.offeredIds(&otherFlavour).isEmpty());
     auto *source = factory.create(m_target, Core::Id("Makora.AndroidDeployConfiguration"));
     m_target->addDeployConfiguration(source);
     QVERIFY(factory.canClone(&otherFlavour, source));
@@ -394,18 +394,18 @@ void tst_AndroidRun::deployStepFactoryOffer()
     AndroidDeployStepFactory factory;
     Buildora::BuildStepList deploy(nullptr, m_target, Core::Id("Buildora.BuildSteps.Deploy"));
     Buildora::BuildStepList build(nullptr, m_target, Core::Id("Buildora.BuildSteps.Build"));
-    QCOMPARE(factory.availableCreationIds(&deploy),
+    QCOMPARE(factory.offeredIds(&deploy),
         QList<Core::Id>({ Core::Id("Makora.AndroidDeployStep") }));
-    QVERIFY(factory.availableCreationIds(&build).isEmpty());
-    QCOMPARE(factory.displayNameForId(Core::Id("Makora.AndroidDeployStep")),
+    QVERIFY(factory.offeredIds(&build).isEmpty());
+    QCOMPARE(factory.offeredIdDisplayName(Core::Id("Makora.AndroidDeployStep")),
         QLatin1String("Deploy to Android device/emulator"));
     deploy.appendStep(factory.create(&deploy, Core::Id("Makora.AndroidDeployStep")));
-    QVERIFY(factory.availableCreationIds(&deploy).isEmpty());
+    QVERIFY(factory.offeredIds(&deploy).isEmpty());
 
     Buildora::Profile noQt;
     Buildora::Target notAndroid(m_project, &noQt);
     Buildora::BuildStepList other(nullptr, &notAndroid, Core::Id("Buildora.BuildSteps.Deploy"));
-    QVERIFY(factory.availableCreationIds(&other).isEmpty());
+    QVERIFY(factory.offeredIds(&other).isEmpty());
 }
 
 void tst_AndroidRun::deployStepPersistence()
@@ -662,14 +662,14 @@ void tst_AndroidRun::runConfigurationIds()
 
     AndroidRunConfigurationFactory factory;
     QCOMPARE(factory.objectName(), QLatin1String("AndroidRunConfigurationFactory"));
-    QCOMPARE(factory.availableCreationIds(m_target),
+    QCOMPARE(factory.offeredIds(m_target),
         QList<Core::Id>({ Core::Id("Makora.AndroidRunConfiguration:demo"),
             Core::Id("Makora.AndroidRunConfiguration:core.plugin") }));
-    QCOMPARE(factory.displayNameForId(Core::Id("Makora.AndroidRunConfiguration:demo")),
+    QCOMPARE(factory.offeredIdDisplayName(Core::Id("Makora.AndroidRunConfiguration:demo")),
         QLatin1String("demo"));
-    QCOMPARE(factory.displayNameForId(Core::Id("Makora.AndroidRunConfiguration:core.plugin")),
+    QCOMPARE(factory.offeredIdDisplayName(Core::Id("Makora.AndroidRunConfiguration:core.plugin")),
         QLatin1String("core"));
-    QCOMPARE(factory.displayNameForId(Core::Id("Other:demo")), QString());
+    QCOMPARE(factory.offeredIdDisplayName(Core::Id("Other:demo")), QString());
     QVERIFY(!factory.canCreate(m_target, Core::Id("Makora.AndroidRunConfiguration:aux")));
 
     AndroidRunConfiguration *rc = addRunConfiguration();
@@ -683,7 +683,7 @@ void tst_AndroidRun::runConfigurationIds()
 
     Buildora::Profile noQt;
     Buildora::Target notAndroid(m_project, &noQt);
-    QVERIFY(factory.availableCreationIds(&notAndroid).isEmpty());
+    QVERIFY(factory.offeredIds(&notAndroid).isEmpty());
     QVERIFY(!factory.create(&notAndroid, Core::Id("Makora.AndroidRunConfiguration:demo")));
 }
 

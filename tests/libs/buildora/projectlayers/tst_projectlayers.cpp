@@ -65,11 +65,11 @@ public:
 class NoteStepFactory : public IBuildStepFactory
 {
 public:
-    QList<Core::Id> availableCreationIds(BuildStepList *) const override
+    QList<Core::Id> offeredIds(BuildStepList *) const override
     {
         return { Core::Id("Test.Note") };
     }
-    QString displayNameForId(Core::Id) const override { return QLatin1String("Note"); }
+    QString offeredIdDisplayName(Core::Id) const override { return QLatin1String("Note"); }
     bool canCreate(BuildStepList *, Core::Id id) const override { return id == Core::Id("Test.Note"); }
     BuildStep *create(BuildStepList *parent, Core::Id id) override { return new NoteStep(parent, id); }
     bool canRestore(BuildStepList *parent, const QVariantMap &map) const override
