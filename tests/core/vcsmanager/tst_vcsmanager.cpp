@@ -325,20 +325,20 @@ void tst_VcsManager::checkoutPicksFirstCapableSystem()
     pool(later);
     VcsManager manager;
 
-    QCOMPARE(manager.checkout("Git", "/work/clone", "https://example.org/r"), capable);
-    QCOMPARE(capable->checkouts, QStringList{"/work/clone https://example.org/r"});
+    QCOMPARE(manager.checkout("Git", "/src/clone", "https://example.org/r"), capable);
+    QCOMPARE(capable->checkouts, QStringList{"/src/clone https://example.org/r"});
     QVERIFY(incapable->checkouts.isEmpty());
     // The checked-out directory is its own top level and is answered without asking.
     QString topLevel;
-    QCOMPARE(manager.findVersionControlForDirectory("/work/clone", &topLevel), capable);
-    QCOMPARE(topLevel, QStringLiteral("/work/clone"));
+    QCOMPARE(manager.findVersionControlForDirectory("/src/clone", &topLevel), capable);
+    QCOMPARE(topLevel, QStringLiteral("/src/clone"));
     QCOMPARE(capable->ownsCalls, 0);
 
     // A failing checkout does not try another system.
     capable->checkoutResult = false;
-    QCOMPARE(manager.checkout("Git", "/work/other", "u"), nullptr);
+    QCOMPARE(manager.checkout("Git", "/src/other", "u"), nullptr);
     QVERIFY(later->checkouts.isEmpty());
-    QCOMPARE(manager.checkout("Svn", "/work/other", "u"), nullptr);
+    QCOMPARE(manager.checkout("Svn", "/src/other", "u"), nullptr);
 }
 
 void tst_VcsManager::repositoryUrlNeedsTheOperation()
