@@ -7,6 +7,7 @@
 #include <android/androidtoolchainfactory.h>
 #include <androidkit/androidfixture.h>
 #include <androidkit/androidfixturesettings.h>
+#include <androidkit/fakeandroidqt.h>
 #include <androidkit/projectregistries.h>
 #include <buildora/buildmanager.h>
 #include <buildora/buildoraplugin.h>
@@ -102,14 +103,9 @@ void tst_AndroidMakeStep::cleanupTestCase()
 void tst_AndroidMakeStep::init()
 {
     // An Android qmake project with a build directory holding a Makefile.
-    const QString qmake = m_dir.filePath(QLatin1String("qt/bin/qmake"));
-    QVERIFY(QDir().mkpath(QFileInfo(qmake).path()));
-    QFile qmakeFile(qmake);
-    QVERIFY(qmakeFile.open(QIODevice::WriteOnly));
-    qmakeFile.close();
-    qmakeFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    auto version = new AndroidQtVersion(FileName::fromString(qmake));
-    QVERIFY(Versiona::QtVersionManager::instance()->addVersion(version));
+    AndroidQtVersion *version
+        = TestKit::addFakeAndroidQt(m_dir.filePath(QLatin1String("qt/bin/qmake")));
+    QVERIFY(version);
     AndroidToolChainFactory factory;
     const QList<Buildora::ToolChain *> toolChains = factory.createToolChainList({ version->uniqueId() });
     QCOMPARE(toolChains.size(), 1);

@@ -16,6 +16,7 @@
 #include <android/androidqtversion.h>
 #include <androidkit/androidfixture.h>
 #include <androidkit/androidfixturesettings.h>
+#include <androidkit/fakeandroidqt.h>
 #include <androidkit/packagingtools.h>
 #include <buildora/buildmanager.h>
 #include <buildora/buildsteplist.h>
@@ -244,11 +245,9 @@ void tst_AndroidPackageCreationWidget::initTestCase()
 void tst_AndroidPackageCreationWidget::init()
 {
     m_dir.reset(new QTemporaryDir);
-    const QString qmake = m_dir->filePath(QLatin1String("qt/bin/qmake"));
-    QVERIFY(writeFile(qmake, QByteArray()));
-    QFile::setPermissions(qmake, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    auto version = new AndroidQtVersion(FileName::fromString(qmake));
-    QVERIFY(Versiona::QtVersionManager::instance()->addVersion(version));
+    AndroidQtVersion *version
+        = TestKit::addFakeAndroidQt(m_dir->filePath(QLatin1String("qt/bin/qmake")));
+    QVERIFY(version);
     m_profile = new Buildora::Profile;
     Versiona::QtProfileInformation::setQtVersion(m_profile, version);
     QVERIFY(Buildora::ProfileManager::instance()->registerProfile(m_profile));

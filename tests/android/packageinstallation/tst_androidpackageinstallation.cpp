@@ -11,6 +11,7 @@
 #include <androidkit/androidfixture.h>
 #include <androidkit/androidfixturesettings.h>
 #include <androidkit/deploystepofferrows.h>
+#include <androidkit/fakeandroidqt.h>
 #include <androidkit/projectregistries.h>
 #include <buildora/buildmanager.h>
 #include <buildora/buildsteplist.h>
@@ -94,14 +95,8 @@ void tst_AndroidPackageInstallation::initTestCase()
 void tst_AndroidPackageInstallation::init()
 {
     m_dir.reset(new QTemporaryDir);
-    const QString qmake = m_dir->filePath(QLatin1String("qt/bin/qmake"));
-    QVERIFY(QDir().mkpath(QFileInfo(qmake).path()));
-    QFile qmakeFile(qmake);
-    QVERIFY(qmakeFile.open(QIODevice::WriteOnly));
-    qmakeFile.close();
-    qmakeFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    m_version = new AndroidQtVersion(FileName::fromString(qmake));
-    QVERIFY(Versiona::QtVersionManager::instance()->addVersion(m_version));
+    m_version = TestKit::addFakeAndroidQt(m_dir->filePath(QLatin1String("qt/bin/qmake")));
+    QVERIFY(m_version);
     AndroidToolChainFactory factory;
     const QList<Buildora::ToolChain *> toolChains
         = factory.createToolChainList({ m_version->uniqueId() });

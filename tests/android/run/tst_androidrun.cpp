@@ -15,6 +15,7 @@
 #include <android/androidrunner.h>
 #include <android/androidtoolchainfactory.h>
 #include <androidkit/androidfixture.h>
+#include <androidkit/fakeandroidqt.h>
 #include <androidkit/projectregistries.h>
 #include <buildora/buildsteplist.h>
 #include <buildora/deployconfiguration.h>
@@ -258,15 +259,12 @@ void tst_AndroidRun::init()
 
     // An Android Qt with one library, plugin and jar, and an Android qmake project.
     const QString qtDir = m_dir->filePath(QLatin1String("qt"));
-    writeFile(qtDir + QLatin1String("/bin/qmake"), QByteArray());
-    QFile(qtDir + QLatin1String("/bin/qmake"))
-        .setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     writeFile(qtDir + QLatin1String("/lib/libQtCore.so"), "core");
     writeFile(qtDir + QLatin1String("/lib/libQtCore.prl"), "not pushed");
     writeFile(qtDir + QLatin1String("/plugins/platforms/libandroid.so"), "platform");
     writeFile(qtDir + QLatin1String("/jar/QtAndroid.jar"), "jar");
-    m_version = new AndroidQtVersion(FileName::fromString(qtDir + QLatin1String("/bin/qmake")));
-    QVERIFY(Versiona::QtVersionManager::instance()->addVersion(m_version));
+    m_version = TestKit::addFakeAndroidQt(qtDir + QLatin1String("/bin/qmake"));
+    QVERIFY(m_version);
     AndroidToolChainFactory factory;
     const QList<Buildora::ToolChain *> toolChains
         = factory.createToolChainList(QList<int>({ m_version->uniqueId() }));
