@@ -70,8 +70,9 @@ function(vx_add_plugin name)
 endfunction()
 
 # vx_add_test(NAME SOURCES ... LIBS ... [DATA_DIR dir])
-# Each test runs headless and with its own configuration home, so tests never touch the user's
-# settings and can run in parallel.
+# Each test runs headless, in a home and temporary folder made fresh for each run and removed
+# after it (cmake/run-in-fresh-home.sh): tests never touch the user's home or settings, never
+# see what an earlier run left, and can run in parallel.
 function(vx_add_test name)
     cmake_parse_arguments(A "" "DATA_DIR" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${A_SOURCES})
@@ -83,15 +84,15 @@ function(vx_add_test name)
     endif()
     target_compile_definitions(${name} PRIVATE VX_BUILD_DIR="${CMAKE_BINARY_DIR}")
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VX_TEST_BIN_DIR})
-    add_test(NAME ${name} COMMAND ${name})
-    set(_home ${CMAKE_BINARY_DIR}/tests/home/${name})
+    add_test(NAME ${name}
+        COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/run-in-fresh-home.sh $<TARGET_FILE:${name}>)
     set(_sanitizer_env "")
     if(VX_SANITIZE)
         set(_sanitizer_env "ASAN_OPTIONS=allocator_may_return_null=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp")
     endif()
     set_tests_properties(${name} PROPERTIES
         TIMEOUT 300
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${_home}/config;XDG_DATA_HOME=${_home}/data;XDG_CACHE_HOME=${_home}/cache;QT_LOGGING_RULES=qt.qpa.*=false;${_sanitizer_env}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;${_sanitizer_env}")
 endfunction()
 
 # vx_add_benchmark(NAME SOURCES ... LIBS ...): built with the rest, not run by the tests.

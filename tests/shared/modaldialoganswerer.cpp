@@ -27,7 +27,10 @@ ModalDialogAnswerer::ModalDialogAnswerer(
 void ModalDialogAnswerer::poll()
 {
     QWidget *modal = QApplication::activeModalWidget();
-    if (modal && modal != m_ignored && modal->isVisible()) {
+    // Shown is not enough: a dialog finishes setting itself up when it becomes the active
+    // window (the focus moves into it then, and a file dialog stops taking selectFile() into
+    // its name field). Answered before, it may undo the answer itself.
+    if (modal && modal != m_ignored && modal->isVisible() && modal->isActiveWindow()) {
         m_timer->stop();
         m_answered = true;
         m_className = QLatin1String(modal->metaObject()->className());

@@ -14,7 +14,8 @@ QT_END_NAMESPACE
 namespace TestKit {
 
 // Answers the next modal dialog: polls QApplication::activeModalWidget() with a timer and hands
-// the first modal widget that is not the one active at construction to the handler, once. Start
+// the first modal widget that is not the one active at construction to the handler, once, as
+// soon as it is shown and has become the active window (its focus set up). Start
 // it before the code that runs the dialog's exec(). Lives until deleted (parented to the
 // application by default); stops polling after answering or after the timeout.
 class ModalDialogAnswerer : public QObject

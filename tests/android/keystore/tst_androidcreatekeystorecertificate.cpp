@@ -72,11 +72,23 @@ private:
             ->button(QDialogButtonBox::Save);
     }
     static void showAndActivate(QDialog &d);
+    // As the user does it: types the name into the dialog's name field and accepts.
+    // selectFile() would leave the field alone once it has the focus.
+    static void chooseFile(QFileDialog *dialog, const QString &fileName)
+    {
+        auto *nameEdit = dialog->findChild<QLineEdit *>(QLatin1String("fileNameEdit"));
+        QVERIFY(nameEdit);
+        nameEdit->setText(fileName);
+        static_cast<QDialog *>(dialog)->accept();
+    }
     static void fillValid(QDialog &d);
     void useJdk(const QString &jdk);
-    // Presses Save; the file dialog that follows, if any, gets fileName (empty: cancelled).
+    // Presses Save; the file dialog that follows, if any, gets fileName (empty: cancelled), as
+    // soon as it has set itself up.
     // Returns whether a file dialog was shown.
-    static bool pressSave(QDialog &d, const QString &fileName, QString *shownProposal = nullptr);
+    // A failure box that follows is answered; errorText gets its "title|text".
+    static bool pressSave(QDialog &d, const QString &fileName, QString *shownProposal = nullptr,
+        QString *errorText = nullptr);
 
     std::unique_ptr<TestKit::TemporarySettings> m_settings;
     std::unique_ptr<TestKit::AndroidFixture> m_fixture;
@@ -133,30 +145,41 @@ void tst_AndroidCreateKeystoreCertificate::fillValid(QDialog &d)
 }
 
 bool tst_AndroidCreateKeystoreCertificate::pressSave(
-    QDialog &d, const QString &fileName, QString *shownProposal)
+    QDialog &d, const QString &fileName, QString *shownProposal, QString *errorText)
 {
     QString proposal;
     QString caption;
     QStringList filters;
-    auto *answerer = TestKit::answerNextModalDialog(
+    QString error;
+    // keytool's failure comes as a message box once the file dialog has gone.
+    std::unique_ptr<TestKit::ModalDialogAnswerer> errorBox;
+    std::unique_ptr<TestKit::ModalDialogAnswerer> fileDialog(new TestKit::ModalDialogAnswerer(
         [&](QWidget *w) {
-            auto *fileDialog = qobject_cast<QFileDialog *>(w);
-            if (!fileDialog)
+            auto *dialog = qobject_cast<QFileDialog *>(w);
+            if (!dialog)
                 return;
-            caption = fileDialog->windowTitle();
-            filters = fileDialog->nameFilters();
-            proposal = fileDialog->selectedFiles().value(0);
+            caption = dialog->windowTitle();
+            filters = dialog->nameFilters();
+            proposal = dialog->selectedFiles().value(0);
             if (fileName.isEmpty()) {
-                fileDialog->reject();
-            } else {
-                fileDialog->selectFile(fileName);
-                static_cast<QDialog *>(fileDialog)->accept();
+                dialog->reject();
+                return;
             }
+            errorBox.reset(new TestKit::ModalDialogAnswerer(
+                [&](QWidget *box) {
+                    if (auto *message = qobject_cast<QMessageBox *>(box)) {
+                        error = message->windowTitle() + QLatin1Char('|') + message->text();
+                        message->button(QMessageBox::Ok)->click();
+                    } else {
+                        QMetaObject::invokeMethod(box, "reject");
+                    }
+                },
+                60000));
+            chooseFile(dialog, fileName);
         },
-        1000);
+        60000));
     saveButton(d)->click();
-    const bool shown = answerer->hasAnswered();
-    delete answerer;
+    const bool shown = fileDialog->hasAnswered();
     if (shown) {
         // The file dialog is the one the procedure asks with.
         if (caption != QLatin1String("Keystore file name")
@@ -165,6 +188,10 @@ bool tst_AndroidCreateKeystoreCertificate::pressSave(
     }
     if (shownProposal)
         *shownProposal = proposal;
+    if (errorText)
+        *errorText = error;
+    else if (!error.isEmpty())
+        qWarning() << "keytool failed:" << error;
     return shown;
 }
 
@@ -495,43 +522,19 @@ void tst_AndroidCreateKeystoreCertificate::keytoolFailureIsShownAndSaveRunsAgain
     fillValid(d);
     const QString keystore = m_fixture->rootPath() + QLatin1String("/a.keystore");
 
-    QString boxTitle;
-    QString boxText;
-
-    // Answer the file dialog, then the message box.
-    QTimer poll;
-    bool fileAnswered = false;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *fileDialog = qobject_cast<QFileDialog *>(modal)) {
-            fileDialog->selectFile(keystore);
-            static_cast<QDialog *>(fileDialog)->accept();
-            fileAnswered = true;
-        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            boxTitle = box->windowTitle();
-            boxText = box->text();
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    poll.start(20);
-    saveButton(d)->click();
-    QVERIFY(fileAnswered);
-    QCOMPARE(boxTitle, QLatin1String("Error"));
-    QCOMPARE(boxText,
-        QLatin1String("keytool error: java.lang.Exception: Key pair not generated, alias "
+    QString error;
+    QVERIFY(pressSave(d, keystore, nullptr, &error));
+    QCOMPARE(error,
+        QLatin1String("Error|keytool error: java.lang.Exception: Key pair not generated, alias "
                       "<release> already exists\n"));
     QVERIFY(d.isVisible());
     QCOMPARE(d.result(), int(QDialog::Rejected));
     QCOMPARE(keytool->calls().size(), 1);
 
     // Save again runs everything again, from the file dialog on.
-    fileAnswered = false;
-    boxTitle.clear();
     keytool->setDefaultOutput(QByteArray());
-    saveButton(d)->click();
-    poll.stop();
-    QVERIFY(fileAnswered);
-    QVERIFY(boxTitle.isEmpty());
+    QVERIFY(pressSave(d, keystore, nullptr, &error));
+    QVERIFY(error.isEmpty());
     QCOMPARE(keytool->calls().size(), 2);
     QCOMPARE(d.result(), int(QDialog::Accepted));
 }

@@ -1,0 +1,38 @@
+#!/bin/sh
+# run-in-fresh-home.sh PROGRAM [ARGUMENT...]
+#
+# Runs one test program in a home of its own that exists only for this run: HOME, the XDG
+# folders and TMPDIR all lie in one new folder, which goes away with everything in it when the
+# program ends. No run sees what an earlier one left (file dialog history, settings, caches),
+# and none writes into the home of the user who runs the suite.
+#
+# The folder can be entered by other users: tests that run a case again as "nobody" give that
+# user a home of its own in TMPDIR. Its name is short because some tests show temporary paths
+# in messages that shorten long lines.
+set -u
+
+root=$(mktemp -d "${TMPDIR:-/tmp}/vxXXXX") || exit 1
+cleanup() {
+    rm -rf "$root"
+}
+trap cleanup EXIT
+# A signal ends the shell only after the program (which gets it too, as one of the group).
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+chmod 0711 "$root" && mkdir -m 0700 "$root/home" "$root/run" || exit 1
+
+HOME=$root/home
+XDG_CONFIG_HOME=$HOME/.config
+XDG_DATA_HOME=$HOME/.local/share
+XDG_CACHE_HOME=$HOME/.cache
+XDG_RUNTIME_DIR=$root/run
+TMPDIR=$root
+export HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR TMPDIR
+# Where the run starts, a relative path a test writes lands in its own home too.
+cd "$HOME" || exit 1
+
+"$@"
+status=$?
+exit "$status"
