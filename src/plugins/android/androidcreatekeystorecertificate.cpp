@@ -307,14 +307,26 @@ void AndroidCreateKeystoreCertificate::on_certificateShowPassCheckBox_stateChang
     showPassword(state, ui->certificatePassLineEdit, ui->certificateRetypePassLineEdit);
 }
 
-// A backslash, comma or double quote inside a field would otherwise end the field or break
-// keytool's parsing of the name.
-static QString escapedNameField(QString text)
+// Every character that the distinguished-name syntax reserves is escaped with a backslash,
+// so that a field reaches the certificate exactly as typed: unescaped, a comma, plus sign or
+// semicolon would start a new name part (an extra OU, say), and the others would make keytool
+// refuse the name. A number sign or blank means something else at the start of a value, and
+// a blank at either end would be dropped.
+static QString escapedNameField(const QString &text)
 {
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    text.replace(QLatin1Char(','), QLatin1String("\\,"));
-    text.replace(QLatin1Char('"'), QLatin1String("\\\""));
-    return text;
+    static const QString reserved = QStringLiteral(",+\"\\<>;");
+    QString escaped;
+    escaped.reserve(text.size() * 2);
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool first = i == 0;
+        const bool last = i == text.size() - 1;
+        if (reserved.contains(c) || (first && (c == QLatin1Char('#') || c == QLatin1Char(' ')))
+            || (last && c == QLatin1Char(' ')))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return escaped;
 }
 
 QString AndroidCreateKeystoreCertificate::distinguishedName(const QString &commonName,

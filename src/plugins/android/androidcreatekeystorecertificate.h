@@ -28,9 +28,10 @@ public:
     QString certificateAlias() const;
     QString certificatePassword() const;
 
-    // keytool's -dname value for these fields: commas, quotes and backslashes in a field are
-    // escaped with a backslash, and the organizational unit and the state follow only when
-    // they are not empty.
+    // keytool's -dname value for these fields: in each field, every character that the
+    // distinguished-name syntax reserves (, + " \ < > ;, a leading # or blank, a trailing
+    // blank) is escaped with a backslash, and the organizational unit and the state follow only
+    // when they are not empty.
     static QString distinguishedName(const QString &commonName, const QString &organization,
         const QString &locality, const QString &country, const QString &organizationUnit,
         const QString &state);

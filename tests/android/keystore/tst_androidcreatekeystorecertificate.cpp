@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSslCertificate>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -56,6 +57,8 @@ private slots:
     void keytoolFailureIsShownAndSaveRunsAgain();
     void closeRejectsAndCreatesNothing();
     void realKeytoolCreatesJksKeystore();
+    void realKeytoolKeepsEachFieldAsTyped_data();
+    void realKeytoolKeepsEachFieldAsTyped();
 
 private:
     static QLineEdit *edit(QDialog &d, const char *name)
@@ -438,6 +441,22 @@ void tst_AndroidCreateKeystoreCertificate::distinguishedName_data()
     QTest::newRow("an injected field stays inside its own")
         << QStringList{ "Jane, OU=Evil", "Tavix", "Cluj", "RO", "", "" }
         << "CN=Jane\\, OU=Evil, O=Tavix, L=Cluj, C=RO";
+    QTest::newRow("plus") << QStringList{ "Jane+OU=Injected", "Tavix", "Cluj", "RO", "", "" }
+                          << "CN=Jane\\+OU=Injected, O=Tavix, L=Cluj, C=RO";
+    QTest::newRow("semicolon")
+        << QStringList{ "Jane", "Tavix", "Cluj; OU=Injected", "RO", "", "" }
+        << "CN=Jane, O=Tavix, L=Cluj\\; OU=Injected, C=RO";
+    QTest::newRow("angle brackets")
+        << QStringList{ "<Jane>", "Tavix", "Cluj", "RO", "a<b", "c>d" }
+        << "CN=\\<Jane\\>, O=Tavix, L=Cluj, C=RO, OU=a\\<b, S=c\\>d";
+    QTest::newRow("leading number sign, one inside")
+        << QStringList{ "Jane", "#1 Tavix", "Cluj #2", "RO", "", "" }
+        << "CN=Jane, O=\\#1 Tavix, L=Cluj #2, C=RO";
+    QTest::newRow("leading and trailing blanks, inner ones")
+        << QStringList{ " Jane", "Tavix ", "  Cluj  Napoca  ", "RO", "", "" }
+        << "CN=\\ Jane, O=Tavix\\ , L=\\  Cluj  Napoca \\ , C=RO";
+    QTest::newRow("a single blank") << QStringList{ "Jane", "Tavix", "Cluj", "RO", " ", "" }
+                                    << "CN=Jane, O=Tavix, L=Cluj, C=RO, OU=\\ ";
 }
 
 void tst_AndroidCreateKeystoreCertificate::distinguishedName()
@@ -590,6 +609,83 @@ void tst_AndroidCreateKeystoreCertificate::realKeytoolCreatesJksKeystore()
     };
     QVERIFY(!keyOpens("storepw1"));
     QVERIFY(keyOpens("keypass2"));
+}
+
+void tst_AndroidCreateKeystoreCertificate::realKeytoolKeepsEachFieldAsTyped_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("attribute");
+
+    const QString cn = QStringLiteral("commonNameLineEdit");
+    const QString ou = QStringLiteral("organizationUnitLineEdit");
+    const QString o = QStringLiteral("organizationNameLineEdit");
+    const QString l = QStringLiteral("localityNameLineEdit");
+    const QString st = QStringLiteral("stateNameLineEdit");
+    QTest::newRow("comma") << o << "Tavix, Inc." << QByteArray("O");
+    QTest::newRow("plus adds no unit") << cn << "Jane+OU=Injected" << QByteArray("CN");
+    QTest::newRow("semicolon adds no unit") << l << "Cluj; OU=Injected" << QByteArray("L");
+    QTest::newRow("quotes") << cn << "Jane \"JD\" Doe" << QByteArray("CN");
+    QTest::newRow("backslash") << o << "A\\B\\" << QByteArray("O");
+    QTest::newRow("angle brackets") << ou << "<Fen>warra" << QByteArray("OU");
+    QTest::newRow("leading number sign") << o << "#1 Tavix" << QByteArray("O");
+    QTest::newRow("number sign inside") << st << "Cluj #2" << QByteArray("ST");
+    QTest::newRow("leading blank") << cn << " Jane" << QByteArray("CN");
+    QTest::newRow("trailing blank") << st << "Cluj " << QByteArray("ST");
+    QTest::newRow("blanks at both ends and inside") << l << "  Cluj  Napoca  " << QByteArray("L");
+    QTest::newRow("equals sign") << ou << "a=b" << QByteArray("OU");
+    QTest::newRow("every reserved character")
+        << cn << "# a,b+c\"d\\e<f>g;h " << QByteArray("CN");
+}
+
+void tst_AndroidCreateKeystoreCertificate::realKeytoolKeepsEachFieldAsTyped()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, attribute);
+    const QString jdk = TestKit::AndroidFixture::debianJdkPath();
+    QVERIFY2(!jdk.isEmpty(), "the JDK's keytool is needed");
+    useJdk(jdk);
+
+    AndroidCreateKeystoreCertificate d;
+    showAndActivate(d);
+    fillValid(d);
+    edit(d, field.toLatin1().constData())->setText(value);
+    QCOMPARE(edit(d, field.toLatin1().constData())->text(), value);
+    const QString keystore = m_fixture->rootPath() + QLatin1String("/named.jks");
+    QString error;
+    QVERIFY(pressSave(d, keystore, nullptr, &error));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+
+    // The certificate read back: each field holds exactly what was typed, and nothing was
+    // added to the name.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String("STOREPASS"), QLatin1String("storepw1"));
+    QProcess exporter;
+    exporter.setProcessEnvironment(environment);
+    exporter.start(jdk + QLatin1String("/bin/keytool"),
+        { "-exportcert", "-rfc", "-alias", "release", "-keystore", keystore, "-storepass:env",
+            "STOREPASS" });
+    QVERIFY(exporter.waitForFinished(30000));
+    QCOMPARE(exporter.exitCode(), 0);
+    const QList<QSslCertificate> certificates
+        = QSslCertificate::fromData(exporter.readAllStandardOutput(), QSsl::Pem);
+    QCOMPARE(certificates.size(), 1);
+    const QSslCertificate &certificate = certificates.first();
+
+    QMap<QByteArray, QStringList> expected = { { "CN", { "Doe, Jane" } }, { "O", { "Tavix" } },
+        { "L", { "Cluj" } }, { "C", { "RO" } } };
+    expected[attribute] = QStringList(value);
+    QStringList wanted;
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        wanted << QString::fromLatin1(it.key()) + QLatin1String("=[") + it.value().join(QLatin1Char('|')) + QLatin1Char(']');
+    QStringList found;
+    for (const QByteArray &name : certificate.subjectInfoAttributes())
+        found << QString::fromLatin1(name) + QLatin1String("=[")
+                + certificate.subjectInfo(name).join(QLatin1Char('|')) + QLatin1Char(']');
+    found.sort();
+    QCOMPARE(found, wanted);
 }
 
 QTEST_MAIN(tst_AndroidCreateKeystoreCertificate)
