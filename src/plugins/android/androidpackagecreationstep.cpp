@@ -8,21 +8,22 @@
 #include <buildora/project.h>
 #include <buildora/runconfiguration.h>
 #include <buildora/target.h>
+#include <core/fileutils.h>
+#include <core/icore.h>
 #include <makora/qt4buildconfiguration.h>
 #include <makora/qt4profilenode.h>
 #include <makora/qt4project.h>
 #include <utils/fileutils.h>
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
 #include <QThread>
-#include <QUrl>
 
 namespace Android {
 namespace Internal {
@@ -573,12 +574,9 @@ void AndroidPackageCreationStep::certificatePassword()
 
 void AndroidPackageCreationStep::showInGraphicalShell()
 {
-    // The desktop's file browser, opened on the folder that holds the package.
-    const QString folder = QFileInfo(m_apkPathSigned.toString()).absolutePath();
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
-        QMessageBox::warning(nullptr, tr("Launching a file browser failed"),
-            tr("Unable to open \"%1\" in a file browser.").arg(QDir::toNativeSeparators(folder)));
-    }
+    // The core's own way, as everywhere else: the desktop's file browser on the package, or the
+    // core's warning over the main window when there is none.
+    Core::FileUtils::showInGraphicalShell(Core::ICore::mainWindow(), m_apkPathSigned.toString());
 }
 
 void AndroidPackageCreationStep::setQtLibs(const QStringList &qtLibs)

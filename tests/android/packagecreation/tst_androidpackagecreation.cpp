@@ -1,7 +1,9 @@
 // Packaging an Android directory: real Ant builds the package from a small build.xml (javac and
 // jar), real jarsigner signs it and real zipalign aligns it, all on the build manager's worker
 // thread, with the certificate prompt answered on the GUI thread; and the certificate list from
-// real keytool output.
+// real keytool output. With the tools wrapped to record their runs: the passwords reach only
+// the tool that needs them, through its environment. The signed package is shown in the file
+// browser.
 
 #include <android/androidconfigurations.h>
 #include <android/androidpackagecreationfactory.h>
@@ -14,6 +16,7 @@
 #include <androidkit/fakeandroidqt.h>
 #include <androidkit/fixturefile.h>
 #include <androidkit/packagingtools.h>
+#include <core/icore.h>
 #include <buildora/buildmanager.h>
 #include <buildora/buildsteplist.h>
 #include <buildora/profile.h>
@@ -27,11 +30,16 @@
 #include <versiona/qtprofileinformation.h>
 #include <versiona/qtversionmanager.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDebug>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QThread>
@@ -47,6 +55,7 @@ using Utils::FileName;
 
 static const char storePassword[] = "store secret 1";
 static const char keyPassword[] = "key secret 2";
+static const char wrongKeyPassword[] = "wrong secret 3";
 
 static const char buildXml[]
     = "<project name=\"Demo\" default=\"debug\">\n"
@@ -90,7 +99,30 @@ private slots:
     void factory_data();
     void factory();
 
+    void signingPasswordsReachOnlyJarsigner_data();
+    void signingPasswordsReachOnlyJarsigner();
+    void certificateListingPasswordReachesOnlyKeytool();
+
+    void packageLocationOpensInTheFileBrowser();
+    void missingFileBrowserShowsTheCoresWarning();
+
 private:
+    // One run of a wrapped tool: its name, its arguments and its environment ("NAME=value").
+    struct ToolRun
+    {
+        QString tool;
+        QStringList arguments;
+        QStringList environment;
+    };
+    // Settings whose Ant, JDK (jarsigner, keytool) and SDK (zipalign) are wrappers around the
+    // real tools that record each run in logDir before handing over to the tool.
+    AndroidSettings wrappedToolSettings(const QString &logDir);
+    static QList<ToolRun> toolRuns(const QString &logDir);
+    // Every place below these folders whose file contents hold one of the secrets.
+    static QStringList filesHolding(const QStringList &folders, const QStringList &secrets);
+    QStringList savedPlaces() const;
+    void restorePath();
+
     struct Build
     {
         bool started = false;
@@ -122,6 +154,7 @@ private:
     Makora::Qt4BuildConfiguration *m_bc = nullptr;
     Buildora::BuildStepList *m_deploy = nullptr;
     QString m_projectDir;
+    QByteArray m_path = qgetenv("PATH");
 };
 
 void tst_AndroidPackageCreation::initTestCase()
@@ -184,6 +217,7 @@ void tst_AndroidPackageCreation::init()
 
 void tst_AndroidPackageCreation::cleanup()
 {
+    restorePath();
     delete m_project;
     m_project = nullptr;
     for (Buildora::Profile *p : Buildora::ProfileManager::instance()->profiles())
@@ -580,6 +614,314 @@ void tst_AndroidPackageCreation::factory()
     QCOMPARE(factory.canCreate(&list, id), offered);
     QCOMPARE(factory.offeredIdDisplayName(id), QLatin1String("Create Android (.apk) Package"));
     QVERIFY(factory.offeredIdDisplayName(Core::Id("Makora.AndroidPackageInstallationStep")).isNull());
+}
+
+void tst_AndroidPackageCreation::restorePath()
+{
+    qputenv("PATH", m_path);
+}
+
+static bool writeScript(const QString &path, const QByteArray &script)
+{
+    return writeFile(path, script)
+        && QFile::setPermissions(path,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+AndroidSettings tst_AndroidPackageCreation::wrappedToolSettings(const QString &logDir)
+{
+    AndroidSettings settings = m_androidSettings;
+    const QString root = m_dir->filePath(QLatin1String("wrapped"));
+    const QString realJdk = m_androidSettings.openJDKLocation.toString();
+    const QList<QPair<QString, QString>> tools = {
+        { root + QLatin1String("/ant"), m_androidSettings.antLocation.toString() },
+        { root + QLatin1String("/jdk/bin/jarsigner"), realJdk + QLatin1String("/bin/jarsigner") },
+        { root + QLatin1String("/jdk/bin/keytool"), realJdk + QLatin1String("/bin/keytool") },
+        { root + QLatin1String("/sdk/tools/zipalign"),
+            AndroidConfigurations::instance().zipalignCommand().toString() },
+    };
+    QDir().mkpath(logDir);
+    for (const auto &tool : tools) {
+        // Named by the time of the run, so that the names sort in the order of the runs.
+        const QByteArray log = QFile::encodeName(logDir) + "/$(date +%s%N)."
+            + QFile::encodeName(QFileInfo(tool.first).fileName());
+        const QByteArray script = "#!/bin/sh\n"
+                                  "log=\"" + log + ".$$\"\n"
+                                  "printf '%s\\0' \"$@\" > \"$log.arguments\"\n"
+                                  "cat /proc/$$/environ > \"$log.environment\"\n"
+                                  "exec \"" + QFile::encodeName(tool.second) + "\" \"$@\"\n";
+        if (!writeScript(tool.first, script))
+            return AndroidSettings();
+    }
+    settings.antLocation = FileName::fromString(tools.at(0).first);
+    settings.openJDKLocation = FileName::fromString(root + QLatin1String("/jdk"));
+    settings.sdkLocation = FileName::fromString(root + QLatin1String("/sdk"));
+    return settings;
+}
+
+QList<tst_AndroidPackageCreation::ToolRun> tst_AndroidPackageCreation::toolRuns(
+    const QString &logDir)
+{
+    const auto fields = [](const QString &path) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        QStringList list;
+        for (const QByteArray &field : file.readAll().split('\0'))
+            list.append(QString::fromLocal8Bit(field));
+        if (!list.isEmpty() && list.last().isEmpty())
+            list.removeLast();
+        return list;
+    };
+    QList<ToolRun> runs;
+    for (const QFileInfo &info : QDir(logDir).entryInfoList(
+             { QStringLiteral("*.arguments") }, QDir::Files, QDir::Name)) {
+        const QString stem = info.filePath().chopped(int(qstrlen(".arguments")));
+        ToolRun run;
+        run.tool = info.fileName().section(QLatin1Char('.'), 1, 1);
+        run.arguments = fields(info.filePath());
+        run.environment = fields(stem + QLatin1String(".environment"));
+        runs.append(run);
+    }
+    return runs;
+}
+
+QStringList tst_AndroidPackageCreation::filesHolding(
+    const QStringList &folders, const QStringList &secrets)
+{
+    QStringList found;
+    for (const QString &folder : folders) {
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray contents = file.readAll();
+            for (const QString &secret : secrets) {
+                if (contents.contains(secret.toUtf8()))
+                    found.append(file.fileName() + QLatin1String(": ") + secret);
+            }
+        }
+    }
+    return found;
+}
+
+// The settings files of the run (the plugin manager's, the user's configuration in the home
+// folder) and what the step writes into the project.
+QStringList tst_AndroidPackageCreation::savedPlaces() const
+{
+    return { m_settings->path(), QDir::homePath(), m_projectDir };
+}
+
+void tst_AndroidPackageCreation::signingPasswordsReachOnlyJarsigner_data()
+{
+    QTest::addColumn<QStringList>("prompted"); // the answers to the password prompt, if any
+    QTest::newRow("held") << QStringList();
+    QTest::newRow("typed at the prompt") << QStringList(keyPassword);
+    QTest::newRow("typed wrong, then right") << QStringList({ wrongKeyPassword, keyPassword });
+}
+
+void tst_AndroidPackageCreation::signingPasswordsReachOnlyJarsigner()
+{
+    QFETCH(QStringList, prompted);
+    const QString logDir = m_dir->filePath(QLatin1String("tool runs"));
+    const AndroidSettings settings = wrappedToolSettings(logDir);
+    QVERIFY(!settings.antLocation.isEmpty());
+    AndroidConfigurations::instance().setSettings(settings);
+
+    setRelease(true);
+    AndroidPackageCreationStep *step = addSigningStep();
+    std::vector<std::unique_ptr<TestKit::ModalDialogAnswerer>> prompts;
+    QString seen;
+    // Each answer to the certificate prompt arms the watch for the next one.
+    std::function<void(int)> arm = [&](int index) {
+        if (index >= prompted.size())
+            return;
+        prompts.emplace_back(new TestKit::ModalDialogAnswerer(
+            [&, index](QWidget *widget) {
+                arm(index + 1);
+                TestKit::answerPassword(prompted.at(index), &seen)(widget);
+            },
+            60000));
+    };
+    if (prompted.isEmpty())
+        step->setCertificatePassword(QLatin1String(keyPassword));
+    else
+        arm(0);
+    const Build result = build();
+    QVERIFY2(result.success, qPrintable(result.allText()));
+    QCOMPARE(int(prompts.size()), prompted.size());
+    for (const auto &prompt : prompts)
+        QVERIFY(prompt->hasAnswered());
+
+    const QStringList secrets = { storePassword, keyPassword, wrongKeyPassword };
+    const QList<ToolRun> runs = toolRuns(logDir);
+    // Ant builds (init cleans with it too), jarsigner signs once per password tried, then
+    // zipalign aligns.
+    QStringList tools;
+    for (const ToolRun &run : runs)
+        tools.append(run.tool);
+    const QString describedRuns = tools.join(QLatin1Char(' '));
+    QVERIFY2(tools.count(QLatin1String("ant")) >= 1, qPrintable(describedRuns));
+    QVERIFY2(tools.count(QLatin1String("jarsigner")) == qMax(1, prompted.size()),
+        qPrintable(describedRuns));
+    QVERIFY2(tools.endsWith(QLatin1String("zipalign")), qPrintable(describedRuns));
+    QStringList kinds = tools;
+    kinds.removeDuplicates();
+    kinds.sort();
+    QCOMPARE(kinds, QStringList({ "ant", "jarsigner", "zipalign" }));
+
+    int jarsignerRun = 0;
+    for (const ToolRun &run : runs) {
+        for (const QString &secret : secrets) {
+            for (const QString &argument : run.arguments) {
+                QVERIFY2(!argument.contains(secret),
+                    qPrintable(run.tool + QLatin1String(" got a password as an argument: ")
+                        + run.arguments.join(QLatin1Char(' '))));
+            }
+        }
+        const QString environment = run.environment.join(QLatin1Char('\n'));
+        if (run.tool != QLatin1String("jarsigner")) {
+            for (const QString &secret : secrets)
+                QVERIFY2(!environment.contains(secret),
+                    qPrintable(run.tool + QLatin1String(" got a password in its environment")));
+            continue;
+        }
+        // jarsigner gets the store password and the key password of this attempt, and reads
+        // them from the variables its arguments name.
+        const QString keyPasswordNow = prompted.isEmpty() ? QString::fromLatin1(keyPassword)
+                                                          : prompted.at(jarsignerRun);
+        ++jarsignerRun;
+        const int storeOption = run.arguments.indexOf(QLatin1String("-storepass:env"));
+        const int keyOption = run.arguments.indexOf(QLatin1String("-keypass:env"));
+        QVERIFY(storeOption >= 0 && keyOption >= 0);
+        QVERIFY(run.environment.contains(run.arguments.value(storeOption + 1)
+            + QLatin1Char('=') + QLatin1String(storePassword)));
+        QVERIFY(run.environment.contains(
+            run.arguments.value(keyOption + 1) + QLatin1Char('=') + keyPasswordNow));
+        for (const QString &secret : secrets) {
+            if (secret != QLatin1String(storePassword) && secret != keyPasswordNow)
+                QVERIFY2(!environment.contains(secret), qPrintable(secret));
+        }
+    }
+
+    // Nor in the step's output, its tasks, its saved map or any settings file.
+    QString map;
+    QDebug(&map) << step->toMap();
+    for (const QString &secret : secrets) {
+        QVERIFY2(!result.allText().contains(secret), qPrintable(result.allText()));
+        for (const Task &task : result.tasks)
+            QVERIFY2(!task.description.contains(secret), qPrintable(task.description));
+        QVERIFY2(!map.contains(secret), qPrintable(map));
+    }
+    m_settings->settings()->sync();
+    QCOMPARE(filesHolding(savedPlaces(), secrets), QStringList());
+}
+
+void tst_AndroidPackageCreation::certificateListingPasswordReachesOnlyKeytool()
+{
+    const QString logDir = m_dir->filePath(QLatin1String("tool runs"));
+    const AndroidSettings settings = wrappedToolSettings(logDir);
+    QVERIFY(!settings.antLocation.isEmpty());
+    AndroidConfigurations::instance().setSettings(settings);
+
+    AndroidPackageCreationStep *step = addStep();
+    step->setKeystorePath(FileName::fromString(m_keystore));
+    step->setCertificateAlias(QLatin1String("demokey"));
+    step->setCertificatePassword(QLatin1String(keyPassword));
+    QString seen;
+    std::unique_ptr<TestKit::ModalDialogAnswerer> prompt(new TestKit::ModalDialogAnswerer(
+        TestKit::answerPassword(QLatin1String(storePassword), &seen), 60000));
+    CertificatesModel *model = step->certificatesModel();
+    QVERIFY(prompt->hasAnswered());
+    QCOMPARE(seen, QLatin1String("Keystore|Keystore password:|hidden"));
+    QVERIFY(model);
+    QCOMPARE(model->rowCount(), 2);
+
+    const QList<ToolRun> runs = toolRuns(logDir);
+    QCOMPARE(runs.size(), 1);
+    const ToolRun &keytool = runs.first();
+    QCOMPARE(keytool.tool, QLatin1String("keytool"));
+    for (const QString &argument : keytool.arguments) {
+        QVERIFY2(!argument.contains(QLatin1String(storePassword))
+                && !argument.contains(QLatin1String(keyPassword)),
+            qPrintable(keytool.arguments.join(QLatin1Char(' '))));
+    }
+    const int storeOption = keytool.arguments.indexOf(QLatin1String("-storepass:env"));
+    QVERIFY(storeOption >= 0);
+    QVERIFY(keytool.environment.contains(keytool.arguments.value(storeOption + 1)
+        + QLatin1Char('=') + QLatin1String(storePassword)));
+    // The listing needs no key password.
+    QVERIFY(!keytool.environment.join(QLatin1Char('\n')).contains(QLatin1String(keyPassword)));
+
+    // The certificate details hold no password, nor does the map or a settings file.
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString details = model->data(model->index(row), Qt::ToolTipRole).toString();
+        QVERIFY(!details.contains(QLatin1String(storePassword)));
+    }
+    QString map;
+    QDebug(&map) << step->toMap();
+    QVERIFY2(!map.contains(QLatin1String(storePassword)), qPrintable(map));
+    m_settings->settings()->sync();
+    QCOMPARE(filesHolding(savedPlaces(), { storePassword, keyPassword }), QStringList());
+}
+
+void tst_AndroidPackageCreation::packageLocationOpensInTheFileBrowser()
+{
+    // A file browser that notes what it was asked to show.
+    const QString bin = m_dir->filePath(QLatin1String("browser"));
+    const QString shown = m_dir->filePath(QLatin1String("shown.txt"));
+    QVERIFY(writeScript(bin + QLatin1String("/xdg-open"),
+        "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + QFile::encodeName(shown) + ".part\"\n"
+        "mv \"" + QFile::encodeName(shown) + ".part\" \"" + QFile::encodeName(shown) + "\"\n"));
+    qputenv("PATH", QFile::encodeName(bin) + ':' + m_path);
+
+    setRelease(true);
+    AndroidPackageCreationStep *step = addSigningStep();
+    step->setCertificatePassword(QLatin1String(keyPassword));
+    step->setOpenPackageLocation(true);
+    std::unique_ptr<TestKit::ModalDialogAnswerer> warning(new TestKit::ModalDialogAnswerer(
+        TestKit::clickButton(QDialogButtonBox::Ok), 60000));
+    const Build result = build();
+    QVERIFY2(result.success, qPrintable(result.allText()));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(shown), 30000);
+    QFile file(shown);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    // The folder that holds the signed package.
+    QCOMPARE(QString::fromLocal8Bit(file.readAll()),
+        QDir::toNativeSeparators(androidDir() + QLatin1String("/bin")) + QLatin1Char('\n'));
+    QVERIFY(!warning->hasAnswered());
+}
+
+void tst_AndroidPackageCreation::missingFileBrowserShowsTheCoresWarning()
+{
+    setRelease(true);
+    AndroidPackageCreationStep *step = addSigningStep();
+    QVERIFY(step->init());
+    // No file browser anywhere on the search path.
+    const QString empty = m_dir->filePath(QLatin1String("empty"));
+    QVERIFY(QDir().mkpath(empty));
+    qputenv("PATH", QFile::encodeName(empty));
+    QString title;
+    QString text;
+    QWidget *parent = reinterpret_cast<QWidget *>(quintptr(1));
+    std::unique_ptr<TestKit::ModalDialogAnswerer> warning(new TestKit::ModalDialogAnswerer(
+        [&](QWidget *widget) {
+            auto box = qobject_cast<QMessageBox *>(widget);
+            if (!box)
+                return;
+            title = box->windowTitle();
+            text = box->text();
+            parent = box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+        },
+        60000));
+    // What the run invokes once the signed package is there.
+    QVERIFY(QMetaObject::invokeMethod(step, "showInGraphicalShell"));
+    restorePath();
+    QVERIFY(warning->hasAnswered());
+    QCOMPARE(title, QLatin1String("Launching a File Browser Failed"));
+    QCOMPARE(text, QLatin1String("Could not find xdg-open in path to launch the file browser."));
+    QCOMPARE(parent, static_cast<QWidget *>(Core::ICore::mainWindow()));
 }
 
 QTEST_MAIN(tst_AndroidPackageCreation)
