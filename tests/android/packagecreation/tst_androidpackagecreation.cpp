@@ -35,6 +35,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -71,7 +72,8 @@ static const char buildXml[]
 static const char goodJava[] = "package org.demo;\npublic class Main {\n    int x = 1;\n}\n";
 static const char badJava[] = "package org.demo;\npublic class Main {\n    int x = 1\n}\n";
 
-// Runs a tool to its end; its exit code, or -1.
+static bool writeScript(const QString &path, const QByteArray &script);
+
 class tst_AndroidPackageCreation : public QObject
 {
     Q_OBJECT
@@ -85,6 +87,7 @@ private slots:
     void releasePackageIsSignedAndAligned();
     void wrongCertificatePasswordAsksAgain();
     void cancelledPromptFailsTheStep();
+    void hangingJarsignerTimesOut();
     void alignmentFailureKeepsTheUnsignedPackage_data();
     void alignmentFailureKeepsTheUnsignedPackage();
     void javacErrorsBecomeCompileTasks();
@@ -390,6 +393,36 @@ void tst_AndroidPackageCreation::cancelledPromptFailsTheStep()
     QCOMPARE(label, QLatin1String("Certificate|Certificate password (demokey):|hidden"));
     QCOMPARE(result.lines.last(), QLatin1String("2:Signing package ..."));
     QVERIFY(QFile::exists(androidDir() + QLatin1String("/bin/Demo-release-unsigned.apk")));
+}
+
+void tst_AndroidPackageCreation::hangingJarsignerTimesOut()
+{
+    // A jarsigner that never ends: the step gives up after its 30 seconds, and the user reads
+    // why in the build output and the task list.
+    const QString jdk = m_dir->filePath(QLatin1String("hanging jdk"));
+    QVERIFY(writeScript(jdk + QLatin1String("/bin/jarsigner"),
+        "#!/bin/sh\necho signing...\nexec sleep 600\n"));
+    AndroidSettings settings = m_androidSettings;
+    settings.openJDKLocation = FileName::fromString(jdk);
+    AndroidConfigurations::instance().setSettings(settings);
+
+    setRelease(true);
+    AndroidPackageCreationStep *step = addSigningStep();
+    step->setCertificatePassword(QLatin1String(keyPassword));
+    QElapsedTimer timer;
+    timer.start();
+    const Build result = build();
+    QVERIFY(result.finished);
+    QVERIFY(!result.success);
+    QVERIFY2(timer.elapsed() >= 29000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(result.lines.contains(QLatin1String("0:signing...\n")), qPrintable(result.allText()));
+    QCOMPARE(result.lines.last(),
+        QLatin1String("1:Signing the package timed out after 30 seconds."));
+    QVERIFY(!result.tasks.isEmpty());
+    QCOMPARE(result.tasks.last().description, QLatin1String("Packaging failed."));
+    QCOMPARE(result.tasks.last().category, Core::Id("Task.Category.Buildsystem"));
+    QVERIFY(QFile::exists(androidDir() + QLatin1String("/bin/Demo-release-unsigned.apk")));
+    QVERIFY(!QFile::exists(androidDir() + QLatin1String("/bin/Demo-signed.apk")));
 }
 
 void tst_AndroidPackageCreation::alignmentFailureKeepsTheUnsignedPackage_data()
