@@ -21,7 +21,7 @@ trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-chmod 0711 "$root" && mkdir -m 0700 "$root/home" "$root/run" || exit 1
+chmod 0711 "$root" && mkdir -m 0700 "$root/home" "$root/run" "$root/work" || exit 1
 
 HOME=$root/home
 XDG_CONFIG_HOME=$HOME/.config
@@ -30,8 +30,9 @@ XDG_CACHE_HOME=$HOME/.cache
 XDG_RUNTIME_DIR=$root/run
 TMPDIR=$root
 export HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR TMPDIR
-# Where the run starts, a relative path a test writes lands in its own home too.
-cd "$HOME" || exit 1
+# A relative path a test writes lands in the run's folder too; a folder of its own, not the
+# home, so that code which falls back on the current folder is not taken for using the home.
+cd "$root/work" || exit 1
 
 "$@"
 status=$?
