@@ -133,6 +133,8 @@ private slots:
     void inputAndEndOfInput();
     void workingDirectory();
     void failedStartIsReported();
+    void argumentsThatDoNotSplitStartNothing_data();
+    void argumentsThatDoNotSplitStartNothing();
     void modifiedDocumentIsSavedFirst();
 
 private:
@@ -160,6 +162,7 @@ void tst_ExternalToolRunner::initTestCase()
     QVERIFY(m_core.finishStartup());
     VariableManager::instance()->insert("Test:Dir", m_dir.path());
     VariableManager::instance()->insert("Test:Name", QString::fromUtf8(kNastyName));
+    VariableManager::instance()->insert("Test:Quoted", "\"evil\" --flag \"x");
 }
 
 void tst_ExternalToolRunner::cleanupTestCase()
@@ -368,12 +371,50 @@ void tst_ExternalToolRunner::failedStartIsReported()
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ExternalTool tool;
+    tool.setDisplayName("Broken Tool");
     tool.setExecutables({ path });
     QVERIFY(run(tool));
     const QStringList lines = messages().split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.first(), "Starting external tool '" + path + "' ");
+    // Which tool failed, and with which program, besides the system's reason.
+    QVERIFY2(lines.last().startsWith("Could not start the external tool 'Broken Tool' (" + path
+                 + "): "),
+        qPrintable(lines.last()));
+    QVERIFY2(lines.last().size() > QString("Could not start the external tool 'Broken Tool' ("
+                                       + path + "): ")
+                                       .size(),
+        qPrintable(lines.last()));
     QVERIFY2(!lines.last().contains("finished"), qPrintable(lines.last()));
+}
+
+void tst_ExternalToolRunner::argumentsThatDoNotSplitStartNothing_data()
+{
+    QTest::addColumn<QString>("arguments");
+
+    // Each would start the tool with --flag as an argument if a value were let out of its quotes.
+    QTest::newRow("open double quote") << "\"%{Test:Quoted}";
+    QTest::newRow("open single quote") << "'%{Test:Name}";
+    QTest::newRow("backslash before a value starting with a quote") << "\"\\%{Test:Quoted}\"";
+}
+
+void tst_ExternalToolRunner::argumentsThatDoNotSplitStartNothing()
+{
+    QFETCH(QString, arguments);
+    const QString marker = m_dir.filePath("ran");
+    QFile::remove(marker);
+    const QString path = script("mark.sh", "touch '" + marker.toUtf8() + "'; echo \"$@\"\n");
+    ExternalTool tool;
+    tool.setDisplayName("Marker");
+    tool.setExecutables({ path });
+    tool.setArguments(arguments);
+    QVERIFY(run(tool));
+    const QString text = messages();
+    QVERIFY2(text.contains("Could not start the external tool 'Marker' (" + path
+                 + "): Cannot split the arguments"),
+        qPrintable(text));
+    QVERIFY2(!text.contains("finished"), qPrintable(text));
+    QVERIFY(!QFile::exists(marker));
 }
 
 void tst_ExternalToolRunner::modifiedDocumentIsSavedFirst()
