@@ -5,17 +5,21 @@
 
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
+#include <core/documentmanager.h>
 #include <core/editormanager/editormanager.h>
 #include <core/externaltool.h>
 #include <core/externaltoolmanager.h>
 #include <core/externaltoolrunner.h>
+#include <core/icore.h>
 #include <core/ieditorfactory.h>
 #include <core/outputpanemanager.h>
 #include <core/outputwindow.h>
 #include <core/variablemanager.h>
 #include <corestarter.h>
 #include <coretestdoubles.h>
+#include <filedocument.h>
 #include <modaldialoganswerer.h>
+#include <modalsequence.h>
 #include <modulix/pluginmanager.h>
 
 #include <QAbstractButton>
@@ -24,7 +28,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -136,6 +142,7 @@ private slots:
     void argumentsThatDoNotSplitStartNothing_data();
     void argumentsThatDoNotSplitStartNothing();
     void modifiedDocumentIsSavedFirst();
+    void endingAToolWithdrawsItsChange();
 
 private:
     QString messages() const;
@@ -460,6 +467,55 @@ void tst_ExternalToolRunner::modifiedDocumentIsSavedFirst()
 
     EditorManager::instance()->closeEditors({ editor }, false);
     Modulix::PluginManager::removeObject(&factory);
+}
+
+void tst_ExternalToolRunner::endingAToolWithdrawsItsChange()
+{
+    TestKit::FileEditorFactory factory(Id("Test.FileEditor"), "File Test Editor");
+    Modulix::PluginManager::addObject(&factory);
+    const QString fileName = QDir(m_dir.path()).canonicalPath() + "/watched.txt";
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("one\n");
+    file.close();
+    IEditor *editor = EditorManager::openEditor(fileName, Id("Test.FileEditor"));
+    const auto cleanup = qScopeGuard([&] {
+        if (editor)
+            EditorManager::instance()->closeEditors({ editor }, false);
+        Modulix::PluginManager::removeObject(&factory);
+    });
+    QVERIFY(editor);
+    EditorManager::instance()->setReloadSetting(IDocument::AskEveryTime);
+    QMainWindow *mainWindow = ICore::mainWindow();
+    mainWindow->show();
+    QApplication::setActiveWindow(mainWindow);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(mainWindow));
+
+    // A tool that modifies the document and does not end by itself, ended as at shut-down.
+    ExternalTool tool;
+    tool.setExecutables({ script("long.sh", "trap '' TERM; exec sleep 4242\n") });
+    tool.setModifiesDocument(true);
+    QPointer<ExternalToolRunner> runner = new ExternalToolRunner(&tool);
+    QVERIFY(!runner->hasError());
+    runner->requestEnd();
+    runner->endBefore(QDeadlineTimer(200));
+    delete runner;
+    QVERIFY2(!messages().contains("finished"), qPrintable(messages()));
+
+    // A change from outside is no longer taken for the tool's own: the user is asked.
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("two\n");
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(
+        QDateTime::currentDateTime().addSecs(100), QFileDevice::FileModificationTime));
+    file.close();
+    TestKit::ModalSequence prompts;
+    prompts.thenClick("No");
+    QMetaObject::invokeMethod(DocumentManager::instance(), "changedFile", Qt::DirectConnection,
+        Q_ARG(QString, fileName));
+    QMetaObject::invokeMethod(DocumentManager::instance(), "checkForReload", Qt::DirectConnection);
+    QCOMPARE(prompts.titles, QStringList("File Changed"));
 }
 
 QTEST_MAIN(tst_ExternalToolRunner)
