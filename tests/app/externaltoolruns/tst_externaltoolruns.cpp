@@ -50,10 +50,11 @@ bool writeUserTool(const VeltranixProcess &app, const QString &id, const QString
 {
     const QString xml = "<externaltool id=\"" + id + "\"><displayname>" + id
         + "</displayname><category>Runs</category><executable modifiesdocument=\""
-        + (modifiesDocument ? "yes" : "no") + "\"><path>" + executable.toHtmlEscaped() + "</path><arguments>"
-        + arguments.toHtmlEscaped() + "</arguments></executable></externaltool>";
-    return writeFile(QFileInfo(app.userSettingsFile()).path() + "/veltranix/externaltools/" + id
-            + ".xml",
+        + (modifiesDocument ? "yes" : "no") + "\"><path>" + executable.toHtmlEscaped()
+        + "</path><arguments>" + arguments.toHtmlEscaped()
+        + "</arguments></executable></externaltool>";
+    return writeFile(
+        QFileInfo(app.userSettingsFile()).path() + "/veltranix/externaltools/" + id + ".xml",
         xml.toUtf8());
 }
 
@@ -146,8 +147,8 @@ void tst_ExternalToolRuns::documentNamesStayOneArgument()
 
     const QStringList tools({ "bare", "double", "single", "word" });
     for (int i = 0; i < tools.size(); ++i) {
-        QVERIFY2(app.triggerMenu("Tools/External/Runs/" + tools.at(i)),
-            qPrintable(app.errorString()));
+        QVERIFY2(
+            app.triggerMenu("Tools/External/Runs/" + tools.at(i)), qPrintable(app.errorString()));
         QTRY_COMPARE_WITH_TIMEOUT(messages(app).count("' finished"), i + 1, 20000);
     }
     // Each piece of output ends a line of its own: compare without the empty lines.
@@ -175,8 +176,8 @@ void tst_ExternalToolRuns::openQuoteStartsNothing()
     QVERIFY2(startOn(app, document), qPrintable(app.errorString()));
 
     QVERIFY2(app.triggerMenu("Tools/External/Runs/open"), qPrintable(app.errorString()));
-    QTRY_VERIFY2_WITH_TIMEOUT(messages(app).contains("Cannot split the arguments"),
-        qPrintable(messages(app)), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        messages(app).contains("Cannot split the arguments"), qPrintable(messages(app)), 20000);
     const QString text = messages(app);
     // The line names the tool and its program.
     QVERIFY2(text.contains("'open' (" + m_argsScript + "): Cannot split the arguments"),

@@ -385,12 +385,8 @@ void tst_ExternalToolRunner::failedStartIsReported()
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.first(), "Starting external tool '" + path + "' ");
     // Which tool failed, and with which program, besides the system's reason.
-    QVERIFY2(lines.last().startsWith("Could not start the external tool 'Broken Tool' (" + path
-                 + "): "),
-        qPrintable(lines.last()));
-    QVERIFY2(lines.last().size() > QString("Could not start the external tool 'Broken Tool' ("
-                                       + path + "): ")
-                                       .size(),
+    const QString named = "Could not start the external tool 'Broken Tool' (" + path + "): ";
+    QVERIFY2(lines.last().startsWith(named) && lines.last().size() > named.size(),
         qPrintable(lines.last()));
     QVERIFY2(!lines.last().contains("finished"), qPrintable(lines.last()));
 }
@@ -512,8 +508,8 @@ void tst_ExternalToolRunner::endingAToolWithdrawsItsChange()
     file.close();
     TestKit::ModalSequence prompts;
     prompts.thenClick("No");
-    QMetaObject::invokeMethod(DocumentManager::instance(), "changedFile", Qt::DirectConnection,
-        Q_ARG(QString, fileName));
+    QMetaObject::invokeMethod(
+        DocumentManager::instance(), "changedFile", Qt::DirectConnection, Q_ARG(QString, fileName));
     QMetaObject::invokeMethod(DocumentManager::instance(), "checkForReload", Qt::DirectConnection);
     QCOMPARE(prompts.titles, QStringList("File Changed"));
 }

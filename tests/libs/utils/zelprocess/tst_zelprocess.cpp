@@ -119,9 +119,8 @@ void tst_ZelProcess::templatesThatDoNotSplitAreRefused_data()
                                        << "evil\" --flag x";
     QTest::newRow("open single quote") << "'%{V}"
                                        << "evil' --flag x";
-    QTest::newRow("backslash before a value starting with a quote")
-        << "\"\\%{V}\""
-        << "\"evil\" --flag \"x";
+    QTest::newRow("backslash before a value starting with a quote") << "\"\\%{V}\""
+                                                                    << "\"evil\" --flag \"x";
 }
 
 void tst_ZelProcess::templatesThatDoNotSplitAreRefused()
