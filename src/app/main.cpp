@@ -15,6 +15,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -95,6 +96,37 @@ static QString userSettingsFileName(const QString &settingsPath)
         root = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return root + QLatin1Char('/') + QLatin1String(orgName) + QLatin1Char('/')
         + QLatin1String(appName) + QLatin1String(".ini");
+}
+
+// A save that was interrupted (a crash, a kill, power loss) leaves its temporary file beside
+// the target: the target's name, a dot and six letters (QSaveFile). Called only when no other
+// instance uses these settings, so nobody is writing them. Only names our own saves give are
+// touched, and only regular files: a tool file's leftover only beside the tool file it was
+// replacing, since users keep their own files in that folder.
+static void removeLeftoverSaveFiles(const QString &settingsFileName)
+{
+    const QRegularExpression sixLetters(QStringLiteral("^[A-Za-z]{6}$"));
+    const auto removeLeftovers = [&sixLetters](const QString &dirPath, const QString &nameFilter,
+                                     bool onlyBesideTarget) {
+        const QDir dir(dirPath);
+        const QFileInfoList candidates = dir.entryInfoList(
+            QStringList(nameFilter), QDir::Files | QDir::NoSymLinks);
+        for (const QFileInfo &candidate : candidates) {
+            const QString name = candidate.fileName();
+            const int dot = name.lastIndexOf(QLatin1Char('.'));
+            if (dot <= 0 || !sixLetters.match(name.mid(dot + 1)).hasMatch())
+                continue;
+            if (onlyBesideTarget && !QFileInfo(dir.filePath(name.left(dot))).isFile())
+                continue;
+            QFile::remove(candidate.absoluteFilePath());
+        }
+    };
+    const QFileInfo settings(settingsFileName);
+    removeLeftovers(settings.path(), settings.fileName() + QLatin1String(".??????"), false);
+    const QString resources = settings.path() + QLatin1String("/veltranix");
+    removeLeftovers(resources, QStringLiteral("modifiedmimetypes.xml.??????"), false);
+    removeLeftovers(
+        resources + QLatin1String("/externaltools"), QStringLiteral("*.xml.??????"), true);
 }
 
 static QStringList absoluteFilePaths(const QStringList &files)
@@ -180,15 +212,25 @@ static int runApplication(Application &app, QSettings *userSettings, const Comma
     PluginManager pluginManager;
     setUpPluginManager(userSettings);
 
+    QSet<QString> knownOptions;
     QSet<QString> optionsWithValue;
     for (PluginSpec *spec : PluginManager::plugins()) {
         for (const Modulix::PluginArgumentDescription &arg : spec->argumentDescriptions()) {
+            knownOptions.insert(arg.name);
             if (!arg.parameter.isEmpty())
                 optionsWithValue.insert(arg.name);
         }
     }
     CommandLine split = cmdLine;
-    split.splitRemaining(optionsWithValue);
+    split.splitRemaining(knownOptions, optionsWithValue);
+    if (!split.unknownOptions.isEmpty()) {
+        const QString option = split.unknownOptions.first();
+        err << "veltranix: "
+            << tr("Unknown option %1. To open a file of that name, write ./%1.").arg(option)
+            << '\n';
+        printUsage(err);
+        return 1;
+    }
     const QStringList files = absoluteFilePaths(split.files);
 
     const QString serverName = RemoteCommand::serverName(userSettings->fileName());
@@ -213,6 +255,7 @@ static int runApplication(Application &app, QSettings *userSettings, const Comma
         // No other instance uses these settings, so a lock file beside them was left by a
         // process that died while saving; QSettings would wait half a minute on it.
         Utils::IniSettings::removeStaleLock(userSettings->fileName());
+        removeLeftoverSaveFiles(userSettings->fileName());
     }
     QObject::connect(&receiver, &RemoteCommandReceiver::commandReceived,
         [](const QStringList &options, const QStringList &arguments) {
