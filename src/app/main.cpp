@@ -98,35 +98,38 @@ static QString userSettingsFileName(const QString &settingsPath)
         + QLatin1String(appName) + QLatin1String(".ini");
 }
 
-// A save that was interrupted (a crash, a kill, power loss) leaves its temporary file beside
-// the target: the target's name, a dot and six letters (QSaveFile). Called only when no other
-// instance uses these settings, so nobody is writing them. Only names our own saves give are
-// touched, and only regular files: a tool file's leftover only beside the tool file it was
+// Removes, in dirPath, the temporary files an interrupted save (a crash, a kill, power loss)
+// left beside its target: the target's name, a dot and six letters (QSaveFile). Only regular
+// files; with onlyBesideTarget only those whose target exists.
+static void removeLeftoverSaveFiles(
+    const QString &dirPath, const QString &targetPattern, bool onlyBesideTarget)
+{
+    static const QRegularExpression sixLetters(QStringLiteral("^[A-Za-z]{6}$"));
+    const QDir dir(dirPath);
+    const QFileInfoList candidates = dir.entryInfoList(
+        QStringList(targetPattern + QLatin1String(".??????")), QDir::Files | QDir::NoSymLinks);
+    for (const QFileInfo &candidate : candidates) {
+        const QString name = candidate.fileName();
+        const int dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot <= 0 || !sixLetters.match(name.mid(dot + 1)).hasMatch())
+            continue;
+        if (onlyBesideTarget && !QFileInfo(dir.filePath(name.left(dot))).isFile())
+            continue;
+        QFile::remove(candidate.absoluteFilePath());
+    }
+}
+
+// Called only when no other instance uses these settings, so nobody is writing them. Only the
+// names our own saves give are touched: a tool file's leftover only beside the tool file it was
 // replacing, since users keep their own files in that folder.
 static void removeLeftoverSaveFiles(const QString &settingsFileName)
 {
-    const QRegularExpression sixLetters(QStringLiteral("^[A-Za-z]{6}$"));
-    const auto removeLeftovers = [&sixLetters](const QString &dirPath, const QString &nameFilter,
-                                     bool onlyBesideTarget) {
-        const QDir dir(dirPath);
-        const QFileInfoList candidates = dir.entryInfoList(
-            QStringList(nameFilter), QDir::Files | QDir::NoSymLinks);
-        for (const QFileInfo &candidate : candidates) {
-            const QString name = candidate.fileName();
-            const int dot = name.lastIndexOf(QLatin1Char('.'));
-            if (dot <= 0 || !sixLetters.match(name.mid(dot + 1)).hasMatch())
-                continue;
-            if (onlyBesideTarget && !QFileInfo(dir.filePath(name.left(dot))).isFile())
-                continue;
-            QFile::remove(candidate.absoluteFilePath());
-        }
-    };
     const QFileInfo settings(settingsFileName);
-    removeLeftovers(settings.path(), settings.fileName() + QLatin1String(".??????"), false);
+    removeLeftoverSaveFiles(settings.path(), settings.fileName(), false);
     const QString resources = settings.path() + QLatin1String("/veltranix");
-    removeLeftovers(resources, QStringLiteral("modifiedmimetypes.xml.??????"), false);
-    removeLeftovers(
-        resources + QLatin1String("/externaltools"), QStringLiteral("*.xml.??????"), true);
+    removeLeftoverSaveFiles(resources, QStringLiteral("modifiedmimetypes.xml"), false);
+    removeLeftoverSaveFiles(
+        resources + QLatin1String("/externaltools"), QStringLiteral("*.xml"), true);
 }
 
 static QStringList absoluteFilePaths(const QStringList &files)

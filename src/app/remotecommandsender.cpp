@@ -62,7 +62,8 @@ bool RemoteCommandSender::send(
         return false;
     }
     int delivered = 0;
-    const QStringList notLast = options + QStringList(QLatin1String(RemoteCommand::morePartsOption));
+    const QStringList notLast
+        = options + QStringList(QLatin1String(RemoteCommand::morePartsOption));
     for (int i = 0; i < parts.size(); ++i) {
         const QStringList &part = parts.at(i);
         if (!sendOne(i + 1 < parts.size() ? notLast : options, part, timeoutMs)) {

@@ -48,7 +48,7 @@ bool writeFile(const QString &fileName, const QByteArray &bytes)
 void startAndType(VeltranixProcess &app, const QString &fileName, const QString &text)
 {
     app.setEnvironmentValue("VX_EXTRA_PLUGIN_PATHS", VX_TEST_AUTOSAVE_PLUGIN_DIR);
-    QVERIFY2(app.start({fileName}), qPrintable(app.errorString()));
+    QVERIFY2(app.start({ fileName }), qPrintable(app.errorString()));
     QTRY_VERIFY(app.exists(edit()));
     QVERIFY2(app.setFocus(edit()), qPrintable(app.errorString()));
     QVERIFY2(app.pressKeys("Ctrl+End"), qPrintable(app.errorString()));
@@ -60,7 +60,7 @@ void verifyRestored(VeltranixProcess &app, const QString &fileName, const QStrin
 {
     VeltranixProcess again(app.settingsPath());
     again.setEnvironmentValue("VX_EXTRA_PLUGIN_PATHS", VX_TEST_AUTOSAVE_PLUGIN_DIR);
-    QVERIFY2(again.start({fileName}), qPrintable(again.errorString()));
+    QVERIFY2(again.start({ fileName }), qPrintable(again.errorString()));
     QTRY_VERIFY(again.exists(edit()));
     QCOMPARE(again.property(edit(), "plainText").toString(), text);
     QTRY_VERIFY(restoredInfoShown(again));
@@ -208,13 +208,13 @@ void tst_AutoSaveCrash::emptyCopyIsNotOffered()
     {
         QFile file(fileName);
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-60),
-            QFileDevice::FileModificationTime));
+        QVERIFY(file.setFileTime(
+            QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
     }
 
     VeltranixProcess app;
     app.setEnvironmentValue("VX_EXTRA_PLUGIN_PATHS", VX_TEST_AUTOSAVE_PLUGIN_DIR);
-    QVERIFY2(app.start({fileName}), qPrintable(app.errorString()));
+    QVERIFY2(app.start({ fileName }), qPrintable(app.errorString()));
     QTRY_VERIFY(app.exists(edit()));
     QCOMPARE(app.property(edit(), "plainText").toString(), QString("Dear reader"));
     QVERIFY(!restoredInfoShown(app));

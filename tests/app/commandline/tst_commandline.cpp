@@ -89,8 +89,7 @@ void tst_CommandLine::pluginOptionsAndFiles_data()
     QTest::newRow("-color at the end")
         << QStringList { "-color" } << QStringList { "-color" } << QStringList() << none;
     QTest::newRow("after -- everything is a file")
-        << QStringList { "--", "-color", "red" } << none << QStringList { "-color", "red" }
-        << none;
+        << QStringList { "--", "-color", "red" } << none << QStringList { "-color", "red" } << none;
     QTest::newRow("lone dash is a file")
         << QStringList { "-" } << none << QStringList { "-" } << none;
 }

@@ -112,8 +112,7 @@ void tst_CommandLineFiles::nameLikeAnOptionIsReported()
     // The box shortens long lines in the middle; the reason stands at the end.
     QVERIFY2(text.startsWith("Cannot open the file:\n" + work.filePath("-notes.txt").left(40)),
         qPrintable(text));
-    QVERIFY2(text.contains(": no editor is installed for files of type \""),
-        qPrintable(text));
+    QVERIFY2(text.contains(": no editor is installed for files of type \""), qPrintable(text));
     QVERIFY(app.answerDialog("Ok"));
     QTRY_VERIFY(!app.hasModalDialog());
 }

@@ -863,8 +863,8 @@ IEditor *EditorManager::openEditor(EditorView *view, const QString &fileName, co
             = ICore::mimeDatabase() ? ICore::mimeDatabase()->findByFile(fi) : MimeType();
         const QString typeName = type ? type.type() : QString::fromLatin1("text/plain");
         const QString shown = QDir::toNativeSeparators(fi.absoluteFilePath());
-        QString reason = tr("%1: no editor is installed for files of type \"%2\".")
-                             .arg(shown, typeName);
+        QString reason
+            = tr("%1: no editor is installed for files of type \"%2\".").arg(shown, typeName);
         // A text file past the limit is offered to binary editors only; its own editor exists.
         if (type && typeName.startsWith(QLatin1String("text")) && fi.size() > maxTextFileSize()
             && !editorFactories(type, true).isEmpty()) {
