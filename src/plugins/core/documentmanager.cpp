@@ -444,14 +444,16 @@ static bool sameStamp(const FileStamp &a, const FileStamp &b)
 }
 
 // The watcher drops a path after an atomic replace, sometimes only after its report: a path
-// still listed when the report came may be gone by now. Adding a path the watcher still has, or
-// one that does not exist, does nothing, so no list of all watched paths is needed.
+// still listed when the report came may be gone by now.
 static void rewatchDroppedFiles()
 {
     QFileSystemWatcher *watcher = d->fileWatcher();
+    const QStringList watched = watcher->files();
     for (const QString &fileName : qAsConst(d->m_pendingChangedFiles)) {
-        if (d->m_watchedFiles.contains(fileName))
+        if (d->m_watchedFiles.contains(fileName) && !watched.contains(fileName)
+            && QFileInfo::exists(fileName)) {
             watcher->addPath(fileName);
+        }
     }
 }
 
@@ -658,9 +660,10 @@ void DocumentManager::changedFile(const QString &fileName)
     if (d->m_watchedFiles.contains(fileName)) {
         d->m_pendingChangedFiles.insert(fileName);
         // The watcher drops a path after an atomic replace (every FileSaver save, every
-        // checkout), so add it again to keep seeing outside changes. addPath does nothing for
-        // a path it still watches or one that is gone.
-        d->fileWatcher()->addPath(fileName);
+        // checkout), so add it again to keep seeing outside changes.
+        QFileSystemWatcher *watcher = d->fileWatcher();
+        if (!watcher->files().contains(fileName) && QFileInfo::exists(fileName))
+            watcher->addPath(fileName);
     }
     if (wasEmpty && !d->m_pendingChangedFiles.isEmpty())
         QTimer::singleShot(200, this, &DocumentManager::checkForReload);
