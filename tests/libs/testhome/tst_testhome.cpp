@@ -1,7 +1,7 @@
 // What every suite runs in under CTest: a home, configuration, data, cache and runtime folder
-// of its own, below its temporary folder, made fresh for each run. A suite that sees the
-// user's home, or what an earlier run left, reads and changes state it does not own (file
-// dialog history, settings).
+// of its own, in a folder below the temporary folder that is made fresh for each run. A suite
+// that sees the user's home, or what an earlier run left, reads and changes state it does not
+// own (file dialog history, settings).
 
 #include <QDir>
 #include <QFile>
@@ -16,13 +16,24 @@ class tst_TestHome : public QObject
     Q_OBJECT
 
 private slots:
-    void foldersLieBelowTheTemporaryFolder_data();
-    void foldersLieBelowTheTemporaryFolder();
+    void foldersAreTheRunsOwn_data();
+    void foldersAreTheRunsOwn();
     void homeStartsEmpty();
     void cleanupTestCase();
+
+private:
+    // The folder of this run, which holds the home; empty when the home lies elsewhere.
+    static QString runFolder();
 };
 
-void tst_TestHome::foldersLieBelowTheTemporaryFolder_data()
+QString tst_TestHome::runFolder()
+{
+    const QString temporary = QDir(QDir::tempPath()).canonicalPath() + QLatin1Char('/');
+    const QString run = QFileInfo(QDir::homePath()).absolutePath();
+    return QDir(run).canonicalPath().startsWith(temporary) ? run : QString();
+}
+
+void tst_TestHome::foldersAreTheRunsOwn_data()
 {
     QTest::addColumn<QString>("variable");
     for (const char *name :
@@ -30,21 +41,20 @@ void tst_TestHome::foldersLieBelowTheTemporaryFolder_data()
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
-void tst_TestHome::foldersLieBelowTheTemporaryFolder()
+void tst_TestHome::foldersAreTheRunsOwn()
 {
     QFETCH(QString, variable);
-    const QString value = qEnvironmentVariable(variable.toLatin1().constData());
+    const QString value = QDir::cleanPath(qEnvironmentVariable(variable.toLatin1().constData()));
     QVERIFY2(!value.isEmpty(), "not set");
-    const QString temporary = QDir(QDir::tempPath()).canonicalPath();
-    QVERIFY2(
-        temporary != QLatin1String("/tmp") && temporary != QDir::rootPath(), qPrintable(temporary));
-    QVERIFY2(QDir::cleanPath(value).startsWith(temporary + QLatin1Char('/')),
-        qPrintable(value + QLatin1String(" is not below ") + temporary));
+    const QString run = runFolder();
+    QVERIFY2(!run.isEmpty(),
+        qPrintable(QDir::homePath() + QLatin1String(" is not below ") + QDir::tempPath()));
+    QVERIFY2(value.startsWith(run + QLatin1Char('/')),
+        qPrintable(value + QLatin1String(" is not below ") + run));
 
     const struct passwd *user = ::getpwuid(::getuid());
     QVERIFY(user);
-    QVERIFY(
-        !QDir::cleanPath(value).startsWith(QDir::cleanPath(QString::fromLocal8Bit(user->pw_dir))));
+    QVERIFY(!value.startsWith(QDir::cleanPath(QString::fromLocal8Bit(user->pw_dir))));
 }
 
 void tst_TestHome::homeStartsEmpty()
@@ -62,8 +72,7 @@ void tst_TestHome::homeStartsEmpty()
 void tst_TestHome::cleanupTestCase()
 {
     // Never into a home that is not this run's own.
-    const QString temporary = QDir(QDir::tempPath()).canonicalPath() + QLatin1Char('/');
-    if (temporary == QLatin1String("/tmp/") || !QDir::homePath().startsWith(temporary))
+    if (runFolder().isEmpty())
         return;
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     QDir().mkpath(config);
