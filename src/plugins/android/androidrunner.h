@@ -33,6 +33,13 @@ public:
     // Takes the complete lines out of the log buffer and returns those of the process, each
     // with one line end; an unfinished last line stays in the buffer.
     static QList<QByteArray> takeProcessLogLines(QByteArray *buffer, qint64 processId);
+    // The word as one single-quoted word of the device's shell: adb joins the words after
+    // "shell" into one command line for the device's sh.
+    static QString shellQuoted(const QString &word);
+    // Whether a name read from the manifest has the syntax of a Java package ("org.example") or
+    // of a class name, absolute or relative to the package (".Main", "org.example.Main$Inner").
+    static bool isValidPackageName(const QString &name);
+    static bool isValidClassName(const QString &name);
 
 public slots:
     void start();
@@ -54,13 +61,19 @@ signals:
 private:
     QString adb() const;
     QStringList deviceArguments() const;
+    // "-s" SERIAL "shell", then each word quoted for the device's shell.
+    QStringList shellArguments(const QStringList &words) const;
+    // Why the names from the manifest cannot be handed to the device, or empty when they can.
+    QString invalidNamesMessage() const;
     void kill(qint64 pid);
     void waitForJobs();
 
     QProcess m_adbLogcatProcess;
     QByteArray m_logcat;
+    // Read once in the constructor and never written again: the jobs read them unlocked.
     QString m_intentName;
     QString m_packageName;
+    QString m_activityName;
     QString m_deviceSerial;
     std::atomic<qint64> m_processPID { -1 };
     std::atomic<qint64> m_gdbserverPID { -1 };
