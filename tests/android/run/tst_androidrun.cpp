@@ -42,12 +42,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 using namespace Android::Internal;
@@ -126,6 +128,31 @@ public:
 signals:
     void started(int gdbServerPort, int qmlPort);
     void finished(const QString &errString);
+};
+
+// Counts the runner's end reports on the thread that emits them, so that a test can hold the
+// GUI thread until a stop job has queued both of its reports, as happens when the job is quick.
+class ReportCounter : public QObject
+{
+public:
+    explicit ReportCounter(AndroidRunner *runner)
+    {
+        connect(runner, &AndroidRunner::remoteProcessFinished, this,
+            [this](const QString &) { ++m_count; }, Qt::DirectConnection);
+    }
+
+    // Waits without handling events.
+    bool waitFor(int count, int timeoutMs = 10000) const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (m_count < count && timer.elapsed() < timeoutMs)
+            QThread::msleep(5);
+        return m_count >= count;
+    }
+
+private:
+    std::atomic<int> m_count { 0 };
 };
 
 class tst_AndroidRun : public QObject
@@ -1006,7 +1033,10 @@ void tst_AndroidRun::stoppingARunShowsOneEndReport()
     QSignalSpy runnerReports(&runnerRelay, &RunnerRelay::finished);
     control.start();
     QVERIFY(started.wait(15000));
+    ReportCounter emitted(runner);
     control.stop();
+    // Both reports are queued before the first is handled.
+    QVERIFY(emitted.waitFor(2));
     QTRY_COMPARE_WITH_TIMEOUT(runnerReports.size(), 2, 10000);
     QCOMPARE(runnerReports.last().first().toString(),
         QLatin1String("\n\n'org.example.demo' killed"));
@@ -1344,8 +1374,10 @@ void tst_AndroidRun::debugRemoteSetupOnce()
         messages.at(1), QVariantList({ QString::fromLatin1("E/Qt      ( 4242): bad\n"), 10, -1 }));
 
     // The end of the debug run stops the application; its first end report is passed on as a
-    // failed set-up, later ones are not.
+    // failed set-up, later ones are not, even when both are queued before the first is handled.
+    ReportCounter emitted(runner);
     debug->stop();
+    QVERIFY(emitted.waitFor(2));
     QTRY_COMPARE_WITH_TIMEOUT(runnerReports.size(), 2, 10000);
     QCOMPARE(runnerReports.last().first().toString(),
         QLatin1String("\n\n'org.example.demo' killed"));
