@@ -61,8 +61,32 @@ AndroidRunner::~AndroidRunner()
     waitForJobs();
 }
 
+void AndroidRunner::runJob(void (AndroidRunner::*job)())
+{
+    (this->*job)();
+    // The job's last touch of the runner: whoever waits in waitForJobs() may delete it next.
+    std::lock_guard<std::mutex> locker(m_jobCountMutex);
+    --m_runningJobs;
+    m_jobsDone.notify_all();
+}
+
+void AndroidRunner::startJob(void (AndroidRunner::*job)())
+{
+    {
+        std::lock_guard<std::mutex> locker(m_jobCountMutex);
+        ++m_runningJobs;
+    }
+    m_jobs.append(QtConcurrent::run(this, &AndroidRunner::runJob, job));
+}
+
 void AndroidRunner::waitForJobs()
 {
+    {
+        // Waiting on the standard library's primitives, not only on the futures, orders every
+        // touch of a job before what follows here in a way that the thread checker sees too.
+        std::unique_lock<std::mutex> locker(m_jobCountMutex);
+        m_jobsDone.wait(locker, [this] { return m_runningJobs == 0; });
+    }
     for (QFuture<void> &job : m_jobs)
         job.waitForFinished();
     m_jobs.clear();
@@ -130,7 +154,7 @@ void AndroidRunner::start()
         if (m_jobs.at(i).isFinished())
             m_jobs.removeAt(i);
     }
-    m_jobs.append(QtConcurrent::run(this, &AndroidRunner::asyncStart));
+    startJob(&AndroidRunner::asyncStart);
 }
 
 void AndroidRunner::stop()
@@ -148,7 +172,7 @@ void AndroidRunner::stop()
     }
     m_checkPIDTimer.stop();
     if (m_processPID != -1)
-        m_jobs.append(QtConcurrent::run(this, &AndroidRunner::asyncStop));
+        startJob(&AndroidRunner::asyncStop);
 }
 
 qint64 AndroidRunner::findProcessId(const QList<QByteArray> &lines, const QByteArray &name)

@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace Android {
 namespace Internal {
@@ -66,6 +68,9 @@ private:
     // Why the names from the manifest cannot be handed to the device, or empty when they can.
     QString invalidNamesMessage() const;
     void kill(qint64 pid);
+    // Hands the job to the global thread pool; waitForJobs() waits for every job handed over.
+    void startJob(void (AndroidRunner::*job)());
+    void runJob(void (AndroidRunner::*job)());
     void waitForJobs();
 
     QProcess m_adbLogcatProcess;
@@ -90,6 +95,9 @@ private:
     // Set by stop(), cleared by start(): a start job that sees it ends without going on.
     std::atomic<bool> m_stopRequested { false };
     QList<QFuture<void>> m_jobs; // GUI thread only
+    std::mutex m_jobCountMutex;
+    std::condition_variable m_jobsDone;
+    int m_runningJobs = 0; // guarded by m_jobCountMutex
 };
 
 } // namespace Internal
