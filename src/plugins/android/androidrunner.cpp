@@ -342,8 +342,8 @@ void AndroidRunner::asyncStart()
     }
 
     const QStringList arguments = shellArguments(
-        QStringList({ QLatin1String("am"), QLatin1String("start"), QLatin1String("-n"),
-            m_intentName })
+        QStringList(
+            { QLatin1String("am"), QLatin1String("start"), QLatin1String("-n"), m_intentName })
         + extras);
     if (m_stopRequested) {
         emit remoteProcessFinished(killed);

@@ -785,8 +785,8 @@ void tst_AndroidPackageCreationWidget::targetPlatformRetargetsAndForcesQmake()
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.first().first().toBool(), true);
     QCOMPARE(steps,
-        QStringList({ "init clean", "init forced qmake", "run clean as Clean",
-            "run qmake as Clean" }));
+        QStringList(
+            { "init clean", "init forced qmake", "run clean as Clean", "run qmake as Clean" }));
     QVERIFY(!m_bc->subNodeBuild());
     QCOMPARE(environmentChanged.size(), 2);
     QCOMPARE(m_bc->useSystemEnvironment(), useSystemEnvironment);

@@ -137,7 +137,8 @@ class ReportCounter : public QObject
 public:
     explicit ReportCounter(AndroidRunner *runner)
     {
-        connect(runner, &AndroidRunner::remoteProcessFinished, this,
+        connect(
+            runner, &AndroidRunner::remoteProcessFinished, this,
             [this](const QString &) { ++m_count; }, Qt::DirectConnection);
     }
 
@@ -287,12 +288,12 @@ QStringList tst_AndroidRun::deviceLines() const
 
 void tst_AndroidRun::writeManifest(const QByteArray &package, const QByteArray &activity)
 {
-    writeFile(m_projectDir + QLatin1String("/android/AndroidManifest.xml"),
-        "<?xml version='1.0' encoding='utf-8'?>\n"
-        "<manifest package=\"" + package + "\" "
-        "xmlns:android=\"http://schemas.android.com/apk/res/android\">\n"
-        "  <application><activity android:name=\"" + activity + "\"/>"
-        "</application>\n</manifest>\n");
+    QByteArray xml = "<?xml version='1.0' encoding='utf-8'?>\n<manifest package=\"%1\" "
+                     "xmlns:android=\"http://schemas.android.com/apk/res/android\">\n"
+                     "  <application><activity android:name=\"%2\"/></application>\n"
+                     "</manifest>\n";
+    xml.replace("%1", package).replace("%2", activity);
+    writeFile(m_projectDir + QLatin1String("/android/AndroidManifest.xml"), xml);
 }
 
 void tst_AndroidRun::setQmakeQuery(const QByteArray &answers)
@@ -419,7 +420,8 @@ void tst_AndroidRun::deployConfigurationOffer()
         QLatin1String("Deploy on Android"));
     QCOMPARE(factory.offeredIdDisplayName(Core::Id("Makora.AndroidDeployConfigurationX")),
         QLatin1String("Deploy on Android"));
-    QCOMPARE(factory.offeredIdDisplayName(Core::Id("makora.AndroidDeployConfiguration")), QString());
+    QCOMPARE(
+        factory.offeredIdDisplayName(Core::Id("makora.AndroidDeployConfiguration")), QString());
     QVERIFY(factory.acceptsTarget(m_target));
 
     // No Qt version: nothing offered.
@@ -472,8 +474,8 @@ void tst_AndroidRun::deployConfigurationHoldsItsThreeStepsInOrder()
     QCOMPARE(ids,
         QList<Core::Id>({ Core::Id("Makora.AndroidPackageInstallationStep"),
             Core::Id("Makora.AndroidPackageCreationStep"), Core::Id("Makora.AndroidDeployStep") }));
-    QCOMPARE(dc->stepList()->steps().last()->displayName(),
-        QLatin1String("Deploy to Android device"));
+    QCOMPARE(
+        dc->stepList()->steps().last()->displayName(), QLatin1String("Deploy to Android device"));
 }
 
 void tst_AndroidRun::deployStepFactoryOffer()
@@ -481,8 +483,8 @@ void tst_AndroidRun::deployStepFactoryOffer()
     AndroidDeployStepFactory factory;
     Buildora::BuildStepList deploy(nullptr, m_target, Core::Id("Buildora.BuildSteps.Deploy"));
     Buildora::BuildStepList build(nullptr, m_target, Core::Id("Buildora.BuildSteps.Build"));
-    QCOMPARE(factory.offeredIds(&deploy),
-        QList<Core::Id>({ Core::Id("Makora.AndroidDeployStep") }));
+    QCOMPARE(
+        factory.offeredIds(&deploy), QList<Core::Id>({ Core::Id("Makora.AndroidDeployStep") }));
     QVERIFY(factory.offeredIds(&build).isEmpty());
     QCOMPARE(factory.offeredIdDisplayName(Core::Id("Makora.AndroidDeployStep")),
         QLatin1String("Deploy to Android device/emulator"));
@@ -1038,8 +1040,8 @@ void tst_AndroidRun::stoppingARunShowsOneEndReport()
     // Both reports are queued before the first is handled.
     QVERIFY(emitted.waitFor(2));
     QTRY_COMPARE_WITH_TIMEOUT(runnerReports.size(), 2, 10000);
-    QCOMPARE(runnerReports.last().first().toString(),
-        QLatin1String("\n\n'org.example.demo' killed"));
+    QCOMPARE(
+        runnerReports.last().first().toString(), QLatin1String("\n\n'org.example.demo' killed"));
     QCOMPARE(finished.size(), 1);
     const QList<QPair<QString, int>> oneReport { { QLatin1String("\n\n'org.example.demo' died"),
         1 } };
@@ -1072,19 +1074,19 @@ void tst_AndroidRun::invalidManifestNamesAreRefused_data()
             "The activity name '%1' of the manifest is not a valid class name.")
             .arg(QString::fromUtf8(name));
     };
-    QTest::newRow("package with a command") << QByteArray("org.x;reboot") << activity
-                                            << badPackage("org.x;reboot");
-    QTest::newRow("package with a blank") << QByteArray("org.x reboot") << activity
-                                          << badPackage("org.x reboot");
-    QTest::newRow("package with a substitution") << QByteArray("org.$(reboot)") << activity
-                                                 << badPackage("org.$(reboot)");
-    QTest::newRow("package part from a digit") << QByteArray("org.1x") << activity
-                                               << badPackage("org.1x");
-    QTest::newRow("empty package part") << QByteArray("org..x") << activity
-                                        << badPackage("org..x");
+    QTest::newRow("package with a command")
+        << QByteArray("org.x;reboot") << activity << badPackage("org.x;reboot");
+    QTest::newRow("package with a blank")
+        << QByteArray("org.x reboot") << activity << badPackage("org.x reboot");
+    QTest::newRow("package with a substitution")
+        << QByteArray("org.$(reboot)") << activity << badPackage("org.$(reboot)");
+    QTest::newRow("package part from a digit")
+        << QByteArray("org.1x") << activity << badPackage("org.1x");
+    QTest::newRow("empty package part") << QByteArray("org..x") << activity << badPackage("org..x");
     QTest::newRow("no package") << QByteArray() << activity << badPackage("");
     QTest::newRow("activity with a command")
-        << QByteArray("org.example.demo") << QByteArray("Main;reboot") << badActivity("Main;reboot");
+        << QByteArray("org.example.demo") << QByteArray("Main;reboot")
+        << badActivity("Main;reboot");
     QTest::newRow("activity with a quote")
         << QByteArray("org.example.demo") << QByteArray("Main'x") << badActivity("Main'x");
     QTest::newRow("activity with a slash")
@@ -1283,8 +1285,7 @@ void tst_AndroidRun::debugStartParameters()
     writeFile(elsewhere + QLatin1String("/imports/Qt/labs/libqmlfolder.so"), "folder");
     QVERIFY(QDir().mkpath(elsewhere + QLatin1String("/imports/empty.so")));
     setQmakeQuery("QT_INSTALL_LIBS:" + elsewhere.toUtf8() + "/libs\nQT_INSTALL_PLUGINS:"
-        + elsewhere.toUtf8() + "/plugins\nQT_INSTALL_IMPORTS:" + elsewhere.toUtf8()
-        + "/imports\n");
+        + elsewhere.toUtf8() + "/plugins\nQT_INSTALL_IMPORTS:" + elsewhere.toUtf8() + "/imports\n");
     AndroidDeployStep *step = addDeployConfiguration();
     QVERIFY(step->init());
     AndroidRunConfiguration *rc = addRunConfiguration();
@@ -1310,16 +1311,17 @@ void tst_AndroidRun::debugStartParameters()
     QStringList qtDirs = sp.solibSearchPath.mid(1);
     qtDirs.sort();
     QCOMPARE(qtDirs,
-        QStringList({ elsewhere + QLatin1String("/imports/Qt/labs"),
-            elsewhere + QLatin1String("/libs"),
-            elsewhere + QLatin1String("/plugins/imageformats") }));
+        QStringList(
+            { elsewhere + QLatin1String("/imports/Qt/labs"), elsewhere + QLatin1String("/libs"),
+                elsewhere + QLatin1String("/plugins/imageformats") }));
 
     // A property qmake does not know adds nothing.
     setQmakeQuery("QT_INSTALL_LIBS:" + elsewhere.toUtf8() + "/libs\n");
     control.reset(factory.create(rc, Buildora::DebugRunMode));
     sp = qobject_cast<Debugger::DebuggerRunControl *>(control.get())->startParameters();
     QCOMPARE(sp.solibSearchPath,
-        QStringList({ m_projectDir + QLatin1String("/build"), elsewhere + QLatin1String("/libs") }));
+        QStringList(
+            { m_projectDir + QLatin1String("/build"), elsewhere + QLatin1String("/libs") }));
     QCOMPARE(sp.qmlServerAddress, QLatin1String("127.0.0.1"));
 
     rc->debuggerAspect()->setUseCppDebugger(false);
@@ -1379,8 +1381,8 @@ void tst_AndroidRun::debugRemoteSetupOnce()
     debug->stop();
     QVERIFY(emitted.waitFor(2));
     QTRY_COMPARE_WITH_TIMEOUT(runnerReports.size(), 2, 10000);
-    QCOMPARE(runnerReports.last().first().toString(),
-        QLatin1String("\n\n'org.example.demo' killed"));
+    QCOMPARE(
+        runnerReports.last().first().toString(), QLatin1String("\n\n'org.example.demo' killed"));
     QVERIFY(!QFileInfo::exists(adbState(QLatin1String("app"))));
     QCOMPARE(failed.size(), 1);
     QCOMPARE(failed.first().first().toString(), QLatin1String("\n\n'org.example.demo' died"));

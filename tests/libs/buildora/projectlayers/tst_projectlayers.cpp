@@ -300,7 +300,8 @@ void tst_ProjectLayers::buildQueueRunsStepsInTheOrderQueued()
     auto first = new RecordingStep(bc->cleanSteps(), QLatin1String("clean 1"), &log);
     first->gate = &firstGate;
     bc->cleanSteps()->appendStep(first);
-    bc->cleanSteps()->appendStep(new RecordingStep(bc->cleanSteps(), QLatin1String("clean 2"), &log));
+    bc->cleanSteps()->appendStep(
+        new RecordingStep(bc->cleanSteps(), QLatin1String("clean 2"), &log));
     RecordingStep later(bc->buildSteps(), QLatin1String("later"), &log);
     later.gate = &laterGate;
     RecordingStep refused(bc->buildSteps(), QLatin1String("refused"), &log);
