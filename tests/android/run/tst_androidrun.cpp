@@ -437,14 +437,7 @@ void tst_AndroidRun::deployConfigurationOffer()
     Versiona::QtProfileInformation::setQtVersion(&desktop, m_version);
     Buildora::Target otherFlavour(m_project, &desktop);
     QVERIFY(factory.offeredIds(&otherFlavour).isEmpty());
-    auto *source = factory.create(m_target, Core::Id("Makora.AndroidDeployConfiguration"));
-    m_target->addDeployConfiguration(source);
-    QVERIFY(factory.canClone(&otherFlavour, source));
-    std::unique_ptr<Buildora::DeployConfiguration> copy(factory.clone(&otherFlavour, source));
-    QVERIFY(copy);
-    QCOMPARE(copy->id(), Core::Id("Makora.AndroidDeployConfiguration"));
-
-    // Restoring asks the pooled factories for each stored step.
+    // Cloning and restoring ask the pooled factories for each step.
     AndroidPackageInstallationFactory installationFactory;
     AndroidPackageCreationFactory creationFactory;
     Modulix::PluginManager::addObject(&installationFactory);
@@ -453,6 +446,14 @@ void tst_AndroidRun::deployConfigurationOffer()
         Modulix::PluginManager::removeObject(&creationFactory);
         Modulix::PluginManager::removeObject(&installationFactory);
     });
+    auto *source = factory.create(m_target, Core::Id("Makora.AndroidDeployConfiguration"));
+    m_target->addDeployConfiguration(source);
+    QVERIFY(factory.canClone(&otherFlavour, source));
+    std::unique_ptr<Buildora::DeployConfiguration> copy(factory.clone(&otherFlavour, source));
+    QVERIFY(copy);
+    QCOMPARE(copy->id(), Core::Id("Makora.AndroidDeployConfiguration"));
+    QCOMPARE(copy->stepList()->steps().size(), 3);
+
     QVariantMap map = source->toMap();
     QVERIFY(factory.canRestore(m_target, map));
     std::unique_ptr<Buildora::DeployConfiguration> restored(factory.restore(m_target, map));

@@ -441,15 +441,19 @@ void tst_ProjectLayers::deployConfigurationsCloneAndRestoreTheirSteps()
     auto target = new Target(&project, nullptr);
     project.addTarget(target);
     auto source = new TestDeployConfiguration(target, Core::Id("Test.Deploy"));
+    source->setDisplayName(QLatin1String("Test deployment"));
     target->addDeployConfiguration(source);
     QCOMPARE(target->activeDeployConfiguration(), source);
     QCOMPARE(source->stepList()->id(), Core::Id("Buildora.BuildSteps.Deploy"));
     auto note = new NoteStep(source->stepList(), Core::Id("Test.Note"));
     note->note = QLatin1String("push libraries");
     source->stepList()->appendStep(note);
-    // No factory clones this one.
+    // No factory clones this one: the copy says so.
     source->stepList()->appendStep(new NoteStep(source->stepList(), Core::Id("Test.Orphan")));
 
+    QTest::ignoreMessage(QtWarningMsg,
+        "Copying the deploy configuration \"Test deployment\": no step factory copies the step "
+        "\"Test.Orphan\", which is left out.");
     TestDeployConfiguration copy(target, source);
     QCOMPARE(copy.id(), Core::Id("Test.Deploy"));
     QCOMPARE(copy.stepList()->steps().size(), 1);
