@@ -40,17 +40,29 @@ using Utils::FileName;
 
 // A device behind adb: the app runs once "am start" ran. A file hang-<word> in the state
 // directory makes every command holding that word hang; no-app keeps the app from starting.
+// What follows "shell" is one command line for the device's shell, quoted word by word.
 static const char fakeAdb[] = R"SH(#!/bin/sh
 d="$(dirname "$0")/state"
-for a in "$@"; do [ -f "$d/hang-$a" ] && exec sleep 600; done
-case "$*" in
+if [ "$3" = shell ]; then
+    serial="$2"
+    shift 3
+    cmd="-s $serial shell $(printf '%s' "$*" | xargs -r printf '%s ')"
+    cmd="${cmd% }"
+else
+    cmd="$*"
+fi
+for a in $cmd; do [ -f "$d/hang-$a" ] && exec sleep 600; done
+case "$cmd" in
 devices) printf 'List of devices attached\nemulator-5554\tdevice\n\n' ;;
 *"getprop ro.build.version.sdk") echo 16 ;;
 *" shell ps")
     echo "USER     PID   PPID  VSIZE  RSS     WCHAN    PC         NAME"
     [ -f "$d/app" ] && echo "u0_a47    $(cat "$d/app")   37    180000 22000 ffffffff 4005d2f4 S org.example.demo"
     ;;
-*" am start "*) [ -f "$d/no-app" ] || echo 4242 > "$d/app" ;;
+*" am start "*)
+    : > "$d/asked-to-start"
+    [ -f "$d/no-app" ] || echo 4242 > "$d/app"
+    ;;
 *" kill -9 "*) rm -f "$d/app" ;;
 *" logcat") exec sleep 60 ;;
 esac
@@ -250,6 +262,11 @@ void tst_AndroidRunnerFailures::runEndsWithTheRunnersReport()
     }
     // As an error.
     QCOMPARE(messages.last().second, int(Utils::ErrorMessageFormat));
+    // Only a device that answers was asked to start the application: the wait for it is
+    // what ran out.
+    QCOMPARE(QFile::exists(m_fixture->sdkPath()
+                 + QLatin1String("/platform-tools/state/asked-to-start")),
+        device == QLatin1String("no-app"));
 }
 
 void tst_AndroidRunnerFailures::debugSetupFailures_data()
