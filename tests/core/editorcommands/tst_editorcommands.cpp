@@ -253,6 +253,27 @@ void tst_EditorCommands::commands_data()
                              << "Alt+Right"
                              << "Window"
                              << "Go Forward";
+    // The split commands, with the keys the user knows them by.
+    QTest::newRow("split") << "Veltranix.Split"
+                           << "Ctrl+E,2"
+                           << "Window"
+                           << "Split";
+    QTest::newRow("split side by side") << "Veltranix.SplitSideBySide"
+                                        << "Ctrl+E,3"
+                                        << "Window"
+                                        << "Split Side by Side";
+    QTest::newRow("remove current split") << "Veltranix.RemoveCurrentSplit"
+                                          << "Ctrl+E,0"
+                                          << "Window"
+                                          << "Remove Current Split";
+    QTest::newRow("remove all splits") << "Veltranix.RemoveAllSplits"
+                                       << "Ctrl+E,1"
+                                       << "Window"
+                                       << "Remove All Splits";
+    QTest::newRow("next split") << "Veltranix.GotoOtherSplit"
+                                << "Ctrl+E,o"
+                                << "Window"
+                                << "Go to Next Split";
 }
 
 void tst_EditorCommands::commands()

@@ -410,6 +410,22 @@ bool VeltranixProcess::click(const WidgetLocator &locator, const QPoint &pos)
     return !request(QStringLiteral("click"), args).isUndefined();
 }
 
+bool VeltranixProcess::contextMenu(const WidgetLocator &locator, const QPoint &pos)
+{
+    QJsonObject args = withLocator(locator);
+    args.insert(QLatin1String("x"), pos.x());
+    args.insert(QLatin1String("y"), pos.y());
+    return !request(QStringLiteral("contextMenu"), args).isUndefined();
+}
+
+bool VeltranixProcess::drag(const WidgetLocator &locator, const QPoint &offset)
+{
+    QJsonObject args = withLocator(locator);
+    args.insert(QLatin1String("dx"), offset.x());
+    args.insert(QLatin1String("dy"), offset.y());
+    return !request(QStringLiteral("drag"), args).isUndefined();
+}
+
 bool VeltranixProcess::selectItem(const WidgetLocator &view, const QString &text, int column)
 {
     QJsonObject args = withLocator(view);

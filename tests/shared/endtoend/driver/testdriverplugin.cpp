@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QJsonArray>
@@ -31,6 +32,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMetaEnum>
+#include <QMouseEvent>
 #include <QMutex>
 #include <QPointer>
 #include <QPushButton>
@@ -355,6 +357,54 @@ private:
             });
             return true;
         }
+        if (command == QLatin1String("contextMenu")) {
+            QWidget *w = locate(r.value(QLatin1String("locator")).toObject(), failure);
+            if (!w)
+                return QJsonValue();
+            const int x = r.value(QLatin1String("x")).toInt();
+            const int y = r.value(QLatin1String("y")).toInt();
+            QPointer<QWidget> target(w);
+            later([target, x, y] {
+                activateWindowIfNone();
+                if (!target)
+                    return;
+                // What the window system makes of a right click: the button, then the request.
+                const QPoint pos(x < 0 ? target->width() + x : x, y < 0 ? target->height() + y : y);
+                QTest::mouseClick(target, Qt::RightButton, Qt::NoModifier, pos);
+                QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
+                QApplication::sendEvent(target, &event);
+            });
+            return true;
+        }
+        if (command == QLatin1String("drag")) {
+            QWidget *w = locate(r.value(QLatin1String("locator")).toObject(), failure);
+            if (!w)
+                return QJsonValue();
+            const QPoint offset(r.value(QLatin1String("dx")).toInt(),
+                r.value(QLatin1String("dy")).toInt());
+            QPointer<QWidget> target(w);
+            later([target, offset] {
+                activateWindowIfNone();
+                if (!target)
+                    return;
+                // The button stays held through the moves, in steps as a hand moves.
+                const QPoint start = target->rect().center();
+                const auto send = [&target](QEvent::Type type, const QPoint &pos,
+                                      Qt::MouseButton button, Qt::MouseButtons buttons) {
+                    QMouseEvent event(type, pos, target->mapToGlobal(pos), button, buttons,
+                        Qt::NoModifier);
+                    QApplication::sendEvent(target, &event);
+                };
+                send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+                for (int step = 1; step <= 4 && target; ++step)
+                    send(QEvent::MouseMove, start + offset * step / 4, Qt::NoButton,
+                        Qt::LeftButton);
+                if (target)
+                    send(QEvent::MouseButtonRelease, start + offset, Qt::LeftButton,
+                        Qt::NoButton);
+            });
+            return true;
+        }
         if (command == QLatin1String("setFocus")) {
             QWidget *w = locate(r.value(QLatin1String("locator")).toObject(), failure);
             if (!w)
@@ -471,10 +521,13 @@ private:
             QApplication::setActiveWindow(w);
     }
 
-    // Where a key press goes: the focused widget, else the active window.
+    // Where a key press goes: an open pop-up (a menu grabs the keyboard), else the focused
+    // widget, else the active window.
     static QWidget *keyTarget()
     {
         activateWindowIfNone();
+        if (QWidget *popup = QApplication::activePopupWidget())
+            return popup;
         if (QWidget *w = QApplication::focusWidget())
             return w;
         if (QWidget *w = QApplication::activeWindow())
