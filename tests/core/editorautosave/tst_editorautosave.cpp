@@ -134,9 +134,10 @@ QByteArray editorAreaState(const QByteArray &layout)
 int viewCount()
 {
     Internal::SplitterOrView *root = em()->topSplitterOrView();
+    QList<Internal::SplitterOrView *> nodes = root->findChildren<Internal::SplitterOrView *>();
+    nodes.append(root);
     int views = 0;
-    for (Internal::SplitterOrView *node :
-        root->findChildren<Internal::SplitterOrView *>() << root) {
+    for (Internal::SplitterOrView *node : qAsConst(nodes)) {
         if (!node->isSplitter())
             ++views;
     }
