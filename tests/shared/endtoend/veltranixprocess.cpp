@@ -418,6 +418,13 @@ bool VeltranixProcess::contextMenu(const WidgetLocator &locator, const QPoint &p
     return !request(QStringLiteral("contextMenu"), args).isUndefined();
 }
 
+bool VeltranixProcess::clickPopupItem(const QString &text)
+{
+    QJsonObject args;
+    args.insert(QLatin1String("text"), text);
+    return !request(QStringLiteral("clickPopupItem"), args).isUndefined();
+}
+
 bool VeltranixProcess::drag(const WidgetLocator &locator, const QPoint &offset)
 {
     QJsonObject args = withLocator(locator);

@@ -163,9 +163,8 @@ public:
     QJsonObject command(const QString &id);
     bool triggerCommand(const QString &id);
 
-    // Real key presses (QTest::keyClick) to an open pop-up menu, else the focused widget (else the
-    // active window): each combination of a portable key sequence in turn, "Ctrl+Q" or
-    // "Ctrl+K, Ctrl+C".
+    // Real key presses (QTest::keyClick) to the focused widget (else the active window): each
+    // combination of a portable key sequence in turn, "Ctrl+Q" or "Ctrl+K, Ctrl+C".
     bool pressKeys(const QString &keys);
     // Types text into the focused widget, one key per character.
     bool typeText(const QString &text);
@@ -176,8 +175,10 @@ public:
     bool click(const WidgetLocator &locator);
     bool click(const WidgetLocator &locator, const QPoint &pos);
     // A right click at a point of a widget (negative coordinates as for click()), which opens its
-    // context menu; the menu then takes the key presses.
+    // context menu.
     bool contextMenu(const WidgetLocator &locator, const QPoint &pos);
+    // Clicks the item with that text (without mnemonic marks) of the open pop-up menu.
+    bool clickPopupItem(const QString &text);
     // Presses the left button in the middle of a widget, moves by the offset with the button held
     // and releases it there: a splitter handle dragged by hand.
     bool drag(const WidgetLocator &locator, const QPoint &offset);

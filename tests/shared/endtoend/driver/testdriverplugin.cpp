@@ -368,11 +368,40 @@ private:
                 activateWindowIfNone();
                 if (!target)
                     return;
-                // What the window system makes of a right click: the button, then the request.
-                const QPoint pos(x < 0 ? target->width() + x : x, y < 0 ? target->height() + y : y);
-                QTest::mouseClick(target, Qt::RightButton, Qt::NoModifier, pos);
-                QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
-                QApplication::sendEvent(target, &event);
+                // What the window system makes of a right click: the button, then the request,
+                // both to the widget under the mouse (a view's viewport), from which the request
+                // travels up to whoever handles it.
+                QPoint pos(x < 0 ? target->width() + x : x, y < 0 ? target->height() + y : y);
+                QWidget *receiver = target;
+                if (QWidget *child = target->childAt(pos)) {
+                    pos = child->mapFrom(target, pos);
+                    receiver = child;
+                }
+                QTest::mouseClick(receiver, Qt::RightButton, Qt::NoModifier, pos);
+                QContextMenuEvent event(QContextMenuEvent::Mouse, pos, receiver->mapToGlobal(pos));
+                QApplication::sendEvent(receiver, &event);
+            });
+            return true;
+        }
+        if (command == QLatin1String("clickPopupItem")) {
+            auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return fail(QLatin1String("no pop-up menu is open"));
+            const QString text = r.value(QLatin1String("text")).toString();
+            QAction *found = nullptr;
+            for (QAction *action : menu->actions()) {
+                if (!action->isSeparator() && action->text().remove(QLatin1Char('&')) == text)
+                    found = action;
+            }
+            if (!found)
+                return fail(QStringLiteral("the menu has no item \"%1\"").arg(text));
+            if (!found->isEnabled())
+                return fail(QStringLiteral("the item \"%1\" is disabled").arg(text));
+            QPointer<QMenu> target(menu);
+            const QPoint where = menu->actionGeometry(found).center();
+            later([target, where] {
+                if (target)
+                    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, where);
             });
             return true;
         }
@@ -521,13 +550,10 @@ private:
             QApplication::setActiveWindow(w);
     }
 
-    // Where a key press goes: an open pop-up (a menu grabs the keyboard), else the focused
-    // widget, else the active window.
+    // Where a key press goes: the focused widget, else the active window.
     static QWidget *keyTarget()
     {
         activateWindowIfNone();
-        if (QWidget *popup = QApplication::activePopupWidget())
-            return popup;
         if (QWidget *w = QApplication::focusWidget())
             return w;
         if (QWidget *w = QApplication::activeWindow())
