@@ -416,12 +416,13 @@ private:
                 activateWindowIfNone();
                 if (!target)
                     return;
-                // The button stays held through the moves, in steps as a hand moves.
-                const QPoint start = target->rect().center();
-                const auto send = [&target](QEvent::Type type, const QPoint &pos,
+                // The button stays held through the moves, in steps as a hand moves. The points
+                // are fixed on the screen: the widget may move under the mouse (a handle does).
+                const QPoint start = target->mapToGlobal(target->rect().center());
+                const auto send = [&target](QEvent::Type type, const QPoint &global,
                                       Qt::MouseButton button, Qt::MouseButtons buttons) {
-                    QMouseEvent event(type, pos, target->mapToGlobal(pos), button, buttons,
-                        Qt::NoModifier);
+                    QMouseEvent event(type, target->mapFromGlobal(global), global, button,
+                        buttons, Qt::NoModifier);
                     QApplication::sendEvent(target, &event);
                 };
                 send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
