@@ -35,8 +35,8 @@
 #include <QApplication>
 #include <QDataStream>
 #include <QDateTime>
-#include <QDir>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
