@@ -511,12 +511,14 @@ void tst_AndroidDevices::deploymentNamesDevicesThatAreNotReady()
     m_fixture->adb().addOutput("devices",
         "List of devices attached\nPHONE\tunauthorized\nTAB\toffline\n"
         "USB\tno permissions (user in plugdev group); see [http://developer.android.com]\n");
-    m_fixture->androidTool().addOutput("list target", QByteArray());
-    auto answerer = TestKit::answerNextModalDialog(TestKit::clickButton(QDialogButtonBox::Ok));
+    m_fixture->androidTool().addOutput("list avd",
+        "Available Android Virtual Devices:\n    Name: phone\n  Target: Android (API level 15)\n");
     int level = -1;
     QString error;
     QVERIFY(configurations().deviceSerialForDeployment(&level, &error).isEmpty());
-    QVERIFY(answerer->hasAnswered());
+    // The attached devices are what the user means: no AVD is started or offered instead.
+    QVERIFY(m_fixture->androidTool().calls().isEmpty());
+    QVERIFY(m_fixture->emulator().calls().isEmpty());
     const QStringList lines = error.split('\n');
     QCOMPARE(lines.size(), 3);
     QVERIFY2(

@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -22,6 +24,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -48,9 +51,16 @@ public:
     MessageBoxRecorder()
     {
         connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
+            QWidget *modal = QApplication::activeModalWidget();
+            auto box = qobject_cast<QMessageBox *>(modal);
+            if (!box) {
+                // Any other dialog (a chooser) is recorded and closed.
+                if (auto dialog = qobject_cast<QDialog *>(modal)) {
+                    boxes << "dialog | " + dialog->windowTitle();
+                    dialog->reject();
+                }
                 return;
+            }
             boxes << box->windowTitle() + " | " + box->text();
             box->button(QMessageBox::Ok)->click();
         });
@@ -92,6 +102,8 @@ private slots:
     void handOver_data();
     void handOver();
     void pathEdits();
+    void returnInAFailingFieldChecksOnce_data();
+    void returnInAFailingFieldChecksOnce();
     void searchKeywords();
     void avdButtons();
     void avdButtonsAfterReload();
@@ -454,6 +466,7 @@ void tst_AndroidSettingsPage::handOver()
 void tst_AndroidSettingsPage::pathEdits()
 {
     QTemporaryDir dir;
+    MessageBoxRecorder recorder;
     AndroidSettingsPage page;
     std::unique_ptr<QWidget> widget(page.createPage(nullptr));
     const struct
@@ -474,10 +487,79 @@ void tst_AndroidSettingsPage::pathEdits()
         edit(child<QLineEdit>(widget.get(), e.lineEdit), dir.path());
         edit(child<QLineEdit>(widget.get(), e.lineEdit), dir.path() + "/missing");
     }
+    // The tools that build and sign packages tell a path that was not taken, once per edit.
+    const QString ant = "Ant Location | \"" + dir.path()
+        + "/missing\" doesn't exist, so it was not taken as the Ant location";
+    const QString jdk = "OpenJDK Location | \"" + dir.path()
+        + "/missing\" doesn't exist, so it was not taken as the OpenJDK location";
+    QCOMPARE(recorder.boxes, QStringList({ ant, ant, jdk, jdk }));
     page.apply();
     widget.reset();
     for (const auto &e : edits)
         QCOMPARE((configurations().settings().*e.field).toString(), dir.path());
+}
+
+void tst_AndroidSettingsPage::returnInAFailingFieldChecksOnce_data()
+{
+    QTest::addColumn<QString>("lineEdit");
+    QTest::addColumn<QString>("box");
+
+    const QString missing = QDir::tempPath() + "/no-such-android-tool";
+    QTest::newRow("SDK") << "SDKLocationLineEdit"
+                         << "Android SDK Folder | \"" + missing
+            + "\" doesn't seem to be an Android SDK top folder";
+    QTest::newRow("NDK") << "NDKLocationLineEdit"
+                         << "Android NDK Folder | \"" + missing
+            + "\" doesn't seem to be an Android NDK top folder";
+    QTest::newRow("Ant") << "AntLocationLineEdit"
+                         << "Ant Location | \"" + missing
+            + "\" doesn't exist, so it was not taken as the Ant location";
+    QTest::newRow("OpenJDK") << "OpenJDKLocationLineEdit"
+                             << "OpenJDK Location | \"" + missing
+            + "\" doesn't exist, so it was not taken as the OpenJDK location";
+}
+
+// In a dialog with a default button, as the options dialog shows the page: Return ends the edit
+// and the box takes the focus, which ends it a second time.
+void tst_AndroidSettingsPage::returnInAFailingFieldChecksOnce()
+{
+    QFETCH(QString, lineEdit);
+    QFETCH(QString, box);
+    MessageBoxRecorder recorder;
+    AndroidSettingsPage page;
+    QDialog dialog;
+    auto layout = new QVBoxLayout(&dialog);
+    layout->addWidget(page.createPage(&dialog));
+    auto buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    // Return must press no button: neither OK nor a Browse button that has become the default.
+    QStringList clicked;
+    for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+        connect(button, &QAbstractButton::clicked, this,
+            [&clicked, button] { clicked << button->text(); });
+    }
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+    auto field = child<QLineEdit>(&dialog, qPrintable(lineEdit));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    field->selectAll();
+    QTest::keyClicks(field, QDir::tempPath() + "/no-such-android-tool");
+    // The key press returns once its boxes have been answered.
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(recorder.boxes, QStringList(box));
+    // Back in the field without a change: Return checks nothing again.
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(recorder.boxes, QStringList(box));
+    QCOMPARE(clicked, QStringList());
+    QVERIFY(dialog.isVisible());
 }
 
 void tst_AndroidSettingsPage::searchKeywords()
