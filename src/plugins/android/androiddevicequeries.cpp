@@ -270,13 +270,16 @@ QString AndroidConfigurations::launchAVD(int *apiLevel, const QString &name, QSt
     });
     // The emulator's chatter is read as it comes and only its latest part kept, for the report
     // of an emulator that ends before it booted; keeping all would grow for as long as it runs.
-    auto chatter = std::make_shared<QByteArray>();
+    // Output and error apart, as they arrive in no fixed order between the two.
+    auto chatter = std::make_shared<QPair<QByteArray, QByteArray>>();
     const auto keepTail = [emulator, chatter] {
         static const int kept = 16 * 1024;
-        chatter->append(emulator->readAllStandardOutput());
-        chatter->append(emulator->readAllStandardError());
-        if (chatter->size() > kept)
-            chatter->remove(0, chatter->size() - kept);
+        chatter->first.append(emulator->readAllStandardOutput());
+        chatter->second.append(emulator->readAllStandardError());
+        for (QByteArray *tail : { &chatter->first, &chatter->second }) {
+            if (tail->size() > kept)
+                tail->remove(0, tail->size() - kept);
+        }
     };
     connect(emulator, &QProcess::readyReadStandardOutput, emulator, keepTail);
     connect(emulator, &QProcess::readyReadStandardError, emulator, keepTail);
@@ -307,7 +310,9 @@ QString AndroidConfigurations::launchAVD(int *apiLevel, const QString &name, QSt
                 = tr("The emulator for the AVD \"%1\" ended before it booted (exit code %2):\n%3")
                       .arg(avdName)
                       .arg(*exitCode)
-                      .arg(QString::fromLocal8Bit(chatter->trimmed()));
+                      .arg(QString::fromLocal8Bit(
+                          QByteArray(chatter->first.trimmed() + '\n' + chatter->second.trimmed())
+                              .trimmed()));
         }
         return QString();
     }
