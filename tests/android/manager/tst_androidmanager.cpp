@@ -188,6 +188,7 @@ private slots:
     void versionCode();
     void manifestValues();
     void otherNamespacePrefixIsNotRecognised();
+    void manifestWritesKeepTheFilesOrder();
     void permissions();
     void libraryLists();
     void applicationName();
@@ -796,6 +797,49 @@ void tst_AndroidManager::otherNamespacePrefixIsNotRecognised()
     QCOMPARE(AndroidManager::appLibName(target), QString());
     QVERIFY(!AndroidManager::setAppLibName(target, QLatin1String("demo")));
     QCOMPARE(readFile(manifest), other);
+}
+
+// Every setter changes only what it sets: the attributes stay in the file's order (new ones
+// follow by name), the declaration keeps its quotes.
+void tst_AndroidManager::manifestWritesKeepTheFilesOrder()
+{
+    const QByteArray before = R"(<?xml version="1.0" encoding="utf-8" standalone="no"?>
+<manifest xmlns:android="http://schemas.android.com/apk/res/android" package="org.example.zeta" android:versionName="1.0" android:versionCode="1" android:installLocation="auto" android:sharedUserLabel="@string/u">
+    <application android:name="z.App" android:label="@string/app_name" android:icon="@drawable/icon" android:debuggable="true" android:hasCode="true">
+        <activity android:screenOrientation="unspecified" android:name="z.Activity" android:label="@string/app_name" android:configChanges="orientation|locale">
+            <meta-data android:value="" android:name="android.app.lib_name"/>
+        </activity>
+    </application>
+    <uses-sdk android:targetSdkVersion="14" android:minSdkVersion="4"/>
+</manifest>
+)";
+    Buildora::Target *target = makeTarget(m_android);
+    writeAndroidDirectory(target);
+    const QString manifest = AndroidManager::manifestFilePath(target).toString();
+    QVERIFY(writeFile(manifest, before));
+
+    QVERIFY(AndroidManager::setVersionCode(target, 7));
+    QVERIFY(AndroidManager::setVersionName(target, QLatin1String("1.1")));
+    QVERIFY(AndroidManager::setPackageName(target, QLatin1String("org.example.eta")));
+    QVERIFY(AndroidManager::setAppLibName(target, QLatin1String("demo")));
+    QByteArray expected = before;
+    expected.replace("android:versionName=\"1.0\" android:versionCode=\"1\"",
+                "android:versionName=\"1.1\" android:versionCode=\"7\"")
+        .replace("org.example.zeta", "org.example.eta")
+        .replace("android:value=\"\"", "android:value=\"demo\"");
+    QCOMPARE(readFile(manifest), expected);
+
+    // New elements and attributes: by name.
+    QVERIFY(AndroidManager::setPermissions(target, { QLatin1String("android.permission.CAMERA") }));
+    QVERIFY(writeFile(manifest,
+        readFile(manifest).replace(" android:versionCode=\"7\"", "")));
+    QVERIFY(AndroidManager::setVersionCode(target, 8));
+    expected.replace(" android:versionCode=\"7\"", "")
+        .replace("android:sharedUserLabel=\"@string/u\"",
+            "android:sharedUserLabel=\"@string/u\" android:versionCode=\"8\"")
+        .replace("</manifest>",
+            "    <uses-permission android:name=\"android.permission.CAMERA\"/>\n</manifest>");
+    QCOMPARE(readFile(manifest), expected);
 }
 
 void tst_AndroidManager::permissions()
