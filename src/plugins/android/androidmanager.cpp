@@ -422,8 +422,28 @@ bool AndroidManager::ensureAndroidDirectory(const Buildora::Target *target)
         && dir.exists(QLatin1String("src")) && dir.exists(QLatin1String("res"))) {
         return true;
     }
-    if (t.isEmpty() || !QFileInfo(t).isDir())
+    if (t.isEmpty()) {
+        showTemplatesError(tr("Cannot find the Android template files: the Qt version \"%1\" "
+                              "does not tell its installation prefix.")
+                               .arg(version->displayName()));
         return false;
+    }
+    const QString templateManifest = t + QLatin1String("/AndroidManifest.xml");
+    if (!QFileInfo(templateManifest).isFile()) {
+        showTemplatesError(
+            tr("The Android template file '%1' is missing: it was looked for in "
+               "'%2'.")
+                .arg(QLatin1String("AndroidManifest.xml"), QDir::toNativeSeparators(t)));
+        return false;
+    }
+    // Only the template's own package is named after the project; a package that the user set
+    // (a manifest an update keeps) stays as it is.
+    QString templatePackage;
+    QDomDocument templateManifestDocument;
+    if (readXmlFile(
+            target, templateManifestDocument, Utils::FileName::fromString(templateManifest)))
+        templatePackage
+            = templateManifestDocument.documentElement().attribute(QLatin1String("package"));
 
     const bool existed = dir.exists();
     if (!existed && !QDir(project->projectDirectory()).mkdir(QLatin1String("android"))) {
@@ -467,10 +487,8 @@ bool AndroidManager::ensureAndroidDirectory(const Buildora::Target *target)
         setAppLibName(target, libraries.first());
     QString name = project->displayName();
     if (!name.isEmpty()) {
-        // An update that kept the user's manifest must not name the package twice.
         const QString package = packageName(target);
-        const QString suffix = QLatin1Char('.') + sanitizedPackageName(name);
-        if (!package.endsWith(suffix))
+        if (package == templatePackage)
             setPackageName(target, package + QLatin1Char('.') + name);
         name[0] = name.at(0).toUpper();
         setApplicationName(target, name);

@@ -174,6 +174,9 @@ private slots:
     void updatesWhenTheTemplateIsNewer_data();
     void updatesWhenTheTemplateIsNewer();
     void updateKeepsIgnoredFilesAndNamesThePackageOnce();
+    void updateKeepsAPackageTheUserSet();
+    void missingTemplateIsNamed_data();
+    void missingTemplateIsNamed();
     void incompleteDirectoryIsFilledAgain();
     void noInstalledPlatform();
     void brokenTemplateVersionFile();
@@ -540,6 +543,44 @@ void tst_AndroidManager::updateKeepsIgnoredFilesAndNamesThePackageOnce()
     const QStringList added = target->project()->files();
     QVERIFY(added.contains(a + QLatin1String("/res/values/new.xml")));
     QVERIFY(!filesBefore.contains(a + QLatin1String("/res/values/new.xml")));
+}
+
+void tst_AndroidManager::updateKeepsAPackageTheUserSet()
+{
+    Buildora::Target *target = makeTarget(m_android);
+    QVERIFY(AndroidManager::ensureAndroidDirectory(target));
+    QVERIFY(AndroidManager::setPackageName(target, QLatin1String("com.example.app")));
+    writeTemplate("2", { QLatin1String("AndroidManifest.xml") });
+    BoxCollector boxes;
+    QVERIFY(AndroidManager::ensureAndroidDirectory(target));
+    QCOMPARE(boxes.texts,
+        QStringList(QLatin1String("Warning: Android files have been updated automatically")));
+    QCOMPARE(AndroidManager::packageName(target), QLatin1String("com.example.app"));
+}
+
+void tst_AndroidManager::missingTemplateIsNamed_data()
+{
+    QTest::addColumn<QString>("removed");
+    QTest::newRow("no template directory") << QString();
+    QTest::newRow("no manifest in the template") << QString("/AndroidManifest.xml");
+}
+
+void tst_AndroidManager::missingTemplateIsNamed()
+{
+    QFETCH(QString, removed);
+    if (removed.isEmpty())
+        QVERIFY(QDir(templateDir()).removeRecursively());
+    else
+        QVERIFY(QFile::remove(templateDir() + removed));
+    Buildora::Target *target = makeTarget(m_android);
+    BoxCollector boxes;
+    QVERIFY(!AndroidManager::ensureAndroidDirectory(target));
+    QCOMPARE(boxes.texts,
+        QStringList(QLatin1String("Error creating Android templates: The Android template file "
+                                  "'AndroidManifest.xml' is missing: it was looked for in '")
+            + QDir::toNativeSeparators(templateDir()) + QLatin1String("'.")));
+    QCOMPARE(boxes.icons, QList<QMessageBox::Icon>({ QMessageBox::Critical }));
+    QVERIFY(!QFileInfo::exists(androidDir(target)));
 }
 
 void tst_AndroidManager::incompleteDirectoryIsFilledAgain()
