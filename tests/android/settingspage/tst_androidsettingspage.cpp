@@ -155,6 +155,8 @@ void tst_AndroidSettingsPage::init()
     QVERIFY(m_fixture->addToolchain("arm-linux-androideabi", "arm-linux-androideabi", "4.6"));
     QVERIFY(m_fixture->addToolchain("x86", "i686-android-linux", "4.6"));
     QVERIFY(m_fixture->addToolchain("arm-linux-androideabi", "arm-linux-androideabi", "4.4.3"));
+    // A one-digit version is no tool chain version the box offers.
+    QVERIFY(QDir().mkpath(m_fixture->ndkPath() + "/toolchains/mipsel-linux-android-4"));
     m_fixture->androidTool().addOutput("list avd", avdListing);
     configurations().setSettings(fixtureSettings());
 }
