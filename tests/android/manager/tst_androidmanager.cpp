@@ -177,6 +177,7 @@ private slots:
     void updateKeepsAPackageTheUserSet();
     void missingTemplateIsNamed_data();
     void missingTemplateIsNamed();
+    void directoryThatCannotBeMadeIsReported();
     void incompleteDirectoryIsFilledAgain();
     void noInstalledPlatform();
     void brokenTemplateVersionFile();
@@ -581,6 +582,20 @@ void tst_AndroidManager::missingTemplateIsNamed()
             + QDir::toNativeSeparators(templateDir()) + QLatin1String("'.")));
     QCOMPARE(boxes.icons, QList<QMessageBox::Icon>({ QMessageBox::Critical }));
     QVERIFY(!QFileInfo::exists(androidDir(target)));
+}
+
+// A file where the directory should go: the directory cannot be made, even by root.
+void tst_AndroidManager::directoryThatCannotBeMadeIsReported()
+{
+    Buildora::Target *target = makeTarget(m_android);
+    QVERIFY(writeFile(androidDir(target), "a file, not a directory"));
+    BoxCollector boxes;
+    QVERIFY(!AndroidManager::ensureAndroidDirectory(target));
+    QCOMPARE(boxes.texts,
+        QStringList(QLatin1String(
+            "Error creating Android templates: Error creating Android directory 'android'.")));
+    QCOMPARE(boxes.icons, QList<QMessageBox::Icon>({ QMessageBox::Critical }));
+    QCOMPARE(readFile(androidDir(target)), QByteArray("a file, not a directory"));
 }
 
 void tst_AndroidManager::incompleteDirectoryIsFilledAgain()

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -91,6 +92,9 @@ private slots:
 
     void pageFields();
     void avdModel();
+    void formTexts();
+    void chooserCaptions_data();
+    void chooserCaptions();
     void openingShowsTheAppliedSettings();
     void openingKeepsLocationsThatFailTheirTest();
     void sdkTest_data();
@@ -214,6 +218,82 @@ void tst_AndroidSettingsPage::avdModel()
     QVERIFY(!model.data(model.index(0, 0), Qt::EditRole).isValid());
     QVERIFY(!model.data(QModelIndex()).isValid());
     QCOMPARE(model.avdName(model.index(0, 2)), QString("froyo"));
+}
+
+void tst_AndroidSettingsPage::formTexts()
+{
+    AndroidSettingsPage page;
+    std::unique_ptr<QWidget> widget(page.createPage(nullptr));
+    const QList<QPair<const char *, QString>> labels = {
+        { "SDKLocationLabel", "Android SDK location:" },
+        { "NDKLocationLabel", "Android NDK location:" },
+        { "NDKToolchainVersionLabel", "Android NDK toolchain version:" },
+        { "AntLocationLabel", "Ant location:" },
+        { "GdbLocationLabel", "arm GDB location:" },
+        { "GdbserverLocationLabel", "arm GDBserver location:" },
+        { "GdbLocationLabelx86", "x86 GDB location:" },
+        { "GdbserverLocationLabelx86", "x86 GDBserver location:" },
+        { "OpenJDKLocationLabel", "OpenJDK location:" },
+        { "AVDManagerLabel", "AVD Manager" },
+        { "DataPartitionSizeLable", "System/data partition size:" },
+    };
+    for (const auto &label : labels)
+        QCOMPARE(child<QLabel>(widget.get(), label.first)->text(), label.second);
+    const QList<QPair<const char *, QString>> buttons = {
+        { "SDKLocationPushButton", "Browse" },
+        { "NDKLocationPushButton", "Browse" },
+        { "AntLocationPushButton", "Browse" },
+        { "GdbLocationPushButton", "Browse" },
+        { "GdbserverLocationPushButton", "Browse" },
+        { "GdbLocationPushButtonx86", "Browse" },
+        { "GdbserverLocationPushButtonx86", "Browse" },
+        { "OpenJDKLocationPushButton", "Browse" },
+        { "manageAVDPushButton", "Start Android AVD Manager" },
+        { "AVDAddPushButton", "Add" },
+        { "AVDRemovePushButton", "Remove" },
+        { "AVDStartPushButton", "Start" },
+    };
+    for (const auto &button : buttons)
+        QCOMPARE(child<QPushButton>(widget.get(), button.first)->text(), button.second);
+    QCOMPARE(child<QSpinBox>(widget.get(), "DataPartitionSizeSpinBox")->suffix(), QString(" Mb"));
+}
+
+void tst_AndroidSettingsPage::chooserCaptions_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("SDK") << "SDKLocationPushButton"
+                         << "Select Android SDK folder";
+    QTest::newRow("NDK") << "NDKLocationPushButton"
+                         << "Select Android NDK folder";
+    QTest::newRow("Ant") << "AntLocationPushButton"
+                         << "Select ant Script";
+    QTest::newRow("arm gdb") << "GdbLocationPushButton"
+                             << "Select gdb executable";
+    QTest::newRow("arm gdbserver") << "GdbserverLocationPushButton"
+                                   << "Select gdbserver android executable";
+    QTest::newRow("x86 gdb") << "GdbLocationPushButtonx86"
+                             << "Select gdb executable";
+    QTest::newRow("x86 gdbserver") << "GdbserverLocationPushButtonx86"
+                                   << "Select gdbserver android executable";
+    QTest::newRow("OpenJDK") << "OpenJDKLocationPushButton"
+                             << "Select OpenJDK path";
+}
+
+void tst_AndroidSettingsPage::chooserCaptions()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, caption);
+    AndroidSettingsPage page;
+    std::unique_ptr<QWidget> widget(page.createPage(nullptr));
+    QString title;
+    auto answerer = TestKit::answerNextModalDialog([&title](QWidget *dialog) {
+        title = dialog->windowTitle();
+        TestKit::rejectDialog()(dialog);
+    });
+    QTest::mouseClick(child<QPushButton>(widget.get(), qPrintable(button)), Qt::LeftButton);
+    QVERIFY(answerer->hasAnswered());
+    QCOMPARE(title, caption);
 }
 
 void tst_AndroidSettingsPage::openingShowsTheAppliedSettings()
