@@ -100,6 +100,7 @@ private slots:
     void sdkTest_data();
     void sdkTest();
     void emptySdkDisablesTheAvdManager();
+    void debianSdkIsRefused();
     void ndkThatFailsDisablesItsWidgets();
     void ndkEditRefillsTheToolchainVersions();
     void cancelledChoosers();
@@ -435,6 +436,21 @@ void tst_AndroidSettingsPage::emptySdkDisablesTheAvdManager()
 
     edit(sdk, m_fixture->sdkPath());
     QVERIFY(child<QFrame>(widget.get(), "AVDManagerFrame")->isEnabled());
+}
+
+// Debian's packaged SDK has no tools/android: the check wants the classic layout.
+void tst_AndroidSettingsPage::debianSdkIsRefused()
+{
+    const QString debianSdk = AndroidFixture::debianSdkPath();
+    QVERIFY2(!debianSdk.isEmpty(), "the Debian Android SDK is not installed");
+    MessageBoxRecorder recorder;
+    AndroidSettingsPage page;
+    std::unique_ptr<QWidget> widget(page.createPage(nullptr));
+    edit(child<QLineEdit>(widget.get(), "SDKLocationLineEdit"), debianSdk);
+    QCOMPARE(recorder.boxes,
+        QStringList("Android SDK Folder | \"" + debianSdk
+            + "\" doesn't seem to be an Android SDK top folder"));
+    QCOMPARE(configurations().settings().sdkLocation.toString(), m_fixture->sdkPath());
 }
 
 void tst_AndroidSettingsPage::ndkThatFailsDisablesItsWidgets()
