@@ -12,6 +12,7 @@
 #include <versiona/baseqtversion.h>
 #include <versiona/qtprofileinformation.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QDomDocument>
@@ -19,8 +20,11 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
+#include <QThread>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -309,6 +313,13 @@ Utils::FileName AndroidManager::javaSourceDirectory(const Buildora::Target *targ
 
 void AndroidManager::showTemplatesError(const QString &message)
 {
+    // The tool chain asks for the target SDK while it computes a build environment, which may
+    // happen on a build thread or without widgets at all: a box needs the GUI thread.
+    const auto application = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!application || QThread::currentThread() != application->thread()) {
+        qWarning("%s: %s", qPrintable(tr("Error creating Android templates")), qPrintable(message));
+        return;
+    }
     QMessageBox::critical(nullptr, tr("Error creating Android templates"), message);
 }
 
@@ -422,14 +433,19 @@ bool AndroidManager::ensureAndroidDirectory(const Buildora::Target *target)
         && dir.exists(QLatin1String("src")) && dir.exists(QLatin1String("res"))) {
         return true;
     }
-    if (t.isEmpty()) {
-        showTemplatesError(tr("Cannot find the Android template files: the Qt version \"%1\" "
-                              "does not tell its installation prefix.")
-                               .arg(version->displayName()));
+    // A Qt that does not tell its prefix has no place to look for a template.
+    if (t.isEmpty())
         return false;
-    }
     const QString templateManifest = t + QLatin1String("/AndroidManifest.xml");
     if (!QFileInfo(templateManifest).isFile()) {
+        // Build environments ask for the target SDK again and again: one box per directory.
+        static QMutex toldMutex;
+        static QSet<QString> told;
+        QMutexLocker locker(&toldMutex);
+        if (told.contains(a))
+            return false;
+        told.insert(a);
+        locker.unlock();
         showTemplatesError(
             tr("The Android template file '%1' is missing: it was looked for in "
                "'%2'.")

@@ -582,6 +582,9 @@ void tst_AndroidManager::missingTemplateIsNamed()
             + QDir::toNativeSeparators(templateDir()) + QLatin1String("'.")));
     QCOMPARE(boxes.icons, QList<QMessageBox::Icon>({ QMessageBox::Critical }));
     QVERIFY(!QFileInfo::exists(androidDir(target)));
+    // Asked again (as every build environment asks for the target SDK): told once.
+    QVERIFY(!AndroidManager::ensureAndroidDirectory(target));
+    QCOMPARE(boxes.texts.size(), 1);
 }
 
 // A file where the directory should go: the directory cannot be made, even by root.
