@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDialogButtonBox>
+#include <QMainWindow>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -540,6 +541,7 @@ void tst_BaseFileWizard::overwritePrompt()
     steps.typeName(QLatin1String("x")).click(QWizard::FinishButton);
     steps.on("QDialog", [&](QWidget *dialog) {
         QCOMPARE(dialog->windowTitle(), QString("Overwrite Existing Files"));
+        QCOMPARE(dialog->parentWidget(), static_cast<QWidget *>(ICore::mainWindow()));
         auto model = qobject_cast<QStandardItemModel *>(dialog->findChild<QTreeView *>()->model());
         for (int row = 0; row < model->rowCount(); ++row) {
             QStandardItem *item = model->item(row);

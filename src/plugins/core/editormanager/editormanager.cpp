@@ -7,6 +7,7 @@
 #include "../dialogs/openwithdialog.h"
 #include "../documentmanager.h"
 #include "../editortoolbar.h"
+#include "../fileutils.h"
 #include "../icore.h"
 #include "../icorelistener.h"
 #include "../ieditorfactory.h"
@@ -35,7 +36,6 @@
 #include <QDataStream>
 #include <QDateTime>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -46,14 +46,12 @@
 #include <QMessageBox>
 #include <QPersistentModelIndex>
 #include <QPointer>
-#include <QProcess>
 #include <QSet>
 #include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTextCodec>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace Core {
@@ -2190,12 +2188,14 @@ static QString contextMenuFileName(const QModelIndex &index)
     return index.model() ? index.data(Qt::UserRole + 1).toString() : QString();
 }
 
+// Both go through the file utilities: they find the desktop's programs, take the terminal's
+// arguments from TERMINAL and tell the user when a program is missing.
 void EditorManager::showInGraphicalShell()
 {
     const QString fileName = contextMenuFileName(d->m_contextMenuEditorIndex);
     if (fileName.isEmpty())
         return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absolutePath()));
+    FileUtils::showInGraphicalShell(ICore::mainWindow(), fileName);
 }
 
 void EditorManager::openTerminal()
@@ -2203,15 +2203,7 @@ void EditorManager::openTerminal()
     const QString fileName = contextMenuFileName(d->m_contextMenuEditorIndex);
     if (fileName.isEmpty())
         return;
-    const QString directory = QFileInfo(fileName).absolutePath();
-    QString terminal = QString::fromLocal8Bit(qgetenv("TERMINAL"));
-    if (terminal.isEmpty())
-        terminal = QLatin1String("x-terminal-emulator");
-    // The directory is the working directory, never part of a command line.
-    if (!QProcess::startDetached(terminal, QStringList(), directory)) {
-        QMessageBox::warning(ICore::mainWindow(), msgTerminalAction(),
-            tr("The terminal \"%1\" could not be started.").arg(terminal));
-    }
+    FileUtils::openTerminal(QFileInfo(fileName).absolutePath());
 }
 
 void EditorManager::updateWindowTitle()
