@@ -20,6 +20,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -122,6 +123,10 @@ QJsonObject describe(QWidget *w, bool withChildren)
         o.insert(QLatin1String("active"), w->isActiveWindow());
         o.insert(QLatin1String("maximized"), w->isMaximized());
         o.insert(QLatin1String("fullScreen"), w->isFullScreen());
+        // The class of the window it stands over (its parent's window); empty for none.
+        QWidget *parent = w->parentWidget();
+        o.insert(QLatin1String("parentWindow"),
+            parent ? QLatin1String(parent->window()->metaObject()->className()) : QString());
     }
     o.insert(QLatin1String("visible"), w->isVisible());
     o.insert(QLatin1String("enabled"), w->isEnabled());
@@ -352,6 +357,56 @@ private:
                 if (atPoint)
                     pos = QPoint(x < 0 ? target->width() + x : x, y < 0 ? target->height() + y : y);
                 QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, pos);
+            });
+            return true;
+        }
+        if (command == QLatin1String("contextMenu")) {
+            QWidget *w = locate(r.value(QLatin1String("locator")).toObject(), failure);
+            if (!w)
+                return QJsonValue();
+            // What a right click in the middle of the widget hands it.
+            QPointer<QWidget> target(w);
+            later([target] {
+                activateWindowIfNone();
+                if (!target)
+                    return;
+                const QPoint pos = target->rect().center();
+                QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
+                QApplication::sendEvent(target, &event);
+            });
+            return true;
+        }
+        if (command == QLatin1String("popupItems")) {
+            auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return fail(QLatin1String("no pop-up menu is open"));
+            QJsonArray list;
+            for (QAction *a : menu->actions())
+                list.append(describeAction(a));
+            return list;
+        }
+        if (command == QLatin1String("choosePopupItem")) {
+            auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return fail(QLatin1String("no pop-up menu is open"));
+            const QString text = r.value(QLatin1String("text")).toString();
+            QAction *chosen = nullptr;
+            for (QAction *a : menu->actions()) {
+                if (!a->isSeparator() && visibleText(a->text()) == text)
+                    chosen = a;
+            }
+            if (!chosen)
+                return fail(QStringLiteral("the pop-up menu has no entry \"%1\"").arg(text));
+            if (!chosen->isEnabled())
+                return fail(QStringLiteral("the entry \"%1\" is disabled").arg(text));
+            // Highlighted, then Return: as the user picks it with the keyboard.
+            QPointer<QMenu> target(menu);
+            QPointer<QAction> action(chosen);
+            later([target, action] {
+                if (!target || !action)
+                    return;
+                target->setActiveAction(action);
+                QTest::keyClick(target, Qt::Key_Return);
             });
             return true;
         }
