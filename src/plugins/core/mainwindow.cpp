@@ -576,23 +576,18 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_settingsTimer->stop();
     emit m_coreInterface->saveSettingsRequested();
 
-    if (!m_closingWithoutQuestions) {
-        bool cancelled = false;
-        const QList<IDocument *> notSaved = DocumentManager::saveModifiedDocuments(
-            DocumentManager::modifiedDocuments(), &cancelled);
-        if (cancelled || !notSaved.isEmpty()) {
-            event->ignore();
-            return;
-        }
-    }
-
-    // getObjects() copies the list under the pool's read lock and releases it before we call out.
-    const QList<ICoreListener *> listeners = Modulix::PluginManager::getObjects<ICoreListener>();
-    for (ICoreListener *listener : listeners) {
-        if (!listener->coreAboutToClose() && !m_closingWithoutQuestions) {
-            event->ignore();
-            return;
-        }
+    const bool wasInCloseEvent = m_inCloseEvent;
+    m_inCloseEvent = true;
+    const bool accepted = acceptClose();
+    m_inCloseEvent = wasInCloseEvent;
+    if (!accepted) {
+        event->ignore();
+        // A close without questions that came while a box of this close was open could not
+        // close the window from in here (Qt ignores a close() inside closeEvent()); the box has
+        // gone now, so close again once this event is over.
+        if (m_closingWithoutQuestions)
+            QTimer::singleShot(0, this, &QWidget::close);
+        return;
     }
 
     emit m_coreInterface->coreAboutToClose();
@@ -603,6 +598,42 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (m_navigationWidget)
         m_navigationWidget->closeSubWidgets();
     event->accept();
+}
+
+// Offers to save what is modified and asks the listeners; false when the window stays open.
+bool MainWindow::acceptClose()
+{
+    if (!m_closingWithoutQuestions) {
+        bool cancelled = false;
+        const QList<IDocument *> notSaved = DocumentManager::saveModifiedDocuments(
+            DocumentManager::modifiedDocuments(), &cancelled);
+        if (cancelled || !notSaved.isEmpty())
+            return false;
+    }
+
+    // getObjects() copies the list under the pool's read lock and releases it before we call out.
+    const QList<ICoreListener *> listeners = Modulix::PluginManager::getObjects<ICoreListener>();
+    for (ICoreListener *listener : listeners) {
+        if (!listener->coreAboutToClose() && !m_closingWithoutQuestions)
+            return false;
+    }
+    return true;
+}
+
+// The session ends with modified documents unsaved: their auto-save copies stay behind, fresh
+// where the document allows one, so the next opening offers the edits as after a crash.
+static void keepAutoSaveCopies()
+{
+    for (IDocument *document : DocumentManager::modifiedDocuments()) {
+        const QString fileName = document->fileName();
+        if (document->shouldAutoSave() && !fileName.isEmpty()) {
+            QString errorString;
+            // Nobody is left to be asked; an older copy, if any, is kept instead.
+            if (!document->autoSave(&errorString, fileName + QLatin1String(".autosave")))
+                qWarning("%s", qPrintable(errorString));
+        }
+        document->keepAutoSaveFile();
+    }
 }
 
 void MainWindow::changeEvent(QEvent *event)
@@ -697,6 +728,8 @@ void MainWindow::exit()
 void MainWindow::closeWithoutQuestions()
 {
     m_closingWithoutQuestions = true;
+    // First, so that a close that hangs and is then killed has lost nothing either.
+    keepAutoSaveCopies();
     // A dialog waiting for an answer would keep its own event loop, and the process, alive.
     for (int i = 0; i < 20; ++i) {
         QWidget *modal = QApplication::activeModalWidget();
@@ -709,7 +742,9 @@ void MainWindow::closeWithoutQuestions()
         if (QApplication::activeModalWidget() == modal)
             modal->hide();
     }
-    close();
+    // Inside a close event (File > Exit showing its box) the close that is running finishes.
+    if (!m_inCloseEvent)
+        close();
 }
 
 void MainWindow::saveAll()

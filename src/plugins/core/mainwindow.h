@@ -144,6 +144,7 @@ private:
     void contextObjectDestroyed(QObject *context);
     void readSettings();
     void saveSettings();
+    bool acceptClose();
     void createDefaultMenus();
     void createDefaultActions();
     void showUnopenableFiles(const QStringList &reasons);
@@ -200,6 +201,7 @@ private:
     QTimer *m_settingsTimer = nullptr;
     SettingsWriteMonitor *m_settingsWriteMonitor = nullptr;
     bool m_closingWithoutQuestions = false;
+    bool m_inCloseEvent = false;
 };
 
 } // namespace Internal

@@ -41,6 +41,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -94,6 +95,38 @@ static int clampedAutoSaveInterval(const QVariant &value)
     if (!ok || minutes <= 0)
         return 5;
     return qMin(minutes, 1440);
+}
+
+enum AutoSaveCopy { NewerCopy, StaleCopy, UnreadableCopy };
+
+// Whether an auto-save copy that exists beside the existing file is worth offering. A copy
+// written on a full disk is empty, and one that cannot be read whole would replace the file's
+// text with a part of it: neither is offered. The empty one holds nothing and goes like an old
+// one; an unreadable one stays for the user to look at.
+static AutoSaveCopy autoSaveCopyState(const QFileInfo &file, const QFileInfo &copy)
+{
+    if (!(file.lastModified() < copy.lastModified()))
+        return StaleCopy;
+    if (copy.size() == 0 && file.size() > 0)
+        return StaleCopy;
+    // A pipe or a device under the name would block or never end.
+    if (!copy.isFile())
+        return UnreadableCopy;
+    QFile reader(copy.absoluteFilePath());
+    if (!reader.open(QIODevice::ReadOnly))
+        return UnreadableCopy;
+    const qint64 expected = reader.size();
+    qint64 total = 0;
+    char buffer[65536];
+    while (total <= expected) {
+        const qint64 read = reader.read(buffer, sizeof buffer);
+        if (read < 0)
+            return UnreadableCopy;
+        if (read == 0)
+            break;
+        total += read;
+    }
+    return total == expected ? NewerCopy : UnreadableCopy;
 }
 
 // The current document's name as the commands show it: its file name without directory, or the
@@ -594,7 +627,7 @@ bool EditorManager::restoreState(const QByteArray &state)
             continue;
         const Id id = entry.id.isEmpty() ? Id() : Id(QString::fromUtf8(entry.id));
         const QFileInfo copy(entry.fileName + QLatin1String(".autosave"));
-        if (copy.exists() && fi.lastModified() < copy.lastModified())
+        if (copy.exists() && autoSaveCopyState(fi, copy) == NewerCopy)
             openEditor(entry.fileName, id, NoFlags);
         else
             d->m_openedEditorsModel->addRestoredEditor(entry.fileName, entry.displayName, id);
@@ -811,9 +844,10 @@ IEditor *EditorManager::openEditor(EditorView *view, const QString &fileName, co
         const QString autoSaveName = fn + QLatin1String(".autosave");
         const QFileInfo asfi(autoSaveName);
         if (asfi.exists()) {
-            if (fi.lastModified() < asfi.lastModified())
+            const AutoSaveCopy copy = autoSaveCopyState(fi, asfi);
+            if (copy == NewerCopy)
                 realFn = autoSaveName;
-            else
+            else if (copy == StaleCopy)
                 staleAutoSave = autoSaveName;
         }
     }
@@ -826,8 +860,17 @@ IEditor *EditorManager::openEditor(EditorView *view, const QString &fileName, co
         const MimeType type
             = ICore::mimeDatabase() ? ICore::mimeDatabase()->findByFile(fi) : MimeType();
         const QString typeName = type ? type.type() : QString::fromLatin1("text/plain");
-        const QString reason = tr("%1: no editor is installed for files of type \"%2\".")
-                                   .arg(QDir::toNativeSeparators(fi.absoluteFilePath()), typeName);
+        const QString shown = QDir::toNativeSeparators(fi.absoluteFilePath());
+        QString reason
+            = tr("%1: no editor is installed for files of type \"%2\".").arg(shown, typeName);
+        // A text file past the limit is offered to binary editors only; its own editor exists.
+        if (type && typeName.startsWith(QLatin1String("text")) && fi.size() > maxTextFileSize()
+            && !editorFactories(type, true).isEmpty()) {
+            const QLocale locale;
+            reason = tr("%1: the file is too large to be opened as text (%2; the limit is %3).")
+                         .arg(shown, locale.formattedDataSize(fi.size()),
+                             locale.formattedDataSize(maxTextFileSize()));
+        }
         reportOpenFailure(
             reason, tr("Cannot Open File"), tr("Cannot open the file:\n%1").arg(reason));
         return nullptr;
