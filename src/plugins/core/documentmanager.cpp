@@ -154,22 +154,31 @@ static void watchFolderOf(const QString &fileName)
         watcher->addPath(folder);
 }
 
+// Watches a path again that the watcher may have dropped. addPath does nothing for a path it
+// still watches (and fails), so no list of all watched paths is needed; a file that is gone is
+// watched through its folder.
+static void watchAgain(const QString &fileName)
+{
+    if (!d->fileWatcher()->addPath(fileName) && !QFileInfo::exists(fileName))
+        watchFolderOf(fileName);
+}
+
 // A watched file of the folder that has come back is watched again and reported as changed; the
 // folder is let go once none of its watched files is missing.
 static void recheckMissingFiles(const QString &folder)
 {
     QFileSystemWatcher *watcher = d->fileWatcher();
-    const QStringList watchedFiles = watcher->files();
     bool stillMissing = false;
     QStringList returned;
     for (auto it = d->m_watchedFiles.constBegin(); it != d->m_watchedFiles.constEnd(); ++it) {
         const QString &fileName = it.key();
-        if (watchedFiles.contains(fileName) || folderOf(fileName) != folder)
+        if (folderOf(fileName) != folder)
             continue;
-        if (QFileInfo::exists(fileName) && watcher->addPath(fileName))
-            returned.append(fileName);
-        else
+        // Only a path the watcher had lost is taken again.
+        if (!QFileInfo::exists(fileName))
             stillMissing = true;
+        else if (watcher->addPath(fileName))
+            returned.append(fileName);
     }
     if (!stillMissing)
         watcher->removePath(folder);
@@ -187,8 +196,7 @@ static void watchFilePath(const QString &fileName, IDocument *document)
             // so a new key is a path it does not list yet. Asking it would copy and search its
             // whole list for every registration.
             state = d->m_watchedFiles.insert(fileName, WatchedFileState());
-            if (!d->fileWatcher()->addPath(fileName))
-                watchFolderOf(fileName);
+            watchAgain(fileName);
         }
         state->stampsByDocument.insert(document, stamp);
     }
@@ -553,12 +561,9 @@ void DocumentManager::checkForNewFileName()
 static void rewatchDroppedFiles()
 {
     QFileSystemWatcher *watcher = d->fileWatcher();
-    const QStringList watched = watcher->files();
     for (const QString &fileName : qAsConst(d->m_pendingChangedFiles)) {
-        if (d->m_watchedFiles.contains(fileName) && !watched.contains(fileName)
-            && !(QFileInfo::exists(fileName) && watcher->addPath(fileName))) {
-            watchFolderOf(fileName);
-        }
+        if (d->m_watchedFiles.contains(fileName))
+            watchAgain(fileName);
     }
 }
 
@@ -774,11 +779,7 @@ void DocumentManager::changedFile(const QString &fileName)
         d->m_pendingChangedFiles.insert(fileName);
         // The watcher drops a path after an atomic replace (every FileSaver save, every
         // checkout), so add it again to keep seeing outside changes.
-        QFileSystemWatcher *watcher = d->fileWatcher();
-        if (!watcher->files().contains(fileName)
-            && !(QFileInfo::exists(fileName) && watcher->addPath(fileName))) {
-            watchFolderOf(fileName);
-        }
+        watchAgain(fileName);
     }
     if (wasEmpty && !d->m_pendingChangedFiles.isEmpty())
         QTimer::singleShot(200, this, &DocumentManager::checkForReload);

@@ -169,6 +169,7 @@ MainWindow::~MainWindow()
     delete m_contextGuard;
     m_contextGuard = nullptr;
     m_contextWidgets.clear();
+    m_widgetsByContext.clear();
     m_currentContextObject = nullptr;
 
     // Only what init() put into the pool comes out of it again.
@@ -235,6 +236,7 @@ MainWindow::~MainWindow()
 
     m_filesToOpenDelayed.clear();
     m_contextWidgets.clear();
+    m_widgetsByContext.clear();
     delete m_variableManager;
     m_variableManager = nullptr;
     m_additionalContexts = Context();
@@ -350,6 +352,7 @@ void MainWindow::addContextObject(IContext *context)
     if (m_contextWidgets.contains(widget))
         return;
     m_contextWidgets.insert(widget, context);
+    m_widgetsByContext.insert(context, widget);
     // A destroyed widget must never resolve to a context, and its address may be reused; nor
     // may an object that went away without unregistering. Both connections go to the guard,
     // which the destructor deletes first.
@@ -370,8 +373,12 @@ void MainWindow::removeContextObject(IContext *context)
     // The entry of the object's widget goes whichever object it holds, and so does every entry
     // of this object (its widget may have changed since it was registered).
     if (QWidget *widget = context->widget()) {
-        if (m_contextWidgets.remove(widget) > 0)
+        const auto it = m_contextWidgets.constFind(widget);
+        if (it != m_contextWidgets.constEnd()) {
+            m_widgetsByContext.remove(it.value(), widget);
+            m_contextWidgets.erase(it);
             disconnect(widget, &QObject::destroyed, m_contextGuard, nullptr);
+        }
     }
     removeContextEntries(context);
     if (m_currentContextObject == context)
@@ -380,14 +387,15 @@ void MainWindow::removeContextObject(IContext *context)
 
 void MainWindow::removeContextEntries(const void *context)
 {
-    for (auto it = m_contextWidgets.begin(); it != m_contextWidgets.end();) {
-        if (static_cast<const void *>(it.value()) != context) {
-            ++it;
+    const QList<QWidget *> widgets = m_widgetsByContext.values(context);
+    m_widgetsByContext.remove(context);
+    for (QWidget *widget : widgets) {
+        const auto it = m_contextWidgets.find(widget);
+        if (it == m_contextWidgets.end() || static_cast<const void *>(it.value()) != context)
             continue;
-        }
-        if (QWidget *widget = it.key())
+        m_contextWidgets.erase(it);
+        if (widget)
             disconnect(widget, &QObject::destroyed, m_contextGuard, nullptr);
-        it = m_contextWidgets.erase(it);
     }
 }
 
@@ -395,7 +403,11 @@ void MainWindow::removeContextEntries(const void *context)
 // (QObject is the first base of both QWidget and IContext).
 void MainWindow::contextWidgetDestroyed(QObject *widget)
 {
-    m_contextWidgets.remove(reinterpret_cast<QWidget *>(widget));
+    const auto it = m_contextWidgets.find(reinterpret_cast<QWidget *>(widget));
+    if (it == m_contextWidgets.end())
+        return;
+    m_widgetsByContext.remove(it.value(), it.key());
+    m_contextWidgets.erase(it);
 }
 
 void MainWindow::contextObjectDestroyed(QObject *context)

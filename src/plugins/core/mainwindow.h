@@ -176,6 +176,10 @@ private:
 
     IContext *m_currentContextObject = nullptr;
     QHash<QWidget *, IContext *> m_contextWidgets;
+    // The widgets each context object was registered with, so that removing an object finds
+    // its entries without a walk over all of them. May hold stale pairs: an entry is removed
+    // only while m_contextWidgets still maps the widget to that object.
+    QMultiHash<const void *, QWidget *> m_widgetsByContext;
     // Receives the destruction of registered widgets and objects; deleted first on destruction.
     QObject *m_contextGuard = nullptr;
 

@@ -206,7 +206,6 @@ public:
     // Files whose last auto-save failed and was reported; cleared when one succeeds.
     QSet<QString> m_autoSaveFailures;
     bool m_autoSaveErrorShown = false;
-    QHash<QString, QString> m_fixedNames; // see fixedAbsoluteName()
 };
 
 static EditorManager *m_instance = nullptr;
@@ -1039,34 +1038,11 @@ QList<IEditor *> EditorManager::openedEditors() const
     return d->m_openedEditorsModel->editors();
 }
 
-// The normalised form of an absolute name depends on nothing but the name, so it is worked
-// out once: every open compares against every open document.
-static QString fixedAbsoluteName(const QString &fileName, QHash<QString, QString> *cache)
-{
-    // Only absolute names are cached, so a name found needs no further look; this runs once per
-    // open editor whenever a file is looked for.
-    const auto known = cache->constFind(fileName);
-    if (known != cache->constEnd())
-        return known.value();
-    if (!QFileInfo(fileName).isAbsolute())
-        return DocumentManager::fixFileName(fileName, DocumentManager::KeepLinkNames);
-    if (cache->size() > 4096)
-        cache->clear();
-    const QString fixed = DocumentManager::fixFileName(fileName, DocumentManager::KeepLinkNames);
-    cache->insert(fileName, fixed);
-    return fixed;
-}
-
 QList<IEditor *> EditorManager::editorsForFileName(const QString &fileName) const
 {
-    QList<IEditor *> found;
-    const QString fixed = DocumentManager::fixFileName(fileName, DocumentManager::KeepLinkNames);
-    for (IEditor *editor : openedEditors()) {
-        IDocument *document = editor->document();
-        if (document && fixedAbsoluteName(document->fileName(), &d->m_fixedNames) == fixed)
-            found.append(editor);
-    }
-    return found;
+    // The model keeps the open documents by their normalised names.
+    return d->m_openedEditorsModel->editorsForFixedName(
+        DocumentManager::fixFileName(fileName, DocumentManager::KeepLinkNames));
 }
 
 bool EditorManager::hasEditor(const QString &fileName) const
@@ -1387,7 +1363,7 @@ bool EditorManager::closeEditors(
         if (SplitterOrView *node = d->m_topSplitterOrView->leafShowing(editor)) {
             if (editor == node->view()->currentEditor())
                 closedViews.append(node->view());
-            node->view()->removeEditor(editor);
+            node->view()->removeEditor(editor, EditorView::WidgetDeletedWithEditor);
         }
     }
 
