@@ -560,7 +560,6 @@ void DocumentManager::checkForNewFileName()
 // still listed when the report came may be gone by now.
 static void rewatchDroppedFiles()
 {
-    QFileSystemWatcher *watcher = d->fileWatcher();
     for (const QString &fileName : qAsConst(d->m_pendingChangedFiles)) {
         if (d->m_watchedFiles.contains(fileName))
             watchAgain(fileName);
