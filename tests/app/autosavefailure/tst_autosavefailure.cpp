@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -53,7 +54,8 @@ void tst_AutoSaveFailure::undecodableFileIsReportedOnce()
     QVERIFY2(app.setFocus(edit), qPrintable(app.errorString()));
     QVERIFY2(app.typeText(" text"), qPrintable(app.errorString()));
     QTest::qWait(1500);
-    QVERIFY(!app.hasModalDialog());
+    QVERIFY2(!app.hasModalDialog(),
+        qPrintable(QJsonDocument(app.modalDialog()).toJson(QJsonDocument::Compact)));
     QVERIFY(!QFile::exists(fileName + ".autosave"));
 
     QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
