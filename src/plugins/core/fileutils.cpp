@@ -73,8 +73,8 @@ void FileUtils::openTerminal(const QString &path)
     const QString configured = environment.value(QLatin1String("TERMINAL")).trimmed();
     // "myterm -e" names a program and its arguments: split as a command line, no shell.
     QStringList arguments = QProcess::splitCommand(configured);
-    const QString wanted = arguments.isEmpty() ? QStringLiteral("x-terminal-emulator")
-                                               : arguments.takeFirst();
+    const QString wanted
+        = arguments.isEmpty() ? QStringLiteral("x-terminal-emulator") : arguments.takeFirst();
     const QString terminal = environment.searchInPath(wanted);
     if (terminal.isEmpty()) {
         QMessageBox::warning(ICore::mainWindow(), tr("Launching a Terminal Failed"),

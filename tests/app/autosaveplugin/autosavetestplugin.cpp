@@ -9,9 +9,9 @@
 #include <core/editormanager/ieditor.h>
 #include <core/icore.h>
 #include <core/idocument.h>
-#include <core/textdocument.h>
 #include <core/ieditorfactory.h>
 #include <core/mimedatabase.h>
+#include <core/textdocument.h>
 #include <modulix/iplugin.h>
 #include <modulix/pluginexport.h>
 #include <modulix/pluginmanager.h>
@@ -119,8 +119,7 @@ public:
     QTextDocument m_text;
 };
 
-template <typename Document>
-class SavingEditor : public Core::IEditor
+template <typename Document> class SavingEditor : public Core::IEditor
 {
 public:
     SavingEditor()
@@ -147,8 +146,8 @@ public:
     Core::IDocument *document() override { return &m_document; }
     Core::Id id() const override
     {
-        return Core::Id(m_document.mimeType() == QLatin1String(textMimeType) ? textEditorId
-                                                                             : editorId);
+        return Core::Id(
+            m_document.mimeType() == QLatin1String(textMimeType) ? textEditorId : editorId);
     }
     QString displayName() const override { return QFileInfo(m_document.fileName()).fileName(); }
     void setDisplayName(const QString &) override { }
@@ -204,9 +203,9 @@ public:
 private:
     TestKit::TestEditorFactory<SavingEditor<SavingDocument>> m_factory { QLatin1String(mimeType),
         Core::Id(editorId), QLatin1String("Auto-save Test Editor") };
-    TestKit::TestEditorFactory<SavingEditor<TextSavingDocument>> m_textFactory {
-        QLatin1String(textMimeType), Core::Id(textEditorId),
-        QLatin1String("Auto-save Test Text Editor") };
+    TestKit::TestEditorFactory<SavingEditor<TextSavingDocument>> m_textFactory { QLatin1String(
+                                                                                     textMimeType),
+        Core::Id(textEditorId), QLatin1String("Auto-save Test Text Editor") };
 };
 
 } // namespace Internal

@@ -222,8 +222,7 @@ void tst_EditorSavingApp::saveChangesListsTheEditorsInOrder()
     QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
     QVERIFY2(app.waitForModalDialog("Save Changes"), qPrintable(app.errorString()));
     QStringList rows;
-    for (const QJsonValue &row :
-        app.itemTexts(WidgetLocator::modalDialog().named("treeWidget"))) {
+    for (const QJsonValue &row : app.itemTexts(WidgetLocator::modalDialog().named("treeWidget"))) {
         rows.append(row.toObject().value("path").toArray().last().toString());
     }
     QCOMPARE(rows, (QStringList { "a.vxe", "b.vxe", "c.vxe", "d.vxe", "e.vxe" }));

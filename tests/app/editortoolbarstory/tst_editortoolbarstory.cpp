@@ -10,9 +10,9 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QKeySequence>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using TestKit::VeltranixProcess;
@@ -35,8 +35,9 @@ bool addFakeProgram(const QString &folder, const QString &name)
     const QString fileName = folder + QLatin1Char('/') + name;
     QFile file(fileName);
     const QByteArray script = "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"$a\"; done; } > \""
-        + (fileName + ".log.part").toLocal8Bit() + "\" && mv \"" + (fileName + ".log.part").toLocal8Bit()
-        + "\" \"" + (fileName + ".log").toLocal8Bit() + "\"\n";
+        + (fileName + ".log.part").toLocal8Bit() + "\" && mv \""
+        + (fileName + ".log.part").toLocal8Bit() + "\" \"" + (fileName + ".log").toLocal8Bit()
+        + "\"\n";
     return file.open(QIODevice::WriteOnly) && file.write(script) == script.size()
         && file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -134,7 +135,8 @@ void tst_EditorToolBarStory::documentListContextMenu()
     app.setEnvironmentValue("TERMINAL", "fake-term --title \"vx here\"");
     QVERIFY2(app.start({ fileName }), qPrintable(app.errorString()));
     QTRY_VERIFY(app.exists(WidgetLocator::mainWindow().named("TestEditorPlugin.Edit")));
-    const WidgetLocator list = WidgetLocator::mainWindow().ofClass("QComboBox").named("documentList");
+    const WidgetLocator list
+        = WidgetLocator::mainWindow().ofClass("QComboBox").named("documentList");
 
     QVERIFY2(app.openContextMenu(list), qPrintable(app.errorString()));
     QTRY_VERIFY(app.exists(WidgetLocator::popup()));
@@ -149,8 +151,8 @@ void tst_EditorToolBarStory::documentListContextMenu()
     QTRY_VERIFY(app.exists(WidgetLocator::popup()));
     QVERIFY2(app.choosePopupMenuItem("Open Terminal Here"), qPrintable(app.errorString()));
     // In the file's folder, with the variable's arguments split as a command line.
-    QTRY_COMPARE(runLines(bin + "/fake-term.log"),
-        (QStringList { folder + "/work", "--title", "vx here" }));
+    QTRY_COMPARE(
+        runLines(bin + "/fake-term.log"), (QStringList { folder + "/work", "--title", "vx here" }));
     QVERIFY(!app.hasModalDialog());
 
     QVERIFY2(app.openContextMenu(list), qPrintable(app.errorString()));

@@ -123,8 +123,8 @@ void tst_MimeTypesPage::typedPatternDetectsAfterRestart()
     QVERIFY(app.typeText(";*.VxCase"));
     QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
     QTRY_VERIFY(!app.hasModalDialog());
-    const QString userFile = QFileInfo(app.userSettingsFile()).path()
-        + "/veltranix/mimetypes/modifiedmimetypes.xml";
+    const QString userFile
+        = QFileInfo(app.userSettingsFile()).path() + "/veltranix/mimetypes/modifiedmimetypes.xml";
     QTRY_VERIFY(fileText(userFile).contains("*.vxe;*.VxCase"));
     QVERIFY(app.closeMainWindow());
     QCOMPARE(app.waitForExit(), 0);

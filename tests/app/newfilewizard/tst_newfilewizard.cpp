@@ -154,8 +154,8 @@ void tst_NewFileWizard::overwritePromptStandsOverTheMainWindow()
         return;
 
     QVERIFY2(app.waitForModalDialog("Overwrite Existing Files"), qPrintable(app.errorString()));
-    QCOMPARE(app.modalDialog().value("parentWindow").toString(),
-        QString("Core::Internal::MainWindow"));
+    QCOMPARE(
+        app.modalDialog().value("parentWindow").toString(), QString("Core::Internal::MainWindow"));
     QVERIFY2(app.answerDialog("Cancel"), qPrintable(app.errorString()));
     QTRY_VERIFY(!app.hasModalDialog());
     QFile file(fileName);

@@ -173,10 +173,10 @@ void tst_ReloadOnDisk::returnOnThePrompt_data()
 
     // Typing right after the outside write, before the check had its turn: the change must
     // still be asked about, and one Return must not throw the typing away.
-    QTest::newRow("typed at once") << true
-                                   << "Do you want to reload it and discard your changes?"
+    QTest::newRow("typed at once") << true << "Do you want to reload it and discard your changes?"
                                    << "typed first\n";
-    QTest::newRow("not modified") << false << "Do you want to reload it?" << "outside\n";
+    QTest::newRow("not modified") << false << "Do you want to reload it?"
+                                  << "outside\n";
 }
 
 void tst_ReloadOnDisk::returnOnThePrompt()

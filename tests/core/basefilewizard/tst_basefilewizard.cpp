@@ -22,11 +22,11 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDialogButtonBox>
-#include <QMainWindow>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>

@@ -253,17 +253,21 @@ void tst_FileUtils::openTerminal_data()
     QTest::addColumn<QStringList>("arguments");
 
     QTest::newRow("linux, TERMINAL, file") << int(HostOsInfo::HostOsLinux) << "TERMINAL"
-                                           << "myterm" << "myterm" << false << QStringList();
-    QTest::newRow("linux, TERMINAL with arguments")
-        << int(HostOsInfo::HostOsLinux) << "TERMINAL" << "myterm -e"
-        << "myterm" << false << QStringList { "-e" };
+                                           << "myterm"
+                                           << "myterm" << false << QStringList();
+    QTest::newRow("linux, TERMINAL with arguments") << int(HostOsInfo::HostOsLinux) << "TERMINAL"
+                                                    << "myterm -e"
+                                                    << "myterm" << false << QStringList { "-e" };
     QTest::newRow("linux, TERMINAL with a quoted argument")
-        << int(HostOsInfo::HostOsLinux) << "TERMINAL" << "myterm --title \"a b\" -x"
+        << int(HostOsInfo::HostOsLinux) << "TERMINAL"
+        << "myterm --title \"a b\" -x"
         << "myterm" << true << QStringList { "--title", "a b", "-x" };
     QTest::newRow("linux, default terminal, folder")
-        << int(HostOsInfo::HostOsLinux) << "" << "" << "x-terminal-emulator" << true
-        << QStringList();
-    QTest::newRow("windows, COMSPEC, file") << int(HostOsInfo::HostOsWindows) << "COMSPEC" << ""
+        << int(HostOsInfo::HostOsLinux) << ""
+        << ""
+        << "x-terminal-emulator" << true << QStringList();
+    QTest::newRow("windows, COMSPEC, file") << int(HostOsInfo::HostOsWindows) << "COMSPEC"
+                                            << ""
                                             << "cmd.exe" << false << QStringList();
 }
 
