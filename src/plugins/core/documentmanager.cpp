@@ -154,12 +154,11 @@ static void watchFolderOf(const QString &fileName)
         watcher->addPath(folder);
 }
 
-// Watches a path again that the watcher may have dropped. addPath does nothing for a path it
-// still watches (and fails), so no list of all watched paths is needed; a file that is gone is
-// watched through its folder.
+// Watches a path that the watcher does not list (it dropped it, or never had it); a file that is
+// gone is watched through its folder.
 static void watchAgain(const QString &fileName)
 {
-    if (!d->fileWatcher()->addPath(fileName) && !QFileInfo::exists(fileName))
+    if (!(QFileInfo::exists(fileName) && d->fileWatcher()->addPath(fileName)))
         watchFolderOf(fileName);
 }
 
@@ -174,7 +173,7 @@ static void recheckMissingFiles(const QString &folder)
         const QString &fileName = it.key();
         if (folderOf(fileName) != folder)
             continue;
-        // Only a path the watcher had lost is taken again.
+        // Only a path the watcher had lost is taken again: addPath fails for one it lists.
         if (!QFileInfo::exists(fileName))
             stillMissing = true;
         else if (watcher->addPath(fileName))
@@ -560,8 +559,9 @@ void DocumentManager::checkForNewFileName()
 // still listed when the report came may be gone by now.
 static void rewatchDroppedFiles()
 {
+    const QStringList watched = d->fileWatcher()->files();
     for (const QString &fileName : qAsConst(d->m_pendingChangedFiles)) {
-        if (d->m_watchedFiles.contains(fileName))
+        if (d->m_watchedFiles.contains(fileName) && !watched.contains(fileName))
             watchAgain(fileName);
     }
 }
@@ -778,7 +778,8 @@ void DocumentManager::changedFile(const QString &fileName)
         d->m_pendingChangedFiles.insert(fileName);
         // The watcher drops a path after an atomic replace (every FileSaver save, every
         // checkout), so add it again to keep seeing outside changes.
-        watchAgain(fileName);
+        if (!d->fileWatcher()->files().contains(fileName))
+            watchAgain(fileName);
     }
     if (wasEmpty && !d->m_pendingChangedFiles.isEmpty())
         QTimer::singleShot(200, this, &DocumentManager::checkForReload);
