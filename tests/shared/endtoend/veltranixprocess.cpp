@@ -372,6 +372,22 @@ bool VeltranixProcess::triggerMenu(const QString &path)
     return !request(QStringLiteral("triggerMenu"), QJsonObject { { "path", path } }).isUndefined();
 }
 
+bool VeltranixProcess::openContextMenu(const WidgetLocator &locator)
+{
+    return !request(QStringLiteral("contextMenu"), withLocator(locator)).isUndefined();
+}
+
+QJsonArray VeltranixProcess::popupMenuItems()
+{
+    return request(QStringLiteral("popupItems")).toArray();
+}
+
+bool VeltranixProcess::choosePopupMenuItem(const QString &text)
+{
+    return !request(QStringLiteral("choosePopupItem"), QJsonObject { { "text", text } })
+                .isUndefined();
+}
+
 QJsonObject VeltranixProcess::command(const QString &id)
 {
     return request(QStringLiteral("command"), QJsonObject { { "id", id } }).toObject();

@@ -19,8 +19,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
-#include <QContextMenuEvent>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -124,6 +124,10 @@ QJsonObject describe(QWidget *w, bool withChildren)
         o.insert(QLatin1String("active"), w->isActiveWindow());
         o.insert(QLatin1String("maximized"), w->isMaximized());
         o.insert(QLatin1String("fullScreen"), w->isFullScreen());
+        // The class of the window it stands over (its parent's window); empty for none.
+        QWidget *parent = w->parentWidget();
+        o.insert(QLatin1String("parentWindow"),
+            parent ? QLatin1String(parent->window()->metaObject()->className()) : QString());
     }
     o.insert(QLatin1String("visible"), w->isVisible());
     o.insert(QLatin1String("enabled"), w->isEnabled());
@@ -361,9 +365,22 @@ private:
             QWidget *w = locate(r.value(QLatin1String("locator")).toObject(), failure);
             if (!w)
                 return QJsonValue();
+            QPointer<QWidget> target(w);
+            if (!r.contains(QLatin1String("x"))) {
+                // What a right click in the middle of the widget hands it.
+                later([target] {
+                    activateWindowIfNone();
+                    if (!target)
+                        return;
+                    const QPoint pos = target->rect().center();
+                    QContextMenuEvent event(
+                        QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
+                    QApplication::sendEvent(target, &event);
+                });
+                return true;
+            }
             const int x = r.value(QLatin1String("x")).toInt();
             const int y = r.value(QLatin1String("y")).toInt();
-            QPointer<QWidget> target(w);
             later([target, x, y] {
                 activateWindowIfNone();
                 if (!target)
@@ -383,14 +400,24 @@ private:
             });
             return true;
         }
-        if (command == QLatin1String("clickPopupItem")) {
+        if (command == QLatin1String("popupItems")) {
+            auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return fail(QLatin1String("no pop-up menu is open"));
+            QJsonArray list;
+            for (QAction *a : menu->actions())
+                list.append(describeAction(a));
+            return list;
+        }
+        if (command == QLatin1String("clickPopupItem")
+            || command == QLatin1String("choosePopupItem")) {
             auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             if (!menu)
                 return fail(QLatin1String("no pop-up menu is open"));
             const QString text = r.value(QLatin1String("text")).toString();
             QAction *found = nullptr;
             for (QAction *action : menu->actions()) {
-                if (!action->isSeparator() && action->text().remove(QLatin1Char('&')) == text)
+                if (!action->isSeparator() && visibleText(action->text()) == text)
                     found = action;
             }
             if (!found)
@@ -398,6 +425,17 @@ private:
             if (!found->isEnabled())
                 return fail(QStringLiteral("the item \"%1\" is disabled").arg(text));
             QPointer<QMenu> target(menu);
+            if (command == QLatin1String("choosePopupItem")) {
+                // Highlighted, then Return: as the user picks it with the keyboard.
+                QPointer<QAction> action(found);
+                later([target, action] {
+                    if (!target || !action)
+                        return;
+                    target->setActiveAction(action);
+                    QTest::keyClick(target, Qt::Key_Return);
+                });
+                return true;
+            }
             const QPoint where = menu->actionGeometry(found).center();
             later([target, where] {
                 if (target)
