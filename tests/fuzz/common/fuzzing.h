@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <cstddef>
 #include <cstdint>
@@ -77,6 +78,37 @@ inline bool writeFile(const QString &fileName, const QByteArray &contents)
     QFile file(fileName);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
         && file.write(contents) == contents.size();
+}
+
+// Reads a value through as its users do, down to the last entry of every list and map in it.
+inline void touchValue(const QVariant &value, int depth = 0)
+{
+    if (depth > 100)
+        return;
+    switch (value.userType()) {
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList:
+        for (const QVariant &item : value.toList())
+            touchValue(item, depth + 1);
+        break;
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            touchValue(it.value(), depth + 1);
+        break;
+    }
+    case QMetaType::QVariantHash: {
+        const QVariantHash hash = value.toHash();
+        for (auto it = hash.cbegin(); it != hash.cend(); ++it)
+            touchValue(it.value(), depth + 1);
+        break;
+    }
+    default:
+        value.toString();
+        value.toByteArray();
+        value.toInt();
+        break;
+    }
 }
 
 } // namespace Fuzzing
