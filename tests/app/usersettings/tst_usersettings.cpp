@@ -64,6 +64,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_settingsDir;
     QString m_mountPoint;
+    QString m_fileMount; // a file mounted over one in m_mountPoint
     QList<QProcess *> m_processes;
 };
 
@@ -84,6 +85,10 @@ void tst_UserSettings::cleanup()
         delete p;
     }
     m_processes.clear();
+    if (!m_fileMount.isEmpty()) {
+        QProcess::execute("umount", { m_fileMount });
+        m_fileMount.clear();
+    }
     if (!m_mountPoint.isEmpty()) {
         QProcess::execute("umount", { m_mountPoint });
         m_mountPoint.clear();
@@ -545,7 +550,7 @@ void tst_UserSettings::unusableLockGivesReadOnlySettings_data()
     QTest::addColumn<bool>("readOnlyFolder");
 
     QTest::newRow("lock is a directory") << false;
-    QTest::newRow("stale empty lock in a read-only folder") << true;
+    QTest::newRow("stale empty lock in a read-only folder, the file writable") << true;
 }
 
 // A lock file that can be neither taken nor removed: the IDE starts on the settings it finds,
@@ -569,6 +574,17 @@ void tst_UserSettings::unusableLockGivesReadOnlySettings()
         QVERIFY(stale.open(QIODevice::WriteOnly));
         stale.close();
         QCOMPARE(QProcess::execute("mount", { "-o", "remount,ro", folder }), 0);
+        // The settings file itself stays writable (a file mounted over it), as in a folder
+        // whose rights were taken away after the file was made.
+        const QString writable = m_root->filePath("writable.ini");
+        QFile file(writable);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        file.close();
+        QCOMPARE(QProcess::execute("mount", { "--bind", writable, iniFile() }), 0);
+        m_fileMount = iniFile();
+        QVERIFY(QFileInfo(iniFile()).isWritable());
+        QVERIFY(!QFileInfo(folder).isWritable());
     } else {
         QVERIFY(QDir().mkpath(lock + "/inside"));
     }
