@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 
 using Utils::IniSettings;
@@ -26,6 +27,8 @@ private slots:
     void failedSaveKeepsOldFile();
     void unwritableDirectoryIsNamed();
     void staleLockIsRemoved();
+    void unusableLockIsNamed();
+    void readOnlySettingsNeverWrite();
 
 private:
     QVariant readBackWithQtIni(const QString &fileName, const QString &key);
@@ -241,6 +244,55 @@ void tst_IniSettings::staleLockIsRemoved()
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(settings->status(), QSettings::NoError);
     QVERIFY(IniSettings::removeStaleLock(fileName)); // nothing there is fine
+}
+
+// A lock that is a directory can be neither taken nor removed; a stale file or none can.
+void tst_IniSettings::unusableLockIsNamed()
+{
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath("Veltranix.ini");
+    QCOMPARE(IniSettings::lockError(fileName), QString());
+    QFile(fileName + ".lock").open(QIODevice::WriteOnly);
+    QCOMPARE(IniSettings::lockError(fileName), QString());
+    QVERIFY(QFile::remove(fileName + ".lock"));
+    QVERIFY(QDir().mkpath(fileName + ".lock"));
+    QCOMPARE(IniSettings::lockError(fileName),
+        "The lock file " + fileName + ".lock can neither be taken nor removed.");
+}
+
+// Read-only settings read the file, keep what is set in memory, never touch the file or its
+// lock, and fail every save with the reason given.
+void tst_IniSettings::readOnlySettingsNeverWrite()
+{
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath("Veltranix.ini");
+    const QByteArray contents = "[Kept]\nvalue=42\n";
+    {
+        QFile f(fileName);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+    }
+    QVERIFY(QDir().mkpath(fileName + ".lock"));
+    const QString reason = "The lock is in the way.";
+    {
+        std::unique_ptr<QSettings> settings(IniSettings::createReadOnly(fileName, reason));
+        QCOMPARE(IniSettings::fileName(settings.get()), fileName);
+        QCOMPARE(settings->value("Kept/value").toString(), QString("42"));
+        settings->setValue("Kept/value", 7);
+        settings->setValue("New/key", "x");
+        QElapsedTimer timer;
+        timer.start();
+        settings->sync();
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(settings->status(), QSettings::AccessError);
+        QCOMPARE(IniSettings::writeError(fileName), reason);
+        QCOMPARE(settings->value("Kept/value").toInt(), 7);
+    }
+    QCOMPARE(readAll(fileName), contents);
+    QVERIFY(QFileInfo(fileName + ".lock").isDir());
+    // A settings object of the normal kind names its own file.
+    std::unique_ptr<QSettings> normal(IniSettings::create(dir.filePath("other.ini")));
+    QCOMPARE(IniSettings::fileName(normal.get()), dir.filePath("other.ini"));
 }
 
 QTEST_GUILESS_MAIN(tst_IniSettings)
