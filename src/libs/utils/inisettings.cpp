@@ -471,6 +471,11 @@ static QVariant stringToVariant(const QString &s)
     return s;
 }
 
+static QString normalizedKey(const QString &key)
+{
+    return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+}
+
 static QVariant stringListToVariant(const QStringList &strings)
 {
     QStringList plain = strings;
@@ -529,7 +534,9 @@ QSettings::SettingsMap IniSettings::parse(const QByteArray &data)
         const int equals = line.indexOf('=');
         if (equals < 0)
             continue;
-        const QString key = unescapedKey(line.left(equals).trimmed());
+        // QSettings finds a key only in its normal form ("a/b", no empty part), and a save
+        // could not write a key back that has an empty part.
+        const QString key = normalizedKey(prefix + unescapedKey(line.left(equals).trimmed()));
         if (key.isEmpty())
             continue;
         QString single;
@@ -537,7 +544,7 @@ QSettings::SettingsMap IniSettings::parse(const QByteArray &data)
         const QVariant value = unescapedStrings(line.mid(equals + 1), &single, &list)
             ? stringListToVariant(list)
             : stringToVariant(single);
-        map.insert(prefix + key, value);
+        map.insert(key, value);
     }
     return map;
 }

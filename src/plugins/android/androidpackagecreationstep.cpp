@@ -210,9 +210,13 @@ bool AndroidPackageCreationStep::readNeededLibraries(
         readelfProc.waitForFinished(2000);
         return false;
     }
-    // One reader for readelf's output: a line that does not end in "]" (a carriage return, say)
-    // still names its library.
-    needed->append(AndroidManager::neededLibrariesFromOutput(readelfProc.readAll()));
+    const QList<QByteArray> lines = readelfProc.readAll().trimmed().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.contains("(NEEDED)") && line.contains("Shared library:")) {
+            const int pos = line.lastIndexOf('[') + 1;
+            needed->append(QString::fromLatin1(line.mid(pos, line.length() - pos - 1)));
+        }
+    }
     return true;
 }
 

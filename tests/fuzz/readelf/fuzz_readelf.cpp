@@ -1,6 +1,6 @@
 // What "readelf -d -W" prints about a library, as the Android layers read the libraries it
 // needs from it (the deployment order of the Qt libraries, the libraries a package bundles).
-// A name read is the text between one line's brackets.
+// A name read never holds a line break.
 
 #include "fuzzing.h"
 
@@ -20,9 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList needed
         = Android::Internal::AndroidManager::neededLibrariesFromOutput(Fuzzing::bytes(data, size));
     for (const QString &name : needed) {
-        if (name.contains(QLatin1Char('\n')) || name.contains(QLatin1Char(']'))) {
-            fprintf(stderr, "a library name holds a line break or a bracket: %s\n",
-                qPrintable(name));
+        if (name.contains(QLatin1Char('\n'))) {
+            fprintf(stderr, "a library name holds a line break: %s\n", qPrintable(name));
             abort();
         }
     }

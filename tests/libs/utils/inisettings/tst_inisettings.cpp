@@ -28,6 +28,7 @@ private slots:
     void unwritableDirectoryIsNamed();
     void staleLockIsRemoved();
     void unusableLockIsNamed();
+    void keysWithEmptyPartsReadInNormalForm();
     void readOnlySettingsNeverWrite();
 
 private:
@@ -244,6 +245,17 @@ void tst_IniSettings::staleLockIsRemoved()
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(settings->status(), QSettings::NoError);
     QVERIFY(IniSettings::removeStaleLock(fileName)); // nothing there is fine
+}
+
+// A hand-edited key with an empty part ("a//b", a lone "/") reads under the name QSettings
+// finds it by, and a save writes every key that was read back.
+void tst_IniSettings::keysWithEmptyPartsReadInNormalForm()
+{
+    const QSettings::SettingsMap map
+        = IniSettings::parse("\\=lone\n[g]\n\\c=z\na\\\\b=y\nd\\=t\n[%General]\nk=v\n");
+    QCOMPARE(map.keys(), QStringList({ "General/k", "g/a/b", "g/c", "g/d" }));
+    QCOMPARE(map.value("g/a/b").toString(), QString("y"));
+    QCOMPARE(IniSettings::parse(IniSettings::serialize(map)), map);
 }
 
 // A lock that is a directory can be neither taken nor removed; a stale file or none can.
