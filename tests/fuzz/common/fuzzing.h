@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QString>
 #include <QTemporaryDir>
@@ -61,10 +62,15 @@ inline void initApplication(int *argc, char ***argv)
     new QGuiApplication(*appArgc, appArgv); // lives for the whole process
 }
 
-// A scratch directory that lives for the whole process.
+// A scratch directory that lives for the whole process. In memory where the system has such a
+// folder: the readers save atomically, and a sync to a real disk per input would allow only a
+// few inputs a second.
 inline QString scratchDirectory()
 {
-    static QTemporaryDir dir(QDir::tempPath() + QLatin1String("/vx-fuzz-XXXXXX"));
+    static const QString base = QFileInfo(QLatin1String("/dev/shm")).isWritable()
+        ? QStringLiteral("/dev/shm")
+        : QDir::tempPath();
+    static QTemporaryDir dir(base + QLatin1String("/vx-fuzz-XXXXXX"));
     return dir.path();
 }
 
