@@ -1,5 +1,8 @@
 // Cost of re-targeting every command on a change of the effective context, and of the deferred
-// menu updates that follow. Run with QT_QPA_PLATFORM=offscreen on a machine without display.
+// menu updates that follow; beside it, in the same run, a bare Qt peer that keeps for each
+// command a hash from context id to action and a proxy QAction, and on each change looks up
+// every command's action and updates the proxy where it changed. Run with
+// QT_QPA_PLATFORM=offscreen on a machine without display.
 
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
@@ -9,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -80,11 +84,68 @@ template <typename ContextOf> static double timeChanges(int rounds, ContextOf co
     return median(samples);
 }
 
+// The peer: per command a hash of its actions by context id and a proxy that takes the state of
+// the current one.
+struct BareCommands
+{
+    struct Cmd
+    {
+        QHash<int, QAction *> actions;
+        QAction *current = nullptr;
+        QAction *proxy = nullptr;
+    };
+    QObject owner;
+    std::vector<Cmd> commands;
+
+    explicit BareCommands(int n)
+        : commands(n)
+    {
+        for (int i = 0; i < n; ++i) {
+            Cmd &c = commands[i];
+            c.proxy = new QAction(&owner);
+            for (int k = 0; k < 3; ++k) {
+                auto a = new QAction(QStringLiteral("Command %1").arg(i), &owner);
+                c.actions.insert(contextFor(i + k).at(0), a);
+            }
+        }
+    }
+    void setContext(const Context &context)
+    {
+        for (Cmd &c : commands) {
+            QAction *found = nullptr;
+            for (int id : context) {
+                found = c.actions.value(id);
+                if (found)
+                    break;
+            }
+            if (found == c.current)
+                continue;
+            c.current = found;
+            c.proxy->setText(found ? found->text() : QString());
+            c.proxy->setEnabled(found && found->isEnabled());
+        }
+    }
+};
+
+template <typename ContextOf> static double timeBareChanges(BareCommands &bare, int rounds, ContextOf contextOf)
+{
+    std::vector<double> samples;
+    for (int r = 0; r < 5; ++r) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < rounds; ++i)
+            bare.setContext(contextOf(i));
+        samples.push_back(double(timer.nsecsElapsed()) / rounds);
+    }
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
 static void benchContextChange(QTextStream &out)
 {
     out << "Effective-context change (each command has actions in 3 of " << contextCount
         << " contexts)\n";
-    out << "commands   us/change   ns/command   us/same context again\n";
+    out << "commands   us/change   ns/command   us/same context again   bare ns/command   ratio\n";
     for (int n : { 1000, 5000, 20000 }) {
         Setup setup(n);
         const int rounds = std::max(20, 200000 / n);
@@ -93,9 +154,13 @@ static void benchContextChange(QTextStream &out)
         // Focus moving within one editor: the same context again.
         const Context same = effective(0);
         const double sameNs = timeChanges(rounds, [&same](int) { return same; });
+        BareCommands bare(n);
+        const double bareNs = timeBareChanges(bare, rounds, [](int i) { return effective(i); });
         out << qSetFieldWidth(8) << n << qSetFieldWidth(12) << QString::number(ns / 1000.0, 'f', 1)
             << qSetFieldWidth(13) << QString::number(ns / n, 'f', 1) << qSetFieldWidth(24)
-            << QString::number(sameNs / 1000.0, 'f', 1) << qSetFieldWidth(0) << "\n";
+            << QString::number(sameNs / 1000.0, 'f', 1) << qSetFieldWidth(18)
+            << QString::number(bareNs / n, 'f', 1) << qSetFieldWidth(8)
+            << QString::number(bareNs > 0 ? ns / bareNs : 0, 'f', 2) << qSetFieldWidth(0) << "\n";
         out.flush();
     }
 }

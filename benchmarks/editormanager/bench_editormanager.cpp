@@ -1,6 +1,9 @@
-// Opens N small files (100 and 1,000 by default) through Core::EditorManager with a minimal
+// Opens N small files (100 and 5,000 by default) through Core::EditorManager with a minimal
 // editor factory, then closes them all, and splits the editor area 100 times; prints the time
-// per file for both sizes (so the growth from 100 to 1,000 shows) and the time per split.
+// per file for both sizes (so the growth from 100 to 5,000 shows) and the time per split.
+// Beside it, in the same run, a bare Qt peer does the same work for each file: it looks at the
+// file, watches it, makes a widget in a stacked widget, keeps a sorted list view of the names with a hash
+// for lookups and selects the current row, then takes all of it down again.
 //
 //   bench_editormanager [small] [large] [splits]
 
@@ -15,6 +18,13 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QHash>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <QVBoxLayout>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
@@ -77,16 +87,22 @@ struct Round
     double closePerFile = 0;
 };
 
-Round openAndClose(const QTemporaryDir &dir, int count)
+QStringList makeFiles(const QTemporaryDir &dir, const QString &prefix, int count)
 {
     QStringList names;
     for (int i = 0; i < count; ++i) {
-        const QString name = dir.filePath(QString::fromLatin1("n%1-%2.vxb").arg(count).arg(i));
+        const QString name = dir.filePath(QString::fromLatin1("%1%2-%3.vxb").arg(prefix).arg(count).arg(i));
         QFile file(name);
         if (file.open(QIODevice::WriteOnly))
             file.write("x\n");
         names << name;
     }
+    return names;
+}
+
+Round openAndClose(const QTemporaryDir &dir, int count)
+{
+    const QStringList names = makeFiles(dir, QLatin1String("n"), count);
     QElapsedTimer timer;
     timer.start();
     for (const QString &name : qAsConst(names))
@@ -102,13 +118,85 @@ Round openAndClose(const QTemporaryDir &dir, int count)
     return round;
 }
 
+// The same per-file work in plain Qt.
+class BarePeer
+{
+public:
+    BarePeer()
+    {
+        auto layout = new QVBoxLayout(&m_window);
+        layout->addWidget(&m_list);
+        layout->addWidget(&m_stack);
+        m_list.setModel(&m_model);
+        m_list.setUniformRowHeights(true);
+        m_list.setHeaderHidden(true);
+        m_window.resize(800, 600);
+        m_window.show();
+    }
+
+    Round openAndClose(const QStringList &names)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (const QString &name : names) {
+            if (m_widgets.contains(name))
+                continue;
+            const QFileInfo info(name);
+            if (!info.exists())
+                continue;
+            m_watcher.addPath(name);
+            auto widget = new QWidget;
+            m_widgets.insert(name, widget);
+            m_stack.addWidget(widget);
+            const QString display = info.fileName();
+            const auto it = std::upper_bound(m_sorted.begin(), m_sorted.end(), display);
+            const int row = int(it - m_sorted.begin());
+            m_sorted.insert(it, display);
+            m_model.insertRow(row, new QStandardItem(display));
+            m_stack.setCurrentWidget(widget);
+            const QModelIndex index = m_model.index(row, 0);
+            m_list.setCurrentIndex(index);
+            m_list.selectionModel()->select(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            m_list.scrollTo(index, QAbstractItemView::EnsureVisible);
+        }
+        Round round;
+        round.openPerFile = timer.nsecsElapsed() / 1000.0 / names.size();
+        timer.restart();
+        for (const QString &name : names) {
+            QWidget *widget = m_widgets.take(name);
+            if (!widget)
+                continue;
+            const QString display = QFileInfo(name).fileName();
+            const auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), display);
+            const int row = int(it - m_sorted.begin());
+            m_sorted.erase(it);
+            m_model.removeRow(row);
+            m_stack.removeWidget(widget);
+            delete widget;
+            m_watcher.removePath(name);
+        }
+        round.closePerFile = timer.nsecsElapsed() / 1000.0 / names.size();
+        return round;
+    }
+
+private:
+    QWidget m_window;
+    QTreeView m_list;
+    QStackedWidget m_stack;
+    QStandardItemModel m_model;
+    QStringList m_sorted;
+    QHash<QString, QWidget *> m_widgets;
+    QFileSystemWatcher m_watcher;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     const int small = argc > 1 ? QByteArray(argv[1]).toInt() : 100;
-    const int large = argc > 2 ? QByteArray(argv[2]).toInt() : 1000;
+    const int large = argc > 2 ? QByteArray(argv[2]).toInt() : 5000;
     const int splits = argc > 3 ? QByteArray(argv[3]).toInt() : 100;
 
     QTemporaryDir dir;
@@ -132,6 +220,13 @@ int main(int argc, char **argv)
 
     const Round first = openAndClose(dir, small);
     const Round second = openAndClose(dir, large);
+    Round bareFirst;
+    Round bareSecond;
+    {
+        BarePeer peer;
+        bareFirst = peer.openAndClose(makeFiles(dir, QLatin1String("b"), small));
+        bareSecond = peer.openAndClose(makeFiles(dir, QLatin1String("b"), large));
+    }
 
     // Splits: each one splits the current pane, whose editor is duplicated into the new half.
     QFile file(dir.filePath(QLatin1String("split.vxb")));
@@ -158,6 +253,15 @@ int main(int argc, char **argv)
     out << "growth of the per-file time from " << small << " to " << large << " files: open x"
         << us(first.openPerFile > 0 ? second.openPerFile / first.openPerFile : 0) << ", close x"
         << us(first.closePerFile > 0 ? second.closePerFile / first.closePerFile : 0) << "\n";
+    const auto ratio = [](double a, double b) { return QString::number(b > 0 ? a / b : 0, 'f', 2); };
+    out << "bare peer, " << small << " files: open " << us(bareFirst.openPerFile)
+        << " us/file, close " << us(bareFirst.closePerFile) << " us/file\n";
+    out << "bare peer, " << large << " files: open " << us(bareSecond.openPerFile)
+        << " us/file, close " << us(bareSecond.closePerFile) << " us/file\n";
+    out << "against the peer: " << small << " files open x" << ratio(first.openPerFile, bareFirst.openPerFile)
+        << ", close x" << ratio(first.closePerFile, bareFirst.closePerFile) << "; " << large
+        << " files open x" << ratio(second.openPerFile, bareSecond.openPerFile) << ", close x"
+        << ratio(second.closePerFile, bareSecond.closePerFile) << "\n";
     out << splits << " splits: " << us(perSplit) << " us/split (" << visible
         << " panes), removing all splits " << us(removeAll) << " ms\n";
     return 0;

@@ -4,7 +4,9 @@
 // limit's notice) and through appendMessage with the plain formatter (which pushes the oldest
 // lines out), beside a bare QPlainTextEdit::appendPlainText of the same chunks (with a block
 // limit of 100,000 or none). The views are shown, as in
-// the running program. Run with QT_QPA_PLATFORM=offscreen on a machine without display.
+// the running program. A last table writes one line per message with a turn of the event loop
+// after each (the view paints between messages, as when a tool prints slowly); appendText is
+// the path of General Messages. Run with QT_QPA_PLATFORM=offscreen on a machine without display.
 
 #include <core/context.h>
 #include <core/outputwindow.h>
@@ -15,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QTextStream>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Core;
@@ -53,7 +56,7 @@ QString chunkOf(int lines, bool trailingNewline)
     return chunk;
 }
 
-double run(Writer writer, int totalLines, int chunkLines, bool limit, int *blocks)
+double run(Writer writer, int totalLines, int chunkLines, bool limit, int *blocks, bool turns = false)
 {
     const int chunks = totalLines / chunkLines;
     QElapsedTimer timer;
@@ -66,8 +69,11 @@ double run(Writer writer, int totalLines, int chunkLines, bool limit, int *block
         edit.show();
         const QString chunk = chunkOf(chunkLines, false);
         timer.start();
-        for (int i = 0; i < chunks; ++i)
+        for (int i = 0; i < chunks; ++i) {
             edit.appendPlainText(chunk);
+            if (turns)
+                QCoreApplication::processEvents();
+        }
         QCoreApplication::processEvents();
         const double seconds = timer.nsecsElapsed() / 1e9;
         *blocks = edit.document()->blockCount();
@@ -85,12 +91,13 @@ double run(Writer writer, int totalLines, int chunkLines, bool limit, int *block
     window.show();
     const QString chunk = chunkOf(chunkLines, true);
     timer.start();
-    if (writer == Writer::AppendText) {
-        for (int i = 0; i < chunks; ++i)
+    for (int i = 0; i < chunks; ++i) {
+        if (writer == Writer::AppendText)
             window.appendText(chunk);
-    } else {
-        for (int i = 0; i < chunks; ++i)
+        else
             window.appendMessage(chunk, Utils::StdOutFormat);
+        if (turns)
+            QCoreApplication::processEvents();
     }
     QCoreApplication::processEvents();
     const double seconds = timer.nsecsElapsed() / 1e9;
@@ -131,6 +138,25 @@ int main(int argc, char *argv[])
                     << "\n";
                 out.flush();
             }
+        }
+    }
+
+    const int turnLines = std::max(1, totalLines / 50);
+    out << "\none line per message, an event-loop turn after each: " << turnLines << " lines\n";
+    for (bool limit : { true, false }) {
+        double bareSeconds = 0;
+        for (Writer writer : { Writer::Bare, Writer::AppendText, Writer::AppendMessage }) {
+            int blocks = 0;
+            const double seconds = run(writer, turnLines, 1, limit, &blocks, true);
+            if (writer == Writer::Bare)
+                bareSeconds = seconds;
+            out << qSetFieldWidth(34) << Qt::left << nameOf(writer) << qSetFieldWidth(8)
+                << Qt::right << 1 << (limit ? "on" : "off") << qSetFieldWidth(10)
+                << QString::number(seconds, 'f', 3) << qSetFieldWidth(12)
+                << QString::number(qint64(turnLines / seconds)) << qSetFieldWidth(9) << blocks
+                << qSetFieldWidth(10) << QString::number(seconds / bareSeconds, 'f', 2)
+                << qSetFieldWidth(0) << "\n";
+            out.flush();
         }
     }
     return 0;

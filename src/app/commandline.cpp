@@ -36,9 +36,11 @@ bool CommandLine::parse(const QStringList &arguments, QString *errorString)
     return true;
 }
 
-void CommandLine::splitRemaining(const QSet<QString> &optionsWithValue)
+void CommandLine::splitRemaining(
+    const QSet<QString> &knownOptions, const QSet<QString> &optionsWithValue)
 {
     pluginOptions.clear();
+    unknownOptions.clear();
     files.clear();
     for (int i = 0; i < remaining.size(); ++i) {
         const QString &arg = remaining.at(i);
@@ -47,6 +49,11 @@ void CommandLine::splitRemaining(const QSet<QString> &optionsWithValue)
             break;
         }
         if (arg.size() > 1 && arg.startsWith(QLatin1Char('-'))) {
+            // Most often a file whose name starts with "-": dropping it would say nothing.
+            if (!knownOptions.contains(arg)) {
+                unknownOptions << arg;
+                continue;
+            }
             pluginOptions << arg;
             if (optionsWithValue.contains(arg) && i + 1 < remaining.size())
                 pluginOptions << remaining.at(++i);

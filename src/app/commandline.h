@@ -12,14 +12,16 @@ public:
     // option lacks its value.
     bool parse(const QStringList &arguments, QString *errorString);
 
-    // Splits what parse() left over: options (with the value of those in optionsWithValue) go to
-    // the plugins; everything else, and everything after "--", names files.
-    void splitRemaining(const QSet<QString> &optionsWithValue);
+    // Splits what parse() left over: the plugins' options (with the value of those in
+    // optionsWithValue) go to the plugins, other options to unknownOptions; everything else, and
+    // everything after "--", names files.
+    void splitRemaining(const QSet<QString> &knownOptions, const QSet<QString> &optionsWithValue);
 
     bool helpRequested = false;
     bool versionRequested = false;
     QString settingsPath;
     QStringList remaining;
     QStringList pluginOptions;
+    QStringList unknownOptions;
     QStringList files;
 };

@@ -15,6 +15,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -95,6 +96,40 @@ static QString userSettingsFileName(const QString &settingsPath)
         root = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     return root + QLatin1Char('/') + QLatin1String(orgName) + QLatin1Char('/')
         + QLatin1String(appName) + QLatin1String(".ini");
+}
+
+// Removes, in dirPath, the temporary files an interrupted save (a crash, a kill, power loss)
+// left beside its target: the target's name, a dot and six letters (QSaveFile). Only regular
+// files; with onlyBesideTarget only those whose target exists.
+static void removeLeftoverSaveFiles(
+    const QString &dirPath, const QString &targetPattern, bool onlyBesideTarget)
+{
+    static const QRegularExpression sixLetters(QStringLiteral("^[A-Za-z]{6}$"));
+    const QDir dir(dirPath);
+    const QFileInfoList candidates = dir.entryInfoList(
+        QStringList(targetPattern + QLatin1String(".??????")), QDir::Files | QDir::NoSymLinks);
+    for (const QFileInfo &candidate : candidates) {
+        const QString name = candidate.fileName();
+        const int dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot <= 0 || !sixLetters.match(name.mid(dot + 1)).hasMatch())
+            continue;
+        if (onlyBesideTarget && !QFileInfo(dir.filePath(name.left(dot))).isFile())
+            continue;
+        QFile::remove(candidate.absoluteFilePath());
+    }
+}
+
+// Called only when no other instance uses these settings, so nobody is writing them. Only the
+// names our own saves give are touched: a tool file's leftover only beside the tool file it was
+// replacing, since users keep their own files in that folder.
+static void removeLeftoverSaveFiles(const QString &settingsFileName)
+{
+    const QFileInfo settings(settingsFileName);
+    removeLeftoverSaveFiles(settings.path(), settings.fileName(), false);
+    const QString resources = settings.path() + QLatin1String("/veltranix");
+    removeLeftoverSaveFiles(resources, QStringLiteral("modifiedmimetypes.xml"), false);
+    removeLeftoverSaveFiles(
+        resources + QLatin1String("/externaltools"), QStringLiteral("*.xml"), true);
 }
 
 static QStringList absoluteFilePaths(const QStringList &files)
@@ -189,15 +224,25 @@ static int runApplication(Application &app, QSettings *userSettings, const Comma
     PluginManager pluginManager;
     setUpPluginManager(userSettings);
 
+    QSet<QString> knownOptions;
     QSet<QString> optionsWithValue;
     for (PluginSpec *spec : PluginManager::plugins()) {
         for (const Modulix::PluginArgumentDescription &arg : spec->argumentDescriptions()) {
+            knownOptions.insert(arg.name);
             if (!arg.parameter.isEmpty())
                 optionsWithValue.insert(arg.name);
         }
     }
     CommandLine split = cmdLine;
-    split.splitRemaining(optionsWithValue);
+    split.splitRemaining(knownOptions, optionsWithValue);
+    if (!split.unknownOptions.isEmpty()) {
+        const QString option = split.unknownOptions.first();
+        err << "veltranix: "
+            << tr("Unknown option %1. To open a file of that name, write ./%1.").arg(option)
+            << '\n';
+        printUsage(err);
+        return 1;
+    }
     const QStringList files = absoluteFilePaths(split.files);
 
     const QString settingsFile = Utils::IniSettings::fileName(userSettings);
@@ -223,6 +268,7 @@ static int runApplication(Application &app, QSettings *userSettings, const Comma
         // No other instance uses these settings, so a lock file beside them was left by a
         // process that died while saving; QSettings would wait half a minute on it.
         Utils::IniSettings::removeStaleLock(settingsFile);
+        removeLeftoverSaveFiles(settingsFile);
     }
     QObject::connect(&receiver, &RemoteCommandReceiver::commandReceived,
         [](const QStringList &options, const QStringList &arguments) {

@@ -11,6 +11,11 @@ namespace RemoteCommand {
 // Larger frames are refused, so a stray client cannot make the IDE buffer without end.
 const quint32 maxFrameSize = 4 * 1024 * 1024;
 const char acknowledgement = 'A';
+// Among the options of every part of a hand-over too large for one frame but the last. The
+// receiver takes it out and announces the parts as one command, so that the files are opened,
+// and their failures reported, together. An instance that does not know it passes it on to the
+// plugins, which ignore options they do not know.
+const char morePartsOption[] = "-vx-more-parts";
 
 // One name per user and per settings location, so that instances with isolated settings (and
 // the tests) do not talk to each other.

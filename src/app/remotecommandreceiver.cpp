@@ -10,10 +10,18 @@
 static const char bufferProperty[] = "_vx_remote_buffer";
 // A client that connects and never completes its command is dropped after this time.
 static const int clientTimeoutMs = 10000;
+// What a hand-over can hold: a client that keeps announcing more parts gets its files opened
+// in batches of this many parts.
+static const int maxPendingParts = 64;
 
 RemoteCommandReceiver::RemoteCommandReceiver(QObject *parent)
     : QObject(parent)
+    , m_pendingTimer(new QTimer(this))
 {
+    // A sender that died before its last part: what came is opened all the same.
+    m_pendingTimer->setSingleShot(true);
+    m_pendingTimer->setInterval(clientTimeoutMs);
+    connect(m_pendingTimer, &QTimer::timeout, this, &RemoteCommandReceiver::announcePending);
 }
 
 RemoteCommandReceiver::~RemoteCommandReceiver() = default;
@@ -79,5 +87,30 @@ void RemoteCommandReceiver::readCommand(QLocalSocket *socket)
     socket->putChar(RemoteCommand::acknowledgement);
     socket->flush();
     socket->disconnectFromServer();
+
+    const bool morePartsFollow
+        = options.removeAll(QLatin1String(RemoteCommand::morePartsOption)) > 0;
+    m_pendingOptions = options;
+    m_pendingArguments += arguments;
+    ++m_pendingParts;
+    if (morePartsFollow && m_pendingParts < maxPendingParts) {
+        m_pendingTimer->start();
+        return;
+    }
+    announcePending();
+}
+
+void RemoteCommandReceiver::announcePending()
+{
+    m_pendingTimer->stop();
+    if (m_pendingParts == 0)
+        return;
+    const QStringList options = m_pendingOptions;
+    const QStringList arguments = m_pendingArguments;
+    m_pendingOptions.clear();
+    m_pendingArguments.clear();
+    m_pendingParts = 0;
+    // The receiver of the signal may open a dialog with an event loop in which the next command
+    // arrives: nothing pending is shared with it.
     emit commandReceived(options, arguments);
 }

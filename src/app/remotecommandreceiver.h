@@ -6,9 +6,11 @@
 QT_BEGIN_NAMESPACE
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 QT_END_NAMESPACE
 
-// Listens for the command lines of later instances and announces each one.
+// Listens for the command lines of later instances and announces each one; the parts of one too
+// large for a single frame are announced together.
 class RemoteCommandReceiver : public QObject
 {
     Q_OBJECT
@@ -29,7 +31,13 @@ signals:
 private:
     void handleNewConnection();
     void readCommand(QLocalSocket *socket);
+    void announcePending();
 
     QLocalServer *m_server = nullptr;
     QString m_errorString;
+    // The parts of a hand-over received so far, until its last part comes.
+    QStringList m_pendingOptions;
+    QStringList m_pendingArguments;
+    int m_pendingParts = 0;
+    QTimer *m_pendingTimer = nullptr;
 };

@@ -20,8 +20,8 @@ static qint64 encodedSize(const QString &s)
 QList<QStringList> RemoteCommandSender::split(
     const QStringList &options, const QStringList &arguments)
 {
-    // Frame size, magic number and the two list counts.
-    qint64 fixed = 4 + 4 + 4 + 4;
+    // Frame size, magic number, the two list counts and the mark of a part that is not the last.
+    qint64 fixed = 4 + 4 + 4 + 4 + encodedSize(QLatin1String(RemoteCommand::morePartsOption));
     for (const QString &o : options)
         fixed += encodedSize(o);
     const qint64 limit = RemoteCommand::maxFrameSize + 4;
@@ -62,8 +62,11 @@ bool RemoteCommandSender::send(
         return false;
     }
     int delivered = 0;
-    for (const QStringList &part : parts) {
-        if (!sendOne(options, part, timeoutMs)) {
+    const QStringList notLast
+        = options + QStringList(QLatin1String(RemoteCommand::morePartsOption));
+    for (int i = 0; i < parts.size(); ++i) {
+        const QStringList &part = parts.at(i);
+        if (!sendOne(i + 1 < parts.size() ? notLast : options, part, timeoutMs)) {
             if (delivered > 0)
                 m_errorString = tr("Only %n of the files could be handed to the running instance: "
                                    "%1",

@@ -184,13 +184,12 @@ bool ZelProcess::expandMacros(QString *arguments, AbstractMacroExpander *expande
         scanned = pos;
     }
     out += in.mid(scanned);
-    QStringList check;
-    if (!splitArgs(out, &check)) {
-        *arguments = Utils::expandMacros(in, expander);
-        return false;
-    }
+    // A string that does not split is kept as it is, quoted: expanding it without quoting
+    // instead would let a quote in a value close the open one and add arguments of its own.
+    // Starting it fails, so nothing runs.
     *arguments = out;
-    return true;
+    QStringList check;
+    return splitArgs(out, &check);
 }
 
 } // namespace Utils

@@ -34,8 +34,9 @@ public:
 
     // Replaces the macro references of an argument string by their values, quoted so that each
     // value stays within the argument it stands in: blanks, quotes or backslashes in a value
-    // never split it or end a quote. False when the string has an open quote (then it is
-    // expanded without quoting the values).
+    // never split it or end a quote. False when the expanded string does not split (an open
+    // quote in the template, or a value that a backslash before its reference would let out of
+    // its double quotes); the string is then still the quoted expansion, which fails to start.
     static bool expandMacros(QString *arguments, AbstractMacroExpander *expander);
 
     // A value quoted as one argument.

@@ -13,9 +13,11 @@
 #include <utils/settingsarray.h>
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QMenu>
+#include <QPointer>
 #include <QSettings>
 
 namespace Core {
@@ -30,6 +32,8 @@ const char kSpecialUncategorized[] = "SpecialEmptyCategoryForUncategorizedTools"
 const char kMenuExternal[] = "Veltranix.Menu.Tools.External";
 const char kCommandPrefix[] = "Tools.External.";
 const char kCategoryPrefix[] = "Tools.External.Category.";
+// How long tools still running at shut-down get to end before they are killed.
+const int kShutdownGraceMs = 2000;
 
 ExternalToolManager *m_instance = nullptr;
 
@@ -44,7 +48,29 @@ public:
     QMap<QString, ActionContainer *> m_containers;
     QAction *m_configureSeparator = nullptr;
     QAction *m_configureAction = nullptr;
+    // The runners started from the menu. They delete themselves when their tool ends; the
+    // manager ends those still running when it goes, at shut-down, so no tool outlives the
+    // program.
+    QList<QPointer<ExternalToolRunner>> m_runners;
+
+    void endRunningTools();
 };
+
+void ExternalToolManagerPrivate::endRunningTools()
+{
+    QList<ExternalToolRunner *> running;
+    for (const QPointer<ExternalToolRunner> &runner : qAsConst(m_runners)) {
+        if (runner)
+            running.append(runner);
+    }
+    m_runners.clear();
+    for (ExternalToolRunner *runner : qAsConst(running))
+        runner->requestEnd();
+    const QDeadlineTimer grace(kShutdownGraceMs);
+    for (ExternalToolRunner *runner : qAsConst(running))
+        runner->endBefore(grace);
+    qDeleteAll(running);
+}
 
 ExternalToolManager::ExternalToolManager()
     : QObject(ICore::instance())
@@ -56,6 +82,7 @@ ExternalToolManager::ExternalToolManager()
 
 ExternalToolManager::~ExternalToolManager()
 {
+    d->endRunningTools();
     writeSettings();
     qDeleteAll(d->m_tools);
     delete d;
@@ -291,7 +318,10 @@ void ExternalToolManager::menuActivated()
     if (runner->hasError()) {
         if (MessageManager *messages = MessageManager::instance())
             messages->printToOutputPane(runner->errorString(), true);
+        return;
     }
+    d->m_runners.removeAll(nullptr);
+    d->m_runners.append(runner);
 }
 
 void ExternalToolManager::openPreferences()

@@ -19,6 +19,14 @@
 namespace Core {
 namespace Internal {
 
+namespace {
+
+// How long the shut-down waits for a process to report its start, and for a killed one to go.
+const int kStartWaitMs = 1000;
+const int kKillWaitMs = 1000;
+
+} // namespace
+
 ExternalToolRunner::ExternalToolRunner(const ExternalTool *tool)
     : m_tool(new ExternalTool(*tool))
     , m_outputCodec(QTextCodec::codecForLocale())
@@ -125,6 +133,28 @@ void ExternalToolRunner::started()
     m_process->closeWriteChannel();
 }
 
+void ExternalToolRunner::requestEnd()
+{
+    if (!m_process)
+        return;
+    disconnect(m_process, nullptr, this, nullptr);
+    // A process being started cannot take a signal yet.
+    if (m_process->state() == QProcess::Starting)
+        m_process->waitForStarted(kStartWaitMs);
+    if (m_process->state() == QProcess::Running)
+        m_process->terminate();
+}
+
+void ExternalToolRunner::endBefore(const QDeadlineTimer &grace)
+{
+    if (m_process && m_process->state() != QProcess::NotRunning
+        && !m_process->waitForFinished(int(qMax<qint64>(0, grace.remainingTime())))) {
+        m_process->kill();
+        m_process->waitForFinished(kKillWaitMs);
+    }
+    withdrawExpectedChange();
+}
+
 void ExternalToolRunner::withdrawExpectedChange()
 {
     if (m_tool->modifiesDocument())
@@ -152,8 +182,13 @@ void ExternalToolRunner::error(QProcess::ProcessError error)
     withdrawExpectedChange();
     // Without this line a tool that never started would leave only its "Starting" line.
     if (error == QProcess::FailedToStart) {
-        if (MessageManager *messages = MessageManager::instance())
-            messages->printToOutputPane(m_process->errorString(), true);
+        if (MessageManager *messages = MessageManager::instance()) {
+            messages->printToOutputPane(
+                tr("Could not start the external tool '%1' (%2): %3")
+                    .arg(m_tool->displayName(), QDir::toNativeSeparators(m_resolvedExecutable),
+                        m_process->errorString()),
+                true);
+        }
     }
     deleteLater();
 }

@@ -2,6 +2,7 @@
 
 #include "core_global.h"
 
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QProcess>
 #include <QTextCodec>
@@ -26,6 +27,13 @@ public:
 
     bool hasError() const { return m_hasError; }
     QString errorString() const { return m_errorString; }
+
+    // The shut-down of a tool that may still run, in two steps so that several tools share one
+    // grace: first asked to end, then killed when the grace is over. Either way the change it
+    // announced is withdrawn, and the runner hears nothing more from its process; the caller
+    // deletes it afterwards.
+    void requestEnd();
+    void endBefore(const QDeadlineTimer &grace);
 
 private slots:
     void started();

@@ -70,6 +70,12 @@ void IDocument::setRestoredFrom(const QString &name)
     infoBar()->addInfo(info);
 }
 
+void IDocument::keepAutoSaveFile()
+{
+    // Only the name is dropped: the copy stays, and so does the notice while the editor shows.
+    m_autoSaveFileName.clear();
+}
+
 InfoBar *IDocument::infoBar()
 {
     if (!m_infoBar)

@@ -48,6 +48,9 @@ public:
     void removeAutoSaveFile();
     // The content was loaded from the auto-save copy `name`.
     void setRestoredFrom(const QString &name);
+    // Leaves the current auto-save copy on disk when the document goes: the session ends with
+    // the document unsaved, and the copy is all that is left of its edits.
+    void keepAutoSaveFile();
 
     // Created on first use and owned by the document.
     InfoBar *infoBar();

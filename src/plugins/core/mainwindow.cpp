@@ -171,6 +171,7 @@ MainWindow::~MainWindow()
     delete m_contextGuard;
     m_contextGuard = nullptr;
     m_contextWidgets.clear();
+    m_widgetsByContext.clear();
     m_currentContextObject = nullptr;
 
     // Only what init() put into the pool comes out of it again.
@@ -237,6 +238,7 @@ MainWindow::~MainWindow()
 
     m_filesToOpenDelayed.clear();
     m_contextWidgets.clear();
+    m_widgetsByContext.clear();
     delete m_variableManager;
     m_variableManager = nullptr;
     m_additionalContexts = Context();
@@ -352,6 +354,7 @@ void MainWindow::addContextObject(IContext *context)
     if (m_contextWidgets.contains(widget))
         return;
     m_contextWidgets.insert(widget, context);
+    m_widgetsByContext.insert(context, widget);
     // A destroyed widget must never resolve to a context, and its address may be reused; nor
     // may an object that went away without unregistering. Both connections go to the guard,
     // which the destructor deletes first.
@@ -372,8 +375,12 @@ void MainWindow::removeContextObject(IContext *context)
     // The entry of the object's widget goes whichever object it holds, and so does every entry
     // of this object (its widget may have changed since it was registered).
     if (QWidget *widget = context->widget()) {
-        if (m_contextWidgets.remove(widget) > 0)
+        const auto it = m_contextWidgets.constFind(widget);
+        if (it != m_contextWidgets.constEnd()) {
+            m_widgetsByContext.remove(it.value(), widget);
+            m_contextWidgets.erase(it);
             disconnect(widget, &QObject::destroyed, m_contextGuard, nullptr);
+        }
     }
     removeContextEntries(context);
     if (m_currentContextObject == context)
@@ -382,14 +389,15 @@ void MainWindow::removeContextObject(IContext *context)
 
 void MainWindow::removeContextEntries(const void *context)
 {
-    for (auto it = m_contextWidgets.begin(); it != m_contextWidgets.end();) {
-        if (static_cast<const void *>(it.value()) != context) {
-            ++it;
+    const QList<QWidget *> widgets = m_widgetsByContext.values(context);
+    m_widgetsByContext.remove(context);
+    for (QWidget *widget : widgets) {
+        const auto it = m_contextWidgets.find(widget);
+        if (it == m_contextWidgets.end() || static_cast<const void *>(it.value()) != context)
             continue;
-        }
-        if (QWidget *widget = it.key())
+        m_contextWidgets.erase(it);
+        if (widget)
             disconnect(widget, &QObject::destroyed, m_contextGuard, nullptr);
-        it = m_contextWidgets.erase(it);
     }
 }
 
@@ -397,7 +405,11 @@ void MainWindow::removeContextEntries(const void *context)
 // (QObject is the first base of both QWidget and IContext).
 void MainWindow::contextWidgetDestroyed(QObject *widget)
 {
-    m_contextWidgets.remove(reinterpret_cast<QWidget *>(widget));
+    const auto it = m_contextWidgets.find(reinterpret_cast<QWidget *>(widget));
+    if (it == m_contextWidgets.end())
+        return;
+    m_widgetsByContext.remove(it.value(), it.key());
+    m_contextWidgets.erase(it);
 }
 
 void MainWindow::contextObjectDestroyed(QObject *context)
@@ -578,23 +590,18 @@ void MainWindow::closeEvent(QCloseEvent *event)
     m_settingsTimer->stop();
     emit m_coreInterface->saveSettingsRequested();
 
-    if (!m_closingWithoutQuestions) {
-        bool cancelled = false;
-        const QList<IDocument *> notSaved = DocumentManager::saveModifiedDocuments(
-            DocumentManager::modifiedDocuments(), &cancelled);
-        if (cancelled || !notSaved.isEmpty()) {
-            event->ignore();
-            return;
-        }
-    }
-
-    // getObjects() copies the list under the pool's read lock and releases it before we call out.
-    const QList<ICoreListener *> listeners = Modulix::PluginManager::getObjects<ICoreListener>();
-    for (ICoreListener *listener : listeners) {
-        if (!listener->coreAboutToClose() && !m_closingWithoutQuestions) {
-            event->ignore();
-            return;
-        }
+    const bool wasInCloseEvent = m_inCloseEvent;
+    m_inCloseEvent = true;
+    const bool accepted = acceptClose();
+    m_inCloseEvent = wasInCloseEvent;
+    if (!accepted) {
+        event->ignore();
+        // A close without questions that came while a box of this close was open could not
+        // close the window from in here (Qt ignores a close() inside closeEvent()); the box has
+        // gone now, so close again once this event is over.
+        if (m_closingWithoutQuestions)
+            QTimer::singleShot(0, this, &QWidget::close);
+        return;
     }
 
     emit m_coreInterface->coreAboutToClose();
@@ -605,6 +612,42 @@ void MainWindow::closeEvent(QCloseEvent *event)
     if (m_navigationWidget)
         m_navigationWidget->closeSubWidgets();
     event->accept();
+}
+
+// Offers to save what is modified and asks the listeners; false when the window stays open.
+bool MainWindow::acceptClose()
+{
+    if (!m_closingWithoutQuestions) {
+        bool cancelled = false;
+        const QList<IDocument *> notSaved = DocumentManager::saveModifiedDocuments(
+            DocumentManager::modifiedDocuments(), &cancelled);
+        if (cancelled || !notSaved.isEmpty())
+            return false;
+    }
+
+    // getObjects() copies the list under the pool's read lock and releases it before we call out.
+    const QList<ICoreListener *> listeners = Modulix::PluginManager::getObjects<ICoreListener>();
+    for (ICoreListener *listener : listeners) {
+        if (!listener->coreAboutToClose() && !m_closingWithoutQuestions)
+            return false;
+    }
+    return true;
+}
+
+// The session ends with modified documents unsaved: their auto-save copies stay behind, fresh
+// where the document allows one, so the next opening offers the edits as after a crash.
+static void keepAutoSaveCopies()
+{
+    for (IDocument *document : DocumentManager::modifiedDocuments()) {
+        const QString fileName = document->fileName();
+        if (document->shouldAutoSave() && !fileName.isEmpty()) {
+            QString errorString;
+            // Nobody is left to be asked; an older copy, if any, is kept instead.
+            if (!document->autoSave(&errorString, fileName + QLatin1String(".autosave")))
+                qWarning("%s", qPrintable(errorString));
+        }
+        document->keepAutoSaveFile();
+    }
 }
 
 void MainWindow::changeEvent(QEvent *event)
@@ -699,6 +742,8 @@ void MainWindow::exit()
 void MainWindow::closeWithoutQuestions()
 {
     m_closingWithoutQuestions = true;
+    // First, so that a close that hangs and is then killed has lost nothing either.
+    keepAutoSaveCopies();
     // A dialog waiting for an answer would keep its own event loop, and the process, alive.
     for (int i = 0; i < 20; ++i) {
         QWidget *modal = QApplication::activeModalWidget();
@@ -711,7 +756,9 @@ void MainWindow::closeWithoutQuestions()
         if (QApplication::activeModalWidget() == modal)
             modal->hide();
     }
-    close();
+    // Inside a close event (File > Exit showing its box) the close that is running finishes.
+    if (!m_inCloseEvent)
+        close();
 }
 
 void MainWindow::saveAll()

@@ -144,6 +144,7 @@ private:
     void contextObjectDestroyed(QObject *context);
     void readSettings();
     void saveSettings();
+    bool acceptClose();
     void createDefaultMenus();
     void createDefaultActions();
     void showUnopenableFiles(const QStringList &reasons);
@@ -175,6 +176,10 @@ private:
 
     IContext *m_currentContextObject = nullptr;
     QHash<QWidget *, IContext *> m_contextWidgets;
+    // The widgets each context object was registered with, so that removing an object finds
+    // its entries without a walk over all of them. May hold stale pairs: an entry is removed
+    // only while m_contextWidgets still maps the widget to that object.
+    QMultiHash<const void *, QWidget *> m_widgetsByContext;
     // Receives the destruction of registered widgets and objects; deleted first on destruction.
     QObject *m_contextGuard = nullptr;
 
@@ -200,6 +205,7 @@ private:
     QTimer *m_settingsTimer = nullptr;
     SettingsWriteMonitor *m_settingsWriteMonitor = nullptr;
     bool m_closingWithoutQuestions = false;
+    bool m_inCloseEvent = false;
 };
 
 } // namespace Internal

@@ -45,9 +45,36 @@ public:
                    << query.lastError().text() << ")";
     }
 
+    // Each kind of statement is prepared once for the connection's life: preparing costs about
+    // as much as running it. Made on first use, and declared after m_db so they go before it.
+    QSqlQuery &statement(QSqlQuery &query, const char *sql)
+    {
+        if (query.lastQuery().isEmpty()) {
+            query = QSqlQuery(m_db);
+            query.prepare(QLatin1String(sql));
+        }
+        return query;
+    }
+    QSqlQuery &insertStatement()
+    {
+        return statement(m_insert, "INSERT INTO settings VALUES (?, ?)");
+    }
+    QSqlQuery &selectStatement()
+    {
+        return statement(m_select, "SELECT value FROM settings WHERE key = ?");
+    }
+    QSqlQuery &deleteStatement()
+    {
+        return statement(
+            m_delete, "DELETE FROM settings WHERE key = ? OR substr(key, 1, length(?)) = ?");
+    }
+
     QMap<QString, QVariant> m_settings;
     QStringList m_groups;
     QSqlDatabase m_db;
+    QSqlQuery m_insert;
+    QSqlQuery m_select;
+    QSqlQuery m_delete;
     QString m_fileName;
     QString m_connectionName;
     QString m_errorString;
@@ -182,10 +209,9 @@ void SettingsDatabase::setValue(const QString &key, const QVariant &value)
         return;
 
     // One statement: SQLite commits the row as a whole or not at all.
-    QSqlQuery query(d->m_db);
-    query.prepare(QLatin1String("INSERT INTO settings VALUES (?, ?)"));
-    query.addBindValue(SettingsDatabasePrivate::keyValue(effectiveKey));
-    query.addBindValue(toStoredValue(value));
+    QSqlQuery &query = d->insertStatement();
+    query.bindValue(0, SettingsDatabasePrivate::keyValue(effectiveKey));
+    query.bindValue(1, toStoredValue(value));
     if (!query.exec())
         d->writeFailed(query);
 }
@@ -202,11 +228,12 @@ QVariant SettingsDatabase::value(const QString &key, const QVariant &defaultValu
     if (!d->isOpen())
         return value;
 
-    QSqlQuery query(d->m_db);
-    query.prepare(QLatin1String("SELECT value FROM settings WHERE key = ?"));
-    query.addBindValue(SettingsDatabasePrivate::keyValue(effectiveKey));
+    QSqlQuery &query = d->selectStatement();
+    query.bindValue(0, SettingsDatabasePrivate::keyValue(effectiveKey));
     if (query.exec() && query.next())
         value = fromStoredValue(query.value(0));
+    // A statement left on a row holds SQLite's read lock.
+    query.finish();
 
     d->m_settings.insert(effectiveKey, value);
     return value;
@@ -233,12 +260,10 @@ void SettingsDatabase::remove(const QString &key)
 
     // Keys may hold "_" and "%", and a LIKE pattern would also ignore case, so compare the exact
     // key and the exact "key/" prefix instead.
-    QSqlQuery query(d->m_db);
-    query.prepare(
-        QLatin1String("DELETE FROM settings WHERE key = ? OR substr(key, 1, length(?)) = ?"));
-    query.addBindValue(SettingsDatabasePrivate::keyValue(effectiveKey));
-    query.addBindValue(childPrefix);
-    query.addBindValue(childPrefix);
+    QSqlQuery &query = d->deleteStatement();
+    query.bindValue(0, SettingsDatabasePrivate::keyValue(effectiveKey));
+    query.bindValue(1, childPrefix);
+    query.bindValue(2, childPrefix);
     if (!query.exec())
         d->writeFailed(query);
 }

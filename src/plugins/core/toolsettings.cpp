@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QRandomGenerator>
 #include <QSettings>
 
@@ -105,7 +106,7 @@ void ToolSettings::apply()
     m_widget->apply();
 
     QStringList failures;
-    const auto write = [&failures](ExternalTool *tool) {
+    const auto write = [this, &failures](ExternalTool *tool) {
         QString error;
         if (tool->fileName().isEmpty()) {
             failures
@@ -114,11 +115,18 @@ void ToolSettings::apply()
             failures << tr("Could not write the external tool \"%1\" to %2: %3")
                             .arg(tool->displayName(), QDir::toNativeSeparators(tool->fileName()),
                                 error);
+        } else {
+            m_unsavedToolIds.remove(tool->id());
+            return;
         }
+        // The manager gets the tool as edited all the same; this keeps the next apply from
+        // taking it for saved.
+        m_unsavedToolIds.insert(tool->id());
     };
     const auto remove = [&failures](const QString &fileName) {
         QFile file(fileName);
-        if (!file.remove()) {
+        // A file that is gone already is what the removal wants.
+        if (!file.remove() && file.exists()) {
             failures << tr("Could not delete %1: %2")
                             .arg(QDir::toNativeSeparators(fileName), file.errorString());
         }
@@ -126,19 +134,33 @@ void ToolSettings::apply()
 
     QMap<QString, ExternalTool *> originalTools = manager->toolsById();
     const QMap<QString, QList<ExternalTool *>> newToolsMap = m_widget->tools();
+    takeEditsFromLaterPlaces(newToolsMap, originalTools);
+    // A tool listed under several categories is one tool: the record given to the manager for
+    // its first place stands in every later one, and the page's copies there become equal to
+    // the first, so that the next apply finds nothing changed.
+    QMap<QString, ExternalTool *> placedTools;
+    QMap<QString, ExternalTool *> firstPageCopies;
     QMap<QString, QList<ExternalTool *>> resultMap;
     for (auto it = newToolsMap.cbegin(); it != newToolsMap.cend(); ++it) {
         QList<ExternalTool *> items;
         for (ExternalTool *tool : it.value()) {
+            if (ExternalTool *placed = placedTools.value(tool->id())) {
+                ExternalTool *first = firstPageCopies.value(tool->id());
+                if (first && *tool != *first)
+                    *tool = *first;
+                items.append(placed);
+                continue;
+            }
             ExternalTool *toolToAdd = nullptr;
             if (ExternalTool *originalTool = originalTools.take(tool->id())) {
                 if (!tool->preset() && tool->category() != it.key())
                     tool->setCategory(it.key());
-                if (*tool == *originalTool) {
+                if (*tool == *originalTool && !m_unsavedToolIds.contains(tool->id())) {
                     toolToAdd = originalTool;
                 } else if (tool->preset() && *tool != *tool->preset()) {
                     // Edited preset: its own file, the preset's stays as it is.
-                    if (tool->fileName() == tool->preset()->fileName()) {
+                    if (tool->fileName() == tool->preset()->fileName()
+                        || tool->fileName().isEmpty()) {
                         tool->setFileName(
                             freeUserToolFilePath(QFileInfo(tool->preset()->fileName()).fileName()));
                     }
@@ -150,7 +172,11 @@ void ToolSettings::apply()
                         remove(originalTool->fileName());
                     }
                     tool->setFileName(tool->preset()->fileName());
+                    m_unsavedToolIds.remove(tool->id());
                 } else {
+                    // A new tool whose first write found no file name tries again.
+                    if (tool->fileName().isEmpty())
+                        tool->setFileName(freeUserToolFilePath(tool->id() + QLatin1String(".xml")));
                     write(tool);
                 }
                 if (!toolToAdd)
@@ -166,12 +192,15 @@ void ToolSettings::apply()
                 write(tool);
                 toolToAdd = new ExternalTool(*tool);
             }
+            placedTools.insert(toolToAdd->id(), toolToAdd);
+            firstPageCopies.insert(tool->id(), tool);
             items.append(toolToAdd);
         }
         if (!items.isEmpty())
             resultMap.insert(it.key(), items);
     }
     for (ExternalTool *tool : qAsConst(originalTools)) {
+        m_unsavedToolIds.remove(tool->id());
         QTC_ASSERT(!tool->preset(), continue);
         if (!tool->fileName().isEmpty())
             remove(tool->fileName());
@@ -183,8 +212,32 @@ void ToolSettings::apply()
         settings->sync();
 
     if (!failures.isEmpty()) {
+        const QString text = failures.join(QLatin1Char('\n'));
         if (MessageManager *messages = MessageManager::instance())
-            messages->printToOutputPane(failures.join(QLatin1Char('\n')), true);
+            messages->printToOutputPane(text, true);
+        // General Messages opens behind the options dialog; the box is seen over it.
+        QMessageBox::warning(m_widget, tr("External Tools"), text);
+    }
+}
+
+void ToolSettings::takeEditsFromLaterPlaces(const QMap<QString, QList<ExternalTool *>> &tools,
+    const QMap<QString, ExternalTool *> &heldTools)
+{
+    QMap<QString, ExternalTool *> firstPlaces;
+    for (const QList<ExternalTool *> &list : tools) {
+        for (ExternalTool *tool : list) {
+            ExternalTool *held = heldTools.value(tool->id());
+            if (!held)
+                continue;
+            ExternalTool *first = firstPlaces.value(tool->id());
+            if (!first) {
+                firstPlaces.insert(tool->id(), tool);
+                continue;
+            }
+            // The page keeps one copy per place, and the user may have edited any of them.
+            if (*first == *held && *tool != *held)
+                *first = *tool;
+        }
     }
 }
 

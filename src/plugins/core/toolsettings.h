@@ -2,11 +2,15 @@
 
 #include "dialogs/ioptionspage.h"
 
+#include <QList>
+#include <QMap>
 #include <QPointer>
+#include <QSet>
 
 namespace Core {
 namespace Internal {
 
+class ExternalTool;
 class ExternalToolConfig;
 
 // The "External Tools" options page: edits copies of the external tools and, on apply, writes
@@ -29,8 +33,14 @@ public:
     static QString freeUserToolFilePath(const QString &proposal);
 
 private:
+    static void takeEditsFromLaterPlaces(const QMap<QString, QList<ExternalTool *>> &tools,
+        const QMap<QString, ExternalTool *> &heldTools);
+
     QString m_searchKeywords;
     QPointer<ExternalToolConfig> m_widget;
+    // Ids of the tools whose last write failed: the manager holds them as edited, so only this
+    // tells the next apply to write them again.
+    QSet<QString> m_unsavedToolIds;
 };
 
 } // namespace Internal

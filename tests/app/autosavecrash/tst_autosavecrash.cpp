@@ -1,12 +1,15 @@
 // Auto-save in the running program: a modified document is copied to "<file>.autosave"; when the
-// program is killed, the next start opens the copy in place of the file, and nothing typed is
-// lost.
+// program is killed, or the session ends (SIGTERM, SIGHUP) with the document unsaved, the next
+// start opens the copy in place of the file, and nothing typed is lost.
 
 #include <veltranixprocess.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/types.h>
 
 using TestKit::VeltranixProcess;
 using TestKit::WidgetLocator;
@@ -35,6 +38,35 @@ bool restoredInfoShown(VeltranixProcess &app)
     return false;
 }
 
+bool writeFile(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Starts the program on the file and types after its text.
+void startAndType(VeltranixProcess &app, const QString &fileName, const QString &text)
+{
+    app.setEnvironmentValue("VX_EXTRA_PLUGIN_PATHS", VX_TEST_AUTOSAVE_PLUGIN_DIR);
+    QVERIFY2(app.start({ fileName }), qPrintable(app.errorString()));
+    QTRY_VERIFY(app.exists(edit()));
+    QVERIFY2(app.setFocus(edit()), qPrintable(app.errorString()));
+    QVERIFY2(app.pressKeys("Ctrl+End"), qPrintable(app.errorString()));
+    QVERIFY2(app.typeText(text), qPrintable(app.errorString()));
+}
+
+// A restart on the same settings opens the file with the edits and the restored notice.
+void verifyRestored(VeltranixProcess &app, const QString &fileName, const QString &text)
+{
+    VeltranixProcess again(app.settingsPath());
+    again.setEnvironmentValue("VX_EXTRA_PLUGIN_PATHS", VX_TEST_AUTOSAVE_PLUGIN_DIR);
+    QVERIFY2(again.start({ fileName }), qPrintable(again.errorString()));
+    QTRY_VERIFY(again.exists(edit()));
+    QCOMPARE(again.property(edit(), "plainText").toString(), text);
+    QTRY_VERIFY(restoredInfoShown(again));
+    again.kill();
+}
+
 } // namespace
 
 class tst_AutoSaveCrash : public QObject
@@ -43,6 +75,10 @@ class tst_AutoSaveCrash : public QObject
 
 private slots:
     void killedAfterAutoSaveLosesNothing();
+    void endOfSessionKeepsUnsavedEdits_data();
+    void endOfSessionKeepsUnsavedEdits();
+    void endOfSessionWhileSaveChangesBoxIsOpen();
+    void emptyCopyIsNotOffered();
 };
 
 void tst_AutoSaveCrash::killedAfterAutoSaveLosesNothing()
@@ -85,6 +121,106 @@ void tst_AutoSaveCrash::killedAfterAutoSaveLosesNothing()
     QCOMPARE(contents(fileName), QByteArray("Dear reader"));
 
     again.kill();
+}
+
+void tst_AutoSaveCrash::endOfSessionKeepsUnsavedEdits_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<bool>("olderCopy");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << false;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << false;
+    QTest::newRow("SIGTERM after an auto-save pass") << int(SIGTERM) << true;
+}
+
+// A logout closes the IDE without questions; the edits typed since the last auto-save pass (or
+// with no pass at all) must outlive it in the copy.
+void tst_AutoSaveCrash::endOfSessionKeepsUnsavedEdits()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(bool, olderCopy);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fileName = dir.filePath("letter.vxa");
+    const QString copy = fileName + ".autosave";
+    QVERIFY(writeFile(fileName, "Dear reader"));
+
+    VeltranixProcess app;
+    if (olderCopy)
+        app.setEnvironmentValue("VX_TEST_AUTOSAVE_PERIOD_MS", "100");
+    startAndType(app, fileName, ", hello");
+    if (QTest::currentTestFailed())
+        return;
+    if (olderCopy) {
+        QTRY_COMPARE(contents(copy), QByteArray("Dear reader, hello"));
+        QVERIFY2(app.typeText(" again"), qPrintable(app.errorString()));
+    } else {
+        QCOMPARE(app.property(edit(), "plainText").toString(), QString("Dear reader, hello"));
+        QVERIFY(!QFile::exists(copy));
+    }
+    const QString typed = olderCopy ? "Dear reader, hello again" : "Dear reader, hello";
+    // The text reached the editor before the signal is sent.
+    QTRY_COMPARE(app.property(edit(), "plainText").toString(), typed);
+
+    QVERIFY(::kill(pid_t(app.processId()), signalNumber) == 0);
+    QCOMPARE(app.waitForExit(30000), 0);
+    QCOMPARE(contents(copy), typed.toUtf8());
+    QCOMPARE(contents(fileName), QByteArray("Dear reader"));
+
+    verifyRestored(app, fileName, typed);
+}
+
+// File > Exit asks about the modified document; a logout now must not leave the IDE running
+// (the session manager's next signal would kill it), and the edits stay in the copy.
+void tst_AutoSaveCrash::endOfSessionWhileSaveChangesBoxIsOpen()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fileName = dir.filePath("letter.vxa");
+    const QString copy = fileName + ".autosave";
+    QVERIFY(writeFile(fileName, "Dear reader"));
+
+    VeltranixProcess app;
+    startAndType(app, fileName, ", bye");
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_COMPARE(app.property(edit(), "plainText").toString(), QString("Dear reader, bye"));
+    QVERIFY2(app.triggerMenu("File/Exit"), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("Save Changes"), qPrintable(app.errorString()));
+
+    QVERIFY(::kill(pid_t(app.processId()), SIGTERM) == 0);
+    QCOMPARE(app.waitForExit(30000), 0);
+    QCOMPARE(contents(copy), QByteArray("Dear reader, bye"));
+    QCOMPARE(contents(fileName), QByteArray("Dear reader"));
+
+    verifyRestored(app, fileName, "Dear reader, bye");
+}
+
+// A copy written on a full disk is empty: the file's own text opens, not the empty copy.
+void tst_AutoSaveCrash::emptyCopyIsNotOffered()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fileName = dir.filePath("letter.vxa");
+    const QString copy = fileName + ".autosave";
+    QVERIFY(writeFile(fileName, "Dear reader"));
+    QVERIFY(writeFile(copy, QByteArray()));
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(
+            QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
+
+    VeltranixProcess app;
+    app.setEnvironmentValue("VX_EXTRA_PLUGIN_PATHS", VX_TEST_AUTOSAVE_PLUGIN_DIR);
+    QVERIFY2(app.start({ fileName }), qPrintable(app.errorString()));
+    QTRY_VERIFY(app.exists(edit()));
+    QCOMPARE(app.property(edit(), "plainText").toString(), QString("Dear reader"));
+    QVERIFY(!restoredInfoShown(app));
+    QCOMPARE(contents(fileName), QByteArray("Dear reader"));
+    QVERIFY(app.closeMainWindow());
+    QCOMPARE(app.waitForExit(), 0);
 }
 
 QTEST_MAIN(tst_AutoSaveCrash)

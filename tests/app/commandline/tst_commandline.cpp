@@ -72,20 +72,26 @@ void tst_CommandLine::pluginOptionsAndFiles_data()
     QTest::addColumn<QStringList>("remaining");
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("unknown");
 
-    QTest::newRow("value of a known option is not a file") << QStringList { "-color", "red",
-        "main.cpp" } << QStringList { "-color", "red" } << QStringList { "main.cpp" };
+    const QStringList none;
+    QTest::newRow("value of a known option is not a file")
+        << QStringList { "-color", "red", "main.cpp" } << QStringList { "-color", "red" }
+        << QStringList { "main.cpp" } << none;
     QTest::newRow("switch") << QStringList { "a.txt", "-presentationMode", "b.txt" }
                             << QStringList { "-presentationMode" }
-                            << QStringList { "a.txt", "b.txt" };
-    QTest::newRow("unknown options go to the plugins") << QStringList { "-unknown",
-        "x.txt" } << QStringList { "-unknown" } << QStringList { "x.txt" };
+                            << QStringList { "a.txt", "b.txt" } << none;
+    // A file named "-notes.txt" must not vanish: the user is told, and "./-notes.txt" opens it.
+    QTest::newRow("unknown option") << QStringList { "-notes.txt", "x.txt" } << none
+                                    << QStringList { "x.txt" } << QStringList { "-notes.txt" };
+    QTest::newRow("name with a path is a file")
+        << QStringList { "./-notes.txt" } << none << QStringList { "./-notes.txt" } << none;
     QTest::newRow("-color at the end")
-        << QStringList { "-color" } << QStringList { "-color" } << QStringList();
-    QTest::newRow("after -- everything is a file") << QStringList { "--", "-color",
-        "red" } << QStringList() << QStringList { "-color", "red" };
+        << QStringList { "-color" } << QStringList { "-color" } << QStringList() << none;
+    QTest::newRow("after -- everything is a file")
+        << QStringList { "--", "-color", "red" } << none << QStringList { "-color", "red" } << none;
     QTest::newRow("lone dash is a file")
-        << QStringList { "-" } << QStringList() << QStringList { "-" };
+        << QStringList { "-" } << none << QStringList { "-" } << none;
 }
 
 void tst_CommandLine::pluginOptionsAndFiles()
@@ -94,11 +100,14 @@ void tst_CommandLine::pluginOptionsAndFiles()
     QFETCH(QStringList, options);
     QFETCH(QStringList, files);
 
+    QFETCH(QStringList, unknown);
+
     CommandLine cl;
     QVERIFY(cl.parse(remaining, nullptr));
-    cl.splitRemaining(QSet<QString> { "-color" });
+    cl.splitRemaining(QSet<QString> { "-color", "-presentationMode" }, QSet<QString> { "-color" });
     QCOMPARE(cl.pluginOptions, options);
     QCOMPARE(cl.files, files);
+    QCOMPARE(cl.unknownOptions, unknown);
 }
 
 QTEST_GUILESS_MAIN(tst_CommandLine)

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QtTest>
 
+#include <sys/resource.h>
+
 using TestKit::VeltranixProcess;
 
 class tst_CommandLineFiles : public QObject
@@ -18,8 +20,10 @@ private slots:
     void unopenableFileIsExplained_data();
     void unopenableFileIsExplained();
     void severalUnopenableFilesInOneMessage();
+    void nameLikeAnOptionIsReported();
     void readableFileReachesTheEditorManager();
     void secondInstanceHandsItsFilesToTheFirst();
+    void oversizedHandOverIsReportedOnce();
 };
 
 static bool writeFile(const QString &fileName, const QByteArray &contents = "text\n")
@@ -88,6 +92,31 @@ void tst_CommandLineFiles::severalUnopenableFilesInOneMessage()
     QTRY_VERIFY(!app.hasModalDialog());
 }
 
+// "-notes.txt" is no option of any plugin: it is most likely a file, and must not vanish.
+void tst_CommandLineFiles::nameLikeAnOptionIsReported()
+{
+    VeltranixProcess app;
+    const QDir work(app.settingsPath());
+    QVERIFY(writeFile(work.filePath("-notes.txt")));
+    QCOMPARE(app.run({ "-notes.txt" }), 1);
+    const QString err = app.standardError();
+    QVERIFY2(err.contains("veltranix: Unknown option -notes.txt. To open a file of that name, "
+                          "write ./-notes.txt.\n"),
+        qPrintable(err));
+    QVERIFY2(err.contains("Usage: veltranix [options] [files]"), qPrintable(err));
+
+    // Written with its path the name reaches the editor area (which has no editor for it).
+    QVERIFY2(app.start({ "./-notes.txt" }), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("Cannot Open File"), qPrintable(app.errorString()));
+    const QString text = app.modalDialog().value("text").toString();
+    // The box shortens long lines in the middle; the reason stands at the end.
+    QVERIFY2(text.startsWith("Cannot open the file:\n" + work.filePath("-notes.txt").left(40)),
+        qPrintable(text));
+    QVERIFY2(text.contains(": no editor is installed for files of type \""), qPrintable(text));
+    QVERIFY(app.answerDialog("Ok"));
+    QTRY_VERIFY(!app.hasModalDialog());
+}
+
 void tst_CommandLineFiles::readableFileReachesTheEditorManager()
 {
     VeltranixProcess app;
@@ -138,6 +167,45 @@ void tst_CommandLineFiles::secondInstanceHandsItsFilesToTheFirst()
     QVERIFY(third.closeMainWindow());
     QCOMPARE(third.waitForExit(), 0);
     QVERIFY(first.isRunning());
+    QVERIFY(first.closeMainWindow());
+    QCOMPARE(first.waitForExit(), 0);
+}
+
+// A command line too large for one frame reaches the first instance in parts; the user still
+// gets one box for the whole hand-over, with the whole count.
+void tst_CommandLineFiles::oversizedHandOverIsReportedOnce()
+{
+    // Room for a command line of megabytes: Linux allows a quarter of the stack limit.
+    struct rlimit stack;
+    QCOMPARE(getrlimit(RLIMIT_STACK, &stack), 0);
+    const struct rlimit oldStack = stack;
+    if (stack.rlim_cur != RLIM_INFINITY && stack.rlim_cur < (rlim_t(64) << 20)) {
+        stack.rlim_cur = rlim_t(64) << 20;
+        if (stack.rlim_max != RLIM_INFINITY && stack.rlim_max < stack.rlim_cur)
+            stack.rlim_cur = stack.rlim_max;
+        QCOMPARE(setrlimit(RLIMIT_STACK, &stack), 0);
+    }
+
+    VeltranixProcess first;
+    QVERIFY2(first.start(), qPrintable(first.errorString()));
+    QTemporaryDir elsewhere;
+    QStringList names;
+    const int count = 100000;
+    for (int i = 0; i < count; ++i)
+        names << QDir(elsewhere.path()).filePath(QString::asprintf("gone-%06d.txt", i));
+    VeltranixProcess second(first.settingsPath());
+    const int exitCode = second.run(names, 60000);
+    setrlimit(RLIMIT_STACK, &oldStack);
+    QCOMPARE(exitCode, 0);
+
+    QVERIFY2(first.waitForModalDialog("Cannot Open File"), qPrintable(first.errorString()));
+    const QString text = first.modalDialog().value("text").toString();
+    QVERIFY2(text.startsWith("Cannot open these files:\n" + names.first() + " does not exist.\n"),
+        qPrintable(text.left(300)));
+    QVERIFY2(text.endsWith(QString("\n... and %1 more files.").arg(count - 10)),
+        qPrintable(text.right(300)));
+    QVERIFY(first.answerDialog("Ok"));
+    QTRY_VERIFY(!first.hasModalDialog());
     QVERIFY(first.closeMainWindow());
     QCOMPARE(first.waitForExit(), 0);
 }

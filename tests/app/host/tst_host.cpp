@@ -53,7 +53,9 @@ bool tst_Host::install(bool withCore, bool coreBroken)
         return true;
     const QString spec = QString("<plugin name=\"Core\" version=\"2.5.81\" required=\"true\">"
                                  "<argumentList><argument name=\"-color\" parameter=\"color\">"
-                                 "Colour</argument></argumentList></plugin>\n");
+                                 "Colour</argument><argument name=\"-presentationMode\">"
+                                 "Keys</argument><argument name=\"-testplugin-quit\">"
+                                 "Quit</argument></argumentList></plugin>\n");
     QFile specFile(plugins + "/Core.pluginspec");
     if (!specFile.open(QIODevice::WriteOnly) || specFile.write(spec.toUtf8()) < 0)
         return false;

@@ -136,19 +136,21 @@ void tst_RemoteCommand::silentInstanceIsFound()
 
 // More than one frame may carry: the names go in several commands, each with the options, in
 // their order; every frame stays within the receiver's limit.
+// A command too large for one frame travels in parts, and arrives as the one command it was:
+// the first instance opens the files, and reports their failures, together.
 void tst_RemoteCommand::oversizedCommandArrivesInParts()
 {
     const QStringList options { "-color", "red" };
     QStringList names;
-    for (int i = 0; i < 6000; ++i)
+    for (int i = 0; i < 9000; ++i)
         names << QStringLiteral("/tmp/%1-").arg(i) + QString(400, QLatin1Char('n'));
     QVERIFY(RemoteCommand::encode(options, names).size() > int(RemoteCommand::maxFrameSize));
 
     const QList<QStringList> parts = RemoteCommandSender::split(options, names);
     QCOMPARE(parts.size(), 2);
     for (const QStringList &part : parts)
-        QVERIFY(
-            RemoteCommand::encode(options, part).size() <= int(RemoteCommand::maxFrameSize) + 4);
+        QVERIFY(RemoteCommand::encode(options + QStringList("-vx-more-parts"), part).size()
+            <= int(RemoteCommand::maxFrameSize) + 4);
     QVERIFY(RemoteCommandSender::split({}, { QString(3 * 1024 * 1024, 'x') }).isEmpty());
 
     RemoteCommandReceiver receiver;
@@ -156,14 +158,17 @@ void tst_RemoteCommand::oversizedCommandArrivesInParts()
     QVERIFY2(receiver.listen(name), qPrintable(receiver.errorString()));
     QSignalSpy received(&receiver, &RemoteCommandReceiver::commandReceived);
     BackgroundSend sent(name, options, names);
-    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 2, 10000);
-    QStringList arrived;
-    for (const QList<QVariant> &command : qAsConst(received)) {
-        QCOMPARE(command.at(0).toStringList(), options);
-        arrived += command.at(1).toStringList();
-    }
-    QCOMPARE(arrived, names);
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 1, 10000);
+    QCOMPARE(received.at(0).at(0).toStringList(), options);
+    QCOMPARE(received.at(0).at(1).toStringList(), names);
     QVERIFY2(sent.result(), qPrintable(sent.errorString()));
+
+    // The next command is one of its own.
+    BackgroundSend next(name, {}, { "/p/after.cpp" });
+    QTRY_COMPARE(received.count(), 2);
+    QCOMPARE(received.at(1).at(0).toStringList(), QStringList());
+    QCOMPARE(received.at(1).at(1).toStringList(), QStringList { "/p/after.cpp" });
+    QVERIFY2(next.result(), qPrintable(next.errorString()));
 }
 
 void tst_RemoteCommand::liveInstanceIsNotTakenOver()

@@ -116,7 +116,7 @@ void tst_SettingsStory::unsavableSettingsAreShownBeforeTheExit()
 }
 
 // A second instance hands over 10,000 long names of missing files (more than one command
-// carries); the running IDE reports them in boxes that fit a screen.
+// carries); the running IDE reports them in one box that fits a screen.
 void tst_SettingsStory::manyUnopenableFilesGiveOneBoundedBox()
 {
     VeltranixProcess app;
@@ -147,16 +147,16 @@ void tst_SettingsStory::manyUnopenableFilesGiveOneBoundedBox()
         qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
     const QStringList lines = dialog.value("text").toString().split('\n');
     QVERIFY2(lines.size() <= 20, qPrintable(QString::number(lines.size())));
-    QVERIFY2(lines.last().contains("more files"), qPrintable(lines.last()));
+    QCOMPARE(lines.last(), QString("... and 9990 more files."));
 
-    // Every part of the command gave its own box (each taken before the second instance
-    // ended); answering them leaves the IDE usable.
+    // The parts of the command make one hand-over, so one box (all of them were taken before
+    // the second instance ended); answering it leaves the IDE usable.
     int boxes = 0;
     while (app.hasModalDialog() && boxes < 5) {
         QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
         ++boxes;
     }
-    QCOMPARE(boxes, 3);
+    QCOMPARE(boxes, 1);
     QVERIFY(!app.hasModalDialog());
     QVERIFY2(app.triggerMenu("File/Exit"), qPrintable(app.errorString()));
     QCOMPARE(app.waitForExit(20000), 0);

@@ -19,6 +19,7 @@
 #include <coretestdoubles.h>
 #include <modaldialoganswerer.h>
 #include <modulix/pluginmanager.h>
+#include <unprivilegedrun.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -436,20 +437,34 @@ void tst_EditorManager::reopeningActivatesTheSameEditor()
 void tst_EditorManager::autoSaveCopy_data()
 {
     QTest::addColumn<int>("copyAge"); // seconds relative to the file; 0: no copy
+    QTest::addColumn<QByteArray>("fileData");
+    QTest::addColumn<QByteArray>("copyData");
+    QTest::addColumn<bool>("unreadable");
     QTest::addColumn<bool>("restored");
     QTest::addColumn<bool>("copyKept");
-    QTest::newRow("newer copy") << 10 << true << true;
-    QTest::newRow("older copy") << -10 << false << false;
-    QTest::newRow("equally old copy") << 0 << false << false;
+    const QByteArray text("x\n");
+    QTest::newRow("newer copy") << 10 << text << text << false << true << true;
+    QTest::newRow("older copy") << -10 << text << text << false << false << false;
+    QTest::newRow("equally old copy") << 0 << text << text << false << false << false;
+    // A copy written on a full disk holds nothing; the file is what the user has.
+    QTest::newRow("newer empty copy") << 10 << text << QByteArray() << false << false << false;
+    QTest::newRow("newer empty copy of an empty file")
+        << 10 << QByteArray() << QByteArray() << false << true << true;
+    QTest::newRow("newer unreadable copy") << 10 << text << text << true << false << true;
 }
 
 void tst_EditorManager::autoSaveCopy()
 {
     QFETCH(int, copyAge);
+    QFETCH(QByteArray, fileData);
+    QFETCH(QByteArray, copyData);
+    QFETCH(bool, unreadable);
     QFETCH(bool, restored);
     QFETCH(bool, copyKept);
-    const QString fileName = makeFile(QLatin1String("saved.vxs"));
-    const QString copy = makeFile(QLatin1String("saved.vxs.autosave"));
+    if (unreadable)
+        VX_RUN_WITHOUT_ROOT();
+    const QString fileName = makeFile(QLatin1String("saved.vxs"), fileData);
+    const QString copy = makeFile(QLatin1String("saved.vxs.autosave"), copyData);
     const QDateTime fileTime = QDateTime::currentDateTime().addSecs(-100);
     QFile f(fileName);
     QVERIFY(f.open(QIODevice::ReadWrite));
@@ -459,6 +474,8 @@ void tst_EditorManager::autoSaveCopy()
     QVERIFY(c.open(QIODevice::ReadWrite));
     QVERIFY(c.setFileTime(fileTime.addSecs(copyAge), QFileDevice::FileModificationTime));
     c.close();
+    if (unreadable)
+        QVERIFY(QFile::setPermissions(copy, QFile::WriteOwner));
 
     auto editor = fake(EditorManager::openEditor(fileName));
     QVERIFY(editor);
@@ -468,6 +485,10 @@ void tst_EditorManager::autoSaveCopy()
         editor->document()->infoBar()->containsInfo(QLatin1String("RestoredAutoSave")), restored);
     QCOMPARE(QFile::exists(copy), copyKept);
 
+    if (unreadable) {
+        QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(QFile::remove(copy));
+    }
     // Re-opening an open file does not look at copies again.
     if (restored) {
         QVERIFY(em()->closeAllEditors(false));

@@ -5,17 +5,21 @@
 
 #include <core/actionmanager/actionmanager.h>
 #include <core/actionmanager/command.h>
+#include <core/documentmanager.h>
 #include <core/editormanager/editormanager.h>
 #include <core/externaltool.h>
 #include <core/externaltoolmanager.h>
 #include <core/externaltoolrunner.h>
+#include <core/icore.h>
 #include <core/ieditorfactory.h>
 #include <core/outputpanemanager.h>
 #include <core/outputwindow.h>
 #include <core/variablemanager.h>
 #include <corestarter.h>
 #include <coretestdoubles.h>
+#include <filedocument.h>
 #include <modaldialoganswerer.h>
+#include <modalsequence.h>
 #include <modulix/pluginmanager.h>
 
 #include <QAbstractButton>
@@ -24,7 +28,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -133,7 +139,10 @@ private slots:
     void inputAndEndOfInput();
     void workingDirectory();
     void failedStartIsReported();
+    void argumentsThatDoNotSplitStartNothing_data();
+    void argumentsThatDoNotSplitStartNothing();
     void modifiedDocumentIsSavedFirst();
+    void endingAToolWithdrawsItsChange();
 
 private:
     QString messages() const;
@@ -160,6 +169,7 @@ void tst_ExternalToolRunner::initTestCase()
     QVERIFY(m_core.finishStartup());
     VariableManager::instance()->insert("Test:Dir", m_dir.path());
     VariableManager::instance()->insert("Test:Name", QString::fromUtf8(kNastyName));
+    VariableManager::instance()->insert("Test:Quoted", "\"evil\" --flag \"x");
 }
 
 void tst_ExternalToolRunner::cleanupTestCase()
@@ -368,12 +378,46 @@ void tst_ExternalToolRunner::failedStartIsReported()
     file.close();
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ExternalTool tool;
+    tool.setDisplayName("Broken Tool");
     tool.setExecutables({ path });
     QVERIFY(run(tool));
     const QStringList lines = messages().split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.first(), "Starting external tool '" + path + "' ");
+    // Which tool failed, and with which program, besides the system's reason.
+    const QString named = "Could not start the external tool 'Broken Tool' (" + path + "): ";
+    QVERIFY2(lines.last().startsWith(named) && lines.last().size() > named.size(),
+        qPrintable(lines.last()));
     QVERIFY2(!lines.last().contains("finished"), qPrintable(lines.last()));
+}
+
+void tst_ExternalToolRunner::argumentsThatDoNotSplitStartNothing_data()
+{
+    QTest::addColumn<QString>("arguments");
+
+    // Each would start the tool with --flag as an argument if a value were let out of its quotes.
+    QTest::newRow("open double quote") << "\"%{Test:Quoted}";
+    QTest::newRow("open single quote") << "'%{Test:Name}";
+    QTest::newRow("backslash before a value starting with a quote") << "\"\\%{Test:Quoted}\"";
+}
+
+void tst_ExternalToolRunner::argumentsThatDoNotSplitStartNothing()
+{
+    QFETCH(QString, arguments);
+    const QString marker = m_dir.filePath("ran");
+    QFile::remove(marker);
+    const QString path = script("mark.sh", "touch '" + marker.toUtf8() + "'; echo \"$@\"\n");
+    ExternalTool tool;
+    tool.setDisplayName("Marker");
+    tool.setExecutables({ path });
+    tool.setArguments(arguments);
+    QVERIFY(run(tool));
+    const QString text = messages();
+    QVERIFY2(text.contains("Could not start the external tool 'Marker' (" + path
+                 + "): Cannot split the arguments"),
+        qPrintable(text));
+    QVERIFY2(!text.contains("finished"), qPrintable(text));
+    QVERIFY(!QFile::exists(marker));
 }
 
 void tst_ExternalToolRunner::modifiedDocumentIsSavedFirst()
@@ -419,6 +463,55 @@ void tst_ExternalToolRunner::modifiedDocumentIsSavedFirst()
 
     EditorManager::instance()->closeEditors({ editor }, false);
     Modulix::PluginManager::removeObject(&factory);
+}
+
+void tst_ExternalToolRunner::endingAToolWithdrawsItsChange()
+{
+    TestKit::FileEditorFactory factory(Id("Test.FileEditor"), "File Test Editor");
+    Modulix::PluginManager::addObject(&factory);
+    const QString fileName = QDir(m_dir.path()).canonicalPath() + "/watched.txt";
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("one\n");
+    file.close();
+    IEditor *editor = EditorManager::openEditor(fileName, Id("Test.FileEditor"));
+    const auto cleanup = qScopeGuard([&] {
+        if (editor)
+            EditorManager::instance()->closeEditors({ editor }, false);
+        Modulix::PluginManager::removeObject(&factory);
+    });
+    QVERIFY(editor);
+    EditorManager::instance()->setReloadSetting(IDocument::AskEveryTime);
+    QMainWindow *mainWindow = ICore::mainWindow();
+    mainWindow->show();
+    QApplication::setActiveWindow(mainWindow);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(mainWindow));
+
+    // A tool that modifies the document and does not end by itself, ended as at shut-down.
+    ExternalTool tool;
+    tool.setExecutables({ script("long.sh", "trap '' TERM; exec sleep 4242\n") });
+    tool.setModifiesDocument(true);
+    QPointer<ExternalToolRunner> runner = new ExternalToolRunner(&tool);
+    QVERIFY(!runner->hasError());
+    runner->requestEnd();
+    runner->endBefore(QDeadlineTimer(200));
+    delete runner;
+    QVERIFY2(!messages().contains("finished"), qPrintable(messages()));
+
+    // A change from outside is no longer taken for the tool's own: the user is asked.
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("two\n");
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(
+        QDateTime::currentDateTime().addSecs(100), QFileDevice::FileModificationTime));
+    file.close();
+    TestKit::ModalSequence prompts;
+    prompts.thenClick("No");
+    QMetaObject::invokeMethod(
+        DocumentManager::instance(), "changedFile", Qt::DirectConnection, Q_ARG(QString, fileName));
+    QMetaObject::invokeMethod(DocumentManager::instance(), "checkForReload", Qt::DirectConnection);
+    QCOMPARE(prompts.titles, QStringList("File Changed"));
 }
 
 QTEST_MAIN(tst_ExternalToolRunner)

@@ -1,14 +1,21 @@
 // The open editors model: rows sorted by display name, restored rows filled in place,
-// duplicates kept apart, and the three user roles.
+// duplicates kept apart, the three user roles, and lookups over thousands of rows that answer
+// what a walk over the rows from the top would.
 
 #include <core/editormanager/ieditor.h>
 #include <core/editormanager/openeditorsmodel.h>
 #include <coretestdoubles.h>
 
+#include <core/documentmanager.h>
+
+#include <QRandomGenerator>
 #include <QSharedPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
+#include <vector>
 
 using namespace Core;
 
@@ -38,6 +45,13 @@ public:
     IDocument *document() override { return m_document.data(); }
     Id id() const override { return Id("Test.NamedEditor"); }
     void emitChanged() { emit changed(); }
+    void rename(const QString &fileName)
+    {
+        const QString old = m_document->m_fileName;
+        m_document->m_fileName = fileName;
+        emit m_document->fileNameChanged(old, fileName);
+        emit m_document->changed();
+    }
 
     QSharedPointer<ModifiableDocument> m_document;
 };
@@ -64,6 +78,7 @@ private slots:
     void restoredRowOfMissingFileIsLocked();
     void duplicates();
     void restoredRowsRemovedBottomUp();
+    void lookupsOverThousandsOfRowsMatchTheRowOrder();
 };
 
 void tst_OpenEditorsModel::shape()
@@ -242,3 +257,120 @@ void tst_OpenEditorsModel::restoredRowsRemovedBottomUp()
 QTEST_MAIN(tst_OpenEditorsModel)
 
 #include "tst_openeditorsmodel.moc"
+
+namespace {
+
+// What the model answers, worked out by walking its rows from the top.
+struct RowWalk
+{
+    int findFileName(const QList<OpenEditorsModel::Entry> &entries, const QString &name) const
+    {
+        for (int row = 0; row < entries.size(); ++row) {
+            if (entries.at(row).fileName() == name)
+                return row;
+        }
+        return -1;
+    }
+    int findEditor(const QList<OpenEditorsModel::Entry> &entries, IEditor *editor) const
+    {
+        for (int row = 0; row < entries.size(); ++row) {
+            if (entries.at(row).editor == editor)
+                return row;
+        }
+        return -1;
+    }
+    QList<IEditor *> editorsForFixedName(
+        const QList<OpenEditorsModel::Entry> &entries, const QString &fixed) const
+    {
+        QList<IEditor *> result;
+        for (const OpenEditorsModel::Entry &e : entries) {
+            if (e.editor && e.editor->document()
+                && DocumentManager::fixFileName(e.fileName(), DocumentManager::KeepLinkNames)
+                    == fixed)
+                result.append(e.editor);
+        }
+        return result;
+    }
+    int insertionRow(const QList<OpenEditorsModel::Entry> &entries, const QString &display) const
+    {
+        int row = 0;
+        while (row < entries.size() && !(display < entries.at(row).displayName()))
+            ++row;
+        return row;
+    }
+};
+
+} // namespace
+
+void tst_OpenEditorsModel::lookupsOverThousandsOfRowsMatchTheRowOrder()
+{
+    // Seeded: a failure names the seed and repeats with it.
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    const QByteArray seedText = "seed " + QByteArray::number(seed);
+
+    OpenEditorsModel model;
+    RowWalk walk;
+    std::vector<std::unique_ptr<NamedEditor>> editors;
+    const auto nameFor = [&] {
+        // Few distinct display names, so that equal names and their order matter.
+        return QStringLiteral("file%1.cpp").arg(random.bounded(400));
+    };
+    for (int i = 0; i < 5000; ++i) {
+        editors.emplace_back(new NamedEditor(QStringLiteral("/p/d%1/n%2.cpp").arg(i % 37).arg(i), nameFor()));
+        if (i % 9 == 0) {
+            model.addRestoredEditor(QStringLiteral("/p/r/restored%1.cpp").arg(i), nameFor(),
+                Id("Test.NamedEditor"));
+        }
+        const QList<OpenEditorsModel::Entry> before = model.entries();
+        const int expectedRow = walk.insertionRow(before, editors.back()->displayName());
+        model.addEditor(editors.back().get());
+        QCOMPARE(model.findEditor(editors.back().get()), expectedRow);
+    }
+    // A restored row is opened in place.
+    auto opened = std::make_unique<NamedEditor>(QStringLiteral("/p/r/restored9.cpp"), QStringLiteral("other.cpp"));
+    model.addEditor(opened.get());
+
+    // Renames, and display names changing so that the rows are out of order for a while.
+    for (int i = 0; i < 300; ++i) {
+        NamedEditor *e = editors.at(random.bounded(int(editors.size()))).get();
+        if (i % 2) {
+            e->rename(QStringLiteral("/p/renamed/%1/../x%2.cpp").arg(i).arg(random.bounded(50)));
+        } else {
+            e->setDisplayName(nameFor());
+            e->emitChanged();
+        }
+    }
+    for (int i = 0; i < 200; ++i)
+        model.removeEditor(editors.at(random.bounded(int(editors.size()))).get());
+    for (int i = 0; i < 100; ++i) {
+        editors.emplace_back(new NamedEditor(QStringLiteral("/p/late/n%1.cpp").arg(i), nameFor()));
+        const int expectedRow = walk.insertionRow(model.entries(), editors.back()->displayName());
+        model.addEditor(editors.back().get());
+        QVERIFY2(model.findEditor(editors.back().get()) == expectedRow, seedText);
+    }
+
+    const QList<OpenEditorsModel::Entry> entries = model.entries();
+    for (int i = 0; i < int(editors.size()); i += 7) {
+        IEditor *e = editors.at(i).get();
+        const QString name = e->document()->fileName();
+        QVERIFY2(model.findEditor(e) == walk.findEditor(entries, e), seedText);
+        QVERIFY2(model.findFileName(name) == walk.findFileName(entries, name), seedText);
+        const QString fixed = DocumentManager::fixFileName(name, DocumentManager::KeepLinkNames);
+        QVERIFY2(model.editorsForFixedName(fixed) == walk.editorsForFixedName(entries, fixed),
+            seedText);
+        QVERIFY2(model.originalForDuplicate(e) == (walk.findEditor(entries, e) >= 0 ? e : nullptr),
+            seedText);
+    }
+    for (int i = 0; i < 5000; i += 9) {
+        const QString restored = QStringLiteral("/p/r/restored%1.cpp").arg(i);
+        QVERIFY2(model.findFileName(restored) == walk.findFileName(entries, restored), seedText);
+    }
+    // Renamed documents are found under their new names only, each normalised name once.
+    const QString fixed = DocumentManager::fixFileName(
+        QStringLiteral("/p/renamed/1/../x7.cpp"), DocumentManager::KeepLinkNames);
+    QVERIFY2(model.editorsForFixedName(fixed) == walk.editorsForFixedName(entries, fixed), seedText);
+    QVERIFY2(model.findFileName(QStringLiteral("/p/d0/n0.cpp"))
+            == walk.findFileName(entries, QStringLiteral("/p/d0/n0.cpp")),
+        seedText);
+}

@@ -11,11 +11,13 @@
 #include <core/outputwindow.h>
 #include <core/toolsettings.h>
 #include <corestarter.h>
+#include <modaldialoganswerer.h>
 #include <utils/pathchooser.h>
 
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -61,10 +63,16 @@ private slots:
     void editedPresetGetsAUserFileAndResetDeletesIt();
     void removedUserToolLosesItsFile();
     void movingTools();
+    void toolInTwoCategoriesIsOneTool();
     void writeFailureIsReported();
+    void removingAToolWhoseFileIsGone();
     void freeFileNameSearchEnds();
 
 private:
+    QString messages() const
+    {
+        return Internal::OutputPaneManager::instance()->findChild<OutputWindow *>()->toPlainText();
+    }
     QString userDir() const { return ICore::userResourcePath() + "/externaltools"; }
     QStringList userFiles() const { return QDir(userDir()).entryList(QDir::Files, QDir::Name); }
     QModelIndex toolIndex(const QString &category, const QString &displayName) const;
@@ -348,6 +356,67 @@ void tst_ToolSettings::movingTools()
     m_page->apply();
 }
 
+void tst_ToolSettings::toolInTwoCategoriesIsOneTool()
+{
+    // Listed uncategorized (where the earlier case moved it) and under "Text".
+    ExternalTool *mine = managerTool("mine");
+    QVERIFY(mine);
+    QVERIFY(ExternalToolManager::instance()->toolsByCategory().value(QString()).contains(mine));
+    QVERIFY(!ExternalToolManager::instance()->toolsByCategory().contains("Text"));
+    QMap<QString, QList<ExternalTool *>> map = ExternalToolManager::instance()->toolsByCategory();
+    const QMap<QString, QList<ExternalTool *>> original = map;
+    map["Text"].append(mine);
+    ExternalToolManager::instance()->setToolsByCategory(map);
+    m_parent.reset();
+    init();
+    const QDateTime written = QDateTime::currentDateTime().addSecs(-3600);
+    {
+        QFile file(userDir() + "/mine.xml");
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+
+    // Nothing changed: nothing written, the one record in both places.
+    const QMap<QString, ExternalTool *> before = ExternalToolManager::instance()->toolsById();
+    m_page->apply();
+    QCOMPARE(userFiles(), QStringList({ "mine.xml" }));
+    QCOMPARE(QFileInfo(userDir() + "/mine.xml").lastModified(), written);
+    QCOMPARE(ExternalToolManager::instance()->toolsById(), before);
+    QVERIFY(ExternalToolManager::instance()->toolsByCategory().value(QString()).contains(mine));
+    QVERIFY(ExternalToolManager::instance()->toolsByCategory().value("Text").contains(mine));
+
+    // Edited in its second place: its own file is rewritten, and both places show the edit.
+    select(toolIndex("Text", "Mine"));
+    m_config->ui()->arguments->setText("second place");
+    m_page->apply();
+    QCOMPARE(userFiles(), QStringList({ "mine.xml" }));
+    std::unique_ptr<ExternalTool> back(readTool(userDir() + "/mine.xml"));
+    QVERIFY(back);
+    QCOMPARE(back->arguments(), QString("second place"));
+    ExternalTool *edited = managerTool("mine");
+    QCOMPARE(edited->arguments(), QString("second place"));
+    QVERIFY(ExternalToolManager::instance()->toolsByCategory().value(QString()).contains(edited));
+    QVERIFY(ExternalToolManager::instance()->toolsByCategory().value("Text").contains(edited));
+    QCOMPARE(ExternalToolManager::instance()->toolsById().size(), before.size());
+
+    // And a second apply finds nothing to do.
+    const QMap<QString, ExternalTool *> afterEdit = ExternalToolManager::instance()->toolsById();
+    m_page->apply();
+    QCOMPARE(ExternalToolManager::instance()->toolsById(), afterEdit);
+    QCOMPARE(userFiles(), QStringList({ "mine.xml" }));
+
+    // Back to one place, with the old arguments.
+    select(toolIndex(QString(), "Mine"));
+    m_config->ui()->arguments->setText("hi");
+    m_page->apply();
+    map = ExternalToolManager::instance()->toolsByCategory();
+    map.remove("Text");
+    ExternalToolManager::instance()->setToolsByCategory(map);
+    QCOMPARE(ExternalToolManager::instance()->toolsByCategory().keys(), original.keys());
+    m_parent.reset();
+    init();
+}
+
 void tst_ToolSettings::writeFailureIsReported()
 {
     // The user file cannot be replaced: a directory stands in its place (for root too).
@@ -355,13 +424,85 @@ void tst_ToolSettings::writeFailureIsReported()
     QVERIFY(QDir().mkpath(userDir() + "/mine.xml"));
     select(toolIndex(QString(), "Mine"));
     m_config->ui()->arguments->setText("again");
+    QWidget *boxParent = nullptr;
+    QString boxText;
+    TestKit::ModalDialogAnswerer *answerer = TestKit::answerNextModalDialog([&](QWidget *w) {
+        if (auto box = qobject_cast<QMessageBox *>(w)) {
+            boxParent = box->parentWidget();
+            boxText = box->text();
+        }
+        TestKit::clickButton(QDialogButtonBox::Ok)(w);
+    });
     m_page->apply();
-    const QString messages
-        = Internal::OutputPaneManager::instance()->findChild<OutputWindow *>()->toPlainText();
-    QVERIFY2(messages.contains(
-                 "Could not write the external tool \"Mine\" to " + userDir() + "/mine.xml"),
-        qPrintable(messages));
+    QVERIFY(answerer->hasAnswered());
+    delete answerer;
+    const QString expected
+        = "Could not write the external tool \"Mine\" to " + userDir() + "/mine.xml";
+    // Over the options dialog, and in General Messages.
+    QCOMPARE(boxParent, static_cast<QWidget *>(m_config));
+    QVERIFY2(boxText.contains(expected), qPrintable(boxText));
+    QVERIFY2(messages().contains(expected), qPrintable(messages()));
+
+    // Still unsaved: the next apply, with no further edit, writes it.
     QVERIFY(QDir().rmdir(userDir() + "/mine.xml"));
+    m_page->apply();
+    std::unique_ptr<ExternalTool> back(readTool(userDir() + "/mine.xml"));
+    QVERIFY(back);
+    QCOMPARE(back->arguments(), QString("again"));
+
+    // Also after the dialog was closed on a failure and opened again.
+    QVERIFY(QFile::remove(userDir() + "/mine.xml"));
+    QVERIFY(QDir().mkpath(userDir() + "/mine.xml"));
+    select(toolIndex(QString(), "Mine"));
+    m_config->ui()->arguments->setText("hi");
+    answerer = TestKit::answerNextModalDialog(TestKit::clickButton(QDialogButtonBox::Ok));
+    m_page->apply();
+    QVERIFY(answerer->hasAnswered());
+    delete answerer;
+    m_page->finish();
+    m_parent.reset();
+    init();
+    QVERIFY(QDir().rmdir(userDir() + "/mine.xml"));
+    m_page->apply();
+    back.reset(readTool(userDir() + "/mine.xml"));
+    QVERIFY(back);
+    QCOMPARE(back->arguments(), QString("hi"));
+
+    // Saved now: an apply writes nothing.
+    const QDateTime written = QDateTime::currentDateTime().addSecs(-3600);
+    {
+        QFile file(userDir() + "/mine.xml");
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    m_page->apply();
+    QCOMPARE(QFileInfo(userDir() + "/mine.xml").lastModified(), written);
+}
+
+void tst_ToolSettings::removingAToolWhoseFileIsGone()
+{
+    QVERIFY(writeFile(userDir() + "/gone.xml",
+        "<externaltool id=\"gone\"><displayname>Gone</displayname></externaltool>"));
+    {
+        QMap<QString, QList<ExternalTool *>> map
+            = ExternalToolManager::instance()->toolsByCategory();
+        map[QString()].append(readTool(userDir() + "/gone.xml"));
+        ExternalToolManager::instance()->setToolsByCategory(map);
+    }
+    QVERIFY(QFile::remove(userDir() + "/gone.xml"));
+    m_parent.reset();
+    init();
+    select(toolIndex(QString(), "Gone"));
+    m_config->ui()->removeButton->click();
+    TestKit::ModalDialogAnswerer *answerer
+        = TestKit::answerNextModalDialog(TestKit::clickButton(QDialogButtonBox::Ok), 500);
+    m_page->apply();
+    QTest::qWait(600);
+    QVERIFY2(!answerer->hasAnswered(), "a message box came up");
+    delete answerer;
+    QVERIFY(!managerTool("gone"));
+    QVERIFY2(messages().isEmpty(), qPrintable(messages()));
+    QCOMPARE(userFiles(), QStringList({ "mine.xml" }));
 }
 
 void tst_ToolSettings::freeFileNameSearchEnds()

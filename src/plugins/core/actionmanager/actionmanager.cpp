@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QDebug>
+#include <QVarLengthArray>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -114,7 +115,7 @@ Command *ActionManager::registerAction(QAction *action, Id id, const Context &co
             return nullptr;
         }
     } else {
-        a = new Action(id);
+        a = new Action(id, d);
         d->m_idCmdMap.insert(id, a);
         d->m_commandList.append(a);
         QAction *proxy = a->action();
@@ -128,6 +129,7 @@ Command *ActionManager::registerAction(QAction *action, Id id, const Context &co
     }
 
     a->addOverrideAction(action, context, flag);
+    d->indexCommand(a, context);
     emit m_instance->commandListChanged();
     emit m_instance->commandAdded(id.toString());
     return a;
@@ -174,6 +176,7 @@ Command *ActionManager::registerShortcut(
         sc->setContext(none);
     } else {
         sc->setContext(context);
+        d->indexCommand(sc, context);
     }
 
     emit m_instance->commandListChanged();
@@ -232,6 +235,7 @@ void ActionManager::unregisterAction(QAction *action, Id id)
         delete proxy;
         d->m_idCmdMap.remove(id);
         d->m_commandList.removeOne(a);
+        d->unindexCommand(a);
         delete a;
     }
     emit m_instance->commandListChanged();
@@ -255,6 +259,7 @@ void ActionManager::unregisterShortcut(Id id)
     delete sc->shortcut();
     d->m_idCmdMap.remove(id);
     d->m_commandList.removeOne(sc);
+    d->unindexCommand(sc);
     delete sc;
     emit m_instance->commandListChanged();
 }
@@ -294,6 +299,8 @@ ActionManagerPrivate::~ActionManagerPrivate()
         disconnect(container, &QObject::destroyed, this, &ActionManagerPrivate::containerDestroyed);
     qDeleteAll(m_idContainerMap);
     m_idContainerMap.clear();
+    m_commandsByContext.clear();
+    m_staleCommands.clear();
     qDeleteAll(m_idCmdMap);
     m_idCmdMap.clear();
     m_commandList.clear();
@@ -329,11 +336,98 @@ bool ActionManagerPrivate::hasContext(const Context &context) const
     return false;
 }
 
+void ActionManagerPrivate::indexCommand(CommandPrivate *command, const Context &context)
+{
+    // An empty context registers under id 0.
+    Context ids = context;
+    if (ids.isEmpty())
+        ids.add(0);
+    for (int id : qAsConst(ids)) {
+        if (command->m_indexedIds.contains(id))
+            continue;
+        command->m_indexedIds.append(id);
+        m_commandsByContext[id].append(command);
+    }
+}
+
+void ActionManagerPrivate::unindexCommand(CommandPrivate *command)
+{
+    for (int id : qAsConst(command->m_indexedIds)) {
+        const auto it = m_commandsByContext.find(id);
+        if (it == m_commandsByContext.end())
+            continue;
+        it->removeOne(command);
+        if (it->isEmpty())
+            m_commandsByContext.erase(it);
+    }
+    command->m_indexedIds.clear();
+    m_staleCommands.removeAll(command);
+}
+
+void ActionManagerPrivate::markStale(CommandPrivate *command)
+{
+    if (!m_staleCommands.contains(command))
+        m_staleCommands.append(command);
+}
+
+// Whether the ids that both contexts hold come in the same order in each.
+static bool sameOrderOfSharedIds(const Context &a, const Context &b)
+{
+    int j = 0;
+    for (int id : a) {
+        if (!b.contains(id))
+            continue;
+        while (j < b.size() && !a.contains(b.at(j)))
+            ++j;
+        if (j == b.size() || b.at(j) != id)
+            return false;
+        ++j;
+    }
+    return true;
+}
+
 void ActionManagerPrivate::setActiveContext(const Context &context)
 {
+    const quint64 mark = ++m_visitMark;
+    const QVector<CommandPrivate *> stale = m_staleCommands;
+    m_staleCommands.clear();
+    for (CommandPrivate *c : stale) {
+        c->m_visitMark = mark;
+        c->setActiveContext(context);
+    }
+    // Focus moves within one editor give the same context again: nothing more to do.
+    if (context == m_context)
+        return;
+    const Context previous = m_context;
     m_context = context;
-    for (CommandPrivate *c : qAsConst(m_commandList))
-        c->setActiveContext(m_context);
+
+    // A command shows the action of the first id of the context it has one for. If it has
+    // none for any id that came or went, and the ids that stayed kept their order, that first
+    // match is the same as before.
+    const bool sameOrder = sameOrderOfSharedIds(previous, context);
+    QVarLengthArray<int, 16> changedIds;
+    for (int id : previous) {
+        if (!sameOrder || !context.contains(id))
+            changedIds.append(id);
+    }
+    for (int id : context) {
+        if (!previous.contains(id))
+            changedIds.append(id);
+    }
+
+    for (int id : changedIds) {
+        const auto it = m_commandsByContext.constFind(id);
+        if (it == m_commandsByContext.constEnd())
+            continue;
+        // A copy: a command's reaction to its new action may register others.
+        const QVector<CommandPrivate *> commands = it.value();
+        for (CommandPrivate *c : commands) {
+            if (c->m_visitMark == mark)
+                continue;
+            c->m_visitMark = mark;
+            c->setActiveContext(m_context);
+        }
+    }
 }
 
 void ActionManagerPrivate::saveKeyBindings(QSettings *settings)

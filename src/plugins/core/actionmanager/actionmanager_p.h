@@ -63,6 +63,18 @@ public:
     // scattered hash nodes costs a cache miss per command more.
     QVector<CommandPrivate *> m_commandList;
     IdContainerMap m_idContainerMap;
+    // The commands that have an action (or, for shortcuts, their context) for a context id.
+    // A change of the effective context visits only the commands listed under the ids that
+    // came or went; the others keep the action they have. Lists may name a command for an id
+    // it no longer has: visiting it then changes nothing.
+    QHash<int, QVector<CommandPrivate *>> m_commandsByContext;
+    quint64 m_visitMark = 0;
+    void indexCommand(CommandPrivate *command, const Context &context);
+    void unindexCommand(CommandPrivate *command);
+    // Commands one of whose actions was destroyed since: the next re-targeting visits them
+    // whatever the context.
+    QVector<CommandPrivate *> m_staleCommands;
+    void markStale(CommandPrivate *command);
     Context m_context;
     QLabel *m_presentationLabel = nullptr;
     QTimer m_presentationLabelTimer;

@@ -1,4 +1,5 @@
 #include "command_p.h"
+#include "actionmanager_p.h"
 
 #include <utils/proxyaction.h>
 
@@ -85,12 +86,18 @@ QString CommandPrivate::stringWithAppendedShortcut(const QString &text) const
 
 // Action
 
-Action::Action(Id id)
+Action::Action(Id id, ActionManagerPrivate *manager)
     : CommandPrivate(id)
+    , m_manager(manager)
     , m_action(new Utils::ProxyAction(this))
 {
     m_action->setShortcutVisibleInToolTip(true);
     connect(m_action, &QAction::changed, this, &Action::updateActiveState);
+}
+
+Context Action::context() const
+{
+    return m_manager->m_context;
 }
 
 QKeySequence Action::keySequence() const
@@ -150,7 +157,7 @@ bool Action::isFlagged() const
 
 bool Action::isFlagged(const Context &context) const
 {
-    if (context == m_context) {
+    if (context == m_manager->m_context) {
         const auto it = m_flagMap.constFind(m_action->action());
         if (it != m_flagMap.constEnd())
             return it.value();
@@ -167,8 +174,6 @@ bool Action::isFlagged(const Context &context) const
 
 void Action::setActiveContext(const Context &context)
 {
-    m_context = context;
-
     QAction *current = nullptr;
     for (int id : context) {
         const ContextActionMap::Entry *entry = m_contextActionMap.find(id);
@@ -203,13 +208,22 @@ void Action::addOverrideAction(QAction *action, const Context &context, bool fla
         }
     }
     m_flagMap.insert(action, flag);
-    setActiveContext(m_context);
+    // Once an action of this command is gone, the next re-targeting, even to the same
+    // context, must find the command a live one.
+    connect(action, &QObject::destroyed, this, &Action::overrideActionDestroyed,
+        Qt::UniqueConnection);
+    setActiveContext(m_manager->m_context);
 }
 
 void Action::removeOverrideAction(QAction *action)
 {
     m_contextActionMap.remove(action);
-    setActiveContext(m_context);
+    setActiveContext(m_manager->m_context);
+}
+
+void Action::overrideActionDestroyed()
+{
+    m_manager->markStale(this);
 }
 
 void Action::updateActiveState()

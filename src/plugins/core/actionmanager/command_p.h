@@ -18,6 +18,8 @@ class ProxyAction;
 namespace Core {
 namespace Internal {
 
+class ActionManagerPrivate;
+
 // Common part of both command kinds. Created and owned by the action manager only.
 class CommandPrivate : public Command
 {
@@ -42,6 +44,11 @@ public:
     QString stringWithAppendedShortcut(const QString &text) const override;
 
     virtual void setActiveContext(const Context &context) = 0;
+
+    // Bookkeeping of the action manager's index of commands by context id: the ids this
+    // command is listed under, and the mark of the last context change that visited it.
+    QVector<int> m_indexedIds;
+    quint64 m_visitMark = 0;
 
 protected:
     Context m_context;
@@ -115,7 +122,11 @@ class Action : public CommandPrivate
     Q_OBJECT
 
 public:
-    explicit Action(Id id);
+    // The manager outlives the command. A context change re-targets only the commands it
+    // concerns, so the others read the effective context from there.
+    Action(Id id, ActionManagerPrivate *manager);
+
+    Context context() const override;
 
     QKeySequence keySequence() const override;
     void setKeySequence(const QKeySequence &key) override;
@@ -145,6 +156,9 @@ public slots:
     void updateActiveState();
 
 private:
+    void overrideActionDestroyed();
+
+    ActionManagerPrivate *m_manager;
     Utils::ProxyAction *m_action;
     ContextActionMap m_contextActionMap;
     QMap<QAction *, bool> m_flagMap;

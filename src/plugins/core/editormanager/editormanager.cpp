@@ -41,6 +41,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QLocale>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
@@ -96,6 +97,38 @@ static int clampedAutoSaveInterval(const QVariant &value)
     if (!ok || minutes <= 0)
         return 5;
     return qMin(minutes, 1440);
+}
+
+enum AutoSaveCopy { NewerCopy, StaleCopy, UnreadableCopy };
+
+// Whether an auto-save copy that exists beside the existing file is worth offering. A copy
+// written on a full disk is empty, and one that cannot be read whole would replace the file's
+// text with a part of it: neither is offered. The empty one holds nothing and goes like an old
+// one; an unreadable one stays for the user to look at.
+static AutoSaveCopy autoSaveCopyState(const QFileInfo &file, const QFileInfo &copy)
+{
+    if (!(file.lastModified() < copy.lastModified()))
+        return StaleCopy;
+    if (copy.size() == 0 && file.size() > 0)
+        return StaleCopy;
+    // A pipe or a device under the name would block or never end.
+    if (!copy.isFile())
+        return UnreadableCopy;
+    QFile reader(copy.absoluteFilePath());
+    if (!reader.open(QIODevice::ReadOnly))
+        return UnreadableCopy;
+    const qint64 expected = reader.size();
+    qint64 total = 0;
+    char buffer[65536];
+    while (total <= expected) {
+        const qint64 read = reader.read(buffer, sizeof buffer);
+        if (read < 0)
+            return UnreadableCopy;
+        if (read == 0)
+            break;
+        total += read;
+    }
+    return total == expected ? NewerCopy : UnreadableCopy;
 }
 
 // The current document's name as the commands show it: its file name without directory, or the
@@ -175,7 +208,6 @@ public:
     // Files whose last auto-save failed and was reported; cleared when one succeeds.
     QSet<QString> m_autoSaveFailures;
     bool m_autoSaveErrorShown = false;
-    QHash<QString, QString> m_fixedNames; // see fixedAbsoluteName()
 };
 
 static EditorManager *m_instance = nullptr;
@@ -596,7 +628,7 @@ bool EditorManager::restoreState(const QByteArray &state)
             continue;
         const Id id = entry.id.isEmpty() ? Id() : Id(QString::fromUtf8(entry.id));
         const QFileInfo copy(entry.fileName + QLatin1String(".autosave"));
-        if (copy.exists() && fi.lastModified() < copy.lastModified())
+        if (copy.exists() && autoSaveCopyState(fi, copy) == NewerCopy)
             openEditor(entry.fileName, id, NoFlags);
         else
             d->m_openedEditorsModel->addRestoredEditor(entry.fileName, entry.displayName, id);
@@ -813,9 +845,10 @@ IEditor *EditorManager::openEditor(EditorView *view, const QString &fileName, co
         const QString autoSaveName = fn + QLatin1String(".autosave");
         const QFileInfo asfi(autoSaveName);
         if (asfi.exists()) {
-            if (fi.lastModified() < asfi.lastModified())
+            const AutoSaveCopy copy = autoSaveCopyState(fi, asfi);
+            if (copy == NewerCopy)
                 realFn = autoSaveName;
-            else
+            else if (copy == StaleCopy)
                 staleAutoSave = autoSaveName;
         }
     }
@@ -828,8 +861,17 @@ IEditor *EditorManager::openEditor(EditorView *view, const QString &fileName, co
         const MimeType type
             = ICore::mimeDatabase() ? ICore::mimeDatabase()->findByFile(fi) : MimeType();
         const QString typeName = type ? type.type() : QString::fromLatin1("text/plain");
-        const QString reason = tr("%1: no editor is installed for files of type \"%2\".")
-                                   .arg(QDir::toNativeSeparators(fi.absoluteFilePath()), typeName);
+        const QString shown = QDir::toNativeSeparators(fi.absoluteFilePath());
+        QString reason
+            = tr("%1: no editor is installed for files of type \"%2\".").arg(shown, typeName);
+        // A text file past the limit is offered to binary editors only; its own editor exists.
+        if (type && typeName.startsWith(QLatin1String("text")) && fi.size() > maxTextFileSize()
+            && !editorFactories(type, true).isEmpty()) {
+            const QLocale locale;
+            reason = tr("%1: the file is too large to be opened as text (%2; the limit is %3).")
+                         .arg(shown, locale.formattedDataSize(fi.size()),
+                             locale.formattedDataSize(maxTextFileSize()));
+        }
         reportOpenFailure(
             reason, tr("Cannot Open File"), tr("Cannot open the file:\n%1").arg(reason));
         return nullptr;
@@ -998,34 +1040,11 @@ QList<IEditor *> EditorManager::openedEditors() const
     return d->m_openedEditorsModel->editors();
 }
 
-// The normalised form of an absolute name depends on nothing but the name, so it is worked
-// out once: every open compares against every open document.
-static QString fixedAbsoluteName(const QString &fileName, QHash<QString, QString> *cache)
-{
-    // Only absolute names are cached, so a name found needs no further look; this runs once per
-    // open editor whenever a file is looked for.
-    const auto known = cache->constFind(fileName);
-    if (known != cache->constEnd())
-        return known.value();
-    if (!QFileInfo(fileName).isAbsolute())
-        return DocumentManager::fixFileName(fileName, DocumentManager::KeepLinkNames);
-    if (cache->size() > 4096)
-        cache->clear();
-    const QString fixed = DocumentManager::fixFileName(fileName, DocumentManager::KeepLinkNames);
-    cache->insert(fileName, fixed);
-    return fixed;
-}
-
 QList<IEditor *> EditorManager::editorsForFileName(const QString &fileName) const
 {
-    QList<IEditor *> found;
-    const QString fixed = DocumentManager::fixFileName(fileName, DocumentManager::KeepLinkNames);
-    for (IEditor *editor : openedEditors()) {
-        IDocument *document = editor->document();
-        if (document && fixedAbsoluteName(document->fileName(), &d->m_fixedNames) == fixed)
-            found.append(editor);
-    }
-    return found;
+    // The model keeps the open documents by their normalised names.
+    return d->m_openedEditorsModel->editorsForFixedName(
+        DocumentManager::fixFileName(fileName, DocumentManager::KeepLinkNames));
 }
 
 bool EditorManager::hasEditor(const QString &fileName) const
@@ -1346,7 +1365,7 @@ bool EditorManager::closeEditors(
         if (SplitterOrView *node = d->m_topSplitterOrView->leafShowing(editor)) {
             if (editor == node->view()->currentEditor())
                 closedViews.append(node->view());
-            node->view()->removeEditor(editor);
+            node->view()->removeEditor(editor, EditorView::WidgetDeletedWithEditor);
         }
     }
 

@@ -78,11 +78,23 @@ EditorView::EditorView(QWidget *parent)
 
 EditorView::~EditorView() = default;
 
+void EditorView::touchEditor(IEditor *editor)
+{
+    const auto it = m_editorUse.find(editor);
+    if (it != m_editorUse.end()) {
+        m_editorsByUse.remove(it.value());
+        it.value() = ++m_editorUseCounter;
+    } else {
+        m_editorUse.insert(editor, ++m_editorUseCounter);
+    }
+    m_editorsByUse.insert(m_editorUseCounter, editor);
+}
+
 void EditorView::addEditor(IEditor *editor)
 {
-    if (m_editors.contains(editor))
+    if (m_editorUse.contains(editor))
         return;
-    m_editors.append(editor);
+    touchEditor(editor);
     QWidget *widget = editor->widget();
     m_container->addWidget(widget);
     m_widgetEditorMap.insert(widget, editor);
@@ -93,24 +105,27 @@ void EditorView::addEditor(IEditor *editor)
 
 bool EditorView::hasEditor(IEditor *editor) const
 {
-    return m_editors.contains(editor);
+    return m_editorUse.contains(editor);
 }
 
-void EditorView::removeEditor(IEditor *editor)
+void EditorView::removeEditor(IEditor *editor, WidgetFate fate)
 {
     QTC_ASSERT(editor, return );
-    if (!m_editors.contains(editor))
+    const auto use = m_editorUse.constFind(editor);
+    if (use == m_editorUse.constEnd())
         return;
     const int index = m_container->indexOf(editor->widget());
     QTC_ASSERT((index != -1), return );
     const bool wasCurrent = index == m_container->currentIndex();
-    m_editors.removeAll(editor);
+    m_editorsByUse.remove(use.value());
+    m_editorUse.erase(use);
     m_container->removeWidget(editor->widget());
     m_widgetEditorMap.remove(editor->widget());
-    editor->widget()->setParent(nullptr);
+    if (fate == DetachWidget)
+        editor->widget()->setParent(nullptr);
     m_toolBar->removeToolbarForEditor(editor);
     if (wasCurrent)
-        setCurrentEditor(m_editors.isEmpty() ? nullptr : m_editors.last());
+        setCurrentEditor(m_editorsByUse.isEmpty() ? nullptr : m_editorsByUse.last());
 }
 
 IEditor *EditorView::currentEditor() const
@@ -128,8 +143,7 @@ void EditorView::setCurrentEditor(IEditor *editor)
         QTC_CHECK(m_container->count() == 0);
         return;
     }
-    m_editors.removeAll(editor);
-    m_editors.append(editor);
+    touchEditor(editor);
     const int idx = m_container->indexOf(editor->widget());
     QTC_ASSERT(idx >= 0, return );
     m_container->setCurrentIndex(idx);
@@ -265,6 +279,8 @@ void EditorView::copyHistoriesFrom(EditorView *other)
     m_currentNavigationHistoryPosition = other->m_currentNavigationHistoryPosition;
     m_navigationHistory = other->m_navigationHistory;
     m_editorHistory = other->m_editorHistory;
+    m_latestUse = other->m_latestUse;
+    m_historyCounter = other->m_historyCounter;
     updateBackForwardButtons();
 }
 
@@ -278,12 +294,34 @@ void EditorView::recordEditorUse(IEditor *editor)
     location.fileName = document->fileName();
     location.id = editor->id();
     location.state = QVariant(editor->saveState());
-    for (int i = m_editorHistory.size() - 1; i >= 0; --i) {
-        IDocument *other = m_editorHistory.at(i).document;
-        if (!other || other == document)
-            m_editorHistory.removeAt(i);
-    }
+    location.use = ++m_historyCounter;
+    m_latestUse.insert(document, location.use);
     m_editorHistory.prepend(location);
+    if (m_editorHistory.size() <= 2 * m_latestUse.size() + 16)
+        return;
+    // Drop the superseded and orphaned entries, and the documents that are gone.
+    QList<DocumentLocation> kept;
+    QHash<IDocument *, quint64> latest;
+    for (const DocumentLocation &l : qAsConst(m_editorHistory)) {
+        IDocument *d = l.document.data();
+        if (d && m_latestUse.value(d) == l.use) {
+            kept.append(l);
+            latest.insert(d, l.use);
+        }
+    }
+    m_editorHistory = kept;
+    m_latestUse = latest;
+}
+
+QList<DocumentLocation> EditorView::editorHistory() const
+{
+    QList<DocumentLocation> result;
+    for (const DocumentLocation &l : m_editorHistory) {
+        IDocument *d = l.document.data();
+        if (d && m_latestUse.value(d) == l.use)
+            result.append(l);
+    }
+    return result;
 }
 
 void EditorView::goBackInNavigationHistory()

@@ -2,6 +2,7 @@
 
 #include "../id.h"
 
+#include <QHash>
 #include <QMap>
 #include <QPointer>
 #include <QVariant>
@@ -33,6 +34,7 @@ struct DocumentLocation
     QString fileName;
     Id id;
     QVariant state;
+    quint64 use = 0; // in a document history: when it was recorded
 };
 
 // One pane of the editor area: a tool bar, the current document's info bar, a stack of editor
@@ -47,7 +49,11 @@ public:
     ~EditorView() override;
 
     void addEditor(IEditor *editor);
-    void removeEditor(IEditor *editor);
+    // What becomes of the editor's widget: taken out of the view's window, or left hidden in
+    // it because the editor, and with it the widget, is deleted right after. Taking a widget
+    // out of a window walks that window's whole focus chain.
+    enum WidgetFate { DetachWidget, WidgetDeletedWithEditor };
+    void removeEditor(IEditor *editor, WidgetFate fate = DetachWidget);
     bool hasEditor(IEditor *editor) const;
     IEditor *currentEditor() const;
     void setCurrentEditor(IEditor *editor);
@@ -72,7 +78,8 @@ public:
     void copyHistoriesFrom(EditorView *other);
 
     void recordEditorUse(IEditor *editor);
-    QList<DocumentLocation> editorHistory() const { return m_editorHistory; }
+    // The used documents, the latest first, each once.
+    QList<DocumentLocation> editorHistory() const;
 
     // For tests and the document switcher.
     QList<DocumentLocation> navigationHistory() const { return m_navigationHistory; }
@@ -98,10 +105,19 @@ private:
     QFrame *m_statusWidget;
     QLabel *m_statusWidgetLabel;
     QToolButton *m_statusWidgetButton;
-    QList<IEditor *> m_editors;
+    // The view's editors by when they were last made current (the latest last): with
+    // thousands of editors in one view, a list walk on every activation adds up.
+    void touchEditor(IEditor *editor);
+    QHash<IEditor *, quint64> m_editorUse;
+    QMap<quint64, IEditor *> m_editorsByUse;
+    quint64 m_editorUseCounter = 0;
     QMap<QWidget *, IEditor *> m_widgetEditorMap;
     QList<DocumentLocation> m_navigationHistory;
+    // The document history grows at its front; an entry that a later use of its document
+    // superseded, or whose document is gone, stays until such entries are half of the list.
     QList<DocumentLocation> m_editorHistory;
+    QHash<IDocument *, quint64> m_latestUse;
+    quint64 m_historyCounter = 0;
     int m_currentNavigationHistoryPosition = 0;
 };
 

@@ -1,20 +1,189 @@
 #include "openeditorsmodel.h"
 
+#include "../documentmanager.h"
 #include "../idocument.h"
 #include "ieditor.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
 
 namespace Core {
+
+namespace {
+
+// A row and what the indexes below know of it. Rows keep increasing order numbers, so the row
+// of a node is found by a binary search; the names it is indexed under are those it had when
+// it was last indexed, and a change of its document or editor indexes it again.
+struct Node
+{
+    OpenEditorsModel::Entry entry;
+    qint64 order = 0;
+    QString indexedName;
+    QString indexedFixedName;
+    bool hasFixedName = false;
+    IDocument *indexedDocument = nullptr;
+};
+
+} // namespace
 
 class OpenEditorsModelPrivate
 {
 public:
+    int rowOf(const Node *node) const
+    {
+        const auto it = std::lower_bound(m_editors.cbegin(), m_editors.cend(), node->order,
+            [](const Node *n, qint64 order) { return n->order < order; });
+        if (it == m_editors.cend() || *it != node)
+            return -1;
+        return int(it - m_editors.cbegin());
+    }
+
+    // The first of nodes in row order, or null.
+    static Node *firstInRowOrder(const QVector<Node *> &nodes)
+    {
+        Node *first = nullptr;
+        for (Node *n : nodes) {
+            if (!first || n->order < first->order)
+                first = n;
+        }
+        return first;
+    }
+
+    static void removeFrom(QHash<QString, QVector<Node *>> &index, const QString &key, Node *node)
+    {
+        const auto it = index.find(key);
+        if (it == index.end())
+            return;
+        it->removeOne(node);
+        if (it->isEmpty())
+            index.erase(it);
+    }
+
+    void unindex(Node *node)
+    {
+        if (!node->indexedName.isEmpty())
+            removeFrom(m_byName, node->indexedName, node);
+        if (node->hasFixedName)
+            removeFrom(m_byFixedName, node->indexedFixedName, node);
+        m_relativeNames.removeOne(node);
+        if (node->entry.editor) {
+            const auto e = m_byEditor.find(node->entry.editor);
+            if (e != m_byEditor.end()) {
+                e->removeOne(node);
+                if (e->isEmpty())
+                    m_byEditor.erase(e);
+            }
+            const auto it = m_byDocument.find(node->indexedDocument);
+            if (it != m_byDocument.end()) {
+                it->removeOne(node);
+                if (it->isEmpty())
+                    m_byDocument.erase(it);
+            }
+        }
+        node->indexedName.clear();
+        node->indexedFixedName.clear();
+        node->hasFixedName = false;
+        node->indexedDocument = nullptr;
+    }
+
+    void index(Node *node)
+    {
+        node->indexedName = node->entry.fileName();
+        if (!node->indexedName.isEmpty())
+            m_byName[node->indexedName].append(node);
+        if (IEditor *editor = node->entry.editor) {
+            m_byEditor[editor].append(node);
+            // An editor without a document is listed under null, as it compares equal to it.
+            node->indexedDocument = editor->document();
+            m_byDocument[node->indexedDocument].append(node);
+            // Only an absolute name normalises the same whatever the working directory.
+            if (node->indexedDocument) {
+                if (QFileInfo(node->indexedName).isAbsolute()) {
+                    node->indexedFixedName = DocumentManager::fixFileName(
+                        node->indexedName, DocumentManager::KeepLinkNames);
+                    node->hasFixedName = true;
+                    m_byFixedName[node->indexedFixedName].append(node);
+                } else {
+                    m_relativeNames.append(node);
+                }
+            }
+        }
+    }
+
+    void reindexIfRenamed(Node *node)
+    {
+        IDocument *document = node->entry.editor ? node->entry.editor->document() : nullptr;
+        if (node->indexedName == node->entry.fileName() && node->indexedDocument == document)
+            return;
+        unindex(node);
+        index(node);
+    }
+
+    // Whether the display names around the row are still in order; once they are not, new
+    // rows go where the walk from the top puts them, as they always did.
+    void checkOrderAround(int row)
+    {
+        if (!m_namesSorted || row < 0)
+            return;
+        const QString name = m_editors.at(row)->entry.displayName();
+        if (row > 0 && name < m_editors.at(row - 1)->entry.displayName())
+            m_namesSorted = false;
+        else if (row + 1 < m_editors.size() && m_editors.at(row + 1)->entry.displayName() < name)
+            m_namesSorted = false;
+    }
+
+    // The row a new entry of that display name goes to: after every row whose name is not
+    // greater, counted from the top.
+    int insertionRow(const QString &displayName)
+    {
+        if (m_namesSorted) {
+            const auto it = std::upper_bound(m_editors.cbegin(), m_editors.cend(), displayName,
+                [](const QString &name, const Node *n) { return name < n->entry.displayName(); });
+            return int(it - m_editors.cbegin());
+        }
+        int row = 0;
+        while (row < m_editors.size() && !(displayName < m_editors.at(row)->entry.displayName()))
+            ++row;
+        // The same walk tells whether the names are in order again.
+        bool sorted = true;
+        for (int i = 1; i < m_editors.size() && sorted; ++i)
+            sorted = !(m_editors.at(i)->entry.displayName() < m_editors.at(i - 1)->entry.displayName());
+        m_namesSorted = sorted;
+        return row;
+    }
+
+    // An order number between those of the rows around row (where a new node goes).
+    qint64 orderFor(int row)
+    {
+        static const qint64 gap = qint64(1) << 20;
+        const qint64 before = row > 0 ? m_editors.at(row - 1)->order : 0;
+        if (row >= m_editors.size())
+            return before + gap;
+        const qint64 after = m_editors.at(row)->order;
+        if (after - before >= 2)
+            return before + (after - before) / 2;
+        // No room left between the two: spread all rows out again.
+        qint64 next = gap;
+        for (Node *n : qAsConst(m_editors)) {
+            n->order = next;
+            next += gap;
+        }
+        return orderFor(row);
+    }
+
     QIcon m_lockedIcon;
     QIcon m_unlockedIcon;
-    QList<OpenEditorsModel::Entry *> m_editors;
+    QVector<Node *> m_editors;
     QList<IEditor *> m_duplicateEditors;
+    QHash<QString, QVector<Node *>> m_byName;
+    QHash<QString, QVector<Node *>> m_byFixedName;
+    QVector<Node *> m_relativeNames;
+    QHash<IEditor *, QVector<Node *>> m_byEditor;
+    QHash<IDocument *, QVector<Node *>> m_byDocument;
+    bool m_namesSorted = true;
 };
 
 QString OpenEditorsModel::Entry::fileName() const
@@ -79,7 +248,7 @@ QVariant OpenEditorsModel::data(const QModelIndex &index, int role) const
         return QVariant();
     if (index.column() == 1 && role < Qt::UserRole)
         return QVariant();
-    const Entry *e = d->m_editors.at(index.row());
+    const Entry *e = &d->m_editors.at(index.row())->entry;
     switch (role) {
     case Qt::DisplayRole: {
         QString name = e->displayName();
@@ -133,26 +302,51 @@ void OpenEditorsModel::addRestoredEditor(
     addEntry(entry);
 }
 
+void OpenEditorsModel::connectEditor(IEditor *editor)
+{
+    connect(editor, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
+    if (IDocument *document = editor->document()) {
+        connect(document, &IDocument::changed, this, &OpenEditorsModel::documentChanged,
+            Qt::UniqueConnection);
+        connect(document, &IDocument::fileNameChanged, this,
+            &OpenEditorsModel::documentChanged, Qt::UniqueConnection);
+    }
+}
+
+void OpenEditorsModel::disconnectEditor(IEditor *editor, IDocument *document)
+{
+    disconnect(editor, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
+    if (document) {
+        disconnect(document, &IDocument::changed, this, &OpenEditorsModel::documentChanged);
+        QObject::disconnect(
+            document, &IDocument::fileNameChanged, this, &OpenEditorsModel::documentChanged);
+    }
+}
+
 void OpenEditorsModel::addEntry(const Entry &entry)
 {
     const int previous = findFileName(entry.fileName());
     if (previous >= 0) {
-        Entry *existing = d->m_editors.at(previous);
+        Node *existing = d->m_editors.at(previous);
         // A restored row is being opened: it keeps its place.
-        if (entry.editor && !existing->editor) {
-            *existing = entry;
-            connect(entry.editor, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
+        if (entry.editor && !existing->entry.editor) {
+            d->unindex(existing);
+            existing->entry = entry;
+            d->index(existing);
+            connectEditor(entry.editor);
+            d->checkOrderAround(previous);
         }
         return;
     }
-    const QString displayName = entry.displayName();
-    int row = 0;
-    while (row < d->m_editors.size() && !(displayName < d->m_editors.at(row)->displayName()))
-        ++row;
+    const int row = d->insertionRow(entry.displayName());
+    auto node = new Node;
+    node->entry = entry;
+    node->order = d->orderFor(row);
     beginInsertRows(QModelIndex(), row, row);
-    d->m_editors.insert(row, new Entry(entry));
+    d->m_editors.insert(row, node);
+    d->index(node);
     if (entry.editor)
-        connect(entry.editor, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
+        connectEditor(entry.editor);
     endInsertRows();
 }
 
@@ -177,18 +371,27 @@ void OpenEditorsModel::removeEditor(int row)
 {
     if (row < 0 || row >= d->m_editors.size())
         return;
-    IEditor *editor = d->m_editors.at(row)->editor;
+    Node *node = d->m_editors.at(row);
+    IEditor *editor = node->entry.editor;
+    IDocument *document = node->indexedDocument;
     beginRemoveRows(QModelIndex(), row, row);
-    delete d->m_editors.takeAt(row);
+    d->unindex(node);
+    d->m_editors.removeAt(row);
+    delete node;
     endRemoveRows();
-    if (editor)
-        disconnect(editor, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
+    if (d->m_editors.isEmpty())
+        d->m_namesSorted = true;
+    if (editor) {
+        // Another row may still show an editor of the same document.
+        const bool documentShown = document && d->m_byDocument.contains(document);
+        disconnectEditor(editor, documentShown ? nullptr : document);
+    }
 }
 
 void OpenEditorsModel::removeAllRestoredEditors()
 {
     for (int row = d->m_editors.size() - 1; row >= 0; --row) {
-        if (!d->m_editors.at(row)->editor)
+        if (!d->m_editors.at(row)->entry.editor)
             removeEditor(row);
     }
 }
@@ -196,17 +399,19 @@ void OpenEditorsModel::removeAllRestoredEditors()
 QList<OpenEditorsModel::Entry> OpenEditorsModel::entries() const
 {
     QList<Entry> result;
-    for (const Entry *entry : qAsConst(d->m_editors))
-        result.append(*entry);
+    result.reserve(d->m_editors.size());
+    for (const Node *node : qAsConst(d->m_editors))
+        result.append(node->entry);
     return result;
 }
 
 QList<IEditor *> OpenEditorsModel::editors() const
 {
     QList<IEditor *> result;
-    for (const Entry *entry : qAsConst(d->m_editors)) {
-        if (entry->editor)
-            result.append(entry->editor);
+    result.reserve(d->m_editors.size());
+    for (const Node *node : qAsConst(d->m_editors)) {
+        if (node->entry.editor)
+            result.append(node->entry.editor);
     }
     return result;
 }
@@ -215,8 +420,8 @@ QList<OpenEditorsModel::Entry> OpenEditorsModel::restoredEditors() const
 {
     QList<Entry> result;
     for (int row = d->m_editors.size() - 1; row >= 0; --row) {
-        if (!d->m_editors.at(row)->editor)
-            result.append(*d->m_editors.at(row));
+        if (!d->m_editors.at(row)->entry.editor)
+            result.append(d->m_editors.at(row)->entry);
     }
     return result;
 }
@@ -224,7 +429,7 @@ QList<OpenEditorsModel::Entry> OpenEditorsModel::restoredEditors() const
 QModelIndex OpenEditorsModel::firstRestoredEditor() const
 {
     for (int row = 0; row < d->m_editors.size(); ++row) {
-        if (!d->m_editors.at(row)->editor)
+        if (!d->m_editors.at(row)->entry.editor)
             return createIndex(row, 0);
     }
     return QModelIndex();
@@ -234,29 +439,58 @@ IEditor *OpenEditorsModel::editorAt(int row) const
 {
     if (row < 0 || row >= d->m_editors.size())
         return nullptr;
-    return d->m_editors.at(row)->editor;
+    return d->m_editors.at(row)->entry.editor;
 }
 
 int OpenEditorsModel::findEditor(IEditor *editor) const
 {
     if (!editor)
         return -1;
-    for (int row = 0; row < d->m_editors.size(); ++row) {
-        if (d->m_editors.at(row)->editor == editor)
-            return row;
-    }
-    return -1;
+    const auto it = d->m_byEditor.constFind(editor);
+    if (it == d->m_byEditor.constEnd())
+        return -1;
+    return d->rowOf(OpenEditorsModelPrivate::firstInRowOrder(it.value()));
 }
 
 int OpenEditorsModel::findFileName(const QString &fileName) const
 {
     if (fileName.isEmpty())
         return -1;
-    for (int row = 0; row < d->m_editors.size(); ++row) {
-        if (d->m_editors.at(row)->fileName() == fileName)
-            return row;
+    const auto it = d->m_byName.constFind(fileName);
+    if (it == d->m_byName.constEnd())
+        return -1;
+    // A name is indexed as it was when its document last reported a change.
+    QVector<Node *> current;
+    for (Node *n : it.value()) {
+        if (n->entry.fileName() == fileName)
+            current.append(n);
     }
-    return -1;
+    Node *first = OpenEditorsModelPrivate::firstInRowOrder(current);
+    return first ? d->rowOf(first) : -1;
+}
+
+QList<IEditor *> OpenEditorsModel::editorsForFixedName(const QString &fixedName) const
+{
+    QVector<Node *> found;
+    const auto it = d->m_byFixedName.constFind(fixedName);
+    if (it != d->m_byFixedName.constEnd()) {
+        for (Node *n : it.value()) {
+            if (n->entry.editor && n->entry.fileName() == n->indexedName)
+                found.append(n);
+        }
+    }
+    for (Node *n : qAsConst(d->m_relativeNames)) {
+        if (n->entry.editor
+            && DocumentManager::fixFileName(n->entry.fileName(), DocumentManager::KeepLinkNames)
+                == fixedName)
+            found.append(n);
+    }
+    std::sort(found.begin(), found.end(),
+        [](const Node *a, const Node *b) { return a->order < b->order; });
+    QList<IEditor *> result;
+    for (const Node *n : qAsConst(found))
+        result.append(n->entry.editor);
+    return result;
 }
 
 QModelIndex OpenEditorsModel::indexOf(IEditor *editor) const
@@ -287,12 +521,11 @@ IEditor *OpenEditorsModel::originalForDuplicate(IEditor *duplicate) const
 {
     if (!duplicate)
         return nullptr;
-    IDocument *document = duplicate->document();
-    for (const Entry *entry : qAsConst(d->m_editors)) {
-        if (entry->editor && entry->editor->document() == document)
-            return entry->editor;
-    }
-    return nullptr;
+    const auto it = d->m_byDocument.constFind(duplicate->document());
+    if (it == d->m_byDocument.constEnd())
+        return nullptr;
+    Node *first = OpenEditorsModelPrivate::firstInRowOrder(it.value());
+    return first ? first->entry.editor : nullptr;
 }
 
 void OpenEditorsModel::makeOriginal(IEditor *duplicate)
@@ -301,20 +534,23 @@ void OpenEditorsModel::makeOriginal(IEditor *duplicate)
     const int row = findEditor(original);
     if (!original || row < 0 || original == duplicate)
         return;
-    d->m_editors.at(row)->editor = duplicate;
+    Node *node = d->m_editors.at(row);
+    d->unindex(node);
+    node->entry.editor = duplicate;
+    d->index(node);
     d->m_duplicateEditors.removeOne(duplicate);
     d->m_duplicateEditors.append(original);
     disconnect(original, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
-    connect(duplicate, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
+    connectEditor(duplicate);
 }
 
 QString OpenEditorsModel::displayNameForDocument(IDocument *document) const
 {
-    for (const Entry *entry : qAsConst(d->m_editors)) {
-        if (entry->editor && entry->editor->document() == document)
-            return entry->editor->displayName();
-    }
-    return QString();
+    const auto it = d->m_byDocument.constFind(document);
+    if (it == d->m_byDocument.constEnd())
+        return QString();
+    Node *first = OpenEditorsModelPrivate::firstInRowOrder(it.value());
+    return first ? first->entry.editor->displayName() : QString();
 }
 
 void OpenEditorsModel::emitDataChanged(IEditor *editor)
@@ -338,7 +574,30 @@ QIcon OpenEditorsModel::unlockedIcon() const
 
 void OpenEditorsModel::itemChanged()
 {
-    emitDataChanged(qobject_cast<IEditor *>(sender()));
+    auto editor = qobject_cast<IEditor *>(sender());
+    const auto it = d->m_byEditor.constFind(editor);
+    if (it != d->m_byEditor.constEnd()) {
+        const QVector<Node *> nodes = it.value();
+        for (Node *n : nodes) {
+            d->reindexIfRenamed(n);
+            d->checkOrderAround(d->rowOf(n));
+        }
+    }
+    emitDataChanged(editor);
+}
+
+void OpenEditorsModel::documentChanged()
+{
+    // Not qobject_cast: a document reports changes while it is being destroyed, too.
+    auto document = static_cast<IDocument *>(sender());
+    const auto it = d->m_byDocument.constFind(document);
+    if (it == d->m_byDocument.constEnd())
+        return;
+    const QVector<Node *> nodes = it.value();
+    for (Node *n : nodes) {
+        d->reindexIfRenamed(n);
+        d->checkOrderAround(d->rowOf(n));
+    }
 }
 
 } // namespace Core

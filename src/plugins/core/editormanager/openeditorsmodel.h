@@ -60,6 +60,9 @@ public:
     IEditor *editorAt(int row) const;
     int findEditor(IEditor *editor) const;
     int findFileName(const QString &fileName) const;
+    // The editors (originals, in row order) whose document's name, normalised as
+    // DocumentManager::fixFileName(name, KeepLinkNames) does, is fixedName.
+    QList<IEditor *> editorsForFixedName(const QString &fixedName) const;
     // The row of the editor, for a duplicate the row of its original.
     QModelIndex indexOf(IEditor *editor) const;
 
@@ -77,8 +80,12 @@ public:
 
 private slots:
     void itemChanged();
+    void documentChanged();
 
 private:
+    void connectEditor(IEditor *editor);
+    void disconnectEditor(IEditor *editor, IDocument *document);
+
     OpenEditorsModelPrivate *d;
 };
 

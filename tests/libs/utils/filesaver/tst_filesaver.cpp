@@ -10,8 +10,11 @@
 #include <QXmlStreamWriter>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Utils;
@@ -28,6 +31,9 @@ private slots:
     void xmlWriterErrorFailsSave();
     void finalizeReportsOnce();
     void fullDiskFailsSave();
+    void partialWriteNamesTheSystemsReason_data();
+    void partialWriteNamesTheSystemsReason();
+    void smallWritesAreBuffered();
     void softAssertWritesOneLine();
 };
 
@@ -225,6 +231,105 @@ void tst_FileSaver::fullDiskFailsSave()
     std::signal(SIGXFSZ, previousHandler);
     QVERIFY(!finalized);
     QCOMPARE(readAll(fn), QByteArray("old"));
+}
+
+// While it lives, files of this process cannot grow past `bytes`: a full disk, also for root.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = m_old;
+        small.rlim_cur = bytes;
+        m_ok = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    bool isOk() const { return m_ok; }
+
+private:
+    struct rlimit m_old;
+    void (*m_previousHandler)(int) = nullptr;
+    bool m_ok = false;
+};
+
+enum WriteWay { OneLargeWrite, SmallWrites, ThroughTheDevice };
+Q_DECLARE_METATYPE(WriteWay)
+
+void tst_FileSaver::partialWriteNamesTheSystemsReason_data()
+{
+    QTest::addColumn<WriteWay>("way");
+    QTest::newRow("one large write") << OneLargeWrite;
+    QTest::newRow("small writes") << SmallWrites;
+    QTest::newRow("through the device") << ThroughTheDevice;
+}
+
+// The disk fills up part-way through the data: the user reads why, not "Unknown error".
+void tst_FileSaver::partialWriteNamesTheSystemsReason()
+{
+    QFETCH(WriteWay, way);
+    QTemporaryDir dir;
+    const QString fn = dir.filePath(QLatin1String("tools.xml"));
+    {
+        QFile f(fn);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    const QByteArray piece(100, 'x');
+    QString error;
+    bool finalized = true;
+    {
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.isOk());
+        FileSaver saver(fn);
+        if (way == OneLargeWrite) {
+            saver.write(QByteArray(64 * 1024, 'x'));
+        } else if (way == SmallWrites) {
+            for (int i = 0; i < 100; ++i)
+                saver.write(piece);
+        } else {
+            bool ok = true;
+            for (int i = 0; i < 400; ++i)
+                ok = saver.file()->write(piece) == piece.size() && ok;
+            saver.setResult(ok);
+        }
+        finalized = saver.finalize(&error);
+    }
+    QVERIFY(!finalized);
+    QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
+    QVERIFY2(error.contains("tools.xml"), qPrintable(error));
+    QVERIFY2(!error.contains("Unknown error"), qPrintable(error));
+    QCOMPARE(readAll(fn), QByteArray("old"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "tools.xml" });
+}
+
+// Small writes collect in memory and reach the disk together, at the end.
+void tst_FileSaver::smallWritesAreBuffered()
+{
+    QTemporaryDir dir;
+    const QString fn = dir.filePath(QLatin1String("tool.xml"));
+    FileSaver saver(fn);
+    QByteArray expected;
+    for (int i = 0; i < 50; ++i) {
+        const QByteArray line = "<line n=\"" + QByteArray::number(i) + "\"/>\n";
+        QVERIFY(saver.write(line));
+        expected += line;
+    }
+    // The temporary file may have no name yet (O_TMPFILE): ask its descriptor.
+    auto device = qobject_cast<QFileDevice *>(saver.file());
+    QVERIFY(device && device->handle() >= 0);
+    struct stat status;
+    QCOMPARE(::fstat(device->handle(), &status), 0);
+    QCOMPARE(qint64(status.st_size), qint64(0));
+    QString error;
+    QVERIFY2(saver.finalize(&error), qPrintable(error));
+    QCOMPARE(readAll(fn), expected);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "tool.xml" });
 }
 
 QTEST_GUILESS_MAIN(tst_FileSaver)

@@ -36,6 +36,8 @@ private slots:
     void splitArgs();
     void expandedValuesStayOneArgument_data();
     void expandedValuesStayOneArgument();
+    void templatesThatDoNotSplitAreRefused_data();
+    void templatesThatDoNotSplitAreRefused();
     void runsWithoutShell();
     void openQuoteFailsToStart();
 };
@@ -105,6 +107,42 @@ void tst_ZelProcess::expandedValuesStayOneArgument()
     QStringList result;
     QVERIFY2(ZelProcess::splitArgs(arguments, &result), qPrintable(arguments));
     QTEST(result, "result");
+}
+
+void tst_ZelProcess::templatesThatDoNotSplitAreRefused_data()
+{
+    QTest::addColumn<QString>("arguments");
+    QTest::addColumn<QString>("value");
+
+    // Expanded without quoting, each of these would split, with --flag as an argument.
+    QTest::newRow("open double quote") << "\"%{V}"
+                                       << "evil\" --flag x";
+    QTest::newRow("open single quote") << "'%{V}"
+                                       << "evil' --flag x";
+    QTest::newRow("backslash before a value starting with a quote") << "\"\\%{V}\""
+                                                                    << "\"evil\" --flag \"x";
+}
+
+void tst_ZelProcess::templatesThatDoNotSplitAreRefused()
+{
+    QFETCH(QString, arguments);
+    QFETCH(QString, value);
+    MapExpander expander;
+    expander.values.insert("V", value);
+    QVERIFY(!ZelProcess::expandMacros(&arguments, &expander));
+    QStringList result;
+    QVERIFY2(!ZelProcess::splitArgs(arguments, &result), qPrintable(result.join('|')));
+
+    ZelProcess process;
+    QSignalSpy errors(&process, &QProcess::errorOccurred);
+    QSignalSpy started(&process, &QProcess::started);
+    process.setCommand("/bin/echo", arguments);
+    process.start();
+    QVERIFY(errors.wait(5000));
+    QCOMPARE(errors.first().first().value<QProcess::ProcessError>(), QProcess::FailedToStart);
+    QVERIFY2(process.errorString().startsWith("Cannot split the arguments"),
+        qPrintable(process.errorString()));
+    QCOMPARE(started.count(), 0);
 }
 
 void tst_ZelProcess::runsWithoutShell()

@@ -1,0 +1,163 @@
+// The Open Documents model with N entries (10,000 by default): the cost of adding the last one,
+// finding entries by file name and by editor, and removing an entry, beside a bare peer in the
+// same run: a list sorted by display name with a hash from file name to entry.
+//
+//   bench_openeditorsmodel [entries]
+
+#include <core/editormanager/openeditorsmodel.h>
+#include <coretestdoubles.h>
+
+#include <QGuiApplication>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSharedPointer>
+#include <QTextStream>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using namespace Core;
+
+namespace {
+
+class BenchEditor : public TestKit::TestEditorBase
+{
+public:
+    BenchEditor(const QString &fileName, const QString &displayName)
+        : m_document(fileName)
+    {
+        m_displayName = displayName;
+    }
+    IDocument *document() override { return &m_document; }
+
+    TestKit::TestDocument m_document;
+};
+
+QString fileNameOf(int i)
+{
+    return QStringLiteral("/work/project/src/dir%1/file%2.cpp").arg(i % 97).arg(i);
+}
+
+QString displayNameOf(int i)
+{
+    return QStringLiteral("file%1.cpp").arg((i * 7919) % 100003);
+}
+
+struct Figures
+{
+    double add = 0; // ns per operation, over the last `probe` operations
+    double findName = 0;
+    double findEditor = 0;
+    double remove = 0;
+};
+
+// The peer: rows sorted by display name, a hash from file name to row entry.
+struct BarePeer
+{
+    struct Row
+    {
+        QString fileName;
+        QString displayName;
+        void *editor;
+    };
+    std::vector<Row *> rows;
+    QHash<QString, Row *> byName;
+    QHash<void *, Row *> byEditor;
+
+    void add(const QString &fileName, const QString &displayName, void *editor)
+    {
+        if (byName.contains(fileName))
+            return;
+        auto row = new Row { fileName, displayName, editor };
+        const auto it = std::upper_bound(rows.begin(), rows.end(), displayName,
+            [](const QString &n, const Row *r) { return n < r->displayName; });
+        rows.insert(it, row);
+        byName.insert(fileName, row);
+        byEditor.insert(editor, row);
+    }
+    int rowOf(Row *row) const
+    {
+        auto it = std::lower_bound(rows.begin(), rows.end(), row->displayName,
+            [](const Row *r, const QString &n) { return r->displayName < n; });
+        while (it != rows.end() && *it != row)
+            ++it;
+        return it == rows.end() ? -1 : int(it - rows.begin());
+    }
+    int find(const QString &fileName) const
+    {
+        Row *row = byName.value(fileName);
+        return row ? rowOf(row) : -1;
+    }
+    int findEditor(void *editor) const
+    {
+        Row *row = byEditor.value(editor);
+        return row ? rowOf(row) : -1;
+    }
+    void remove(void *editor)
+    {
+        Row *row = byEditor.take(editor);
+        if (!row)
+            return;
+        rows.erase(rows.begin() + rowOf(row));
+        byName.remove(row->fileName);
+        delete row;
+    }
+    ~BarePeer() { qDeleteAll(rows); }
+};
+
+template <typename F> double nsPer(int count, F &&f)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < count; ++i)
+        f(i);
+    return double(timer.nsecsElapsed()) / count;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int n = argc > 1 ? QByteArray(argv[1]).toInt() : 10000;
+    const int probe = 2000; // the figures are for the last entries, with about n in the model
+    std::vector<std::unique_ptr<BenchEditor>> editors;
+    for (int i = 0; i < n; ++i)
+        editors.emplace_back(new BenchEditor(fileNameOf(i), displayNameOf(i)));
+
+    int checksum = 0;
+    Figures model;
+    {
+        OpenEditorsModel m;
+        for (int i = 0; i < n - probe; ++i)
+            m.addEditor(editors[i].get());
+        model.add = nsPer(probe, [&](int i) { m.addEditor(editors[n - probe + i].get()); });
+        model.findName = nsPer(probe * 10, [&](int i) { checksum += m.findFileName(fileNameOf((i * 31) % n)); });
+        model.findEditor = nsPer(probe * 10, [&](int i) { checksum += m.findEditor(editors[(i * 31) % n].get()); });
+        model.remove = nsPer(probe, [&](int i) { m.removeEditor(editors[(i * 37) % n].get()); });
+    }
+    Figures bare;
+    {
+        BarePeer p;
+        for (int i = 0; i < n - probe; ++i)
+            p.add(fileNameOf(i), displayNameOf(i), editors[i].get());
+        bare.add = nsPer(probe, [&](int i) {
+            p.add(fileNameOf(n - probe + i), displayNameOf(n - probe + i), editors[n - probe + i].get());
+        });
+        bare.findName = nsPer(probe * 10, [&](int i) { checksum += p.find(fileNameOf((i * 31) % n)); });
+        bare.findEditor = nsPer(probe * 10, [&](int i) { checksum += p.findEditor(editors[(i * 31) % n].get()); });
+        bare.remove = nsPer(probe, [&](int i) { p.remove(editors[(i * 37) % n].get()); });
+    }
+    // The peer's find builds the name too; so does the model's caller.
+    QTextStream out(stdout);
+    const auto us = [](double ns) { return QString::number(ns / 1000.0, 'f', 2); };
+    out << n << " entries (checksum " << checksum << "), microseconds per operation:\n";
+    out << "                 model      bare peer\n";
+    out << "add            " << qSetFieldWidth(8) << us(model.add) << qSetFieldWidth(12) << us(bare.add) << qSetFieldWidth(0) << "\n";
+    out << "find by name   " << qSetFieldWidth(8) << us(model.findName) << qSetFieldWidth(12) << us(bare.findName) << qSetFieldWidth(0) << "\n";
+    out << "find by editor " << qSetFieldWidth(8) << us(model.findEditor) << qSetFieldWidth(12) << us(bare.findEditor) << qSetFieldWidth(0) << "\n";
+    out << "remove         " << qSetFieldWidth(8) << us(model.remove) << qSetFieldWidth(12) << us(bare.remove) << qSetFieldWidth(0) << "\n";
+    return 0;
+}
