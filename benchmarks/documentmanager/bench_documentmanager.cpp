@@ -1,8 +1,8 @@
 // Registers and unregisters N watched documents (10,000 by default) with Core::DocumentManager
 // and, in the same run and on the same files, adds and removes the paths on a bare
-// QFileSystemWatcher; then measures, over R rounds (200 by default), the time from an outside
-// write to the manager's changedFile handling, beside the bare watcher's fileChanged. Prints
-// both figures and their ratios.
+// QFileSystemWatcher; then measures, over R rounds (200 by default) each, alternating, the time
+// from an outside write to the manager's changedFile handling, beside the bare watcher's
+// fileChanged, with both watching every file. Prints both figures and their ratios.
 //
 //   bench_documentmanager [documents] [rounds]
 //
@@ -130,31 +130,27 @@ int main(int argc, char **argv)
         = DocumentManager::instance()->findChild<QFileSystemWatcher *>();
     const int managerWatched = managerWatcher ? managerWatcher->files().size() : 0;
 
-    // Latency with every document watched: the manager's own slot runs first, the measuring
-    // lambda after it.
+    QFileSystemWatcher bare;
+    timer.restart();
+    for (const QString &name : qAsConst(names))
+        bare.addPath(name);
+    const qint64 bareAdd = timer.nsecsElapsed();
+
+    // Latency with every file watched by both, in alternating rounds so that neither gets the
+    // warmer machine: the manager's own slot runs first, the measuring lambda after it.
     std::vector<qint64> managerLatency;
-    for (int i = 0; i < rounds; ++i) {
-        const qint64 ns = latency(managerWatcher, names.at((i * 7919) % count));
+    std::vector<qint64> bareLatency;
+    for (int i = 0; i < 2 * rounds; ++i) {
+        const QString &name = names.at((i * 7919) % count);
+        const qint64 ns = latency(i % 2 ? &bare : managerWatcher, name);
         if (ns >= 0)
-            managerLatency.push_back(ns);
+            (i % 2 ? bareLatency : managerLatency).push_back(ns);
     }
 
     timer.restart();
     for (BenchDocument *document : documents)
         DocumentManager::removeDocument(document);
     const qint64 managerRemove = timer.nsecsElapsed();
-
-    QFileSystemWatcher bare;
-    timer.restart();
-    for (const QString &name : qAsConst(names))
-        bare.addPath(name);
-    const qint64 bareAdd = timer.nsecsElapsed();
-    std::vector<qint64> bareLatency;
-    for (int i = 0; i < rounds; ++i) {
-        const qint64 ns = latency(&bare, names.at((i * 7919) % count));
-        if (ns >= 0)
-            bareLatency.push_back(ns);
-    }
     timer.restart();
     for (const QString &name : qAsConst(names))
         bare.removePath(name);

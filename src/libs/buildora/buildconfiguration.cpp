@@ -19,11 +19,29 @@ BuildConfiguration::~BuildConfiguration() = default;
 
 Utils::Environment BuildConfiguration::environment() const
 {
-    Utils::Environment env = Utils::Environment::systemEnvironment();
+    Utils::Environment env
+        = m_useSystemEnvironment ? Utils::Environment::systemEnvironment() : Utils::Environment();
     if (ToolChain *toolChain
         = ToolChainProfileInformation::toolChain(m_target ? m_target->profile() : nullptr))
         toolChain->addToEnvironment(env);
     return env;
+}
+
+void BuildConfiguration::setUseSystemEnvironment(bool use)
+{
+    if (use == m_useSystemEnvironment)
+        return;
+    m_useSystemEnvironment = use;
+    emit environmentChanged();
+}
+
+BuildStepList *BuildConfiguration::stepList(Core::Id id) const
+{
+    if (id == m_buildSteps->id())
+        return m_buildSteps;
+    if (id == m_cleanSteps->id())
+        return m_cleanSteps;
+    return nullptr;
 }
 
 } // namespace Buildora

@@ -27,11 +27,20 @@ public:
     QString buildDirectory() const { return m_buildDirectory; }
     void setBuildDirectory(const QString &directory) { m_buildDirectory = directory; }
 
-    // The system environment with what the profile's tool chain adds.
+    // The system environment (an empty one when the system's is not used) with what the
+    // profile's tool chain adds.
     virtual Utils::Environment environment() const;
+    bool useSystemEnvironment() const { return m_useSystemEnvironment; }
+    void setUseSystemEnvironment(bool use);
 
     BuildStepList *buildSteps() const { return m_buildSteps; }
     BuildStepList *cleanSteps() const { return m_cleanSteps; }
+    // The list with that id ("Buildora.BuildSteps.Build", "Buildora.BuildSteps.Clean"), or null.
+    BuildStepList *stepList(Core::Id id) const;
+
+signals:
+    // The environment() may have changed: whoever copied it takes it again.
+    void environmentChanged();
 
 private:
     Target *m_target;
@@ -39,6 +48,7 @@ private:
     QString m_buildDirectory;
     BuildStepList *m_buildSteps;
     BuildStepList *m_cleanSteps;
+    bool m_useSystemEnvironment = true;
 };
 
 } // namespace Buildora

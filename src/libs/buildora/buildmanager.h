@@ -7,10 +7,12 @@
 namespace Buildora {
 
 class BuildManagerPrivate;
+class BuildStep;
 class BuildStepList;
 
-// Runs step lists: every step's init() on the GUI thread, then their run() one after the other
-// on a worker thread, stopping at the first that fails. One build at a time.
+// Runs a queue of steps: each step's init() on the GUI thread when it is queued, then their
+// run() one after the other on a worker thread, in the order they were queued. A step that
+// fails drops the rest of the queue. Steps queued while a build runs wait behind it.
 class BUILDORA_EXPORT BuildManager : public QObject
 {
     Q_OBJECT
@@ -20,15 +22,24 @@ public:
     ~BuildManager() override;
 
     bool isBuilding() const;
-    // false when a build runs already or a step's init() fails; buildFinished() follows only
-    // a true answer.
-    bool buildList(BuildStepList *list);
+    // Queues every step of the list under the display name (what the steps are shown as, the
+    // step list's kind). false, and nothing queued, when a step's init() fails.
+    bool buildList(BuildStepList *list, const QString &displayName = QString());
+    // Queues one step after those queued before; false, and not queued, when its init() fails.
+    bool appendStep(BuildStep *step, const QString &displayName = QString());
+    // The display name the running step was queued under; empty when nothing runs.
+    QString currentDisplayName() const;
 
 signals:
+    // Once the queue has run empty, or at the first step that failed. Whoever deletes queued
+    // steps waits for it first.
     void buildFinished(bool success);
 
 private:
     BuildManager();
+    void startIfIdle();
+    void startNextStep();
+    void stepFinished();
 
     BuildManagerPrivate *d;
 };

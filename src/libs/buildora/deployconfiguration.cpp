@@ -24,13 +24,21 @@ DeployConfiguration::DeployConfiguration(Target *target, DeployConfiguration *so
     const QList<IBuildStepFactory *> factories
         = Modulix::PluginManager::getObjects<IBuildStepFactory>();
     for (BuildStep *step : source->stepList()->steps()) {
+        BuildStep *copy = nullptr;
         for (IBuildStepFactory *factory : factories) {
             if (!factory->canClone(m_stepList, step))
                 continue;
-            if (BuildStep *copy = factory->clone(m_stepList, step))
-                m_stepList->appendStep(copy);
+            copy = factory->clone(m_stepList, step);
             break;
         }
+        if (!copy) {
+            // The copy has no way to fail: say what it lacks rather than lose a step unseen.
+            qWarning("Copying the deploy configuration \"%s\": no step factory copies the step "
+                     "\"%s\", which is left out.",
+                qPrintable(m_displayName), qPrintable(step->id().toString()));
+            continue;
+        }
+        m_stepList->appendStep(copy);
     }
 }
 

@@ -24,18 +24,17 @@
 namespace Android {
 namespace Internal {
 
-// The directories below the Qt installation's libraries, plugins and imports that hold a
-// shared library, each once.
+// The directories below the Qt version's libraries, plugins and imports (as its qmake names
+// them: an installed Qt need not keep them below its prefix) that hold a shared library, each
+// once.
 static QStringList qtSoDirectories(const Versiona::BaseQtVersion *version)
 {
     QSet<QString> directories;
     if (!version)
         return {};
-    QDir prefix = QFileInfo(version->qmakeCommand().toString()).dir();
-    prefix.cdUp();
-    for (const char *sub : { "lib", "plugins", "imports" }) {
-        const QString root = prefix.absoluteFilePath(QLatin1String(sub));
-        if (!QFileInfo(root).isDir())
+    for (const char *property : { "QT_INSTALL_LIBS", "QT_INSTALL_PLUGINS", "QT_INSTALL_IMPORTS" }) {
+        const QString root = version->qmakeProperty(property);
+        if (root.isEmpty())
             continue;
         QDirIterator it(root, { QLatin1String("*.so") }, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
@@ -128,6 +127,11 @@ void AndroidDebugSupport::handleRemoteProcessStarted(int gdbServerPort, int qmlP
 
 void AndroidDebugSupport::handleRemoteProcessFinished(const QString &errorMsg)
 {
+    // The reports come queued from a pool thread, two of them back to back on a stop: the
+    // disconnect cannot recall one that is already queued.
+    if (m_finishReported)
+        return;
+    m_finishReported = true;
     disconnect(m_finishedConnection);
     if (Debugger::DebuggerEngine *engine = m_runControl->engine())
         engine->notifyEngineRemoteSetupFailed(errorMsg);

@@ -42,6 +42,7 @@ private:
     AndroidRunner *m_runner;
     QMetaObject::Connection m_startedConnection;
     QMetaObject::Connection m_finishedConnection;
+    bool m_finishReported = false;
 };
 
 } // namespace Internal

@@ -3,14 +3,14 @@
 #include "androiddeployconfiguration.h"
 #include "androiddeploystep.h"
 #include "androidmanager.h"
+#include "androidpackagecreationstep.h"
+#include "androidpackageinstallationstep.h"
 
 #include <buildora/buildsteplist.h>
-#include <buildora/ibuildstepfactory.h>
 #include <buildora/profileinformation.h>
 #include <buildora/target.h>
 #include <buildora/toolchain.h>
 #include <makora/qt4project.h>
-#include <modulix/pluginmanager.h>
 #include <versiona/baseqtversion.h>
 #include <versiona/qtprofileinformation.h>
 
@@ -58,30 +58,16 @@ bool AndroidDeployConfigurationFactory::canCreate(Buildora::Target *parent, Core
     return offeredIds(parent).contains(id);
 }
 
-// A step made by the pooled factory that offers the id, or null when none does.
-static Buildora::BuildStep *createPooledStep(Buildora::BuildStepList *list, Core::Id id)
-{
-    const QList<Buildora::IBuildStepFactory *> factories
-        = Modulix::PluginManager::getObjects<Buildora::IBuildStepFactory>();
-    for (Buildora::IBuildStepFactory *factory : factories) {
-        if (factory->canCreate(list, id))
-            return factory->create(list, id);
-    }
-    return nullptr;
-}
-
 Buildora::DeployConfiguration *AndroidDeployConfigurationFactory::create(
     Buildora::Target *parent, Core::Id id)
 {
     auto *configuration = new AndroidDeployConfiguration(parent, id);
     Buildora::BuildStepList *list = configuration->stepList();
-    int position = 0;
-    for (const char *stepId :
-        { "Makora.AndroidPackageInstallationStep", "Makora.AndroidPackageCreationStep" }) {
-        if (Buildora::BuildStep *step = createPooledStep(list, Core::Id(stepId)))
-            list->insertStep(position++, step);
-    }
-    list->insertStep(position, new AndroidDeployStep(list));
+    // Made here rather than through the pooled factories, so that no configuration ever lacks
+    // one of the three steps or holds them in another order.
+    list->insertStep(0, new AndroidPackageInstallationStep(list));
+    list->insertStep(1, new AndroidPackageCreationStep(list));
+    list->insertStep(2, new AndroidDeployStep(list));
     return configuration;
 }
 

@@ -8,6 +8,7 @@
 #include "ui_androidpackagecreationwidget.h"
 
 #include <buildora/buildmanager.h>
+#include <buildora/buildoraplugin.h>
 #include <buildora/project.h>
 #include <buildora/target.h>
 #include <makora/qmakestep.h>
@@ -367,11 +368,19 @@ void AndroidPackageCreationWidget::setTargetSDK(const QString &sdk)
     Makora::QMakeStep *qmakeStep = bc->qmakeStep();
     if (!qmakeStep)
         return;
-    // The project files of the new platform need qmake again: the next build runs it after a
-    // clean.
+    // The project files of the new platform need qmake again: a clean, then qmake.
     qmakeStep->setForced(true);
-    Buildora::BuildManager::instance()->buildList(bc->cleanSteps());
+    Buildora::BuildoraPlugin *plugin = Buildora::BuildoraPlugin::instance();
+    const Core::Id cleanId("Buildora.BuildSteps.Clean");
+    const QString name = plugin->displayNameForStepId(cleanId);
+    plugin->buildManager()->buildList(bc->stepList(cleanId), name);
+    plugin->buildManager()->appendStep(qmakeStep, name);
     bc->setSubNodeBuild(nullptr);
+    // The round trip tells whoever copied the build environment that it changed with the
+    // platform.
+    const bool useSystemEnvironment = bc->useSystemEnvironment();
+    bc->setUseSystemEnvironment(!useSystemEnvironment);
+    bc->setUseSystemEnvironment(useSystemEnvironment);
 }
 
 void AndroidPackageCreationWidget::setVersionCode()

@@ -63,6 +63,10 @@ static QString decodeUtf8(const QByteArray &bytes)
 
 void AndroidRunControl::handleRemoteProcessFinished(const QString &error)
 {
+    // A stop job reports "died" and "killed" back to back from a pool thread: both calls are
+    // queued before the first is handled, and the disconnect below cannot recall the second.
+    if (!m_running)
+        return;
     appendMessage(error, Utils::ErrorMessageFormat);
     m_runner->disconnect(this);
     m_running = false;

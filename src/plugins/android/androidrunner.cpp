@@ -32,6 +32,8 @@ AndroidRunner::AndroidRunner(QObject *parent, AndroidRunConfiguration *runConfig
     m_intentName = AndroidManager::activityComponent(runConfig->target());
     const int slash = m_intentName.indexOf(QLatin1Char('/'));
     m_packageName = slash < 0 ? m_intentName : m_intentName.left(slash);
+    if (slash >= 0)
+        m_activityName = m_intentName.mid(slash + 1);
 
     if (AndroidDeployStep *step = runConfig->deployStep()) {
         m_hasDeployStep = true;
@@ -59,8 +61,32 @@ AndroidRunner::~AndroidRunner()
     waitForJobs();
 }
 
+void AndroidRunner::runJob(void (AndroidRunner::*job)())
+{
+    (this->*job)();
+    // The job's last touch of the runner: whoever waits in waitForJobs() may delete it next.
+    std::lock_guard<std::mutex> locker(m_jobCountMutex);
+    --m_runningJobs;
+    m_jobsDone.notify_all();
+}
+
+void AndroidRunner::startJob(void (AndroidRunner::*job)())
+{
+    {
+        std::lock_guard<std::mutex> locker(m_jobCountMutex);
+        ++m_runningJobs;
+    }
+    m_jobs.append(QtConcurrent::run(this, &AndroidRunner::runJob, job));
+}
+
 void AndroidRunner::waitForJobs()
 {
+    {
+        // Waiting on the standard library's primitives, not only on the futures, orders every
+        // touch of a job before what follows here in a way that the thread checker sees too.
+        std::unique_lock<std::mutex> locker(m_jobCountMutex);
+        m_jobsDone.wait(locker, [this] { return m_runningJobs == 0; });
+    }
     for (QFuture<void> &job : m_jobs)
         job.waitForFinished();
     m_jobs.clear();
@@ -76,6 +102,50 @@ QStringList AndroidRunner::deviceArguments() const
     return { QLatin1String("-s"), m_deviceSerial };
 }
 
+QString AndroidRunner::shellQuoted(const QString &word)
+{
+    QString quoted = word;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QStringList AndroidRunner::shellArguments(const QStringList &words) const
+{
+    QStringList arguments = deviceArguments() << QLatin1String("shell");
+    for (const QString &word : words)
+        arguments.append(shellQuoted(word));
+    return arguments;
+}
+
+bool AndroidRunner::isValidPackageName(const QString &name)
+{
+    static const QRegularExpression package(QRegularExpression::anchoredPattern(
+        QLatin1String("[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)*")));
+    return package.match(name).hasMatch();
+}
+
+bool AndroidRunner::isValidClassName(const QString &name)
+{
+    static const QRegularExpression className(QRegularExpression::anchoredPattern(
+        QLatin1String("\\.?[A-Za-z_$][A-Za-z0-9_$]*(\\.[A-Za-z_$][A-Za-z0-9_$]*)*")));
+    return className.match(name).hasMatch();
+}
+
+QString AndroidRunner::invalidNamesMessage() const
+{
+    // The names reach the device's shell and the activity manager: refuse what no Android
+    // package can be called rather than hand it on.
+    if (!isValidPackageName(m_packageName)) {
+        return tr("The package name '%1' of the manifest is not a valid package name.")
+            .arg(m_packageName);
+    }
+    if (!isValidClassName(m_activityName)) {
+        return tr("The activity name '%1' of the manifest is not a valid class name.")
+            .arg(m_activityName);
+    }
+    return QString();
+}
+
 void AndroidRunner::start()
 {
     m_stopRequested = false;
@@ -84,7 +154,7 @@ void AndroidRunner::start()
         if (m_jobs.at(i).isFinished())
             m_jobs.removeAt(i);
     }
-    m_jobs.append(QtConcurrent::run(this, &AndroidRunner::asyncStart));
+    startJob(&AndroidRunner::asyncStart);
 }
 
 void AndroidRunner::stop()
@@ -102,7 +172,7 @@ void AndroidRunner::stop()
     }
     m_checkPIDTimer.stop();
     if (m_processPID != -1)
-        m_jobs.append(QtConcurrent::run(this, &AndroidRunner::asyncStop));
+        startJob(&AndroidRunner::asyncStop);
 }
 
 qint64 AndroidRunner::findProcessId(const QList<QByteArray> &lines, const QByteArray &name)
@@ -124,8 +194,7 @@ qint64 AndroidRunner::findProcessId(const QList<QByteArray> &lines, const QByteA
 void AndroidRunner::checkPID()
 {
     QProcess psProc;
-    psProc.start(adb(), deviceArguments() << QLatin1String("shell") << QLatin1String("ps"),
-        QIODevice::ReadWrite);
+    psProc.start(adb(), shellArguments({ QLatin1String("ps") }), QIODevice::ReadWrite);
     if (!psProc.waitForFinished(ProcessListTimeoutMs)) {
         psProc.terminate();
         if (!psProc.waitForFinished(KillTimeoutMs))
@@ -149,10 +218,9 @@ void AndroidRunner::kill(qint64 pid)
 {
     const QString id = QString::number(pid);
     const QStringList commands[] = {
-        deviceArguments() << QLatin1String("shell") << QLatin1String("kill") << QLatin1String("-9")
-                          << id,
-        deviceArguments() << QLatin1String("shell") << QLatin1String("run-as") << m_packageName
-                          << QLatin1String("kill") << QLatin1String("-9") << id,
+        shellArguments({ QLatin1String("kill"), QLatin1String("-9"), id }),
+        shellArguments({ QLatin1String("run-as"), m_packageName, QLatin1String("kill"),
+            QLatin1String("-9"), id }),
     };
     for (const QStringList &arguments : commands) {
         QProcess process;
@@ -208,6 +276,11 @@ void AndroidRunner::asyncStart()
         emit remoteProcessFinished(killed);
         return;
     }
+    const QString invalidNames = invalidNamesMessage();
+    if (!invalidNames.isEmpty()) {
+        emit remoteProcessFinished(invalidNames);
+        return;
+    }
     if (!m_hasDeployStep || m_deviceSerial.isEmpty()) {
         emit remoteProcessFinished(
             tr("No device chosen for '%1': deploy the application first.").arg(m_packageName));
@@ -217,7 +290,8 @@ void AndroidRunner::asyncStart()
     m_processPID = -1;
     killPID();
 
-    QString extraParams;
+    // Each value one word: a value holding a blank must not become two words on the device.
+    QStringList extras;
     QString errorString;
     if (m_useCppDebugger) {
         const QStringList arguments = deviceArguments()
@@ -232,7 +306,9 @@ void AndroidRunner::asyncStart()
             emit remoteProcessFinished(tr("Failed to forward C++ debugging ports"));
             return;
         case CommandOutcome::Done:
-            extraParams = QLatin1String("-e native_debug true -e gdbserver_socket +debug-socket");
+            extras << QLatin1String("-e") << QLatin1String("native_debug") << QLatin1String("true")
+                   << QLatin1String("-e") << QLatin1String("gdbserver_socket")
+                   << QLatin1String("+debug-socket");
             break;
         }
     }
@@ -248,24 +324,27 @@ void AndroidRunner::asyncStart()
             emit remoteProcessFinished(tr("Failed to forward QML debugging ports"));
             return;
         case CommandOutcome::Done:
-            extraParams += QString::fromLatin1(" -e qml_debug true -e qmljsdebugger port:%1")
-                               .arg(m_qmlPort);
+            extras << QLatin1String("-e") << QLatin1String("qml_debug") << QLatin1String("true")
+                   << QLatin1String("-e") << QLatin1String("qmljsdebugger")
+                   << QString::fromLatin1("port:%1").arg(m_qmlPort);
             break;
         }
     }
     if (m_useLocalQtLibs) {
-        extraParams += QLatin1String(" -e use_local_qt_libs true");
-        extraParams += QLatin1String(" -e libs_prefix /data/local/qt/");
-        extraParams += QLatin1String(" -e load_local_libs ") + m_localLibs;
-        extraParams += QLatin1String(" -e load_local_jars ") + m_localJars;
+        extras << QLatin1String("-e") << QLatin1String("use_local_qt_libs") << QLatin1String("true")
+               << QLatin1String("-e") << QLatin1String("libs_prefix")
+               << QLatin1String("/data/local/qt/") << QLatin1String("-e")
+               << QLatin1String("load_local_libs") << m_localLibs << QLatin1String("-e")
+               << QLatin1String("load_local_jars");
+        // An empty last value goes, as the trimmed extras always dropped it.
+        if (!m_localJars.isEmpty())
+            extras << m_localJars;
     }
-    extraParams = extraParams.trimmed();
 
-    QStringList arguments = deviceArguments()
-        << QLatin1String("shell") << QLatin1String("am") << QLatin1String("start")
-        << QLatin1String("-n") << m_intentName;
-    if (!extraParams.isEmpty())
-        arguments << extraParams.split(QLatin1Char(' '));
+    const QStringList arguments = shellArguments(
+        QStringList(
+            { QLatin1String("am"), QLatin1String("start"), QLatin1String("-n"), m_intentName })
+        + extras);
     if (m_stopRequested) {
         emit remoteProcessFinished(killed);
         return;

@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace Android {
 namespace Internal {
@@ -33,6 +35,13 @@ public:
     // Takes the complete lines out of the log buffer and returns those of the process, each
     // with one line end; an unfinished last line stays in the buffer.
     static QList<QByteArray> takeProcessLogLines(QByteArray *buffer, qint64 processId);
+    // The word as one single-quoted word of the device's shell: adb joins the words after
+    // "shell" into one command line for the device's sh.
+    static QString shellQuoted(const QString &word);
+    // Whether a name read from the manifest has the syntax of a Java package ("org.example") or
+    // of a class name, absolute or relative to the package (".Main", "org.example.Main$Inner").
+    static bool isValidPackageName(const QString &name);
+    static bool isValidClassName(const QString &name);
 
 public slots:
     void start();
@@ -54,13 +63,22 @@ signals:
 private:
     QString adb() const;
     QStringList deviceArguments() const;
+    // "-s" SERIAL "shell", then each word quoted for the device's shell.
+    QStringList shellArguments(const QStringList &words) const;
+    // Why the names from the manifest cannot be handed to the device, or empty when they can.
+    QString invalidNamesMessage() const;
     void kill(qint64 pid);
+    // Hands the job to the global thread pool; waitForJobs() waits for every job handed over.
+    void startJob(void (AndroidRunner::*job)());
+    void runJob(void (AndroidRunner::*job)());
     void waitForJobs();
 
     QProcess m_adbLogcatProcess;
     QByteArray m_logcat;
+    // Read once in the constructor and never written again: the jobs read them unlocked.
     QString m_intentName;
     QString m_packageName;
+    QString m_activityName;
     QString m_deviceSerial;
     std::atomic<qint64> m_processPID { -1 };
     std::atomic<qint64> m_gdbserverPID { -1 };
@@ -77,6 +95,9 @@ private:
     // Set by stop(), cleared by start(): a start job that sees it ends without going on.
     std::atomic<bool> m_stopRequested { false };
     QList<QFuture<void>> m_jobs; // GUI thread only
+    std::mutex m_jobCountMutex;
+    std::condition_variable m_jobsDone;
+    int m_runningJobs = 0; // guarded by m_jobCountMutex
 };
 
 } // namespace Internal

@@ -58,6 +58,58 @@ using namespace Android::Internal;
 using Buildora::BuildStep;
 using Utils::FileName;
 
+// A clean step and a qmake step that log when they are prepared and when they run.
+class LoggingCleanStep : public BuildStep
+{
+public:
+    LoggingCleanStep(Buildora::BuildStepList *parent, QStringList *log)
+        : BuildStep(parent, Core::Id("Test.Clean"))
+        , m_log(log)
+    {
+    }
+    bool init() override
+    {
+        m_log->append(QLatin1String("init clean"));
+        return true;
+    }
+    void run(QFutureInterface<bool> &fi) override
+    {
+        // The log is read once the build has finished; the name the step was queued under stays
+        // while it runs.
+        m_log->append(QLatin1String("run clean as ")
+            + Buildora::BuildManager::instance()->currentDisplayName());
+        fi.reportResult(true);
+    }
+    Buildora::BuildStepConfigWidget *createConfigWidget() override { return nullptr; }
+
+private:
+    QStringList *m_log;
+};
+
+class LoggingQMakeStep : public Makora::QMakeStep
+{
+public:
+    LoggingQMakeStep(Buildora::BuildStepList *parent, QStringList *log)
+        : QMakeStep(parent, Core::Id("Makora.QMakeStep"))
+        , m_log(log)
+    {
+    }
+    bool init() override
+    {
+        m_log->append(forced() ? QLatin1String("init forced qmake") : QLatin1String("init qmake"));
+        return true;
+    }
+    void run(QFutureInterface<bool> &fi) override
+    {
+        m_log->append(QLatin1String("run qmake as ")
+            + Buildora::BuildManager::instance()->currentDisplayName());
+        fi.reportResult(true);
+    }
+
+private:
+    QStringList *m_log;
+};
+
 static const char storePassword[] = "store secret 1";
 static const char keyPassword[] = "key secret 2";
 
@@ -710,11 +762,18 @@ void tst_AndroidPackageCreationWidget::fieldsWriteAtOnce()
 
 void tst_AndroidPackageCreationWidget::targetPlatformRetargetsAndForcesQmake()
 {
-    auto qmake = new Makora::QMakeStep(m_bc->buildSteps(), Core::Id("Makora.QMakeStep"));
+    // Written by the GUI thread and the build's worker thread in turn, never at once.
+    QStringList steps;
+    auto qmake = new LoggingQMakeStep(m_bc->buildSteps(), &steps);
     m_bc->buildSteps()->appendStep(qmake);
+    m_bc->cleanSteps()->appendStep(new LoggingCleanStep(m_bc->cleanSteps(), &steps));
+    m_bc->setSubNodeBuild(m_project->rootQt4ProjectNode());
+    const bool useSystemEnvironment = m_bc->useSystemEnvironment();
+    QSignalSpy environmentChanged(m_bc, &Buildora::BuildConfiguration::environmentChanged);
     QVERIFY(!qmake->forced());
     QVERIFY(openWidget());
     m_fixture->log().clear();
+    QSignalSpy finished(Buildora::BuildManager::instance(), &Buildora::BuildManager::buildFinished);
     auto sdk = child<QComboBox>("targetSDKComboBox");
     sdk->setFocus();
     QTest::keyClick(sdk, Qt::Key_Up); // android-9 to android-8, as the user chooses it
@@ -722,7 +781,15 @@ void tst_AndroidPackageCreationWidget::targetPlatformRetargetsAndForcesQmake()
     const QStringList android = m_fixture->androidTool().commandLines();
     QVERIFY2(android.filter(QRegularExpression("^update project .*-t android-8")).size() == 1,
         qPrintable(android.join('\n')));
-    QTRY_VERIFY(!Buildora::BuildManager::instance()->isBuilding());
+    // A clean, then qmake, both queued under the clean's name.
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.first().first().toBool(), true);
+    QCOMPARE(steps,
+        QStringList(
+            { "init clean", "init forced qmake", "run clean as Clean", "run qmake as Clean" }));
+    QVERIFY(!m_bc->subNodeBuild());
+    QCOMPARE(environmentChanged.size(), 2);
+    QCOMPARE(m_bc->useSystemEnvironment(), useSystemEnvironment);
 }
 
 void tst_AndroidPackageCreationWidget::permissionEditing()

@@ -7,6 +7,8 @@
 #include <android/androiddeploystep.h>
 #include <android/androiddeploystepfactory.h>
 #include <android/androidmanager.h>
+#include <android/androidpackagecreationfactory.h>
+#include <android/androidpackageinstallationfactory.h>
 #include <android/androidqtversion.h>
 #include <android/androidrunconfiguration.h>
 #include <android/androidrunconfigurationfactory.h>
@@ -40,11 +42,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 using namespace Android::Internal;
@@ -53,15 +58,30 @@ using Utils::FileName;
 
 // A device behind adb: the app runs once "am start" ran and until a kill of its pid; files in
 // the state directory change its answers (fail-<command>, slow-start, survive, gdbserver,
-// no-app). Every run is logged as one line of bracketed arguments.
+// no-app). Every run is logged as one line of bracketed arguments; for "shell" the words are
+// those the device's sh would make of the line adb hands it, and that line itself goes into
+// "device" as it arrived (adb joins the words after "shell" with blanks). xargs splits the line
+// with sh's quoting and runs nothing of it.
 static const char fakeAdb[] = R"SH(#!/bin/sh
 d="$(dirname "$0")/state"
 mkdir -p "$d"
-line=""
-for a in "$@"; do line="$line[$a]"; done
-echo "$line" >> "$d/log"
-[ -n "$3" ] && [ -f "$d/fail-$3" ] && { echo "failure of $3" >&2; exit 1; }
-case "$*" in
+command="$3"
+if [ "$3" = shell ]; then
+    serial="$2"
+    shift 3
+    printf '%s\n' "$*" >> "$d/device"
+    words="$(printf '%s' "$*" | xargs -r printf '[%s]')"
+    echo "[-s][$serial][shell]$words" >> "$d/log"
+    cmd="-s $serial shell $(printf '%s' "$*" | xargs -r printf '%s ')"
+    cmd="${cmd% }"
+else
+    line=""
+    for a in "$@"; do line="$line[$a]"; done
+    echo "$line" >> "$d/log"
+    cmd="$*"
+fi
+[ -n "$command" ] && [ -f "$d/fail-$command" ] && { echo "failure of $command" >&2; exit 1; }
+case "$cmd" in
 devices) printf 'List of devices attached\nemulator-5554\tdevice\n\n' ;;
 *"getprop ro.build.version.sdk") echo 16 ;;
 *" shell ps")
@@ -76,7 +96,7 @@ devices) printf 'List of devices attached\nemulator-5554\tdevice\n\n' ;;
     [ -f "$d/gdbserver" ] && echo 4343 > "$d/gdb"
     ;;
 *" kill -9 "*)
-    for last in "$@"; do :; done
+    last="${cmd##* }"
     [ -f "$d/survive" ] && exit 0
     [ -f "$d/app" ] && [ "$(cat "$d/app")" = "$last" ] && rm -f "$d/app"
     [ -f "$d/gdb" ] && [ "$(cat "$d/gdb")" = "$last" ] && rm -f "$d/gdb"
@@ -110,6 +130,32 @@ signals:
     void finished(const QString &errString);
 };
 
+// Counts the runner's end reports on the thread that emits them, so that a test can hold the
+// GUI thread until a stop job has queued both of its reports, as happens when the job is quick.
+class ReportCounter : public QObject
+{
+public:
+    explicit ReportCounter(AndroidRunner *runner)
+    {
+        connect(
+            runner, &AndroidRunner::remoteProcessFinished, this,
+            [this](const QString &) { ++m_count; }, Qt::DirectConnection);
+    }
+
+    // Waits without handling events.
+    bool waitFor(int count, int timeoutMs = 10000) const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (m_count < count && timer.elapsed() < timeoutMs)
+            QThread::msleep(5);
+        return m_count >= count;
+    }
+
+private:
+    std::atomic<int> m_count { 0 };
+};
+
 class tst_AndroidRun : public QObject
 {
     Q_OBJECT
@@ -122,7 +168,7 @@ private slots:
 
     // deploy configuration and step
     void deployConfigurationOffer();
-    void deployConfigurationHoldsTheDeployStep();
+    void deployConfigurationHoldsItsThreeStepsInOrder();
     void deployStepFactoryOffer();
     void deployStepPersistence();
     void targetSdkGivesTheApiLevel_data();
@@ -147,6 +193,11 @@ private slots:
     void activityExtras();
     void runShowsFilteredLogAndEndsWhenTheAppDies();
     void stopReportsDiedThenKilled();
+    void stoppingARunShowsOneEndReport();
+    void runControlIcon();
+    void invalidManifestNamesAreRefused_data();
+    void invalidManifestNamesAreRefused();
+    void deviceShellGetsEachValueAsOneQuotedWord();
     void stopWithoutProcessReportsNothing();
     void stopDuringStartStaysStopped();
     void failedStartEndsTheRun();
@@ -160,6 +211,11 @@ private:
     QString adbState(const QString &name) const { return m_stateDir + QLatin1Char('/') + name; }
     void touch(const QString &name, const QByteArray &content = QByteArray());
     QStringList adbLog(const QString &filter = QString()) const;
+    // The command lines the device's shell got, as adb handed them on.
+    QStringList deviceLines() const;
+    void writeManifest(const QByteArray &package, const QByteArray &activity);
+    // What the Qt version's qmake answers to "-query".
+    void setQmakeQuery(const QByteArray &answers);
     void clearAdbLog() { QFile::remove(adbState(QLatin1String("log"))); }
     void writeFile(const QString &path, const QByteArray &content);
     AndroidDeployStep *addDeployConfiguration();
@@ -220,6 +276,32 @@ void tst_AndroidRun::touch(const QString &name, const QByteArray &content)
     writeFile(adbState(name), content);
 }
 
+QStringList tst_AndroidRun::deviceLines() const
+{
+    QFile file(adbState(QLatin1String("device")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    lines.removeAll(QString());
+    return lines;
+}
+
+void tst_AndroidRun::writeManifest(const QByteArray &package, const QByteArray &activity)
+{
+    QByteArray xml = "<?xml version='1.0' encoding='utf-8'?>\n<manifest package=\"%1\" "
+                     "xmlns:android=\"http://schemas.android.com/apk/res/android\">\n"
+                     "  <application><activity android:name=\"%2\"/></application>\n"
+                     "</manifest>\n";
+    xml.replace("%1", package).replace("%2", activity);
+    writeFile(m_projectDir + QLatin1String("/android/AndroidManifest.xml"), xml);
+}
+
+void tst_AndroidRun::setQmakeQuery(const QByteArray &answers)
+{
+    writeFile(m_version->qmakeCommand().toString(),
+        "#!/bin/sh\n[ \"$1\" = -query ] && cat <<'EOF'\n" + answers + "EOF\n");
+}
+
 QStringList tst_AndroidRun::adbLog(const QString &filter) const
 {
     QFile file(adbState(QLatin1String("log")));
@@ -277,12 +359,7 @@ void tst_AndroidRun::init()
     QVERIFY(Buildora::ProfileManager::instance()->registerProfile(m_profile));
 
     m_projectDir = m_dir->filePath(QLatin1String("demo"));
-    writeFile(m_projectDir + QLatin1String("/android/AndroidManifest.xml"),
-        "<?xml version='1.0' encoding='utf-8'?>\n"
-        "<manifest package=\"org.example.demo\" "
-        "xmlns:android=\"http://schemas.android.com/apk/res/android\">\n"
-        "  <application><activity android:name=\"org.kde.necessitas.origo.QtActivity\"/>"
-        "</application>\n</manifest>\n");
+    writeManifest("org.example.demo", "org.kde.necessitas.origo.QtActivity");
     writeFile(m_projectDir + QLatin1String("/android/res/values/strings.xml"),
         "<?xml version='1.0' encoding='utf-8'?>\n<resources>"
         "<string name=\"app_name\">Demo</string></resources>\n");
@@ -343,7 +420,8 @@ void tst_AndroidRun::deployConfigurationOffer()
         QLatin1String("Deploy on Android"));
     QCOMPARE(factory.offeredIdDisplayName(Core::Id("Makora.AndroidDeployConfigurationX")),
         QLatin1String("Deploy on Android"));
-    QCOMPARE(factory.offeredIdDisplayName(Core::Id("makora.AndroidDeployConfiguration")), QString());
+    QCOMPARE(
+        factory.offeredIdDisplayName(Core::Id("makora.AndroidDeployConfiguration")), QString());
     QVERIFY(factory.acceptsTarget(m_target));
 
     // No Qt version: nothing offered.
@@ -359,14 +437,23 @@ void tst_AndroidRun::deployConfigurationOffer()
     Versiona::QtProfileInformation::setQtVersion(&desktop, m_version);
     Buildora::Target otherFlavour(m_project, &desktop);
     QVERIFY(factory.offeredIds(&otherFlavour).isEmpty());
+    // Cloning and restoring ask the pooled factories for each step.
+    AndroidPackageInstallationFactory installationFactory;
+    AndroidPackageCreationFactory creationFactory;
+    Modulix::PluginManager::addObject(&installationFactory);
+    Modulix::PluginManager::addObject(&creationFactory);
+    auto unpool = qScopeGuard([&] {
+        Modulix::PluginManager::removeObject(&creationFactory);
+        Modulix::PluginManager::removeObject(&installationFactory);
+    });
     auto *source = factory.create(m_target, Core::Id("Makora.AndroidDeployConfiguration"));
     m_target->addDeployConfiguration(source);
     QVERIFY(factory.canClone(&otherFlavour, source));
     std::unique_ptr<Buildora::DeployConfiguration> copy(factory.clone(&otherFlavour, source));
     QVERIFY(copy);
     QCOMPARE(copy->id(), Core::Id("Makora.AndroidDeployConfiguration"));
+    QCOMPARE(copy->stepList()->steps().size(), 3);
 
-    // Not a restorable id.
     QVariantMap map = source->toMap();
     QVERIFY(factory.canRestore(m_target, map));
     std::unique_ptr<Buildora::DeployConfiguration> restored(factory.restore(m_target, map));
@@ -375,16 +462,21 @@ void tst_AndroidRun::deployConfigurationOffer()
     QVERIFY(!factory.restore(&otherFlavour, source->toMap()));
 }
 
-void tst_AndroidRun::deployConfigurationHoldsTheDeployStep()
+void tst_AndroidRun::deployConfigurationHoldsItsThreeStepsInOrder()
 {
+    // Only the deploy step's factory is pooled here: the configuration needs none of them.
     AndroidDeployConfigurationFactory factory;
     std::unique_ptr<Buildora::DeployConfiguration> dc(
         factory.create(m_target, Core::Id("Makora.AndroidDeployConfiguration")));
     QCOMPARE(dc->displayName(), QLatin1String("Deploy to Android device"));
-    const QList<BuildStep *> steps = dc->stepList()->steps();
-    QVERIFY(!steps.isEmpty());
-    QCOMPARE(steps.last()->id(), Core::Id("Makora.AndroidDeployStep"));
-    QCOMPARE(steps.last()->displayName(), QLatin1String("Deploy to Android device"));
+    QList<Core::Id> ids;
+    for (const BuildStep *step : dc->stepList()->steps())
+        ids.append(step->id());
+    QCOMPARE(ids,
+        QList<Core::Id>({ Core::Id("Makora.AndroidPackageInstallationStep"),
+            Core::Id("Makora.AndroidPackageCreationStep"), Core::Id("Makora.AndroidDeployStep") }));
+    QCOMPARE(
+        dc->stepList()->steps().last()->displayName(), QLatin1String("Deploy to Android device"));
 }
 
 void tst_AndroidRun::deployStepFactoryOffer()
@@ -392,8 +484,8 @@ void tst_AndroidRun::deployStepFactoryOffer()
     AndroidDeployStepFactory factory;
     Buildora::BuildStepList deploy(nullptr, m_target, Core::Id("Buildora.BuildSteps.Deploy"));
     Buildora::BuildStepList build(nullptr, m_target, Core::Id("Buildora.BuildSteps.Build"));
-    QCOMPARE(factory.offeredIds(&deploy),
-        QList<Core::Id>({ Core::Id("Makora.AndroidDeployStep") }));
+    QCOMPARE(
+        factory.offeredIds(&deploy), QList<Core::Id>({ Core::Id("Makora.AndroidDeployStep") }));
     QVERIFY(factory.offeredIds(&build).isEmpty());
     QCOMPARE(factory.offeredIdDisplayName(Core::Id("Makora.AndroidDeployStep")),
         QLatin1String("Deploy to Android device/emulator"));
@@ -923,6 +1015,158 @@ void tst_AndroidRun::stopReportsDiedThenKilled()
     QCOMPARE(adbLog(QLatin1String("[-s][emulator-5554][shell][kill][-9][4242]")).size(), 10 + 1);
 }
 
+void tst_AndroidRun::stoppingARunShowsOneEndReport()
+{
+    AndroidDeployStep *step = addDeployConfiguration();
+    QVERIFY(step->init());
+    AndroidRunControl control(addRunConfiguration());
+    QList<QPair<QString, int>> reports;
+    connect(&control, &Buildora::RunControl::messageAppended, this,
+        [&reports](Buildora::RunControl *, const QString &text, Utils::OutputFormat format) {
+            if (format == Utils::ErrorMessageFormat)
+                reports.append({ text, int(format) });
+        });
+    QSignalSpy finished(&control, &Buildora::RunControl::finished);
+    // The relay gets each report after the run control: once it has "killed", the run control
+    // has had both reports of the stop.
+    auto *runner = control.findChild<AndroidRunner *>();
+    QVERIFY(runner);
+    RunnerRelay runnerRelay(runner);
+    QSignalSpy started(&runnerRelay, &RunnerRelay::started);
+    QSignalSpy runnerReports(&runnerRelay, &RunnerRelay::finished);
+    control.start();
+    QVERIFY(started.wait(15000));
+    ReportCounter emitted(runner);
+    control.stop();
+    // Both reports are queued before the first is handled.
+    QVERIFY(emitted.waitFor(2));
+    QTRY_COMPARE_WITH_TIMEOUT(runnerReports.size(), 2, 10000);
+    QCOMPARE(
+        runnerReports.last().first().toString(), QLatin1String("\n\n'org.example.demo' killed"));
+    QCOMPARE(finished.size(), 1);
+    const QList<QPair<QString, int>> oneReport { { QLatin1String("\n\n'org.example.demo' died"),
+        1 } };
+    QCOMPARE(reports, oneReport);
+    QVERIFY(!control.isRunning());
+}
+
+void tst_AndroidRun::runControlIcon()
+{
+    QVERIFY(addDeployConfiguration());
+    AndroidRunControl control(addRunConfiguration());
+    QVERIFY(QFileInfo::exists(QLatin1String(":/buildora/images/debugger_start_small.png")));
+    QVERIFY(!control.icon().pixmap(16, 16).isNull());
+}
+
+void tst_AndroidRun::invalidManifestNamesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("package");
+    QTest::addColumn<QByteArray>("activity");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray activity = "org.kde.necessitas.origo.QtActivity";
+    auto badPackage = [](const char *name) {
+        return QString::fromLatin1(
+            "The package name '%1' of the manifest is not a valid package name.")
+            .arg(QString::fromUtf8(name));
+    };
+    auto badActivity = [](const char *name) {
+        return QString::fromLatin1(
+            "The activity name '%1' of the manifest is not a valid class name.")
+            .arg(QString::fromUtf8(name));
+    };
+    QTest::newRow("package with a command")
+        << QByteArray("org.x;reboot") << activity << badPackage("org.x;reboot");
+    QTest::newRow("package with a blank")
+        << QByteArray("org.x reboot") << activity << badPackage("org.x reboot");
+    QTest::newRow("package with a substitution")
+        << QByteArray("org.$(reboot)") << activity << badPackage("org.$(reboot)");
+    QTest::newRow("package part from a digit")
+        << QByteArray("org.1x") << activity << badPackage("org.1x");
+    QTest::newRow("empty package part") << QByteArray("org..x") << activity << badPackage("org..x");
+    QTest::newRow("no package") << QByteArray() << activity << badPackage("");
+    QTest::newRow("activity with a command")
+        << QByteArray("org.example.demo") << QByteArray("Main;reboot")
+        << badActivity("Main;reboot");
+    QTest::newRow("activity with a quote")
+        << QByteArray("org.example.demo") << QByteArray("Main'x") << badActivity("Main'x");
+    QTest::newRow("activity with a slash")
+        << QByteArray("org.example.demo") << QByteArray("a/b") << badActivity("a/b");
+    QTest::newRow("no activity") << QByteArray("org.example.demo") << QByteArray()
+                                 << badActivity("");
+}
+
+void tst_AndroidRun::invalidManifestNamesAreRefused()
+{
+    QFETCH(QByteArray, package);
+    QFETCH(QByteArray, activity);
+    QFETCH(QString, message);
+    AndroidDeployStep *step = addDeployConfiguration();
+    QVERIFY(step->init());
+    AndroidRunConfiguration *rc = addRunConfiguration();
+    writeManifest(package, activity);
+    QFile::remove(adbState(QLatin1String("device")));
+    clearAdbLog();
+    AndroidRunControl control(rc);
+    QList<QPair<QString, int>> messages;
+    connect(&control, &Buildora::RunControl::messageAppended, this,
+        [&messages](Buildora::RunControl *, const QString &text, Utils::OutputFormat format) {
+            messages.append({ text, int(format) });
+        });
+    QSignalSpy finished(&control, &Buildora::RunControl::finished);
+    control.start();
+    QVERIFY(finished.wait(15000));
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages.at(1), qMakePair(message, 1));
+    // Nothing reached the device, not even the kill of an earlier instance.
+    QCOMPARE(adbLog(), QStringList());
+    QCOMPARE(deviceLines(), QStringList());
+}
+
+void tst_AndroidRun::deviceShellGetsEachValueAsOneQuotedWord()
+{
+    // A nested activity class (a "$" the device's shell would expand), and local libraries and
+    // jars from the Qt's rules with a blank, a ";" and a quote in their names.
+    writeManifest("org.example.demo", "org.example.demo.Main$Inner");
+    const QString libs = m_dir->filePath(QLatin1String("qtlibs"));
+    setQmakeQuery("QT_INSTALL_LIBS:" + libs.toUtf8() + "\n");
+    writeFile(libs + QLatin1String("/rules.xml"),
+        "<rules><dependencies><lib name=\"QtCore\"><depends>"
+        "<lib file=\"lib/libQt Core;reboot.so\"/><jar file=\"jar/Qt'Android.jar\"/>"
+        "</depends></lib></dependencies></rules>");
+    writeFile(m_projectDir + QLatin1String("/android/res/values/libs.xml"),
+        "<resources><array name=\"qt_libs\"><item>QtCore</item></array>"
+        "<array name=\"bundled_libs\"/></resources>");
+    AndroidDeployStep *step = addDeployConfiguration();
+    QVERIFY(step->init());
+    step->setUseLocalQtLibs(true);
+    AndroidRunner runner(nullptr, addRunConfiguration(), false);
+    RunnerRelay runnerRelay(&runner);
+    QSignalSpy started(&runnerRelay, &RunnerRelay::started);
+    QSignalSpy finished(&runnerRelay, &RunnerRelay::finished);
+    QFile::remove(adbState(QLatin1String("device")));
+    clearAdbLog();
+    runner.start();
+    QVERIFY(started.wait(15000));
+    runner.stop();
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 10000);
+
+    QStringList lines = deviceLines();
+    lines.removeAll(QLatin1String("'ps'"));
+    QCOMPARE(lines,
+        QStringList({ "'am' 'start' '-n' 'org.example.demo/org.example.demo.Main$Inner' "
+                      "'-e' 'use_local_qt_libs' 'true' '-e' 'libs_prefix' '/data/local/qt/' "
+                      "'-e' 'load_local_libs' 'lib/libQt Core;reboot.so:' "
+                      "'-e' 'load_local_jars' 'jar/Qt'\\''Android.jar:'",
+            "'kill' '-9' '4242'", "'run-as' 'org.example.demo' 'kill' '-9' '4242'" }));
+    // The words the device's shell makes of them: each value whole.
+    QCOMPARE(adbLog(QLatin1String("[am][start]")),
+        QStringList("[-s][emulator-5554][shell][am][start][-n]"
+                    "[org.example.demo/org.example.demo.Main$Inner][-e][use_local_qt_libs][true]"
+                    "[-e][libs_prefix][/data/local/qt/][-e][load_local_libs]"
+                    "[lib/libQt Core;reboot.so:][-e][load_local_jars][jar/Qt'Android.jar:]"));
+}
+
 void tst_AndroidRun::stopWithoutProcessReportsNothing()
 {
     AndroidDeployStep *step = addDeployConfiguration();
@@ -1032,6 +1276,17 @@ void tst_AndroidRun::debugStartParameters()
     info.buildDir = m_projectDir + QLatin1String("/build/lib");
     lib->setTargetInformation(info);
     m_project->rootQt4ProjectNode()->addSubProject(lib);
+    // The Qt's libraries, plugins and imports where its qmake puts them, away from its prefix,
+    // whose own "lib" does not count.
+    const QString elsewhere = m_dir->filePath(QLatin1String("installed"));
+    writeFile(elsewhere + QLatin1String("/libs/libQtGui.so"), "gui");
+    writeFile(elsewhere + QLatin1String("/libs/libQtGui.prl"), "no library");
+    writeFile(elsewhere + QLatin1String("/plugins/imageformats/libqjpeg.so"), "jpeg");
+    writeFile(elsewhere + QLatin1String("/plugins/imageformats/libqgif.so"), "gif");
+    writeFile(elsewhere + QLatin1String("/imports/Qt/labs/libqmlfolder.so"), "folder");
+    QVERIFY(QDir().mkpath(elsewhere + QLatin1String("/imports/empty.so")));
+    setQmakeQuery("QT_INSTALL_LIBS:" + elsewhere.toUtf8() + "/libs\nQT_INSTALL_PLUGINS:"
+        + elsewhere.toUtf8() + "/plugins\nQT_INSTALL_IMPORTS:" + elsewhere.toUtf8() + "/imports\n");
     AndroidDeployStep *step = addDeployConfiguration();
     QVERIFY(step->init());
     AndroidRunConfiguration *rc = addRunConfiguration();
@@ -1057,8 +1312,17 @@ void tst_AndroidRun::debugStartParameters()
     QStringList qtDirs = sp.solibSearchPath.mid(1);
     qtDirs.sort();
     QCOMPARE(qtDirs,
-        QStringList({ m_dir->filePath(QLatin1String("qt/lib")),
-            m_dir->filePath(QLatin1String("qt/plugins/platforms")) }));
+        QStringList(
+            { elsewhere + QLatin1String("/imports/Qt/labs"), elsewhere + QLatin1String("/libs"),
+                elsewhere + QLatin1String("/plugins/imageformats") }));
+
+    // A property qmake does not know adds nothing.
+    setQmakeQuery("QT_INSTALL_LIBS:" + elsewhere.toUtf8() + "/libs\n");
+    control.reset(factory.create(rc, Buildora::DebugRunMode));
+    sp = qobject_cast<Debugger::DebuggerRunControl *>(control.get())->startParameters();
+    QCOMPARE(sp.solibSearchPath,
+        QStringList(
+            { m_projectDir + QLatin1String("/build"), elsewhere + QLatin1String("/libs") }));
     QCOMPARE(sp.qmlServerAddress, QLatin1String("127.0.0.1"));
 
     rc->debuggerAspect()->setUseCppDebugger(false);
@@ -1091,6 +1355,13 @@ void tst_AndroidRun::debugRemoteSetupOnce()
     QSignalSpy done(engine, &Debugger::DebuggerEngine::remoteSetupDone);
     QSignalSpy failed(engine, &Debugger::DebuggerEngine::remoteSetupFailed);
     QSignalSpy messages(engine, &Debugger::DebuggerEngine::messageShown);
+    QSignalSpy finished(debug, &Buildora::RunControl::finished);
+    // The relay gets each report after the support: once it has "killed", the support has had
+    // both reports of the stop.
+    auto *runner = debug->findChild<AndroidRunner *>();
+    QVERIFY(runner);
+    RunnerRelay runnerRelay(runner);
+    QSignalSpy runnerReports(&runnerRelay, &RunnerRelay::finished);
     clearAdbLog();
     debug->start();
     QVERIFY(done.wait(15000));
@@ -1106,13 +1377,18 @@ void tst_AndroidRun::debugRemoteSetupOnce()
         messages.at(1), QVariantList({ QString::fromLatin1("E/Qt      ( 4242): bad\n"), 10, -1 }));
 
     // The end of the debug run stops the application; its first end report is passed on as a
-    // failed set-up, later ones are not.
+    // failed set-up, later ones are not, even when both are queued before the first is handled.
+    ReportCounter emitted(runner);
     debug->stop();
-    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(adbState(QLatin1String("app"))), 10000);
-    QTRY_COMPARE(failed.size(), 1);
-    QTest::qWait(300);
+    QVERIFY(emitted.waitFor(2));
+    QTRY_COMPARE_WITH_TIMEOUT(runnerReports.size(), 2, 10000);
+    QCOMPARE(
+        runnerReports.last().first().toString(), QLatin1String("\n\n'org.example.demo' killed"));
+    QVERIFY(!QFileInfo::exists(adbState(QLatin1String("app"))));
     QCOMPARE(failed.size(), 1);
+    QCOMPARE(failed.first().first().toString(), QLatin1String("\n\n'org.example.demo' died"));
     QCOMPARE(done.size(), 1);
+    QCOMPARE(finished.size(), 1);
 }
 
 QTEST_MAIN(tst_AndroidRun)

@@ -23,6 +23,9 @@ struct Node
     qint64 order = 0;
     QString indexedName;
     QString indexedFixedName;
+    // The display name as of the last look: a new row finds its place by these, and they
+    // are brought up to date whenever the row's editor or document reports a change.
+    QString displayName;
     bool hasFixedName = false;
     IDocument *indexedDocument = nullptr;
 };
@@ -91,6 +94,7 @@ public:
 
     void index(Node *node)
     {
+        node->displayName = node->entry.displayName();
         node->indexedName = node->entry.fileName();
         if (!node->indexedName.isEmpty())
             m_byName[node->indexedName].append(node);
@@ -126,12 +130,15 @@ public:
     // rows go where the walk from the top puts them, as they always did.
     void checkOrderAround(int row)
     {
-        if (!m_namesSorted || row < 0)
+        if (row < 0)
             return;
-        const QString name = m_editors.at(row)->entry.displayName();
-        if (row > 0 && name < m_editors.at(row - 1)->entry.displayName())
+        Node *node = m_editors.at(row);
+        node->displayName = node->entry.displayName();
+        if (!m_namesSorted)
+            return;
+        if (row > 0 && node->displayName < m_editors.at(row - 1)->displayName)
             m_namesSorted = false;
-        else if (row + 1 < m_editors.size() && m_editors.at(row + 1)->entry.displayName() < name)
+        else if (row + 1 < m_editors.size() && m_editors.at(row + 1)->displayName < node->displayName)
             m_namesSorted = false;
     }
 
@@ -141,16 +148,19 @@ public:
     {
         if (m_namesSorted) {
             const auto it = std::upper_bound(m_editors.cbegin(), m_editors.cend(), displayName,
-                [](const QString &name, const Node *n) { return name < n->entry.displayName(); });
+                [](const QString &name, const Node *n) { return name < n->displayName; });
             return int(it - m_editors.cbegin());
         }
+        // Out of order: walk from the top with the names as they are now, which also tells
+        // whether they are in order again.
+        for (Node *n : qAsConst(m_editors))
+            n->displayName = n->entry.displayName();
         int row = 0;
-        while (row < m_editors.size() && !(displayName < m_editors.at(row)->entry.displayName()))
+        while (row < m_editors.size() && !(displayName < m_editors.at(row)->displayName))
             ++row;
-        // The same walk tells whether the names are in order again.
         bool sorted = true;
         for (int i = 1; i < m_editors.size() && sorted; ++i)
-            sorted = !(m_editors.at(i)->entry.displayName() < m_editors.at(i - 1)->entry.displayName());
+            sorted = !(m_editors.at(i)->displayName < m_editors.at(i - 1)->displayName);
         m_namesSorted = sorted;
         return row;
     }
@@ -305,12 +315,12 @@ void OpenEditorsModel::addRestoredEditor(
 void OpenEditorsModel::connectEditor(IEditor *editor)
 {
     connect(editor, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
-    if (IDocument *document = editor->document()) {
-        connect(document, &IDocument::changed, this, &OpenEditorsModel::documentChanged,
-            Qt::UniqueConnection);
-        connect(document, &IDocument::fileNameChanged, this,
-            &OpenEditorsModel::documentChanged, Qt::UniqueConnection);
-    }
+    // A document is followed once, from the first row that shows it.
+    IDocument *document = editor->document();
+    if (!document || d->m_byDocument.value(document).size() != 1)
+        return;
+    connect(document, &IDocument::changed, this, &OpenEditorsModel::documentChanged);
+    connect(document, &IDocument::fileNameChanged, this, &OpenEditorsModel::documentChanged);
 }
 
 void OpenEditorsModel::disconnectEditor(IEditor *editor, IDocument *document)
@@ -541,7 +551,8 @@ void OpenEditorsModel::makeOriginal(IEditor *duplicate)
     d->m_duplicateEditors.removeOne(duplicate);
     d->m_duplicateEditors.append(original);
     disconnect(original, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
-    connectEditor(duplicate);
+    // The document is the same, and already followed.
+    connect(duplicate, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
 }
 
 QString OpenEditorsModel::displayNameForDocument(IDocument *document) const

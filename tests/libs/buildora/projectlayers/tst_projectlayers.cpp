@@ -1,7 +1,9 @@
-// The project and qmake-project layers the Android plugin builds on: step lists, deploy
-// configurations cloned and restored through the pooled step factories, run configurations,
-// output parser chains and the qmake project's nodes.
+// The project and qmake-project layers the Android plugin builds on: step lists, the build
+// queue, deploy configurations cloned and restored through the pooled step factories, run
+// configurations, output parser chains and the qmake project's nodes.
 
+#include <buildora/buildmanager.h>
+#include <buildora/buildoraplugin.h>
 #include <buildora/buildsteplist.h>
 #include <buildora/deployconfiguration.h>
 #include <buildora/gcctoolchain.h>
@@ -20,10 +22,12 @@
 #include <makora/qt4project.h>
 #include <modulix/pluginmanager.h>
 
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
+#include <mutex>
 
 using namespace Buildora;
 
@@ -172,6 +176,61 @@ public:
     QStringList lines;
 };
 
+// What the queued steps did, in order, from whichever thread.
+class StepLog
+{
+public:
+    void add(const QString &entry)
+    {
+        std::lock_guard<std::mutex> locker(m_mutex);
+        m_entries.append(entry);
+    }
+    QStringList entries() const
+    {
+        std::lock_guard<std::mutex> locker(m_mutex);
+        return m_entries;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QStringList m_entries;
+};
+
+// Logs its init() and run(); run() waits for the gate when it has one.
+class RecordingStep : public BuildStep
+{
+    Q_OBJECT
+
+public:
+    RecordingStep(BuildStepList *parent, const QString &name, StepLog *log)
+        : BuildStep(parent, Core::Id("Test.Recording"))
+        , m_name(name)
+        , m_log(log)
+    {
+    }
+    bool initResult = true;
+    bool runResult = true;
+    QSemaphore *gate = nullptr;
+
+    bool init() override
+    {
+        m_log->add(QLatin1String("init ") + m_name);
+        return initResult;
+    }
+    void run(QFutureInterface<bool> &fi) override
+    {
+        if (gate)
+            gate->acquire();
+        m_log->add(QLatin1String("run ") + m_name);
+        fi.reportResult(runResult);
+    }
+    BuildStepConfigWidget *createConfigWidget() override { return nullptr; }
+
+private:
+    QString m_name;
+    StepLog *m_log;
+};
+
 } // namespace
 
 class tst_ProjectLayers : public QObject
@@ -180,6 +239,13 @@ class tst_ProjectLayers : public QObject
 
 private slots:
     void stepListsKeepOrder();
+    void buildQueueRunsStepsInTheOrderQueued();
+    void failedStepDropsTheRestOfTheQueue();
+    void failedInitQueuesNothing();
+    void emptyListStillFinishes();
+    void stepListNames_data();
+    void stepListNames();
+    void systemEnvironmentFlag();
     void deployConfigurationsCloneAndRestoreTheirSteps();
     void runConfigurationTakesTheToolChainAbi();
     void outputParsersChain();
@@ -221,6 +287,150 @@ void tst_ProjectLayers::stepListsKeepOrder()
     QCOMPARE(int(bc->qmakeBuildConfiguration() & Makora::Qt4BuildConfiguration::DebugBuild), 2);
 }
 
+void tst_ProjectLayers::buildQueueRunsStepsInTheOrderQueued()
+{
+    Makora::Qt4Project project(QLatin1String("/src/hello/hello.pro"));
+    auto target = new Target(&project, nullptr);
+    project.addTarget(target);
+    auto bc = new Makora::Qt4BuildConfiguration(target);
+    target->addBuildConfiguration(bc);
+    StepLog log;
+    QSemaphore firstGate;
+    QSemaphore laterGate;
+    auto first = new RecordingStep(bc->cleanSteps(), QLatin1String("clean 1"), &log);
+    first->gate = &firstGate;
+    bc->cleanSteps()->appendStep(first);
+    bc->cleanSteps()->appendStep(
+        new RecordingStep(bc->cleanSteps(), QLatin1String("clean 2"), &log));
+    RecordingStep later(bc->buildSteps(), QLatin1String("later"), &log);
+    later.gate = &laterGate;
+    RecordingStep refused(bc->buildSteps(), QLatin1String("refused"), &log);
+    refused.initResult = false;
+
+    BuildManager *manager = BuildoraPlugin::instance()->buildManager();
+    QCOMPARE(manager, BuildManager::instance());
+    QSignalSpy finished(manager, &BuildManager::buildFinished);
+    QVERIFY(manager->buildList(bc->stepList(Core::Id("Buildora.BuildSteps.Clean")), "Clean"));
+    QVERIFY(manager->isBuilding());
+    QTRY_COMPARE(manager->currentDisplayName(), QLatin1String("Clean"));
+    // Queued while the first step runs: it waits behind the list.
+    QVERIFY(manager->appendStep(&later, QLatin1String("Build")));
+    QVERIFY(!manager->appendStep(&refused, QLatin1String("Build")));
+    firstGate.release();
+    QTRY_COMPARE(manager->currentDisplayName(), QLatin1String("Build"));
+    QVERIFY(finished.isEmpty());
+    laterGate.release();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toBool(), true);
+    QCOMPARE(log.entries(),
+        QStringList({ "init clean 1", "init clean 2", "init later", "init refused", "run clean 1",
+            "run clean 2", "run later" }));
+    QVERIFY(!manager->isBuilding());
+    QVERIFY(manager->currentDisplayName().isEmpty());
+}
+
+void tst_ProjectLayers::failedStepDropsTheRestOfTheQueue()
+{
+    BuildStepList list(nullptr, nullptr, Core::Id("Buildora.BuildSteps.Build"));
+    StepLog log;
+    auto failing = new RecordingStep(&list, QLatin1String("failing"), &log);
+    failing->runResult = false;
+    list.appendStep(failing);
+    list.appendStep(new RecordingStep(&list, QLatin1String("next"), &log));
+    RecordingStep appended(&list, QLatin1String("appended"), &log);
+    BuildManager *manager = BuildManager::instance();
+    QSignalSpy finished(manager, &BuildManager::buildFinished);
+    QVERIFY(manager->buildList(&list));
+    QVERIFY(manager->appendStep(&appended));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.first().first().toBool(), false);
+    QVERIFY(!manager->isBuilding());
+    QCOMPARE(log.entries(),
+        QStringList({ "init failing", "init next", "init appended", "run failing" }));
+
+    // The queue is empty again, not stuck.
+    QVERIFY(manager->appendStep(&appended));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.last().first().toBool(), true);
+    QCOMPARE(log.entries().last(), QLatin1String("run appended"));
+}
+
+void tst_ProjectLayers::failedInitQueuesNothing()
+{
+    BuildStepList list(nullptr, nullptr, Core::Id("Buildora.BuildSteps.Build"));
+    StepLog log;
+    list.appendStep(new RecordingStep(&list, QLatin1String("ready"), &log));
+    auto refusing = new RecordingStep(&list, QLatin1String("refusing"), &log);
+    refusing->initResult = false;
+    list.appendStep(refusing);
+    BuildManager *manager = BuildManager::instance();
+    QSignalSpy finished(manager, &BuildManager::buildFinished);
+    QVERIFY(!manager->buildList(&list));
+    QVERIFY(!manager->isBuilding());
+    // A build queued after it finds nothing of the refused list before it.
+    BuildStepList empty(nullptr, nullptr, Core::Id("Buildora.BuildSteps.Build"));
+    QVERIFY(manager->buildList(&empty));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(log.entries(), QStringList({ "init ready", "init refusing" }));
+}
+
+void tst_ProjectLayers::emptyListStillFinishes()
+{
+    BuildStepList list(nullptr, nullptr, Core::Id("Buildora.BuildSteps.Clean"));
+    BuildManager *manager = BuildManager::instance();
+    QSignalSpy finished(manager, &BuildManager::buildFinished);
+    QVERIFY(manager->buildList(&list));
+    // From the event loop, so that a caller connecting after the answer hears it.
+    QVERIFY(finished.isEmpty());
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.first().first().toBool(), true);
+}
+
+void tst_ProjectLayers::stepListNames_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("build") << "Buildora.BuildSteps.Build"
+                           << "Build";
+    QTest::newRow("clean") << "Buildora.BuildSteps.Clean"
+                           << "Clean";
+    QTest::newRow("deploy") << "Buildora.BuildSteps.Deploy"
+                            << "Deploy";
+}
+
+void tst_ProjectLayers::stepListNames()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, name);
+    QCOMPARE(BuildoraPlugin::instance()->displayNameForStepId(Core::Id(id)), name);
+}
+
+void tst_ProjectLayers::systemEnvironmentFlag()
+{
+    qputenv("VX_PROJECTLAYERS_PROBE", "1");
+    Makora::Qt4Project project(QLatin1String("/src/hello/hello.pro"));
+    auto target = new Target(&project, nullptr);
+    project.addTarget(target);
+    auto bc = new Makora::Qt4BuildConfiguration(target);
+    target->addBuildConfiguration(bc);
+    QCOMPARE(bc->stepList(Core::Id("Buildora.BuildSteps.Build")), bc->buildSteps());
+    QCOMPARE(bc->stepList(Core::Id("Buildora.BuildSteps.Clean")), bc->cleanSteps());
+    QVERIFY(!bc->stepList(Core::Id("Buildora.BuildSteps.Deploy")));
+
+    QVERIFY(bc->useSystemEnvironment());
+    QCOMPARE(bc->environment().value(QLatin1String("VX_PROJECTLAYERS_PROBE")), QLatin1String("1"));
+    QSignalSpy changed(bc, &BuildConfiguration::environmentChanged);
+    bc->setUseSystemEnvironment(true);
+    QVERIFY(changed.isEmpty());
+    bc->setUseSystemEnvironment(false);
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(!bc->environment().hasKey(QLatin1String("VX_PROJECTLAYERS_PROBE")));
+    bc->setUseSystemEnvironment(true);
+    QCOMPARE(changed.size(), 2);
+}
+
 void tst_ProjectLayers::deployConfigurationsCloneAndRestoreTheirSteps()
 {
     Modulix::PluginManager pluginManager;
@@ -231,15 +441,19 @@ void tst_ProjectLayers::deployConfigurationsCloneAndRestoreTheirSteps()
     auto target = new Target(&project, nullptr);
     project.addTarget(target);
     auto source = new TestDeployConfiguration(target, Core::Id("Test.Deploy"));
+    source->setDisplayName(QLatin1String("Test deployment"));
     target->addDeployConfiguration(source);
     QCOMPARE(target->activeDeployConfiguration(), source);
     QCOMPARE(source->stepList()->id(), Core::Id("Buildora.BuildSteps.Deploy"));
     auto note = new NoteStep(source->stepList(), Core::Id("Test.Note"));
     note->note = QLatin1String("push libraries");
     source->stepList()->appendStep(note);
-    // No factory clones this one.
+    // No factory clones this one: the copy says so.
     source->stepList()->appendStep(new NoteStep(source->stepList(), Core::Id("Test.Orphan")));
 
+    QTest::ignoreMessage(QtWarningMsg,
+        "Copying the deploy configuration \"Test deployment\": no step factory copies the step "
+        "\"Test.Orphan\", which is left out.");
     TestDeployConfiguration copy(target, source);
     QCOMPARE(copy.id(), Core::Id("Test.Deploy"));
     QCOMPARE(copy.stepList()->steps().size(), 1);
