@@ -25,7 +25,8 @@ ReloadPromptAnswer reloadPrompt(const QString &fileName, bool modified, QWidget 
     QMessageBox box(QMessageBox::Question, title, text,
         QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll,
         parent);
-    box.setDefaultButton(QMessageBox::YesToAll);
+    // One Return must not discard unsaved edits, here and in the documents after this one.
+    box.setDefaultButton(modified ? QMessageBox::No : QMessageBox::YesToAll);
     box.setEscapeButton(QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Yes:

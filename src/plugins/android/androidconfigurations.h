@@ -97,14 +97,19 @@ public:
     static QVector<AndroidDeviceEntry> avdsFromOutput(const QByteArray &output);
     static int apiLevelFromOutput(const QByteArray &output);
 
-    bool runCreateAVD(const QString &target, const QString &name, int sdCardSize) const;
+    // On failure errorMessage holds the tool's output; an empty name is refused before it runs.
+    bool runCreateAVD(const QString &target, const QString &name, int sdCardSize,
+        QString *errorMessage = nullptr) const;
     bool deleteAVD(const QString &name) const;
     // Starts the emulator on the AVD (or on the one with the lowest level not below *apiLevel,
     // offering to create one once) and waits for it to boot: the serial of the booted device, or
-    // empty. The wait ends early when the emulator ends or the user cancels it.
-    QString launchAVD(int *apiLevel, const QString &name = QString());
-    // The ready device with the lowest level not below *apiLevel, else a started AVD. When the
-    // result is empty, errorMessage tells about attached devices that are not ready.
+    // empty. The wait ends early when the emulator ends or the user cancels it; an emulator that
+    // could not start or ended before it booted is told in errorMessage, with its output.
+    QString launchAVD(
+        int *apiLevel, const QString &name = QString(), QString *errorMessage = nullptr);
+    // The ready device with the lowest level not below *apiLevel, else a started AVD. When no
+    // ready device suffices and one is attached but not ready, no AVD is started: the result is
+    // empty and errorMessage tells why those devices cannot be used.
     QString deviceSerialForDeployment(int *apiLevel, QString *errorMessage = nullptr);
     // Bounds of launchAVD's wait for the booting emulator and of the pause after it.
     void setEmulatorWaitTimes(int bootTimeoutMs, int settleMs);

@@ -71,10 +71,15 @@ bool AndroidDeployStep::init()
         MessageOutput);
     const int dash = targetSDK.indexOf(QLatin1Char('-'));
     m_deviceAPILevel = (dash < 0 ? targetSDK : targetSDK.mid(dash + 1)).toInt();
-    m_deviceSerial = AndroidConfigurations::instance().deviceSerialForDeployment(&m_deviceAPILevel);
+    QString deviceError;
+    m_deviceSerial = AndroidConfigurations::instance().deviceSerialForDeployment(
+        &m_deviceAPILevel, &deviceError);
     if (m_deviceSerial.isEmpty()) {
         m_deviceSerial = QString();
-        addErrorTask(tr("Cannot deploy: no devices or emulators found for your package."));
+        // An attached device that is not ready is what the user has to fix, not a missing one.
+        addErrorTask(deviceError.isEmpty()
+                ? tr("Cannot deploy: no devices or emulators found for your package.")
+                : deviceError);
         return false;
     }
 

@@ -155,9 +155,26 @@ QVector<AndroidDeviceEntry> AndroidConfigurations::avdsFromOutput(const QByteArr
     return avds;
 }
 
-bool AndroidConfigurations::runCreateAVD(
-    const QString &target, const QString &name, int sdCardSize) const
+// What a tool printed, for the user: its standard output and error as text, trimmed.
+static QString toolOutput(QProcess &process)
 {
+    const QByteArray out = process.readAllStandardOutput().trimmed();
+    const QByteArray err = process.readAllStandardError().trimmed();
+    QString text = QString::fromLocal8Bit(out);
+    if (!out.isEmpty() && !err.isEmpty())
+        text += QLatin1Char('\n');
+    return text + QString::fromLocal8Bit(err);
+}
+
+bool AndroidConfigurations::runCreateAVD(
+    const QString &target, const QString &name, int sdCardSize, QString *errorMessage) const
+{
+    // The tool would take "-n" with an empty argument and fail on its own terms.
+    if (name.trimmed().isEmpty()) {
+        if (errorMessage)
+            *errorMessage = tr("The AVD needs a name.");
+        return false;
+    }
     QProcess android;
     android.setProcessChannelMode(QProcess::SeparateChannels);
     android.start(androidToolCommand().toString(),
@@ -165,16 +182,27 @@ bool AndroidConfigurations::runCreateAVD(
             target, QLatin1String("-n"), name, QLatin1String("-c"),
             QString::fromLatin1("%1M").arg(sdCardSize) },
         toolOpenMode);
-    if (!android.waitForStarted(30000))
+    if (!android.waitForStarted(30000)) {
+        if (errorMessage) {
+            *errorMessage = tr("Cannot run \"%1\": %2")
+                                .arg(androidToolCommand().toUserOutput(), android.errorString());
+        }
         return false;
+    }
     // The tool asks whether to make a custom hardware profile.
     android.write("no\n", 3);
     android.closeWriteChannel();
     if (!android.waitForFinished(-1)) {
         android.terminate();
+        if (errorMessage)
+            *errorMessage = android.errorString();
         return false;
     }
-    return android.exitStatus() == QProcess::NormalExit && android.exitCode() == 0;
+    if (android.exitStatus() == QProcess::NormalExit && android.exitCode() == 0)
+        return true;
+    if (errorMessage)
+        *errorMessage = toolOutput(android);
+    return false;
 }
 
 bool AndroidConfigurations::createAVD(int minApiLevel)
@@ -193,10 +221,23 @@ bool AndroidConfigurations::createAVD(int minApiLevel)
     }
     ui.nameLineEdit->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QLatin1String("\\S+")), ui.nameLineEdit));
-    if (dialog.exec() != QDialog::Accepted)
+    // A refused name brings the dialog back, as the user left it.
+    while (dialog.exec() == QDialog::Accepted) {
+        if (ui.nameLineEdit->text().isEmpty()) {
+            QMessageBox::critical(nullptr, tr("Create AVD Error"),
+                tr("Cannot create a new AVD without a name.\nPlease enter a name for the AVD."));
+            continue;
+        }
+        QString error;
+        if (runCreateAVD(ui.targetComboBox->currentText(), ui.nameLineEdit->text(),
+                ui.sizeSpinBox->value(), &error)) {
+            return true;
+        }
+        QMessageBox::critical(nullptr, tr("Create AVD Error"),
+            tr("Cannot create the AVD \"%1\":\n%2").arg(ui.nameLineEdit->text(), error));
         return false;
-    return runCreateAVD(
-        ui.targetComboBox->currentText(), ui.nameLineEdit->text(), ui.sizeSpinBox->value());
+    }
+    return false;
 }
 
 bool AndroidConfigurations::deleteAVD(const QString &name) const
@@ -209,7 +250,7 @@ bool AndroidConfigurations::deleteAVD(const QString &name) const
     return android.exitStatus() == QProcess::NormalExit && android.exitCode() == 0;
 }
 
-QString AndroidConfigurations::launchAVD(int *apiLevel, const QString &name)
+QString AndroidConfigurations::launchAVD(int *apiLevel, const QString &name, QString *errorMessage)
 {
     int level = apiLevel ? *apiLevel : -1;
     QString avdName = name;
@@ -246,20 +287,54 @@ QString AndroidConfigurations::launchAVD(int *apiLevel, const QString &name)
         endProcess(emulatorGuard);
         delete emulatorGuard.data();
     });
-    // Nobody reads the emulator's chatter; buffering it would grow for as long as it runs.
-    emulator->setStandardOutputFile(QProcess::nullDevice());
-    emulator->setStandardErrorFile(QProcess::nullDevice());
+    // The emulator's chatter is read as it comes and only its latest part kept, for the report
+    // of an emulator that ends before it booted; keeping all would grow for as long as it runs.
+    // Output and error apart, as they arrive in no fixed order between the two.
+    auto chatter = std::make_shared<QPair<QByteArray, QByteArray>>();
+    const auto keepTail = [emulator, chatter] {
+        static const int kept = 16 * 1024;
+        chatter->first.append(emulator->readAllStandardOutput());
+        chatter->second.append(emulator->readAllStandardError());
+        for (QByteArray *tail : { &chatter->first, &chatter->second }) {
+            if (tail->size() > kept)
+                tail->remove(0, tail->size() - kept);
+        }
+    };
+    connect(emulator, &QProcess::readyReadStandardOutput, emulator, keepTail);
+    connect(emulator, &QProcess::readyReadStandardError, emulator, keepTail);
+    // -1 while the emulator runs, then its exit code.
+    auto exitCode = std::make_shared<int>(-1);
+    connect(emulator, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), emulator,
+        [exitCode, keepTail](int code) {
+            keepTail();
+            *exitCode = qMax(code, 0);
+        });
+    emulator->setProcessChannelMode(QProcess::SeparateChannels);
     emulator->start(emulatorCommand().toString(),
         { QLatin1String("-partition-size"), QString::number(settings().partitionSize),
             QLatin1String("-avd"), avdName },
         toolOpenMode);
     if (!emulator->waitForStarted(-1)) {
+        if (errorMessage) {
+            *errorMessage = tr("Cannot start the emulator for the AVD \"%1\": %2")
+                                .arg(avdName, emulator->errorString());
+        }
         delete emulator;
         return QString();
     }
 
-    if (!waitForEmulator(emulator, avdName))
+    if (!waitForEmulator(emulator, avdName)) {
+        if (*exitCode >= 0 && errorMessage) {
+            *errorMessage
+                = tr("The emulator for the AVD \"%1\" ended before it booted (exit code %2):\n%3")
+                      .arg(avdName)
+                      .arg(*exitCode)
+                      .arg(QString::fromLocal8Bit(
+                          QByteArray(chatter->first.trimmed() + '\n' + chatter->second.trimmed())
+                              .trimmed()));
+        }
         return QString();
+    }
 
     QProcess adb;
     if (!runToEnd(adb, adbCommand().toString(), { QLatin1String("devices") }))
@@ -351,10 +426,14 @@ QString AndroidConfigurations::deviceSerialForDeployment(int *apiLevel, QString 
             return device.serial;
         }
     }
-    const QString serial = launchAVD(apiLevel);
-    if (serial.isEmpty() && errorMessage)
-        *errorMessage = notReady.join(QLatin1Char('\n'));
-    return serial;
+    // The user means the attached device: starting or creating an AVD instead would hide why
+    // it cannot be used.
+    if (!notReady.isEmpty()) {
+        if (errorMessage)
+            *errorMessage = notReady.join(QLatin1Char('\n'));
+        return QString();
+    }
+    return launchAVD(apiLevel, QString(), errorMessage);
 }
 
 } // namespace Internal

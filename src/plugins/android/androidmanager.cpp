@@ -12,6 +12,7 @@
 #include <versiona/baseqtversion.h>
 #include <versiona/qtprofileinformation.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QDomDocument>
@@ -19,8 +20,12 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QMutex>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
+#include <QThread>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -127,6 +132,138 @@ QString sanitizedPackageName(const QString &name)
     return result;
 }
 
+// Where an element of a file starts and the names of its attributes, in the file's order.
+struct ElementAttributes
+{
+    QString name;
+    qint64 line = 0;
+    qint64 column = 0;
+    QStringList attributes;
+};
+
+QVector<ElementAttributes> elementAttributes(const QString &xml)
+{
+    QVector<ElementAttributes> elements;
+    QXmlStreamReader reader(xml);
+    // As the documents are read: prefixes and namespace declarations are plain names.
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        ElementAttributes element;
+        element.name = reader.qualifiedName().toString();
+        element.line = reader.lineNumber();
+        element.column = reader.columnNumber();
+        for (const QXmlStreamAttribute &attribute : reader.attributes())
+            element.attributes.append(attribute.qualifiedName().toString());
+        elements.append(element);
+    }
+    return elements;
+}
+
+// The attribute order to write for every element of the document, in document order: the order
+// of the file the element was read from, then new attributes by name. An element is found in the
+// file by where it ended there (the parsers place an empty element's end one column apart).
+QVector<QStringList> attributeOrders(
+    const QDomDocument &document, const QVector<ElementAttributes> &original)
+{
+    QVector<QStringList> orders;
+    int next = 0;
+    QList<QDomElement> pending { document.documentElement() };
+    while (!pending.isEmpty()) {
+        const QDomElement element = pending.takeFirst();
+        if (element.isNull())
+            continue;
+        QList<QDomElement> children;
+        for (QDomElement child = element.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement()) {
+            children.append(child);
+        }
+        pending = children + pending;
+
+        QStringList present;
+        const QDomNamedNodeMap attributes = element.attributes();
+        for (int i = 0; i < attributes.count(); ++i)
+            present.append(attributes.item(i).nodeName());
+        QStringList order;
+        if (element.lineNumber() >= 0) {
+            for (int i = next; i < original.size(); ++i) {
+                const ElementAttributes &candidate = original.at(i);
+                if (candidate.line == element.lineNumber()
+                    && qAbs(candidate.column - element.columnNumber()) <= 1
+                    && candidate.name == element.tagName()) {
+                    for (const QString &name : candidate.attributes) {
+                        if (present.removeOne(name))
+                            order.append(name);
+                    }
+                    next = i + 1;
+                    break;
+                }
+            }
+        }
+        present.sort();
+        orders.append(order + present);
+    }
+    return orders;
+}
+
+// The document as text in a stable form: QDom writes the attributes of an element in the order
+// of a hash, which changes from run to run, and rewrites the XML declaration; every write would
+// change the whole file. Each start tag is written again with its attributes in the order of
+// the file as it was (original), and the declaration is kept as it was read.
+QString stableXml(const QDomDocument &document, const QString &original)
+{
+    const QString written = document.toString(4);
+    const QVector<QStringList> orders = attributeOrders(document, elementAttributes(original));
+    static const QRegularExpression tagName(QLatin1String("\\A<([^\\s/>]+)"));
+    static const QRegularExpression attribute(QLatin1String("\\s([^\\s=]+)=\"[^\"]*\""));
+
+    QString result;
+    int copied = 0;
+    int index = 0;
+    QXmlStreamReader reader(written);
+    reader.setNamespaceProcessing(false);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const int end = int(reader.characterOffset());
+        // No attribute value holds a plain "<": the last one starts the tag.
+        const int start = written.lastIndexOf(QLatin1Char('<'), end - 1);
+        const QString tag = written.mid(start, end - start);
+        const QStringList order = orders.value(index++);
+        QHash<QString, QString> attributes;
+        QRegularExpressionMatchIterator it = attribute.globalMatch(tag);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch match = it.next();
+            attributes.insert(match.captured(1), match.captured(0));
+        }
+        if (start < copied || attributes.size() != order.size())
+            return written;
+        QString rebuilt = QLatin1Char('<') + tagName.match(tag).captured(1);
+        for (const QString &name : order) {
+            if (!attributes.contains(name))
+                return written;
+            rebuilt += attributes.value(name);
+        }
+        rebuilt += tag.endsWith(QLatin1String("/>")) ? QLatin1String("/>") : QLatin1String(">");
+        result += written.midRef(copied, start - copied) + rebuilt;
+        copied = end;
+    }
+    if (reader.hasError())
+        return written;
+    result += written.midRef(copied);
+
+    const QLatin1String declarationStart("<?xml ");
+    const QString originalStart = original.startsWith(QChar(0xfeff)) ? original.mid(1) : original;
+    const int originalEnd = originalStart.indexOf(QLatin1String("?>"));
+    const int writtenEnd = result.indexOf(QLatin1String("?>"));
+    if (originalStart.startsWith(declarationStart) && result.startsWith(declarationStart)
+        && originalEnd > 0 && writtenEnd > 0) {
+        result.replace(0, writtenEnd + 2, originalStart.left(originalEnd + 2));
+    }
+    return result;
+}
+
 // Set while ensureAndroidDirectory() fills a directory: the setters it calls write through
 // writeXmlFile(), which must not start the creation again.
 bool s_ensuring = false;
@@ -176,6 +313,13 @@ Utils::FileName AndroidManager::javaSourceDirectory(const Buildora::Target *targ
 
 void AndroidManager::showTemplatesError(const QString &message)
 {
+    // The tool chain asks for the target SDK while it computes a build environment, which may
+    // happen on a build thread or without widgets at all: a box needs the GUI thread.
+    const auto application = qobject_cast<QApplication *>(QCoreApplication::instance());
+    if (!application || QThread::currentThread() != application->thread()) {
+        qWarning("%s: %s", qPrintable(tr("Error creating Android templates")), qPrintable(message));
+        return;
+    }
     QMessageBox::critical(nullptr, tr("Error creating Android templates"), message);
 }
 
@@ -289,8 +433,33 @@ bool AndroidManager::ensureAndroidDirectory(const Buildora::Target *target)
         && dir.exists(QLatin1String("src")) && dir.exists(QLatin1String("res"))) {
         return true;
     }
-    if (t.isEmpty() || !QFileInfo(t).isDir())
+    // A Qt that does not tell its prefix has no place to look for a template.
+    if (t.isEmpty())
         return false;
+    const QString templateManifest = t + QLatin1String("/AndroidManifest.xml");
+    if (!QFileInfo(templateManifest).isFile()) {
+        // Build environments ask for the target SDK again and again: one box per directory.
+        static QMutex toldMutex;
+        static QSet<QString> told;
+        QMutexLocker locker(&toldMutex);
+        if (told.contains(a))
+            return false;
+        told.insert(a);
+        locker.unlock();
+        showTemplatesError(
+            tr("The Android template file '%1' is missing: it was looked for in "
+               "'%2'.")
+                .arg(QLatin1String("AndroidManifest.xml"), QDir::toNativeSeparators(t)));
+        return false;
+    }
+    // Only the template's own package is named after the project; a package that the user set
+    // (a manifest an update keeps) stays as it is.
+    QString templatePackage;
+    QDomDocument templateManifestDocument;
+    if (readXmlFile(
+            target, templateManifestDocument, Utils::FileName::fromString(templateManifest)))
+        templatePackage
+            = templateManifestDocument.documentElement().attribute(QLatin1String("package"));
 
     const bool existed = dir.exists();
     if (!existed && !QDir(project->projectDirectory()).mkdir(QLatin1String("android"))) {
@@ -334,10 +503,8 @@ bool AndroidManager::ensureAndroidDirectory(const Buildora::Target *target)
         setAppLibName(target, libraries.first());
     QString name = project->displayName();
     if (!name.isEmpty()) {
-        // An update that kept the user's manifest must not name the package twice.
         const QString package = packageName(target);
-        const QString suffix = QLatin1Char('.') + sanitizedPackageName(name);
-        if (!package.endsWith(suffix))
+        if (package == templatePackage)
             setPackageName(target, package + QLatin1Char('.') + name);
         name[0] = name.at(0).toUpper();
         setApplicationName(target, name);
@@ -445,12 +612,17 @@ bool AndroidManager::writeXmlFile(
 {
     if (!ensureAndroidDirectory(target))
         return false;
+    QString original;
+    QFile current(path.toString());
+    if (current.open(QIODevice::ReadOnly))
+        original = QString::fromUtf8(current.readAll());
+    current.close();
     Utils::FileSaver saver(path.toString());
     if (saver.hasError()) {
         showTemplatesError(tr("Can't open '%1'").arg(nativePath(path)));
         return false;
     }
-    saver.write(document.toByteArray(4));
+    saver.write(stableXml(document, original).toUtf8());
     if (!saver.finalize()) {
         showTemplatesError(tr("Can't open '%1'").arg(nativePath(path)));
         return false;

@@ -5,10 +5,12 @@
 
 #include <utils/hostosinfo.h>
 
+#include <QAbstractSpinBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QProcess>
 
@@ -80,6 +82,11 @@ void AndroidSettingsWidget::initGui()
         m_editedSettings.x86GdbserverLocation.toUserOutput());
     m_ui->OpenJDKLocationLineEdit->setText(m_editedSettings.openJDKLocation.toUserOutput());
     m_ui->DataPartitionSizeSpinBox->setValue(int(m_editedSettings.partitionSize));
+    // What the page shows now has had its check (or needs none).
+    for (QLineEdit *lineEdit : { m_ui->SDKLocationLineEdit, m_ui->NDKLocationLineEdit,
+             m_ui->AntLocationLineEdit, m_ui->OpenJDKLocationLineEdit }) {
+        m_checkedTexts.insert(lineEdit, lineEdit->text());
+    }
 
     m_ui->AVDTableView->setModel(&m_avdModel);
     reloadAvds();
@@ -87,6 +94,31 @@ void AndroidSettingsWidget::initGui()
     m_ui->AVDTableView->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
 
     fillToolchainVersions();
+}
+
+// A line edit finishes an edit on Return and again when it loses the focus, for instance to the
+// message box that its check shows; the text is checked once per change.
+bool AndroidSettingsWidget::isNewText(QLineEdit *lineEdit)
+{
+    const auto checked = m_checkedTexts.constFind(lineEdit);
+    if (checked != m_checkedTexts.constEnd() && *checked == lineEdit->text())
+        return false;
+    m_checkedTexts.insert(lineEdit, lineEdit->text());
+    return true;
+}
+
+// Return in a field finishes its edit; it must not also press the dialog's default button, which
+// would close the dialog over a path that failed its check.
+void AndroidSettingsWidget::keyPressEvent(QKeyEvent *event)
+{
+    const bool returnKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget *focus = focusWidget();
+    if (returnKey
+        && (qobject_cast<QLineEdit *>(focus) || qobject_cast<QAbstractSpinBox *>(focus))) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void AndroidSettingsWidget::saveSettings(bool saveNow)
@@ -192,6 +224,8 @@ void AndroidSettingsWidget::reloadAvds()
 
 void AndroidSettingsWidget::sdkLocationEditingFinished()
 {
+    if (!isNewText(m_ui->SDKLocationLineEdit))
+        return;
     const FileName location = FileName::fromUserInput(m_ui->SDKLocationLineEdit->text());
     if (!checkSDK(location)) {
         m_ui->AVDManagerFrame->setEnabled(false);
@@ -206,6 +240,8 @@ void AndroidSettingsWidget::sdkLocationEditingFinished()
 
 void AndroidSettingsWidget::ndkLocationEditingFinished()
 {
+    if (!isNewText(m_ui->NDKLocationLineEdit))
+        return;
     if (!checkNDK(FileName::fromUserInput(m_ui->NDKLocationLineEdit->text())))
         return;
     markInvalid(m_ui->NDKLocationLineEdit, false);
@@ -213,16 +249,33 @@ void AndroidSettingsWidget::ndkLocationEditingFinished()
     fillToolchainVersions();
 }
 
-void AndroidSettingsWidget::takePath(QLineEdit *lineEdit, FileName &field)
+bool AndroidSettingsWidget::takePath(QLineEdit *lineEdit, FileName &field)
 {
     const FileName location = FileName::fromUserInput(lineEdit->text());
-    if (!location.isEmpty() && location.toFileInfo().exists())
-        field = location;
+    if (location.isEmpty())
+        return true;
+    if (!location.toFileInfo().exists())
+        return false;
+    field = location;
+    return true;
+}
+
+// The build and signing steps need these tools later; a path that silently stayed behind would
+// only show there.
+void AndroidSettingsWidget::reportMissingPath(
+    const QString &title, QLineEdit *lineEdit, const QString &text)
+{
+    QMessageBox::critical(
+        this, title, text.arg(FileName::fromUserInput(lineEdit->text()).toUserOutput()));
 }
 
 void AndroidSettingsWidget::antLocationEditingFinished()
 {
-    takePath(m_ui->AntLocationLineEdit, m_editedSettings.antLocation);
+    if (!isNewText(m_ui->AntLocationLineEdit))
+        return;
+    if (!takePath(m_ui->AntLocationLineEdit, m_editedSettings.antLocation))
+        reportMissingPath(tr("Ant Location"), m_ui->AntLocationLineEdit,
+            tr("\"%1\" doesn't exist, so it was not taken as the Ant location"));
 }
 
 void AndroidSettingsWidget::gdbLocationEditingFinished()
@@ -247,7 +300,11 @@ void AndroidSettingsWidget::gdbserverLocationX86EditingFinished()
 
 void AndroidSettingsWidget::openJDKLocationEditingFinished()
 {
-    takePath(m_ui->OpenJDKLocationLineEdit, m_editedSettings.openJDKLocation);
+    if (!isNewText(m_ui->OpenJDKLocationLineEdit))
+        return;
+    if (!takePath(m_ui->OpenJDKLocationLineEdit, m_editedSettings.openJDKLocation))
+        reportMissingPath(tr("OpenJDK Location"), m_ui->OpenJDKLocationLineEdit,
+            tr("\"%1\" doesn't exist, so it was not taken as the OpenJDK location"));
 }
 
 void AndroidSettingsWidget::browseSDKLocation()
@@ -257,6 +314,7 @@ void AndroidSettingsWidget::browseSDKLocation()
     if (!checkSDK(location))
         return;
     m_ui->SDKLocationLineEdit->setText(location.toUserOutput());
+    m_checkedTexts.remove(m_ui->SDKLocationLineEdit);
     sdkLocationEditingFinished();
 }
 
@@ -264,6 +322,8 @@ void AndroidSettingsWidget::browseNDKLocation()
 {
     const FileName location = FileName::fromString(QFileDialog::getExistingDirectory(
         this, tr("Select Android NDK folder"), QString(), QFileDialog::ShowDirsOnly));
+    // Even a folder that fails changes the NDK rows: the field's text needs its check again.
+    m_checkedTexts.remove(m_ui->NDKLocationLineEdit);
     if (!checkNDK(location))
         return;
     m_ui->NDKLocationLineEdit->setText(location.toUserOutput());
@@ -287,6 +347,7 @@ void AndroidSettingsWidget::browseAntLocation()
     if (file.isEmpty())
         return;
     m_ui->AntLocationLineEdit->setText(file);
+    m_checkedTexts.remove(m_ui->AntLocationLineEdit);
     antLocationEditingFinished();
 }
 
@@ -324,6 +385,7 @@ void AndroidSettingsWidget::browseOpenJDKLocation()
     if (folder.isEmpty())
         return;
     m_ui->OpenJDKLocationLineEdit->setText(FileName::fromString(folder).toUserOutput());
+    m_checkedTexts.remove(m_ui->OpenJDKLocationLineEdit);
     openJDKLocationEditingFinished();
 }
 
@@ -354,7 +416,10 @@ void AndroidSettingsWidget::startAVD()
     if (!current.isValid())
         return;
     int apiLevel = -1;
-    configurations().launchAVD(&apiLevel, m_avdModel.avdName(current));
+    QString error;
+    configurations().launchAVD(&apiLevel, m_avdModel.avdName(current), &error);
+    if (!error.isEmpty())
+        QMessageBox::critical(this, tr("Start AVD Error"), error);
 }
 
 void AndroidSettingsWidget::avdActivated(const QModelIndex &index)

@@ -3,9 +3,11 @@
 #include "androidsettings.h"
 #include "avdmodel.h"
 
+#include <QHash>
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
+class QKeyEvent;
 class QLineEdit;
 class QModelIndex;
 namespace Ui {
@@ -30,6 +32,9 @@ public:
     // saveNow: hand the copy over at once; otherwise when the widget goes.
     void saveSettings(bool saveNow = false);
     QString searchKeywords() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private slots:
     void sdkLocationEditingFinished();
@@ -62,8 +67,12 @@ private:
     bool checkNDK(const Utils::FileName &location);
     void fillToolchainVersions();
     void reloadAvds();
-    // Stores an existing file or folder typed into the line edit into the field.
-    void takePath(QLineEdit *lineEdit, Utils::FileName &field);
+    // Stores an existing file or folder typed into the line edit into the field; false when the
+    // typed path does not exist (an empty one is left alone).
+    bool takePath(QLineEdit *lineEdit, Utils::FileName &field);
+    void reportMissingPath(const QString &title, QLineEdit *lineEdit, const QString &text);
+    // False when the line edit's text is the one checked last.
+    bool isNewText(QLineEdit *lineEdit);
     void browseFile(const QString &caption, const Utils::FileName &start, QLineEdit *lineEdit,
         void (AndroidSettingsWidget::*editingFinished)());
 
@@ -71,6 +80,7 @@ private:
     AndroidSettings m_editedSettings;
     AVDModel m_avdModel;
     bool m_saveRequested = false;
+    QHash<QLineEdit *, QString> m_checkedTexts;
 };
 
 } // namespace Internal

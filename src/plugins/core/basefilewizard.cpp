@@ -17,6 +17,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QScopedPointer>
 #include <QVariant>
@@ -298,7 +299,8 @@ BaseFileWizard::OverwriteVerdict BaseFileWizard::promptOverwrite(
         return OverwriteRefused;
     }
 
-    Internal::PromptOverwriteDialog overwriteDialog;
+    // Over the main window, not as a window of its own behind it.
+    Internal::PromptOverwriteDialog overwriteDialog(ICore::mainWindow());
     overwriteDialog.setFileList(existingFiles);
     for (const GeneratedFile &file : qAsConst(*files)) {
         if (file.attributes() & GeneratedFile::ExternallyGeneratedAttribute)

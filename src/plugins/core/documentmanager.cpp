@@ -76,6 +76,11 @@ FileStamp stampOf(const QString &fileName)
     return stamp;
 }
 
+bool sameStamp(const FileStamp &a, const FileStamp &b)
+{
+    return a.lastModified == b.lastModified && a.permissions == b.permissions;
+}
+
 const char settingsGroup[] = "RecentFiles";
 const char filesKey[] = "Files";
 const char editorsKey[] = "EditorIds";
@@ -112,14 +117,72 @@ public:
 static DocumentManager *m_instance = nullptr;
 static DocumentManagerPrivate *d = nullptr;
 
+static void recheckMissingFiles(const QString &folder);
+
+// A change of a watched file, as the watcher would report it: the check runs a little later.
+static void reportChange(const QString &fileName)
+{
+    if (d->m_pendingChangedFiles.isEmpty())
+        QTimer::singleShot(200, m_instance, SLOT(checkForReload()));
+    d->m_pendingChangedFiles.insert(fileName);
+}
+
 QFileSystemWatcher *DocumentManagerPrivate::fileWatcher()
 {
     if (!m_fileWatcher) {
         m_fileWatcher = new QFileSystemWatcher(m_instance);
         QObject::connect(m_fileWatcher, &QFileSystemWatcher::fileChanged, m_instance,
             &DocumentManager::changedFile);
+        QObject::connect(m_fileWatcher, &QFileSystemWatcher::directoryChanged, m_instance,
+            [](const QString &folder) { recheckMissingFiles(folder); });
     }
     return m_fileWatcher;
+}
+
+static QString folderOf(const QString &fileName)
+{
+    return QFileInfo(fileName).absolutePath();
+}
+
+// The watcher can only watch a file that exists: it drops the path of a removed one and refuses
+// one not there yet. Its folder stands in for it, so that the file is seen when it comes back.
+static void watchFolderOf(const QString &fileName)
+{
+    const QString folder = folderOf(fileName);
+    QFileSystemWatcher *watcher = d->fileWatcher();
+    if (QFileInfo(folder).isDir() && !watcher->directories().contains(folder))
+        watcher->addPath(folder);
+}
+
+// Watches a path that the watcher does not list (it dropped it, or never had it); a file that is
+// gone is watched through its folder.
+static void watchAgain(const QString &fileName)
+{
+    if (!(QFileInfo::exists(fileName) && d->fileWatcher()->addPath(fileName)))
+        watchFolderOf(fileName);
+}
+
+// A watched file of the folder that has come back is watched again and reported as changed; the
+// folder is let go once none of its watched files is missing.
+static void recheckMissingFiles(const QString &folder)
+{
+    QFileSystemWatcher *watcher = d->fileWatcher();
+    bool stillMissing = false;
+    QStringList returned;
+    for (auto it = d->m_watchedFiles.constBegin(); it != d->m_watchedFiles.constEnd(); ++it) {
+        const QString &fileName = it.key();
+        if (folderOf(fileName) != folder)
+            continue;
+        // Only a path the watcher had lost is taken again: addPath fails for one it lists.
+        if (!QFileInfo::exists(fileName))
+            stillMissing = true;
+        else if (watcher->addPath(fileName))
+            returned.append(fileName);
+    }
+    if (!stillMissing)
+        watcher->removePath(folder);
+    for (const QString &fileName : qAsConst(returned))
+        reportChange(fileName);
 }
 
 static void watchFilePath(const QString &fileName, IDocument *document)
@@ -132,7 +195,7 @@ static void watchFilePath(const QString &fileName, IDocument *document)
             // so a new key is a path it does not list yet. Asking it would copy and search its
             // whole list for every registration.
             state = d->m_watchedFiles.insert(fileName, WatchedFileState());
-            d->fileWatcher()->addPath(fileName);
+            watchAgain(fileName);
         }
         state->stampsByDocument.insert(document, stamp);
     }
@@ -169,18 +232,56 @@ static void unwatchDocumentFiles(IDocument *document)
     d->m_documentsWithWatch.remove(document);
 }
 
-// Takes fresh stamps of the document's files. Paths that stay watched are not handed to the
-// watcher again: removing and adding one at once can lose it, when the late notice of the
-// removal is taken for the new watch.
-static void renewDocumentStamps(IDocument *document)
+// The names a watched document holds: its name with links followed, and its link name too when
+// that differs (a document without a name holds one empty name).
+static QStringList watchedNamesOf(IDocument *document)
+{
+    const QString keepName
+        = DocumentManager::fixFileName(document->fileName(), DocumentManager::KeepLinkNames);
+    const QString resolvedName
+        = DocumentManager::fixFileName(document->fileName(), DocumentManager::FollowLinks);
+    QStringList names(resolvedName);
+    if (keepName != resolvedName)
+        names.append(keepName);
+    return names;
+}
+
+// Registers the document anew under its current names. A name it held before keeps its stamp,
+// or takes the one in handledStamps (the state its change was handled at); only new names get
+// fresh stamps, so no change of a file the document held goes unseen. Paths that stay watched
+// are not handed to the watcher again: removing and adding one at once can lose it, when the
+// late notice of the removal is taken for the new watch.
+static void reregisterDocument(IDocument *document, const QMap<QString, FileStamp> &handledStamps)
 {
     const QStringList oldNames = d->m_documentsWithWatch.take(document);
+    QMap<QString, FileStamp> keptStamps;
     for (const QString &fileName : oldNames) {
         const auto state = d->m_watchedFiles.find(fileName);
-        if (state != d->m_watchedFiles.end())
-            state->stampsByDocument.remove(document);
+        if (state == d->m_watchedFiles.end())
+            continue;
+        const auto stamp = state->stampsByDocument.constFind(document);
+        if (stamp != state->stampsByDocument.constEnd())
+            keptStamps.insert(fileName, stamp.value());
+        state->stampsByDocument.remove(document);
     }
     watchDocumentFiles(document);
+    for (const QString &fileName : d->m_documentsWithWatch.value(document)) {
+        const auto state = d->m_watchedFiles.find(fileName);
+        if (state == d->m_watchedFiles.end())
+            continue;
+        FileStamp stamp;
+        if (handledStamps.contains(fileName))
+            stamp = handledStamps.value(fileName);
+        else if (keptStamps.contains(fileName))
+            stamp = keptStamps.value(fileName);
+        else
+            continue;
+        state->stampsByDocument.insert(document, stamp);
+        if (sameStamp(stamp, stampOf(fileName)))
+            continue;
+        // Changed again since (while its prompt was open, say): a check of its own reports it.
+        reportChange(fileName);
+    }
     for (const QString &fileName : oldNames) {
         const auto state = d->m_watchedFiles.find(fileName);
         if (state == d->m_watchedFiles.end() || !state->stampsByDocument.isEmpty())
@@ -280,9 +381,22 @@ bool DocumentManager::removeDocument(IDocument *document)
 QList<IDocument *> DocumentManager::modifiedDocuments()
 {
     QList<IDocument *> modified;
+    // First in the order the editors show them, so that a list of them reads the same in every
+    // run; the registry itself is ordered by address.
+    if (EditorManager *editorManager = EditorManager::instance()) {
+        const QList<IEditor *> editors = editorManager->openedEditors();
+        for (IEditor *editor : editors) {
+            IDocument *document = editor->document();
+            if (document && document->isModified() && !modified.contains(document)
+                && (d->m_documentsWithWatch.contains(document)
+                    || d->m_documentsWithoutWatch.contains(document))) {
+                modified.append(document);
+            }
+        }
+    }
     for (auto it = d->m_documentsWithWatch.constBegin(); it != d->m_documentsWithWatch.constEnd();
          ++it) {
-        if (it.key()->isModified())
+        if (it.key()->isModified() && !modified.contains(it.key()))
             modified.append(it.key());
     }
     for (IDocument *document : qAsConst(d->m_documentsWithoutWatch)) {
@@ -434,26 +548,21 @@ void DocumentManager::checkForNewFileName()
         return;
     QTC_ASSERT(document, return );
     QTC_ASSERT(d->m_documentsWithWatch.contains(document), return );
-    unwatchDocumentFiles(document);
-    watchDocumentFiles(document);
-}
-
-static bool sameStamp(const FileStamp &a, const FileStamp &b)
-{
-    return a.lastModified == b.lastModified && a.permissions == b.permissions;
+    // Most changes are edits: the names stay, and so do the stamps. Fresh ones would hide an
+    // outside change that is still waiting for its check, and the next save would overwrite it.
+    if (watchedNamesOf(document) == d->m_documentsWithWatch.value(document))
+        return;
+    reregisterDocument(document, QMap<QString, FileStamp>());
 }
 
 // The watcher drops a path after an atomic replace, sometimes only after its report: a path
 // still listed when the report came may be gone by now.
 static void rewatchDroppedFiles()
 {
-    QFileSystemWatcher *watcher = d->fileWatcher();
-    const QStringList watched = watcher->files();
+    const QStringList watched = d->fileWatcher()->files();
     for (const QString &fileName : qAsConst(d->m_pendingChangedFiles)) {
-        if (d->m_watchedFiles.contains(fileName) && !watched.contains(fileName)
-            && QFileInfo::exists(fileName)) {
-            watcher->addPath(fileName);
-        }
+        if (d->m_watchedFiles.contains(fileName) && !watched.contains(fileName))
+            watchAgain(fileName);
     }
 }
 
@@ -626,8 +735,16 @@ void DocumentManager::checkForReload()
         }
 
         // A document that left the registry during a prompt's event loop is not watched again.
-        if (d->m_documentsWithWatch.contains(document))
-            renewDocumentStamps(document);
+        // Its stamps become those its change was handled at: the file may have changed again
+        // while the prompt was open, and that change is reported anew.
+        if (d->m_documentsWithWatch.contains(document)) {
+            QMap<QString, FileStamp> handledStamps;
+            for (const QString &fileName : names) {
+                if (currentStamps.contains(fileName))
+                    handledStamps.insert(fileName, currentStamps.value(fileName));
+            }
+            reregisterDocument(document, handledStamps);
+        }
         d->m_blockedDocument = nullptr;
     }
 
@@ -661,9 +778,8 @@ void DocumentManager::changedFile(const QString &fileName)
         d->m_pendingChangedFiles.insert(fileName);
         // The watcher drops a path after an atomic replace (every FileSaver save, every
         // checkout), so add it again to keep seeing outside changes.
-        QFileSystemWatcher *watcher = d->fileWatcher();
-        if (!watcher->files().contains(fileName) && QFileInfo::exists(fileName))
-            watcher->addPath(fileName);
+        if (!d->fileWatcher()->files().contains(fileName))
+            watchAgain(fileName);
     }
     if (wasEmpty && !d->m_pendingChangedFiles.isEmpty())
         QTimer::singleShot(200, this, &DocumentManager::checkForReload);
@@ -794,19 +910,22 @@ QList<IDocument *> DocumentManager::saveModifiedWithPrompt(const QList<IDocument
     if (cancelled)
         *cancelled = false;
     QList<IDocument *> notSaved;
-    QMap<IDocument *, QString> modifiedByName;
+    // In the callers' order (that of the editors), never in that of the addresses: the dialog
+    // lists them so.
+    QList<IDocument *> modified;
+    QSet<QString> names;
     for (IDocument *document : documents) {
-        if (!document || !document->isModified())
+        if (!document || !document->isModified() || modified.contains(document))
             continue;
         QString name = document->fileName();
         if (name.isEmpty())
             name = document->proposedFileName();
         // Of two documents of one file only a later read-only one is left out.
-        if (modifiedByName.key(name, nullptr) && document->isFileReadOnly())
+        if (names.contains(name) && document->isFileReadOnly())
             continue;
-        modifiedByName.insert(document, name);
+        names.insert(name);
+        modified.append(document);
     }
-    const QList<IDocument *> modified = modifiedByName.keys();
     if (modified.isEmpty())
         return notSaved;
 

@@ -328,6 +328,12 @@ void EditorToolBar::listContextMenu(const QPoint &pos)
         return;
     QMenu menu;
     QAction *copyPath = menu.addAction(tr("Copy Full Path to Clipboard"));
+    if (EditorManager *em = EditorManager::instance()) {
+        menu.addSeparator();
+        em->addCloseEditorActions(&menu, index);
+        menu.addSeparator();
+        em->addNativeDirActions(&menu, index);
+    }
     if (menu.exec(d->m_documentList->mapToGlobal(pos)) == copyPath)
         QApplication::clipboard()->setText(
             QDir::toNativeSeparators(fileName), QClipboard::Clipboard);

@@ -70,8 +70,11 @@ void FileUtils::openTerminal(const QString &path)
         return;
     }
     const Utils::Environment environment = Utils::Environment::systemEnvironment();
-    const QString configured = environment.value(QLatin1String("TERMINAL"));
-    const QString wanted = configured.isEmpty() ? QStringLiteral("x-terminal-emulator") : configured;
+    const QString configured = environment.value(QLatin1String("TERMINAL")).trimmed();
+    // "myterm -e" names a program and its arguments: split as a command line, no shell.
+    QStringList arguments = QProcess::splitCommand(configured);
+    const QString wanted
+        = arguments.isEmpty() ? QStringLiteral("x-terminal-emulator") : arguments.takeFirst();
     const QString terminal = environment.searchInPath(wanted);
     if (terminal.isEmpty()) {
         QMessageBox::warning(ICore::mainWindow(), tr("Launching a Terminal Failed"),
@@ -81,7 +84,7 @@ void FileUtils::openTerminal(const QString &path)
             QMessageBox::Ok, QMessageBox::NoButton);
         return;
     }
-    QProcess::startDetached(terminal, QStringList(), workingDirectory);
+    QProcess::startDetached(terminal, arguments, workingDirectory);
 }
 
 void FileUtils::removeFile(const QString &filePath, bool deleteFromFileSystem)

@@ -707,10 +707,10 @@ void MainWindow::readSettings()
 
     m_userSettings->endGroup();
 
-    m_editorManager->readSettings();
     if (m_navigationWidget)
         m_navigationWidget->restoreSettings(m_userSettings);
     m_rightPaneWidget->readSettings(m_userSettings);
+    m_editorManager->readSettings();
 }
 
 void MainWindow::saveSettings()

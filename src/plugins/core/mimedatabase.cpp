@@ -940,7 +940,7 @@ QList<MimeGlobPattern> MimeDatabase::toGlobPatterns(const QStringList &patterns,
     QList<MimeGlobPattern> globs;
     globs.reserve(patterns.size());
     for (const QString &pattern : patterns)
-        globs.append(MimeGlobPattern(pattern, unsigned(weight)));
+        globs.append(MimeGlobPattern(pattern, unsigned(weight), Qt::CaseSensitive));
     return globs;
 }
 

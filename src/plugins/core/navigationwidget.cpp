@@ -151,21 +151,24 @@ void NavigationWidget::setFactories(const QList<INavigationWidgetFactory *> &fac
     QSet<Id> seen;
     for (INavigationWidgetFactory *factory : factories) {
         const Id id = factory->factoryId();
-        // The stored layout names panes by id: of two factories with one id the first serves.
-        if (seen.contains(id))
-            continue;
+        // Every factory gets its row, so the combo boxes reach both of two with one id. The id
+        // has one command, though, and it takes one shortcut: a second would only be refused.
+        const bool firstOfItsId = !seen.contains(id);
         seen.insert(id);
-        auto shortcut = new QShortcut(this);
-        shortcut->setWhatsThis(tr("Activate %1 Pane").arg(factory->navigationTitle()));
-        connect(shortcut, &QShortcut::activated, this,
-            QOverload<>::of(&NavigationWidget::activateSubWidget));
-        d->m_shortcutMap.insert(shortcut, id);
+        if (firstOfItsId) {
+            auto shortcut = new QShortcut(this);
+            shortcut->setWhatsThis(tr("Activate %1 Pane").arg(factory->navigationTitle()));
+            connect(shortcut, &QShortcut::activated, this,
+                QOverload<>::of(&NavigationWidget::activateSubWidget));
+            d->m_shortcutMap.insert(shortcut, id);
 
-        Command *cmd = ActionManager::registerShortcut(shortcut,
-            Id(QString(QLatin1String("Veltranix.Sidebar.") + id.toString())), navicontext, false);
-        if (cmd) {
-            cmd->setDefaultKeySequence(factory->activationSequence());
-            d->m_commandMap.insert(id, cmd);
+            Command *cmd = ActionManager::registerShortcut(shortcut,
+                Id(QString(QLatin1String("Veltranix.Sidebar.") + id.toString())), navicontext,
+                false);
+            if (cmd) {
+                cmd->setDefaultKeySequence(factory->activationSequence());
+                d->m_commandMap.insert(id, cmd);
+            }
         }
 
         auto item = new QStandardItem(factory->navigationTitle());

@@ -89,10 +89,13 @@ bool TextDocument::write(const QString &fileName, const Utils::TextFileFormat &f
     // the codec that failed would lose the original bytes without a word.
     if (d->m_failedCodec && format.codec == d->m_failedCodec) {
         if (errorMessage) {
+            // The file that did not decode is the document's own, also when an auto-save
+            // copy or a new name is being written.
+            const QString undecodable = this->fileName().isEmpty() ? fileName : this->fileName();
             *errorMessage = tr("The file %1 could not be decoded as %2. Saving it in that "
                                "encoding would destroy the undecodable parts; choose another "
                                "encoding first.")
-                                .arg(QDir::toNativeSeparators(fileName),
+                                .arg(QDir::toNativeSeparators(undecodable),
                                     QString::fromLatin1(
                                         format.codec ? format.codec->name() : QByteArray("UTF-8")));
         }

@@ -82,6 +82,9 @@ private slots:
     void createAVDWithoutTargets();
     void createAVDDialog();
     void createAVDCancelled();
+    void createAVDFailureShowsTheToolOutput();
+    void createAVDRefusesAnEmptyName();
+    void runCreateAVDRefusesAnEmptyName();
 
     void deploymentSerial_data();
     void deploymentSerial();
@@ -91,6 +94,7 @@ private slots:
     void deploymentNamesDevicesThatAreNotReady();
     void launchNamedAVD();
     void emulatorWaitEndsWithTheEmulator();
+    void emulatorThatEndsAtOnceIsReported();
     void emulatorWaitCanBeCancelled();
     void emulatorWaitIsBounded();
     void emulatorEndsWithTheConfigurations();
@@ -334,9 +338,14 @@ void tst_AndroidDevices::runCreateAVD()
     FakeTool::Response response;
     response.stdinLines = -1;
     response.exitCode = exitCode;
+    response.standardOutput = "Created nothing\n";
+    response.standardError = "Error: Target id is not valid.\n";
     m_fixture->androidTool().addResponse("create avd *", response);
 
-    QCOMPARE(configurations().runCreateAVD("android-8", "my_avd", 50), created);
+    QString error;
+    QCOMPARE(configurations().runCreateAVD("android-8", "my_avd", 50, &error), created);
+    QCOMPARE(
+        error, created ? QString() : QString("Created nothing\nError: Target id is not valid."));
     const QList<TestKit::FakeToolCall> calls = m_fixture->androidTool().calls();
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls.first().arguments,
@@ -415,6 +424,89 @@ void tst_AndroidDevices::createAVDCancelled()
     QVERIFY(!configurations().createAVD());
     QVERIFY(answerer->hasAnswered());
     QCOMPARE(m_fixture->androidTool().commandLines(), QStringList("list target"));
+}
+
+// The answer to the dialog: a name, then OK.
+static std::function<void(QWidget *)> nameAndAccept(const QString &name)
+{
+    return [name](QWidget *widget) {
+        if (auto edit = widget->findChild<QLineEdit *>("nameLineEdit"))
+            edit->setText(name);
+        TestKit::clickButton(QDialogButtonBox::Ok)(widget);
+    };
+}
+
+// Records the message box it answers with OK.
+static std::function<void(QWidget *)> recordBox(QString *title, QString *text)
+{
+    return [title, text](QWidget *widget) {
+        if (auto box = qobject_cast<QMessageBox *>(widget)) {
+            *title = box->windowTitle();
+            *text = box->text();
+        }
+        TestKit::clickButton(QDialogButtonBox::Ok)(widget);
+    };
+}
+
+void tst_AndroidDevices::createAVDFailureShowsTheToolOutput()
+{
+    m_fixture->androidTool().addOutput("list target", AndroidFixture::targetListing({ 8 }));
+    FakeTool::Response refused;
+    refused.stdinLines = -1;
+    refused.exitCode = 1;
+    refused.standardError = "Error: Android Virtual Device 'tablet' already exists.\n";
+    m_fixture->androidTool().addResponse("create avd *", refused);
+    QString title;
+    QString text;
+    std::unique_ptr<TestKit::ModalDialogAnswerer> box;
+    auto dialog = TestKit::answerNextModalDialog([&](QWidget *widget) {
+        box.reset(TestKit::answerNextModalDialog(recordBox(&title, &text)));
+        nameAndAccept("tablet")(widget);
+    });
+    QVERIFY(!configurations().createAVD(0));
+    QVERIFY(dialog->hasAnswered());
+    QTRY_VERIFY(box && box->hasAnswered());
+    QCOMPARE(title, QString("Create AVD Error"));
+    QCOMPARE(text,
+        QString("Cannot create the AVD \"tablet\":\n"
+                "Error: Android Virtual Device 'tablet' already exists."));
+}
+
+// OK with an empty name brings a message and then the dialog again; the tool is never asked.
+void tst_AndroidDevices::createAVDRefusesAnEmptyName()
+{
+    m_fixture->androidTool().addOutput("list target", AndroidFixture::targetListing({ 8 }));
+    QString title;
+    QString text;
+    int dialogs = 0;
+    std::unique_ptr<TestKit::ModalDialogAnswerer> box;
+    std::unique_ptr<TestKit::ModalDialogAnswerer> again;
+    auto first = TestKit::answerNextModalDialog([&](QWidget *widget) {
+        ++dialogs;
+        box.reset(TestKit::answerNextModalDialog([&](QWidget *message) {
+            recordBox(&title, &text)(message);
+            again.reset(TestKit::answerNextModalDialog([&](QWidget *dialog) {
+                ++dialogs;
+                TestKit::rejectDialog()(dialog);
+            }));
+        }));
+        nameAndAccept(QString())(widget);
+    });
+    QVERIFY(!configurations().createAVD(0));
+    QVERIFY(first->hasAnswered());
+    QCOMPARE(dialogs, 2);
+    QCOMPARE(title, QString("Create AVD Error"));
+    QCOMPARE(
+        text, QString("Cannot create a new AVD without a name.\nPlease enter a name for the AVD."));
+    QCOMPARE(m_fixture->androidTool().commandLines(), QStringList("list target"));
+}
+
+void tst_AndroidDevices::runCreateAVDRefusesAnEmptyName()
+{
+    QString error;
+    QVERIFY(!configurations().runCreateAVD("android-8", QString(), 50, &error));
+    QCOMPARE(error, QString("The AVD needs a name."));
+    QVERIFY(m_fixture->androidTool().calls().isEmpty());
 }
 
 void tst_AndroidDevices::deploymentSerial_data()
@@ -511,12 +603,14 @@ void tst_AndroidDevices::deploymentNamesDevicesThatAreNotReady()
     m_fixture->adb().addOutput("devices",
         "List of devices attached\nPHONE\tunauthorized\nTAB\toffline\n"
         "USB\tno permissions (user in plugdev group); see [http://developer.android.com]\n");
-    m_fixture->androidTool().addOutput("list target", QByteArray());
-    auto answerer = TestKit::answerNextModalDialog(TestKit::clickButton(QDialogButtonBox::Ok));
+    m_fixture->androidTool().addOutput("list avd",
+        "Available Android Virtual Devices:\n    Name: phone\n  Target: Android (API level 15)\n");
     int level = -1;
     QString error;
     QVERIFY(configurations().deviceSerialForDeployment(&level, &error).isEmpty());
-    QVERIFY(answerer->hasAnswered());
+    // The attached devices are what the user means: no AVD is started or offered instead.
+    QVERIFY(m_fixture->androidTool().calls().isEmpty());
+    QVERIFY(m_fixture->emulator().calls().isEmpty());
     const QStringList lines = error.split('\n');
     QCOMPARE(lines.size(), 3);
     QVERIFY2(
@@ -564,6 +658,35 @@ void tst_AndroidDevices::emulatorWaitEndsWithTheEmulator()
     QVERIFY2(timer.elapsed() < 10000, QByteArray::number(timer.elapsed()));
     QVERIFY(!processRuns(pidOfLastRun(m_fixture->logPath(), "adb")));
     QVERIFY(!m_fixture->adb().commandLines().contains("devices"));
+}
+
+void tst_AndroidDevices::emulatorThatEndsAtOnceIsReported()
+{
+    FakeTool::Response fails;
+    fails.standardOutput = "emulator: WARNING: no skin\n";
+    fails.standardError = "PANIC: Missing emulator engine program for 'x86' CPU.\n";
+    fails.exitCode = 1;
+    m_fixture->emulator().setDefaultResponse(fails);
+    FakeTool::Response neverBoots;
+    neverBoots.delaySeconds = 30;
+    m_fixture->adb().addResponse("-e wait-for-device", neverBoots);
+
+    int level = -1;
+    QString error;
+    QVERIFY(configurations().launchAVD(&level, "broken", &error).isEmpty());
+    QCOMPARE(error,
+        QString("The emulator for the AVD \"broken\" ended before it booted (exit code 1):\n"
+                "emulator: WARNING: no skin\n"
+                "PANIC: Missing emulator engine program for 'x86' CPU."));
+
+    // The deploy step's search hands the same report on.
+    m_fixture->adb().addOutput("devices", "List of devices attached\n\n");
+    m_fixture->androidTool().addOutput("list avd",
+        "Available Android Virtual Devices:\n    Name: broken\n  Target: Android (API level 15)\n");
+    level = 9;
+    QString deployError;
+    QVERIFY(configurations().deviceSerialForDeployment(&level, &deployError).isEmpty());
+    QCOMPARE(deployError, error);
 }
 
 void tst_AndroidDevices::emulatorWaitCanBeCancelled()

@@ -174,6 +174,10 @@ private slots:
     void updatesWhenTheTemplateIsNewer_data();
     void updatesWhenTheTemplateIsNewer();
     void updateKeepsIgnoredFilesAndNamesThePackageOnce();
+    void updateKeepsAPackageTheUserSet();
+    void missingTemplateIsNamed_data();
+    void missingTemplateIsNamed();
+    void directoryThatCannotBeMadeIsReported();
     void incompleteDirectoryIsFilledAgain();
     void noInstalledPlatform();
     void brokenTemplateVersionFile();
@@ -188,6 +192,7 @@ private slots:
     void versionCode();
     void manifestValues();
     void otherNamespacePrefixIsNotRecognised();
+    void manifestWritesKeepTheFilesOrder();
     void permissions();
     void libraryLists();
     void applicationName();
@@ -541,6 +546,61 @@ void tst_AndroidManager::updateKeepsIgnoredFilesAndNamesThePackageOnce()
     QVERIFY(!filesBefore.contains(a + QLatin1String("/res/values/new.xml")));
 }
 
+void tst_AndroidManager::updateKeepsAPackageTheUserSet()
+{
+    Buildora::Target *target = makeTarget(m_android);
+    QVERIFY(AndroidManager::ensureAndroidDirectory(target));
+    QVERIFY(AndroidManager::setPackageName(target, QLatin1String("com.example.app")));
+    writeTemplate("2", { QLatin1String("AndroidManifest.xml") });
+    BoxCollector boxes;
+    QVERIFY(AndroidManager::ensureAndroidDirectory(target));
+    QCOMPARE(boxes.texts,
+        QStringList(QLatin1String("Warning: Android files have been updated automatically")));
+    QCOMPARE(AndroidManager::packageName(target), QLatin1String("com.example.app"));
+}
+
+void tst_AndroidManager::missingTemplateIsNamed_data()
+{
+    QTest::addColumn<QString>("removed");
+    QTest::newRow("no template directory") << QString();
+    QTest::newRow("no manifest in the template") << QString("/AndroidManifest.xml");
+}
+
+void tst_AndroidManager::missingTemplateIsNamed()
+{
+    QFETCH(QString, removed);
+    if (removed.isEmpty())
+        QVERIFY(QDir(templateDir()).removeRecursively());
+    else
+        QVERIFY(QFile::remove(templateDir() + removed));
+    Buildora::Target *target = makeTarget(m_android);
+    BoxCollector boxes;
+    QVERIFY(!AndroidManager::ensureAndroidDirectory(target));
+    QCOMPARE(boxes.texts,
+        QStringList(QLatin1String("Error creating Android templates: The Android template file "
+                                  "'AndroidManifest.xml' is missing: it was looked for in '")
+            + QDir::toNativeSeparators(templateDir()) + QLatin1String("'.")));
+    QCOMPARE(boxes.icons, QList<QMessageBox::Icon>({ QMessageBox::Critical }));
+    QVERIFY(!QFileInfo::exists(androidDir(target)));
+    // Asked again (as every build environment asks for the target SDK): told once.
+    QVERIFY(!AndroidManager::ensureAndroidDirectory(target));
+    QCOMPARE(boxes.texts.size(), 1);
+}
+
+// A file where the directory should go: the directory cannot be made, even by root.
+void tst_AndroidManager::directoryThatCannotBeMadeIsReported()
+{
+    Buildora::Target *target = makeTarget(m_android);
+    QVERIFY(writeFile(androidDir(target), "a file, not a directory"));
+    BoxCollector boxes;
+    QVERIFY(!AndroidManager::ensureAndroidDirectory(target));
+    QCOMPARE(boxes.texts,
+        QStringList(QLatin1String(
+            "Error creating Android templates: Error creating Android directory 'android'.")));
+    QCOMPARE(boxes.icons, QList<QMessageBox::Icon>({ QMessageBox::Critical }));
+    QCOMPARE(readFile(androidDir(target)), QByteArray("a file, not a directory"));
+}
+
 void tst_AndroidManager::incompleteDirectoryIsFilledAgain()
 {
     Buildora::Target *target = makeTarget(m_android);
@@ -796,6 +856,49 @@ void tst_AndroidManager::otherNamespacePrefixIsNotRecognised()
     QCOMPARE(AndroidManager::appLibName(target), QString());
     QVERIFY(!AndroidManager::setAppLibName(target, QLatin1String("demo")));
     QCOMPARE(readFile(manifest), other);
+}
+
+// Every setter changes only what it sets: the attributes stay in the file's order (new ones
+// follow by name), the declaration keeps its quotes.
+void tst_AndroidManager::manifestWritesKeepTheFilesOrder()
+{
+    const QByteArray before = R"(<?xml version="1.0" encoding="utf-8" standalone="no"?>
+<manifest xmlns:android="http://schemas.android.com/apk/res/android" package="org.example.zeta" android:versionName="1.0" android:versionCode="1" android:installLocation="auto" android:sharedUserLabel="@string/u">
+    <application android:name="z.App" android:label="@string/app_name" android:icon="@drawable/icon" android:debuggable="true" android:hasCode="true">
+        <activity android:screenOrientation="unspecified" android:name="z.Activity" android:label="@string/app_name" android:configChanges="orientation|locale">
+            <meta-data android:value="" android:name="android.app.lib_name"/>
+        </activity>
+    </application>
+    <uses-sdk android:targetSdkVersion="14" android:minSdkVersion="4"/>
+</manifest>
+)";
+    Buildora::Target *target = makeTarget(m_android);
+    writeAndroidDirectory(target);
+    const QString manifest = AndroidManager::manifestFilePath(target).toString();
+    QVERIFY(writeFile(manifest, before));
+
+    QVERIFY(AndroidManager::setVersionCode(target, 7));
+    QVERIFY(AndroidManager::setVersionName(target, QLatin1String("1.1")));
+    QVERIFY(AndroidManager::setPackageName(target, QLatin1String("org.example.eta")));
+    QVERIFY(AndroidManager::setAppLibName(target, QLatin1String("demo")));
+    QByteArray expected = before;
+    expected.replace("android:versionName=\"1.0\" android:versionCode=\"1\"",
+                "android:versionName=\"1.1\" android:versionCode=\"7\"")
+        .replace("org.example.zeta", "org.example.eta")
+        .replace("android:value=\"\"", "android:value=\"demo\"");
+    QCOMPARE(readFile(manifest), expected);
+
+    // New elements and attributes: by name.
+    QVERIFY(AndroidManager::setPermissions(target, { QLatin1String("android.permission.CAMERA") }));
+    QVERIFY(writeFile(manifest,
+        readFile(manifest).replace(" android:versionCode=\"7\"", "")));
+    QVERIFY(AndroidManager::setVersionCode(target, 8));
+    expected.replace(" android:versionCode=\"7\"", "")
+        .replace("android:sharedUserLabel=\"@string/u\"",
+            "android:sharedUserLabel=\"@string/u\" android:versionCode=\"8\"")
+        .replace("</manifest>",
+            "    <uses-permission android:name=\"android.permission.CAMERA\"/>\n</manifest>");
+    QCOMPARE(readFile(manifest), expected);
 }
 
 void tst_AndroidManager::permissions()

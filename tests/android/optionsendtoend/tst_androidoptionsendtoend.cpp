@@ -42,6 +42,8 @@ private slots:
     void pageListsAddsRemovesAndStartsAvds();
     void storedLocationThatFailsIsKept();
     void typedSdkTakesEffectAtOnce();
+    void returnInAFailingFieldKeepsTheDialog();
+    void avdFailuresAreTold();
 
 private:
     static bool openAndroidPage(VeltranixProcess &app);
@@ -215,6 +217,116 @@ void tst_AndroidOptionsEndToEnd::typedSdkTakesEffectAtOnce()
     QVERIFY(app.closeMainWindow());
     QCOMPARE(app.waitForExit(), 0);
     QCOMPARE(app.settingsValue("AndroidConfigurations/SDKLocation").toString(), fixture.sdkPath());
+}
+
+// Return in a field whose path fails: one box, and Options stays open with the typed text.
+void tst_AndroidOptionsEndToEnd::returnInAFailingFieldKeepsTheDialog()
+{
+    AndroidFixture fixture;
+    QVERIFY(fixture.isValid());
+    VeltranixProcess app;
+    const QString missing = app.settingsPath() + "/no-such-tool";
+    QVERIFY2(app.start(), qPrintable(app.errorString()));
+    QVERIFY2(openAndroidPage(app), qPrintable(app.errorString()));
+
+    const struct
+    {
+        const char *lineEdit;
+        const char *title;
+        QString text;
+    } fields[] = {
+        { "SDKLocationLineEdit", "Android SDK Folder",
+            "\"" + missing + "\" doesn't seem to be an Android SDK top folder" },
+        { "NDKLocationLineEdit", "Android NDK Folder",
+            "\"" + missing + "\" doesn't seem to be an Android NDK top folder" },
+        { "AntLocationLineEdit", "Ant Location",
+            "\"" + missing + "\" doesn't exist, so it was not taken as the Ant location" },
+        { "OpenJDKLocationLineEdit", "OpenJDK Location",
+            "\"" + missing + "\" doesn't exist, so it was not taken as the OpenJDK location" },
+    };
+    for (const auto &field : fields) {
+        QVERIFY(app.setFocus(page().named(field.lineEdit)));
+        QVERIFY(app.typeText(missing));
+        QVERIFY(app.pressKeys("Return"));
+        QVERIFY2(app.waitForModalDialog(field.title), qPrintable(app.errorString()));
+        QCOMPARE(app.modalDialog().value("text").toString(), field.text);
+        QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
+        // No second box, and the dialog is still there with the typed path.
+        QTRY_COMPARE(app.modalDialog().value("title").toString(), QString("Options"));
+        QCOMPARE(app.describe(page().named(field.lineEdit)).value("text").toString(), missing);
+        QCOMPARE(app.modalDialog().value("title").toString(), QString("Options"));
+    }
+
+    QVERIFY2(app.answerDialog("Cancel"), qPrintable(app.errorString()));
+    QTRY_VERIFY(!app.hasModalDialog());
+    QVERIFY(app.closeMainWindow());
+    QCOMPARE(app.waitForExit(), 0);
+    QVERIFY(app.settingsValue("AndroidConfigurations/SDKLocation").toString().isEmpty());
+    QVERIFY(app.settingsValue("AndroidConfigurations/AntLocation").toString().isEmpty());
+}
+
+// A refused AVD creation and an emulator that ends at once are told with the tool's words.
+void tst_AndroidOptionsEndToEnd::avdFailuresAreTold()
+{
+    AndroidFixture fixture;
+    QVERIFY(fixture.isValid());
+    fixture.androidTool().addOutput("list avd", avdListing);
+    fixture.androidTool().addOutput("list target", AndroidFixture::targetListing({ 8 }));
+    FakeTool::Response refused;
+    refused.stdinLines = -1;
+    refused.exitCode = 1;
+    refused.standardError = "Error: Android Virtual Device 'old' already exists.\n";
+    fixture.androidTool().addResponse("create avd *", refused);
+    FakeTool::Response panics;
+    panics.standardError = "PANIC: Could not open: old\n";
+    panics.exitCode = 1;
+    fixture.emulator().setDefaultResponse(panics);
+    FakeTool::Response neverBoots;
+    neverBoots.delaySeconds = 60;
+    fixture.adb().addResponse("-e wait-for-device", neverBoots);
+
+    VeltranixProcess app;
+    {
+        QSettings settings(app.userSettingsFile(), QSettings::IniFormat);
+        settings.setValue("AndroidConfigurations/SDKLocation", fixture.sdkPath());
+    }
+    QVERIFY2(app.start(), qPrintable(app.errorString()));
+    QVERIFY2(openAndroidPage(app), qPrintable(app.errorString()));
+
+    // OK without a name: refused before the tool runs, and the dialog comes back.
+    QVERIFY(app.click(page().named("AVDAddPushButton")));
+    QVERIFY2(app.waitForModalDialog("Create new AVD"), qPrintable(app.errorString()));
+    QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("Create AVD Error"), qPrintable(app.errorString()));
+    QCOMPARE(app.modalDialog().value("text").toString(),
+        QString("Cannot create a new AVD without a name.\nPlease enter a name for the AVD."));
+    QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("Create new AVD"), qPrintable(app.errorString()));
+    QVERIFY(!fixture.androidTool().commandLines().join('|').contains("create avd"));
+
+    QVERIFY(app.setFocus(WidgetLocator::modalDialog().named("nameLineEdit")));
+    QVERIFY(app.typeText("old"));
+    QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("Create AVD Error"), qPrintable(app.errorString()));
+    QCOMPARE(app.modalDialog().value("text").toString(),
+        QString("Cannot create the AVD \"old\":\n"
+                "Error: Android Virtual Device 'old' already exists."));
+    QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("Options"), qPrintable(app.errorString()));
+
+    QVERIFY(app.selectItem(page().named("AVDTableView"), "old"));
+    QVERIFY(app.click(page().named("AVDStartPushButton")));
+    QVERIFY2(app.waitForModalDialog("Start AVD Error"), qPrintable(app.errorString()));
+    QCOMPARE(app.modalDialog().value("text").toString(),
+        QString("The emulator for the AVD \"old\" ended before it booted (exit code 1):\n"
+                "PANIC: Could not open: old"));
+    QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("Options"), qPrintable(app.errorString()));
+
+    QVERIFY2(app.answerDialog("Cancel"), qPrintable(app.errorString()));
+    QTRY_VERIFY(!app.hasModalDialog());
+    QVERIFY(app.closeMainWindow());
+    QCOMPARE(app.waitForExit(), 0);
 }
 
 QTEST_MAIN(tst_AndroidOptionsEndToEnd)

@@ -20,6 +20,16 @@ using Utils::FileName;
 using Versiona::BaseQtVersion;
 using Versiona::ProFileEvaluator;
 
+// An Android Qt whose ABIs cannot be told, as a broken installation gives.
+class AbilessAndroidQtVersion : public AndroidQtVersion
+{
+public:
+    using AndroidQtVersion::AndroidQtVersion;
+
+protected:
+    QList<Buildora::Abi> computeAbis() const override { return {}; }
+};
+
 class tst_AndroidQtVersion : public QObject
 {
     Q_OBJECT
@@ -30,6 +40,7 @@ private slots:
     void create();
     void reportsAndroid();
     void invalidReasonOfTheBaseComesFirst();
+    void versionWithoutAbisIsInvalid();
     void restore();
     void restoreRefusesOtherKinds();
     void poolPrefersAndroidForAndroidMkspecs();
@@ -148,6 +159,14 @@ void tst_AndroidQtVersion::invalidReasonOfTheBaseComesFirst()
     QVERIFY(!version.isValid());
     QCOMPARE(version.invalidReason(), QLatin1String("qmake does not exist or is not executable"));
     QVERIFY(!version.qtAbis().isEmpty());
+}
+
+void tst_AndroidQtVersion::versionWithoutAbisIsInvalid()
+{
+    AbilessAndroidQtVersion version(FileName::fromString(m_qmake));
+    QVERIFY(!version.isValid());
+    QCOMPARE(version.invalidReason(),
+        QLatin1String("Failed to detect the ABI(s) used by the Qt version."));
 }
 
 void tst_AndroidQtVersion::restore()

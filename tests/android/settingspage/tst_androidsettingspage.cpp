@@ -14,14 +14,18 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -48,9 +52,16 @@ public:
     MessageBoxRecorder()
     {
         connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
+            QWidget *modal = QApplication::activeModalWidget();
+            auto box = qobject_cast<QMessageBox *>(modal);
+            if (!box) {
+                // Any other dialog (a chooser) is recorded and closed.
+                if (auto dialog = qobject_cast<QDialog *>(modal)) {
+                    boxes << "dialog | " + dialog->windowTitle();
+                    dialog->reject();
+                }
                 return;
+            }
             boxes << box->windowTitle() + " | " + box->text();
             box->button(QMessageBox::Ok)->click();
         });
@@ -81,17 +92,23 @@ private slots:
 
     void pageFields();
     void avdModel();
+    void formTexts();
+    void chooserCaptions_data();
+    void chooserCaptions();
     void openingShowsTheAppliedSettings();
     void openingKeepsLocationsThatFailTheirTest();
     void sdkTest_data();
     void sdkTest();
     void emptySdkDisablesTheAvdManager();
+    void debianSdkIsRefused();
     void ndkThatFailsDisablesItsWidgets();
     void ndkEditRefillsTheToolchainVersions();
     void cancelledChoosers();
     void handOver_data();
     void handOver();
     void pathEdits();
+    void returnInAFailingFieldChecksOnce_data();
+    void returnInAFailingFieldChecksOnce();
     void searchKeywords();
     void avdButtons();
     void avdButtonsAfterReload();
@@ -143,6 +160,8 @@ void tst_AndroidSettingsPage::init()
     QVERIFY(m_fixture->addToolchain("arm-linux-androideabi", "arm-linux-androideabi", "4.6"));
     QVERIFY(m_fixture->addToolchain("x86", "i686-android-linux", "4.6"));
     QVERIFY(m_fixture->addToolchain("arm-linux-androideabi", "arm-linux-androideabi", "4.4.3"));
+    // A one-digit version is no tool chain version the box offers.
+    QVERIFY(QDir().mkpath(m_fixture->ndkPath() + "/toolchains/mipsel-linux-android-4"));
     m_fixture->androidTool().addOutput("list avd", avdListing);
     configurations().setSettings(fixtureSettings());
 }
@@ -200,6 +219,82 @@ void tst_AndroidSettingsPage::avdModel()
     QVERIFY(!model.data(model.index(0, 0), Qt::EditRole).isValid());
     QVERIFY(!model.data(QModelIndex()).isValid());
     QCOMPARE(model.avdName(model.index(0, 2)), QString("froyo"));
+}
+
+void tst_AndroidSettingsPage::formTexts()
+{
+    AndroidSettingsPage page;
+    std::unique_ptr<QWidget> widget(page.createPage(nullptr));
+    const QList<QPair<const char *, QString>> labels = {
+        { "SDKLocationLabel", "Android SDK location:" },
+        { "NDKLocationLabel", "Android NDK location:" },
+        { "NDKToolchainVersionLabel", "Android NDK toolchain version:" },
+        { "AntLocationLabel", "Ant location:" },
+        { "GdbLocationLabel", "arm GDB location:" },
+        { "GdbserverLocationLabel", "arm GDBserver location:" },
+        { "GdbLocationLabelx86", "x86 GDB location:" },
+        { "GdbserverLocationLabelx86", "x86 GDBserver location:" },
+        { "OpenJDKLocationLabel", "OpenJDK location:" },
+        { "AVDManagerLabel", "AVD Manager" },
+        { "DataPartitionSizeLable", "System/data partition size:" },
+    };
+    for (const auto &label : labels)
+        QCOMPARE(child<QLabel>(widget.get(), label.first)->text(), label.second);
+    const QList<QPair<const char *, QString>> buttons = {
+        { "SDKLocationPushButton", "Browse" },
+        { "NDKLocationPushButton", "Browse" },
+        { "AntLocationPushButton", "Browse" },
+        { "GdbLocationPushButton", "Browse" },
+        { "GdbserverLocationPushButton", "Browse" },
+        { "GdbLocationPushButtonx86", "Browse" },
+        { "GdbserverLocationPushButtonx86", "Browse" },
+        { "OpenJDKLocationPushButton", "Browse" },
+        { "manageAVDPushButton", "Start Android AVD Manager" },
+        { "AVDAddPushButton", "Add" },
+        { "AVDRemovePushButton", "Remove" },
+        { "AVDStartPushButton", "Start" },
+    };
+    for (const auto &button : buttons)
+        QCOMPARE(child<QPushButton>(widget.get(), button.first)->text(), button.second);
+    QCOMPARE(child<QSpinBox>(widget.get(), "DataPartitionSizeSpinBox")->suffix(), QString(" Mb"));
+}
+
+void tst_AndroidSettingsPage::chooserCaptions_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("SDK") << "SDKLocationPushButton"
+                         << "Select Android SDK folder";
+    QTest::newRow("NDK") << "NDKLocationPushButton"
+                         << "Select Android NDK folder";
+    QTest::newRow("Ant") << "AntLocationPushButton"
+                         << "Select ant Script";
+    QTest::newRow("arm gdb") << "GdbLocationPushButton"
+                             << "Select gdb executable";
+    QTest::newRow("arm gdbserver") << "GdbserverLocationPushButton"
+                                   << "Select gdbserver android executable";
+    QTest::newRow("x86 gdb") << "GdbLocationPushButtonx86"
+                             << "Select gdb executable";
+    QTest::newRow("x86 gdbserver") << "GdbserverLocationPushButtonx86"
+                                   << "Select gdbserver android executable";
+    QTest::newRow("OpenJDK") << "OpenJDKLocationPushButton"
+                             << "Select OpenJDK path";
+}
+
+void tst_AndroidSettingsPage::chooserCaptions()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, caption);
+    AndroidSettingsPage page;
+    std::unique_ptr<QWidget> widget(page.createPage(nullptr));
+    QString title;
+    auto answerer = TestKit::answerNextModalDialog([&title](QWidget *dialog) {
+        title = dialog->windowTitle();
+        TestKit::rejectDialog()(dialog);
+    });
+    QTest::mouseClick(child<QPushButton>(widget.get(), qPrintable(button)), Qt::LeftButton);
+    QVERIFY(answerer->hasAnswered());
+    QCOMPARE(title, caption);
 }
 
 void tst_AndroidSettingsPage::openingShowsTheAppliedSettings()
@@ -343,6 +438,21 @@ void tst_AndroidSettingsPage::emptySdkDisablesTheAvdManager()
     QVERIFY(child<QFrame>(widget.get(), "AVDManagerFrame")->isEnabled());
 }
 
+// Debian's packaged SDK has no tools/android: the check wants the classic layout.
+void tst_AndroidSettingsPage::debianSdkIsRefused()
+{
+    const QString debianSdk = AndroidFixture::debianSdkPath();
+    QVERIFY2(!debianSdk.isEmpty(), "the Debian Android SDK is not installed");
+    MessageBoxRecorder recorder;
+    AndroidSettingsPage page;
+    std::unique_ptr<QWidget> widget(page.createPage(nullptr));
+    edit(child<QLineEdit>(widget.get(), "SDKLocationLineEdit"), debianSdk);
+    QCOMPARE(recorder.boxes,
+        QStringList("Android SDK Folder | \"" + debianSdk
+            + "\" doesn't seem to be an Android SDK top folder"));
+    QCOMPARE(configurations().settings().sdkLocation.toString(), m_fixture->sdkPath());
+}
+
 void tst_AndroidSettingsPage::ndkThatFailsDisablesItsWidgets()
 {
     MessageBoxRecorder recorder;
@@ -454,6 +564,7 @@ void tst_AndroidSettingsPage::handOver()
 void tst_AndroidSettingsPage::pathEdits()
 {
     QTemporaryDir dir;
+    MessageBoxRecorder recorder;
     AndroidSettingsPage page;
     std::unique_ptr<QWidget> widget(page.createPage(nullptr));
     const struct
@@ -474,10 +585,79 @@ void tst_AndroidSettingsPage::pathEdits()
         edit(child<QLineEdit>(widget.get(), e.lineEdit), dir.path());
         edit(child<QLineEdit>(widget.get(), e.lineEdit), dir.path() + "/missing");
     }
+    // The tools that build and sign packages tell a path that was not taken, once per edit.
+    const QString ant = "Ant Location | \"" + dir.path()
+        + "/missing\" doesn't exist, so it was not taken as the Ant location";
+    const QString jdk = "OpenJDK Location | \"" + dir.path()
+        + "/missing\" doesn't exist, so it was not taken as the OpenJDK location";
+    QCOMPARE(recorder.boxes, QStringList({ ant, ant, jdk, jdk }));
     page.apply();
     widget.reset();
     for (const auto &e : edits)
         QCOMPARE((configurations().settings().*e.field).toString(), dir.path());
+}
+
+void tst_AndroidSettingsPage::returnInAFailingFieldChecksOnce_data()
+{
+    QTest::addColumn<QString>("lineEdit");
+    QTest::addColumn<QString>("box");
+
+    const QString missing = QDir::tempPath() + "/no-such-android-tool";
+    QTest::newRow("SDK") << "SDKLocationLineEdit"
+                         << "Android SDK Folder | \"" + missing
+            + "\" doesn't seem to be an Android SDK top folder";
+    QTest::newRow("NDK") << "NDKLocationLineEdit"
+                         << "Android NDK Folder | \"" + missing
+            + "\" doesn't seem to be an Android NDK top folder";
+    QTest::newRow("Ant") << "AntLocationLineEdit"
+                         << "Ant Location | \"" + missing
+            + "\" doesn't exist, so it was not taken as the Ant location";
+    QTest::newRow("OpenJDK") << "OpenJDKLocationLineEdit"
+                             << "OpenJDK Location | \"" + missing
+            + "\" doesn't exist, so it was not taken as the OpenJDK location";
+}
+
+// In a dialog with a default button, as the options dialog shows the page: Return ends the edit
+// and the box takes the focus, which ends it a second time.
+void tst_AndroidSettingsPage::returnInAFailingFieldChecksOnce()
+{
+    QFETCH(QString, lineEdit);
+    QFETCH(QString, box);
+    MessageBoxRecorder recorder;
+    AndroidSettingsPage page;
+    QDialog dialog;
+    auto layout = new QVBoxLayout(&dialog);
+    layout->addWidget(page.createPage(&dialog));
+    auto buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+    // Return must press no button: neither OK nor a Browse button that has become the default.
+    QStringList clicked;
+    for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+        connect(button, &QAbstractButton::clicked, this,
+            [&clicked, button] { clicked << button->text(); });
+    }
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+
+    auto field = child<QLineEdit>(&dialog, qPrintable(lineEdit));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    field->selectAll();
+    QTest::keyClicks(field, QDir::tempPath() + "/no-such-android-tool");
+    // The key press returns once its boxes have been answered.
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(recorder.boxes, QStringList(box));
+    // Back in the field without a change: Return checks nothing again.
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(recorder.boxes, QStringList(box));
+    QCOMPARE(clicked, QStringList());
+    QVERIFY(dialog.isVisible());
 }
 
 void tst_AndroidSettingsPage::searchKeywords()

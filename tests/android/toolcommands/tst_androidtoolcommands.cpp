@@ -338,10 +338,11 @@ void tst_AndroidToolCommands::installedPlatformsAndClosest()
 void tst_AndroidToolCommands::ndkToolchainVersionsComeFromDirectoryNames()
 {
     // The NDK's own directory holds a version as well; only the tool chain directories count.
+    // A version takes at least two characters after the dash: "x86-4" offers none.
     QTemporaryDir dir;
     const QString ndk = dir.filePath(QLatin1String("android-ndk-9.1"));
     for (const char *toolchain : { "arm-linux-androideabi-4.4.3", "x86-4.4.3",
-             "arm-linux-androideabi-4.6", "llvm" })
+             "arm-linux-androideabi-4.6", "llvm", "x86-4" })
         QVERIFY(QDir().mkpath(ndk + QLatin1String("/toolchains/") + QLatin1String(toolchain)));
     AndroidSettings s;
     s.ndkLocation = FileName::fromString(ndk);

@@ -1,5 +1,7 @@
 // A text editor for "*.vxa" files whose documents know when they are modified and really write
-// themselves, so that the editor area's auto-save can be watched in the running program. With
+// themselves, so that the editor area's auto-save can be watched in the running program; the
+// same editor over the core's text document for "*.vxt" files, which reads and writes through
+// the text file format (and so refuses to write back what did not decode). With
 // VX_TEST_AUTOSAVE_PERIOD_MS set, the editor area's auto-save pass runs at that period instead of
 // once per minutes.
 
@@ -9,6 +11,7 @@
 #include <core/idocument.h>
 #include <core/ieditorfactory.h>
 #include <core/mimedatabase.h>
+#include <core/textdocument.h>
 #include <modulix/iplugin.h>
 #include <modulix/pluginexport.h>
 #include <modulix/pluginmanager.h>
@@ -28,6 +31,8 @@ namespace Internal {
 
 const char editorId[] = "AutoSaveTestPlugin.Editor";
 const char mimeType[] = "text/x-vx-autosave";
+const char textEditorId[] = "AutoSaveTestPlugin.TextEditor";
+const char textMimeType[] = "text/x-vx-autosave-text";
 
 class SavingDocument : public Core::IDocument
 {
@@ -74,7 +79,47 @@ public:
     QTextDocument m_text;
 };
 
-class SavingEditor : public Core::IEditor
+class TextSavingDocument : public Core::TextDocument
+{
+public:
+    TextSavingDocument() { m_text.setDocumentLayout(new QPlainTextDocumentLayout(&m_text)); }
+
+    bool load(QString *errorString, const QString &realFileName)
+    {
+        QString text;
+        // Undecodable bytes are shown as replacement characters; the document knows of them.
+        if (read(realFileName, &text, errorString) == Utils::TextFileFormat::ReadIOError)
+            return false;
+        m_text.setPlainText(text);
+        m_text.setModified(false);
+        return true;
+    }
+    bool save(QString *errorString, const QString &fileName, bool autoSave) override
+    {
+        const QString target = fileName.isEmpty() ? m_fileName : fileName;
+        if (!write(target, m_text.toPlainText(), errorString))
+            return false;
+        if (!autoSave) {
+            m_fileName = target;
+            m_text.setModified(false);
+        }
+        return true;
+    }
+    QString fileName() const override { return m_fileName; }
+    QString defaultPath() const override { return QString(); }
+    QString proposedFileName() const override { return QString(); }
+    QString mimeType() const override { return QLatin1String(Internal::textMimeType); }
+    bool isModified() const override { return m_text.isModified(); }
+    bool canSaveAs() const override { return true; }
+    bool shouldAutoSave() const override { return true; }
+    bool reload(QString *, ReloadAction, ChangeType) override { return true; }
+    void rename(const QString &newName) override { m_fileName = newName; }
+
+    QString m_fileName;
+    QTextDocument m_text;
+};
+
+template <typename Document> class SavingEditor : public Core::IEditor
 {
 public:
     SavingEditor()
@@ -99,7 +144,11 @@ public:
         return true;
     }
     Core::IDocument *document() override { return &m_document; }
-    Core::Id id() const override { return Core::Id(editorId); }
+    Core::Id id() const override
+    {
+        return Core::Id(
+            m_document.mimeType() == QLatin1String(textMimeType) ? textEditorId : editorId);
+    }
     QString displayName() const override { return QFileInfo(m_document.fileName()).fileName(); }
     void setDisplayName(const QString &) override { }
     bool canDuplicate() const override { return false; }
@@ -110,7 +159,7 @@ public:
     QWidget *toolBarWidget() override { return nullptr; }
 
 private:
-    SavingDocument m_document;
+    Document m_document;
     QPointer<QPlainTextEdit> m_edit;
 };
 
@@ -119,7 +168,11 @@ class AutoSaveTestPlugin : public Modulix::IPlugin
     Q_OBJECT
 
 public:
-    ~AutoSaveTestPlugin() override { Modulix::PluginManager::removeObject(&m_factory); }
+    ~AutoSaveTestPlugin() override
+    {
+        Modulix::PluginManager::removeObject(&m_textFactory);
+        Modulix::PluginManager::removeObject(&m_factory);
+    }
 
     bool initializePlugin(const QStringList &, QString *errorMessage) override
     {
@@ -127,7 +180,13 @@ public:
                 QLatin1String("Auto-save test text"), QLatin1String("*.vxa"), errorMessage)) {
             return false;
         }
+        if (!TestKit::addTestMimeType(QLatin1String(textMimeType),
+                QLatin1String("Auto-save test text document"), QLatin1String("*.vxt"),
+                errorMessage)) {
+            return false;
+        }
         Modulix::PluginManager::addObject(&m_factory);
+        Modulix::PluginManager::addObject(&m_textFactory);
         return true;
     }
     void allPluginsInitialized() override
@@ -142,8 +201,11 @@ public:
     }
 
 private:
-    TestKit::TestEditorFactory<SavingEditor> m_factory { QLatin1String(mimeType),
+    TestKit::TestEditorFactory<SavingEditor<SavingDocument>> m_factory { QLatin1String(mimeType),
         Core::Id(editorId), QLatin1String("Auto-save Test Editor") };
+    TestKit::TestEditorFactory<SavingEditor<TextSavingDocument>> m_textFactory { QLatin1String(
+                                                                                     textMimeType),
+        Core::Id(textEditorId), QLatin1String("Auto-save Test Text Editor") };
 };
 
 } // namespace Internal

@@ -1,9 +1,11 @@
 // In the running program: Ctrl+S writes the changed document, the File menu's save entries
 // name it and follow its state, Revert to Saved throws the changes away after "Proceed", and
 // changing a read-only file shows a warning above the editor whose button makes it writable.
+// Leaving with changed documents lists them in the order of the editors.
 
 #include <veltranixprocess.h>
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -36,6 +38,7 @@ private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
     void saveRevertAndReadOnly();
     void saveAsOntoAnOpenModifiedFile();
+    void saveChangesListsTheEditorsInOrder();
 
 private:
     static WidgetLocator editor()
@@ -185,6 +188,45 @@ void tst_EditorSavingApp::saveAsOntoAnOpenModifiedFile()
         1);
 
     QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
+    QCOMPARE(app.waitForExit(), 0);
+}
+
+void tst_EditorSavingApp::saveChangesListsTheEditorsInOrder()
+{
+    // Opened against the order of their names, in which the editors list them.
+    const QStringList names { "e.vxe", "d.vxe", "c.vxe", "b.vxe", "a.vxe" };
+    QStringList fileNames;
+    for (const QString &name : names) {
+        fileNames.append(m_dir.filePath("order/" + name));
+        QVERIFY(QDir().mkpath(m_dir.filePath("order")));
+        QVERIFY(writeFile(fileNames.last(), "text\n"));
+    }
+    VeltranixProcess app;
+    app.setEnvironmentValue("VX_EXTRA_PLUGIN_PATHS", VX_TEST_EDITOR_PLUGIN_DIR);
+    QVERIFY2(app.start(fileNames), qPrintable(app.errorString()));
+    const WidgetLocator list
+        = WidgetLocator::mainWindow().ofClass("QComboBox").named("documentList");
+    QTRY_COMPARE(app.property(list, "count").toInt(), names.size());
+
+    // Each one changed, reached through the tool bar's list with the arrow keys.
+    for (int row = 0; row < names.size(); ++row) {
+        QVERIFY2(app.setFocus(list), qPrintable(app.errorString()));
+        QVERIFY2(app.pressKeys(row == 0 ? "Home" : "Down"), qPrintable(app.errorString()));
+        QTRY_COMPARE(app.property(list, "currentIndex").toInt(), row);
+        QTRY_VERIFY(app.windowTitle().startsWith(app.property(list, "currentText").toString()));
+        QVERIFY2(app.setFocus(editor()), qPrintable(app.errorString()));
+        QVERIFY2(app.typeText("changed "), qPrintable(app.errorString()));
+        QTRY_VERIFY(editorText(app).startsWith("changed "));
+    }
+
+    QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("Save Changes"), qPrintable(app.errorString()));
+    QStringList rows;
+    for (const QJsonValue &row : app.itemTexts(WidgetLocator::modalDialog().named("treeWidget"))) {
+        rows.append(row.toObject().value("path").toArray().last().toString());
+    }
+    QCOMPARE(rows, (QStringList { "a.vxe", "b.vxe", "c.vxe", "d.vxe", "e.vxe" }));
+    QVERIFY2(app.answerDialog("Do not Save"), qPrintable(app.errorString()));
     QCOMPARE(app.waitForExit(), 0);
 }
 

@@ -1,11 +1,13 @@
 // The "MIME Types" page of the real program, as a user meets it under Tools > Options >
 // Environment: a pattern typed and a magic header added reach the user's file of modified types
-// on OK and show again when the page is opened anew; "Reset All" and OK delete the file.
+// on OK and show again when the page is opened anew; "Reset All" and OK delete the file. A
+// pattern typed there decides, after a restart, which editor opens a file, with letter case.
 
 #include <veltranixprocess.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using TestKit::VeltranixProcess;
@@ -17,6 +19,7 @@ class tst_MimeTypesPage : public QObject
 
 private slots:
     void editPatternsAndMagicThenReset();
+    void typedPatternDetectsAfterRestart();
 };
 
 static WidgetLocator inDialog(const QString &name)
@@ -92,6 +95,62 @@ void tst_MimeTypesPage::editPatternsAndMagicThenReset()
 
     QVERIFY(app.closeMainWindow());
     QCOMPARE(app.waitForExit(), 0);
+}
+
+void tst_MimeTypesPage::typedPatternDetectsAfterRestart()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString matching = dir.filePath("story.VxCase");
+    const QString otherCase = dir.filePath("story.vxcase");
+    for (const QString &fileName : { matching, otherCase }) {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("once\n");
+    }
+    const WidgetLocator editor = WidgetLocator::mainWindow().named("TestEditorPlugin.Edit");
+
+    // The first run's settings directory lives as long as it does.
+    VeltranixProcess app;
+    app.setEnvironmentValue("VX_EXTRA_PLUGIN_PATHS", VX_TEST_EDITOR_PLUGIN_DIR);
+    QVERIFY2(app.start(), qPrintable(app.errorString()));
+    QVERIFY2(openMimeTypesPage(app), qPrintable(app.errorString()));
+    QVERIFY2(app.selectItem(inDialog("mimeTypesTableView"), "text/x-vx-e2e"),
+        qPrintable(app.errorString()));
+    QCOMPARE(app.property(inDialog("patternsLineEdit"), "text").toString(), QString("*.vxe"));
+    QVERIFY2(app.setFocus(inDialog("patternsLineEdit")), qPrintable(app.errorString()));
+    QVERIFY(app.pressKeys("End"));
+    QVERIFY(app.typeText(";*.VxCase"));
+    QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
+    QTRY_VERIFY(!app.hasModalDialog());
+    const QString userFile
+        = QFileInfo(app.userSettingsFile()).path() + "/veltranix/mimetypes/modifiedmimetypes.xml";
+    QTRY_VERIFY(fileText(userFile).contains("*.vxe;*.VxCase"));
+    QVERIFY(app.closeMainWindow());
+    QCOMPARE(app.waitForExit(), 0);
+
+    // After a restart, the pattern read from the user's file opens the file in the editor of
+    // that type; a name that differs in case only is no such file.
+    VeltranixProcess again(app.settingsPath());
+    again.setEnvironmentValue("VX_EXTRA_PLUGIN_PATHS", VX_TEST_EDITOR_PLUGIN_DIR);
+    QVERIFY2(again.start({ matching }), qPrintable(again.errorString()));
+    QTRY_COMPARE(again.findWidgets(editor).size(), 1);
+    QCOMPARE(again.property(editor, "plainText").toString(), QString("once\n"));
+    QVERIFY(!again.hasModalDialog());
+    QVERIFY(again.closeMainWindow());
+    QCOMPARE(again.waitForExit(), 0);
+
+    VeltranixProcess third(app.settingsPath());
+    third.setEnvironmentValue("VX_EXTRA_PLUGIN_PATHS", VX_TEST_EDITOR_PLUGIN_DIR);
+    QVERIFY2(third.start({ otherCase }), qPrintable(third.errorString()));
+    QVERIFY2(third.waitForModalDialog("Cannot Open File"), qPrintable(third.errorString()));
+    QVERIFY2(third.modalDialog().value("text").toString().contains(otherCase),
+        qPrintable(third.modalDialog().value("text").toString()));
+    QVERIFY2(third.answerDialog("Ok"), qPrintable(third.errorString()));
+    QTRY_VERIFY(!third.hasModalDialog());
+    QVERIFY(third.findWidgets(editor).isEmpty());
+    QVERIFY(third.closeMainWindow());
+    QCOMPARE(third.waitForExit(), 0);
 }
 
 QTEST_MAIN(tst_MimeTypesPage)

@@ -20,10 +20,34 @@ class tst_NewFileWizard : public QObject
 private slots:
     void chosenWizardWritesAndOpens();
     void cancelledDialogWritesNothing();
+    void overwritePromptStandsOverTheMainWindow();
 
 private:
     void startWithWizards(VeltranixProcess &app);
+    // From File > New File or Project... to the Story File wizard's end, as the user types it.
+    void runStoryWizard(VeltranixProcess &app, const QString &folder);
 };
+
+void tst_NewFileWizard::runStoryWizard(VeltranixProcess &app, const QString &folder)
+{
+    QVERIFY2(app.triggerMenu("File/New File or Project..."), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("New"), qPrintable(app.errorString()));
+    QVERIFY2(
+        app.selectItem(WidgetLocator::modalDialog().named("templateCategoryView"), "  Stories"),
+        qPrintable(app.errorString()));
+    QVERIFY2(app.selectItem(WidgetLocator::modalDialog().named("templatesView"), "Story File"),
+        qPrintable(app.errorString()));
+    QVERIFY2(app.answerDialog("Choose..."), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("New Story File"), qPrintable(app.errorString()));
+    QVERIFY2(app.setFocus(WidgetLocator::modalDialog().named("nameLineEdit")),
+        qPrintable(app.errorString()));
+    QVERIFY2(app.typeText("tale"), qPrintable(app.errorString()));
+    QVERIFY2(app.setFocus(WidgetLocator::modalDialog().ofClass("QLineEdit").within("pathChooser")),
+        qPrintable(app.errorString()));
+    QVERIFY2(app.pressKeys("Ctrl+A"), qPrintable(app.errorString()));
+    QVERIFY2(app.typeText(folder), qPrintable(app.errorString()));
+    QVERIFY2(app.pressKeys("Return"), qPrintable(app.errorString()));
+}
 
 void tst_NewFileWizard::startWithWizards(VeltranixProcess &app)
 {
@@ -107,6 +131,37 @@ void tst_NewFileWizard::cancelledDialogWritesNothing()
     QVERIFY2(app.pressKeys("Escape"), qPrintable(app.errorString()));
     QTRY_VERIFY(!app.hasModalDialog());
     QVERIFY(app.findWidgets(WidgetLocator::mainWindow().named("TestEditorPlugin.Edit")).isEmpty());
+    QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
+    QCOMPARE(app.waitForExit(), 0);
+}
+
+void tst_NewFileWizard::overwritePromptStandsOverTheMainWindow()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fileName = dir.filePath("tale.vxe");
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("mine\n");
+    }
+    VeltranixProcess app;
+    startWithWizards(app);
+    if (QTest::currentTestFailed())
+        return;
+    runStoryWizard(app, dir.path());
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY2(app.waitForModalDialog("Overwrite Existing Files"), qPrintable(app.errorString()));
+    QCOMPARE(
+        app.modalDialog().value("parentWindow").toString(), QString("Core::Internal::MainWindow"));
+    QVERIFY2(app.answerDialog("Cancel"), qPrintable(app.errorString()));
+    QTRY_VERIFY(!app.hasModalDialog());
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("mine\n"));
+
     QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
     QCOMPARE(app.waitForExit(), 0);
 }

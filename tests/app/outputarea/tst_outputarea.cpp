@@ -4,7 +4,9 @@
 
 #include <veltranixprocess.h>
 
+#include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using TestKit::VeltranixProcess;
@@ -43,6 +45,7 @@ private slots:
     void escapeUnmaximizesThenHides();
     void settingsForTheNextStart();
     void storedButtonVisibilityIsRestored();
+    void closingGivesTheFocusBackToTheEditor();
 };
 
 void tst_OutputArea::panesMenuAndKeys()
@@ -121,7 +124,10 @@ void tst_OutputArea::settingsForTheNextStart()
     settings.endArray();
 
     // The right pane keeps its state for the next start (hidden, 500 wide when nothing is known).
+    // A missing key would read as false too: it must be there.
+    QVERIFY(app.settingsValue("RightPane/Visible").isValid());
     QCOMPARE(app.settingsValue("RightPane/Visible").toBool(), false);
+    QVERIFY(app.settingsValue("RightPane/Width").isValid());
     QCOMPARE(app.settingsValue("RightPane/Width").toInt(), 500);
 }
 
@@ -155,6 +161,31 @@ void tst_OutputArea::storedButtonVisibilityIsRestored()
     settings.setArrayIndex(0);
     QCOMPARE(settings.value("visible").toBool(), true);
     settings.endArray();
+}
+
+void tst_OutputArea::closingGivesTheFocusBackToTheEditor()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString fileName = dir.filePath("typed.vxe");
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const WidgetLocator editor = WidgetLocator::mainWindow().named("TestEditorPlugin.Edit");
+    VeltranixProcess app;
+    app.setEnvironmentValue("VX_EXTRA_PLUGIN_PATHS", VX_TEST_EDITOR_PLUGIN_DIR);
+    QVERIFY2(app.start({ fileName }), qPrintable(app.errorString()));
+    QTRY_VERIFY(app.exists(editor));
+    QVERIFY2(app.setFocus(editor), qPrintable(app.errorString()));
+    QVERIFY(app.pressKeys("Alt+1"));
+    QTRY_VERIFY(app.describe(generalMessages()).value("focus").toBool());
+    QVERIFY(app.pressKeys("Alt+1"));
+    QTRY_VERIFY(!isVisible(app, outputArea()));
+    // What the user types next lands in the editor.
+    QTRY_VERIFY(app.describe(editor).value("focus").toBool());
+    QVERIFY(app.typeText("abc"));
+    QTRY_COMPARE(app.property(editor, "plainText").toString(), QString("abc"));
 }
 
 QTEST_MAIN(tst_OutputArea)

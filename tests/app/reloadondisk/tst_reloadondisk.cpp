@@ -1,9 +1,12 @@
 // In the running program, a file that another program changes on disk is reloaded after the
 // user agreed, or silently once the "General" page says so; an own save is no outside change.
+// No outside change is lost: not one followed at once by typing, not one made while its own
+// prompt is open, not one that replaces the file, nor one of a file removed and made anew.
 
 #include <veltranixprocess.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -23,6 +26,21 @@ bool writeOutside(const QString &fileName, const QByteArray &data, int secondsAh
         QFileDevice::FileModificationTime);
 }
 
+// Writes a new file beside it and renames that over it, as editors and version control do.
+bool replaceOutside(const QString &fileName, const QByteArray &data, int secondsAhead)
+{
+    const QString temporary = fileName + QLatin1String(".new");
+    return writeOutside(temporary, data, secondsAhead) && QFile::remove(fileName)
+        ? QFile::rename(temporary, fileName)
+        : false;
+}
+
+QByteArray contentsOf(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 class tst_ReloadOnDisk : public QObject
@@ -33,8 +51,21 @@ private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
     void askedBeforeReloading();
     void reloadedSilentlyWhenSetSo();
+    void returnOnThePrompt_data();
+    void returnOnThePrompt();
+    void changeDuringItsPromptIsReported();
+    void replacedFileIsAskedAboutEveryTime();
+    void outsideChangeAfterOwnSave();
+    void recreatedFileIsWatchedAgain();
 
 private:
+    bool startOn(VeltranixProcess &app, const QString &fileName);
+    bool setReloadBehavior(VeltranixProcess &app, int index);
+    bool focusEditor(VeltranixProcess &app)
+    {
+        return app.setFocus(WidgetLocator::mainWindow().named("TestEditorPlugin.Edit"));
+    }
+
     QString editorText(VeltranixProcess &app)
     {
         return app.property(WidgetLocator::mainWindow().named("TestEditorPlugin.Edit"), "plainText")
@@ -101,6 +132,177 @@ void tst_ReloadOnDisk::reloadedSilentlyWhenSetSo()
     QVERIFY(writeOutside(fileName, "second\n", 100));
     QTRY_COMPARE(editorText(app), QString("second\n"));
     QVERIFY(!app.hasModalDialog());
+
+    QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
+    QCOMPARE(app.waitForExit(), 0);
+}
+
+bool tst_ReloadOnDisk::startOn(VeltranixProcess &app, const QString &fileName)
+{
+    app.setEnvironmentValue("VX_EXTRA_PLUGIN_PATHS", VX_TEST_EDITOR_PLUGIN_DIR);
+    return app.start({ fileName }) && QTest::qWaitFor([&] {
+        return editorText(app) == QString::fromUtf8(contentsOf(fileName));
+    }) && focusEditor(app);
+}
+
+// Environment > General, "When files are externally modified:": 0 "Always Ask", 1 "Reload All
+// Unchanged Editors", 2 "Ignore Modifications"; chosen with the arrow keys from the top.
+bool tst_ReloadOnDisk::setReloadBehavior(VeltranixProcess &app, int index)
+{
+    if (!app.triggerMenu("Tools/Options...") || !app.waitForModalDialog("Options")
+        || !app.selectItem(WidgetLocator::modalDialog().ofClass("QListView"), "Environment")) {
+        return false;
+    }
+    const WidgetLocator reloadBox = WidgetLocator::modalDialog().named("reloadBehavior");
+    if (!app.setFocus(reloadBox) || !app.pressKeys("Home"))
+        return false;
+    for (int i = 0; i < index; ++i) {
+        if (!app.pressKeys("Down"))
+            return false;
+    }
+    if (app.property(reloadBox, "currentIndex").toInt() != index || !app.answerDialog("Ok"))
+        return false;
+    return QTest::qWaitFor([&] { return !app.hasModalDialog(); }) && focusEditor(app);
+}
+
+void tst_ReloadOnDisk::returnOnThePrompt_data()
+{
+    QTest::addColumn<bool>("typeAtOnce");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("textAfterReturn");
+
+    // Typing right after the outside write, before the check had its turn: the change must
+    // still be asked about, and one Return must not throw the typing away.
+    QTest::newRow("typed at once") << true << "Do you want to reload it and discard your changes?"
+                                   << "typed first\n";
+    QTest::newRow("not modified") << false << "Do you want to reload it?"
+                                  << "outside\n";
+}
+
+void tst_ReloadOnDisk::returnOnThePrompt()
+{
+    QFETCH(bool, typeAtOnce);
+    QFETCH(QString, question);
+    QFETCH(QString, textAfterReturn);
+
+    const QString fileName = m_dir.filePath(QString("return-%1.vxe").arg(typeAtOnce));
+    QVERIFY(writeOutside(fileName, "first\n", 0));
+    VeltranixProcess app;
+    QVERIFY2(startOn(app, fileName), qPrintable(app.errorString()));
+
+    QVERIFY(writeOutside(fileName, "outside\n", 100));
+    if (typeAtOnce)
+        QVERIFY2(app.typeText("typed "), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("File Changed"), qPrintable(app.errorString()));
+    const QString text = app.modalDialog().value("text").toString();
+    QVERIFY2(text.contains(fileName), qPrintable(text));
+    QVERIFY2(text.endsWith(question), qPrintable(text));
+    QVERIFY2(app.pressKeys("Return"), qPrintable(app.errorString()));
+    QTRY_VERIFY(!app.hasModalDialog());
+    QTRY_COMPARE(editorText(app), textAfterReturn);
+    QCOMPARE(contentsOf(fileName), QByteArray("outside\n"));
+
+    QVERIFY2(app.triggerCommand("Veltranix.CloseAll"), qPrintable(app.errorString()));
+    if (typeAtOnce) {
+        QVERIFY2(app.waitForModalDialog("Save Changes"), qPrintable(app.errorString()));
+        QVERIFY2(app.answerDialog("Do not Save"), qPrintable(app.errorString()));
+    }
+    QTRY_VERIFY(!app.hasModalDialog());
+    QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
+    QCOMPARE(app.waitForExit(), 0);
+}
+
+void tst_ReloadOnDisk::changeDuringItsPromptIsReported()
+{
+    const QString fileName = m_dir.filePath("again.vxe");
+    QVERIFY(writeOutside(fileName, "first\n", 0));
+    VeltranixProcess app;
+    QVERIFY2(startOn(app, fileName), qPrintable(app.errorString()));
+
+    QVERIFY(writeOutside(fileName, "second\n", 100));
+    QVERIFY2(app.waitForModalDialog("File Changed"), qPrintable(app.errorString()));
+    // Written again while the user reads the question about the first write.
+    QVERIFY(writeOutside(fileName, "third\n", 200));
+    QVERIFY2(app.answerDialog("No"), qPrintable(app.errorString()));
+    // Back in the editor: the main window active again looks at what waits.
+    QTRY_VERIFY(!app.hasModalDialog());
+    QVERIFY2(focusEditor(app), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("File Changed"), qPrintable(app.errorString()));
+    QCOMPARE(editorText(app), QString("first\n"));
+    QVERIFY2(app.answerDialog("Yes"), qPrintable(app.errorString()));
+    QTRY_COMPARE(editorText(app), QString("third\n"));
+    QTRY_VERIFY(!app.hasModalDialog());
+
+    QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
+    QCOMPARE(app.waitForExit(), 0);
+}
+
+void tst_ReloadOnDisk::replacedFileIsAskedAboutEveryTime()
+{
+    const QString fileName = m_dir.filePath("replaced.vxe");
+    QVERIFY(writeOutside(fileName, "first\n", 0));
+    VeltranixProcess app;
+    QVERIFY2(startOn(app, fileName), qPrintable(app.errorString()));
+
+    // The watcher loses the path with the file it watched; the second replace must be seen too.
+    const QList<QByteArray> versions { "second\n", "third\n" };
+    for (int i = 0; i < versions.size(); ++i) {
+        QVERIFY(replaceOutside(fileName, versions.at(i), 100 * (i + 1)));
+        QVERIFY2(app.waitForModalDialog("File Changed"), qPrintable(app.errorString()));
+        QVERIFY2(app.answerDialog("Yes"), qPrintable(app.errorString()));
+        QTRY_COMPARE(editorText(app), QString::fromUtf8(versions.at(i)));
+        QTRY_VERIFY(!app.hasModalDialog());
+        QVERIFY2(focusEditor(app), qPrintable(app.errorString()));
+    }
+
+    QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
+    QCOMPARE(app.waitForExit(), 0);
+}
+
+void tst_ReloadOnDisk::outsideChangeAfterOwnSave()
+{
+    const QString fileName = m_dir.filePath("saved.vxe");
+    QVERIFY(writeOutside(fileName, "first\n", 0));
+    VeltranixProcess app;
+    QVERIFY2(startOn(app, fileName), qPrintable(app.errorString()));
+
+    QVERIFY2(app.typeText("mine "), qPrintable(app.errorString()));
+    QVERIFY2(app.pressKeys("Ctrl+S"), qPrintable(app.errorString()));
+    QTRY_COMPARE(contentsOf(fileName), QByteArray("mine first\n"));
+
+    QVERIFY(writeOutside(fileName, "theirs\n", 100));
+    QVERIFY2(app.waitForModalDialog("File Changed"), qPrintable(app.errorString()));
+    const QString text = app.modalDialog().value("text").toString();
+    QVERIFY2(text.endsWith("Do you want to reload it?"), qPrintable(text));
+    QVERIFY2(app.answerDialog("Yes"), qPrintable(app.errorString()));
+    QTRY_COMPARE(editorText(app), QString("theirs\n"));
+    QTRY_VERIFY(!app.hasModalDialog());
+
+    QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
+    QCOMPARE(app.waitForExit(), 0);
+}
+
+void tst_ReloadOnDisk::recreatedFileIsWatchedAgain()
+{
+    const QString fileName = m_dir.filePath("recreated.vxe");
+    QVERIFY(writeOutside(fileName, "first\n", 0));
+    VeltranixProcess app;
+    QVERIFY2(startOn(app, fileName), qPrintable(app.errorString()));
+    QVERIFY2(setReloadBehavior(app, 2), qPrintable(app.errorString()));
+
+    QVERIFY(QFile::remove(fileName));
+    // Gone for a while, as when a build or a checkout makes it anew: the program has long
+    // taken note of the removal when the file comes back.
+    QTest::qWait(1200);
+    QVERIFY(writeOutside(fileName, "recreated\n", 100));
+    QTest::qWait(1000);
+
+    QVERIFY2(setReloadBehavior(app, 0), qPrintable(app.errorString()));
+    QVERIFY(writeOutside(fileName, "changed later\n", 200));
+    QVERIFY2(app.waitForModalDialog("File Changed"), qPrintable(app.errorString()));
+    QVERIFY2(app.answerDialog("Yes"), qPrintable(app.errorString()));
+    QTRY_COMPARE(editorText(app), QString("changed later\n"));
+    QTRY_VERIFY(!app.hasModalDialog());
 
     QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
     QCOMPARE(app.waitForExit(), 0);

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -540,6 +541,7 @@ void tst_BaseFileWizard::overwritePrompt()
     steps.typeName(QLatin1String("x")).click(QWizard::FinishButton);
     steps.on("QDialog", [&](QWidget *dialog) {
         QCOMPARE(dialog->windowTitle(), QString("Overwrite Existing Files"));
+        QCOMPARE(dialog->parentWidget(), static_cast<QWidget *>(ICore::mainWindow()));
         auto model = qobject_cast<QStandardItemModel *>(dialog->findChild<QTreeView *>()->model());
         for (int row = 0; row < model->rowCount(); ++row) {
             QStandardItem *item = model->item(row);

@@ -16,11 +16,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace Core;
 using TestKit::FileDocument;
@@ -63,6 +69,7 @@ private slots:
     void nothingModifiedAsksNothing();
     void sameFileListedOnce_data();
     void sameFileListedOnce();
+    void listedInTheGivenOrder();
     void dialogChoices_data();
     void dialogChoices();
     void alwaysSaveOption();
@@ -266,6 +273,32 @@ void tst_DocumentSaving::sameFileListedOnce()
     QVERIFY(!cancelled);
     QCOMPARE(first->m_saves, QStringList());
     QCOMPARE(second->m_saves, QStringList());
+}
+
+void tst_DocumentSaving::listedInTheGivenOrder()
+{
+    // Handed over against the order of their addresses, which must not show through.
+    std::vector<std::unique_ptr<FileDocument>> documents;
+    for (const char *name : { "one.txt", "two.txt", "three.txt", "four.txt" })
+        documents.emplace_back(modifiedDocument(path(QLatin1String(name))));
+    QList<IDocument *> given;
+    for (const auto &document : documents)
+        given.append(document.get());
+    std::sort(given.begin(), given.end(), std::greater<IDocument *>());
+    QStringList expected;
+    for (IDocument *document : given)
+        expected.append(QFileInfo(document->fileName()).fileName());
+
+    QStringList rows;
+    ModalSequence windows;
+    windows.then([&rows](QWidget *widget) {
+        auto tree = widget->findChild<QTreeWidget *>(QStringLiteral("treeWidget"));
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            rows.append(tree->topLevelItem(i)->text(0));
+        ModalSequence::clickButton(widget, QStringLiteral("Do not Save"));
+    });
+    DocumentManager::saveModifiedDocuments(given);
+    QCOMPARE(rows, expected);
 }
 
 void tst_DocumentSaving::dialogChoices_data()

@@ -1,7 +1,9 @@
-// The editor area's settings, its state stream and auto-save passes: the interval read from the settings database,
-// the editor states taken over from the user settings, and failures reported once, in one box.
+// The editor area's settings, its state stream (split layout included) and auto-save passes: the
+// interval read from the settings database, the editor states taken over from the user settings,
+// and failures reported once, one box at a time, none lost.
 
 #include <core/editormanager/editormanager.h>
+#include <core/editormanager/editorview.h>
 #include <core/editormanager/openeditorsmodel.h>
 #include <core/icore.h>
 #include <core/ieditorfactory.h>
@@ -14,12 +16,14 @@
 #include <modaldialoganswerer.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace Core;
@@ -92,6 +96,54 @@ void runAutoSave()
     QVERIFY(QMetaObject::invokeMethod(em(), "autoSave"));
 }
 
+// Records of the saved split layout, as the editor area writes them.
+QByteArray record(const QByteArray &tag)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << tag;
+    return bytes;
+}
+
+QByteArray splitRecord(const QByteArray &first, const QByteArray &second,
+    qint32 orientation = Qt::Horizontal)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream << QByteArray("splitter") << orientation << QByteArray() << first << second;
+    return bytes;
+}
+
+// A tree split evenly: 2^levels views.
+QByteArray balancedLayout(int levels)
+{
+    QByteArray node = record("empty");
+    for (int i = 0; i < levels; ++i)
+        node = splitRecord(node, node, i % 2 ? Qt::Vertical : Qt::Horizontal);
+    return node;
+}
+
+QByteArray editorAreaState(const QByteArray &layout)
+{
+    QByteArray state;
+    QDataStream stream(&state, QIODevice::WriteOnly);
+    stream << QByteArray("EditorManagerV4") << QVariantMap() << qint32(0) << layout;
+    return state;
+}
+
+int viewCount()
+{
+    Internal::SplitterOrView *root = em()->topSplitterOrView();
+    QList<Internal::SplitterOrView *> nodes = root->findChildren<Internal::SplitterOrView *>();
+    nodes.append(root);
+    int views = 0;
+    for (Internal::SplitterOrView *node : qAsConst(nodes)) {
+        if (!node->isSplitter())
+            ++views;
+    }
+    return views;
+}
+
 } // namespace
 
 class tst_EditorAutoSave : public QObject
@@ -112,7 +164,7 @@ private slots:
     void stateRoundTripsWithSplits();
     void badStreamChangesNothing_data();
     void badStreamChangesNothing();
-    void deepSplitLayoutIsBounded();
+    void largeSplitLayoutRestores();
 
 private:
     Editor *open(const QString &name);
@@ -154,6 +206,7 @@ void tst_EditorAutoSave::cleanupTestCase()
 
 void tst_EditorAutoSave::cleanup()
 {
+    em()->removeAllSplits();
     QVERIFY(em()->closeAllEditors(false));
 }
 
@@ -244,9 +297,23 @@ void tst_EditorAutoSave::failureReportedOnceInOneBox()
     QVERIFY(first && second);
     first->doc()->m_failure = QStringLiteral("The disk is full.");
 
-    // While the first box is up, the next pass fails for another document: no second box.
+    // While the first box is up, the next pass fails for another document: no second box on top
+    // of it, but one once it closed.
     QString shownText;
-    TestKit::ModalDialogAnswerer *stacked = nullptr;
+    bool stacked = true;
+    QString followingText;
+    // The next box may take the first one's address: watch for its text, not for a new widget.
+    QTimer following;
+    following.setInterval(20);
+    connect(&following, &QTimer::timeout, this, [&] {
+        auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || box->text() != QStringLiteral("Permission denied."))
+            return;
+        following.stop();
+        followingText = box->text();
+        QCOMPARE(box->windowTitle(), QStringLiteral("File Error"));
+        box->button(QMessageBox::Ok)->click();
+    });
     auto answerer = TestKit::answerNextModalDialog([&](QWidget *w) {
         auto box = qobject_cast<QMessageBox *>(w);
         QVERIFY(box);
@@ -254,16 +321,17 @@ void tst_EditorAutoSave::failureReportedOnceInOneBox()
         QCOMPARE(box->icon(), QMessageBox::Critical);
         shownText = box->text();
         second->doc()->m_failure = QStringLiteral("Permission denied.");
-        stacked = TestKit::answerNextModalDialog(TestKit::clickButton(QDialogButtonBox::Ok), 500);
         runAutoSave();
+        stacked = QApplication::activeModalWidget() != box;
+        following.start();
         box->button(QMessageBox::Ok)->click();
     });
     runAutoSave();
+    following.stop();
     QVERIFY(answerer->hasAnswered());
     QCOMPARE(shownText, QStringLiteral("The disk is full."));
-    QVERIFY(stacked);
-    QVERIFY(!stacked->hasAnswered());
-    delete stacked;
+    QVERIFY(!stacked);
+    QCOMPARE(followingText, QStringLiteral("Permission denied."));
 
     // Later passes with the same failures stay quiet.
     auto quiet = TestKit::answerNextModalDialog(TestKit::clickButton(QDialogButtonBox::Ok), 500);
@@ -338,6 +406,20 @@ void tst_EditorAutoSave::badStreamChangesNothing_data()
                << QStringLiteral("/x");
     }
     QTest::newRow("truncated") << cut;
+
+    // Whole outer items around a split layout that is not.
+    QTest::newRow("layout with a bad orientation")
+        << editorAreaState(splitRecord(record("empty"), record("empty"), 7));
+    QTest::newRow("layout cut off") << editorAreaState(balancedLayout(2).chopped(5));
+    QTest::newRow("layout damaged deep inside")
+        << editorAreaState(splitRecord(record("empty"), splitRecord(record("empty"), "x")));
+    QTest::newRow("layout of an unknown kind") << editorAreaState(record("window"));
+    QByteArray chain = record("empty");
+    for (int i = 0; i < 5000; ++i)
+        chain = splitRecord(chain, QByteArray());
+    QTest::newRow("layout nested thousands deep") << editorAreaState(chain);
+    // Sound in form, but 4096 views would block the window for most of a minute.
+    QTest::newRow("layout of 4096 views") << editorAreaState(balancedLayout(12));
 }
 
 void tst_EditorAutoSave::badStreamChangesNothing()
@@ -353,31 +435,14 @@ void tst_EditorAutoSave::badStreamChangesNothing()
     delete asked;
     QVERIFY(guard);
     QCOMPARE(EditorManager::currentEditor(), static_cast<IEditor *>(kept));
+    QCOMPARE(viewCount(), 1);
 }
 
-void tst_EditorAutoSave::deepSplitLayoutIsBounded()
+void tst_EditorAutoSave::largeSplitLayoutRestores()
 {
-    // A layout of thousands of nested splits, as a damaged or hostile file could hold.
-    QByteArray node;
-    {
-        QDataStream stream(&node, QIODevice::WriteOnly);
-        stream << QByteArray("empty");
-    }
-    for (int i = 0; i < 5000; ++i) {
-        QByteArray outer;
-        QDataStream stream(&outer, QIODevice::WriteOnly);
-        stream << QByteArray("splitter") << qint32(Qt::Horizontal) << QByteArray() << node
-               << node.left(0);
-        node = outer;
-    }
-    QByteArray state;
-    {
-        QDataStream stream(&state, QIODevice::WriteOnly);
-        stream << QByteArray("EditorManagerV4") << QVariantMap() << qint32(0) << node;
-    }
-    QVERIFY(em()->restoreState(state));
-    em()->removeAllSplits();
-    QVERIFY(em()->closeAllEditors(false));
+    // Many more views than anyone works with still come back whole.
+    QVERIFY(em()->restoreState(editorAreaState(balancedLayout(6))));
+    QCOMPARE(viewCount(), 64);
 }
 
 QTEST_MAIN(tst_EditorAutoSave)

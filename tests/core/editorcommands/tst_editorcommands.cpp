@@ -21,6 +21,7 @@
 #include <corestarter.h>
 #include <coretestdoubles.h>
 #include <modulix/pluginmanager.h>
+#include <utils/proxyaction.h>
 
 #include <QHeaderView>
 #include <QLabel>
@@ -137,6 +138,8 @@ private slots:
 
     void commands_data();
     void commands();
+    void historyCommandsServeDesignMode_data();
+    void historyCommandsServeDesignMode();
     void advancedMenuGroups();
     void quickSwitchSteps_data();
     void quickSwitchSteps();
@@ -253,6 +256,27 @@ void tst_EditorCommands::commands_data()
                              << "Alt+Right"
                              << "Window"
                              << "Go Forward";
+    // The split commands, with the keys the user knows them by.
+    QTest::newRow("split") << "Veltranix.Split"
+                           << "Ctrl+E,2"
+                           << "Window"
+                           << "Split";
+    QTest::newRow("split side by side") << "Veltranix.SplitSideBySide"
+                                        << "Ctrl+E,3"
+                                        << "Window"
+                                        << "Split Side by Side";
+    QTest::newRow("remove current split") << "Veltranix.RemoveCurrentSplit"
+                                          << "Ctrl+E,0"
+                                          << "Window"
+                                          << "Remove Current Split";
+    QTest::newRow("remove all splits") << "Veltranix.RemoveAllSplits"
+                                       << "Ctrl+E,1"
+                                       << "Window"
+                                       << "Remove All Splits";
+    QTest::newRow("next split") << "Veltranix.GotoOtherSplit"
+                                << "Ctrl+E,o"
+                                << "Window"
+                                << "Go to Next Split";
 }
 
 void tst_EditorCommands::commands()
@@ -272,6 +296,35 @@ void tst_EditorCommands::commands()
         = ActionManager::actionContainer(Id(("Veltranix.Menu." + menu).toUtf8().constData()));
     QVERIFY(container->menu()->actions().contains(cmd->action()));
     QCOMPARE(cmd->action()->text(), text);
+}
+
+void tst_EditorCommands::historyCommandsServeDesignMode_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::newRow("back") << "Veltranix.GoBack";
+    QTest::newRow("forward") << "Veltranix.GoForward";
+    QTest::newRow("previous") << "Veltranix.GotoPreviousInHistory";
+    QTest::newRow("next") << "Veltranix.GotoNextInHistory";
+}
+
+// Design mode shows editors too: the history commands must reach the editor area from there.
+void tst_EditorCommands::historyCommandsServeDesignMode()
+{
+    QFETCH(QString, id);
+    Command *cmd = ActionManager::command(Id(id.toUtf8().constData()));
+    QVERIFY(cmd);
+    auto proxy = qobject_cast<Utils::ProxyAction *>(cmd->action());
+    QVERIFY(proxy);
+    // Out of the edit mode's editor context, into the design mode's.
+    const Context editor("Core.EditorManager");
+    const Context design("Core.DesignMode");
+    ICore::updateAdditionalContexts(editor, Context());
+    const bool servedNowhere = proxy->action();
+    ICore::updateAdditionalContexts(Context(), design);
+    const bool servedInDesign = proxy->action();
+    ICore::updateAdditionalContexts(design, editor);
+    QVERIFY(!servedNowhere);
+    QVERIFY(servedInDesign);
 }
 
 void tst_EditorCommands::advancedMenuGroups()

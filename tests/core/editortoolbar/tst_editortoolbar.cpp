@@ -436,6 +436,7 @@ void tst_EditorToolBar::listContextMenu()
     auto list = part<QComboBox>(m_bar, "documentList");
     bool menuShown = false;
     QString chosen;
+    QStringList entries;
     // Picks an entry of the menu that opens, by its text (none: closes it).
     auto choose = [&](const QString &text) {
         auto timer = new QTimer(this);
@@ -446,6 +447,9 @@ void tst_EditorToolBar::listContextMenu()
             timer->deleteLater();
             timer->stop();
             menuShown = true;
+            entries.clear();
+            for (QAction *a : menu->actions())
+                entries.append(a->isSeparator() ? QString("---") : a->text());
             for (QAction *a : menu->actions()) {
                 if (a->text() == text) {
                     chosen = text;
@@ -481,6 +485,11 @@ void tst_EditorToolBar::listContextMenu()
     QCOMPARE(chosen, QString("Copy Full Path to Clipboard"));
     QCOMPARE(QApplication::clipboard()->text(QClipboard::Clipboard),
         QDir::toNativeSeparators(m_dir.filePath("menu.vxbar")));
+    // The editor manager's entries for the current row follow.
+    QCOMPARE(entries,
+        (QStringList { "Copy Full Path to Clipboard", "---", "Close \"menu.vxbar\"", "Close All",
+            "Close All Except \"menu.vxbar\"", "---", "Show Containing Folder",
+            "Open Terminal Here" }));
 }
 
 void tst_EditorToolBar::toolTipsFollowShortcuts()

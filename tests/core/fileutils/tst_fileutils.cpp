@@ -247,23 +247,38 @@ void tst_FileUtils::openTerminal_data()
 {
     QTest::addColumn<int>("host");
     QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("program");
     QTest::addColumn<bool>("onDirectory");
+    QTest::addColumn<QStringList>("arguments");
 
     QTest::newRow("linux, TERMINAL, file") << int(HostOsInfo::HostOsLinux) << "TERMINAL"
-                                           << "myterm" << false;
-    QTest::newRow("linux, default terminal, folder") << int(HostOsInfo::HostOsLinux) << ""
-                                                     << "x-terminal-emulator" << true;
+                                           << "myterm"
+                                           << "myterm" << false << QStringList();
+    QTest::newRow("linux, TERMINAL with arguments") << int(HostOsInfo::HostOsLinux) << "TERMINAL"
+                                                    << "myterm -e"
+                                                    << "myterm" << false << QStringList { "-e" };
+    QTest::newRow("linux, TERMINAL with a quoted argument")
+        << int(HostOsInfo::HostOsLinux) << "TERMINAL"
+        << "myterm --title \"a b\" -x"
+        << "myterm" << true << QStringList { "--title", "a b", "-x" };
+    QTest::newRow("linux, default terminal, folder")
+        << int(HostOsInfo::HostOsLinux) << ""
+        << ""
+        << "x-terminal-emulator" << true << QStringList();
     QTest::newRow("windows, COMSPEC, file") << int(HostOsInfo::HostOsWindows) << "COMSPEC"
-                                            << "cmd.exe" << false;
+                                            << ""
+                                            << "cmd.exe" << false << QStringList();
 }
 
 void tst_FileUtils::openTerminal()
 {
     QFETCH(int, host);
     QFETCH(QString, variable);
+    QFETCH(QString, value);
     QFETCH(QString, program);
     QFETCH(bool, onDirectory);
+    QFETCH(QStringList, arguments);
 
     const QString folder = m_path + QLatin1String("/project");
     const QString file = folder + QLatin1String("/notes.txt");
@@ -272,11 +287,13 @@ void tst_FileUtils::openTerminal()
     if (variable == QLatin1String("COMSPEC"))
         qputenv("COMSPEC", (m_bin + QLatin1Char('/') + program).toLocal8Bit());
     else if (!variable.isEmpty())
-        qputenv(variable.toLatin1().constData(), program.toLocal8Bit());
+        qputenv(variable.toLatin1().constData(), value.toLocal8Bit());
     HostOsInfo::setOverrideHostOs(HostOsInfo::HostOs(host));
+    ModalSequence windows;
     FileUtils::openTerminal(onDirectory ? folder : file);
-    // Started in the folder, without arguments.
-    QCOMPARE(waitForRun(program), QStringList(folder));
+    // Started in the folder, with the arguments the variable gives.
+    QCOMPARE(waitForRun(program), QStringList(folder) + arguments);
+    QCOMPARE(windows.titles, QStringList());
 }
 
 void tst_FileUtils::terminalMissingOnLinux()

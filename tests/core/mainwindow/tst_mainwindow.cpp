@@ -8,6 +8,7 @@
 #include <core/icore.h>
 #include <core/icorelistener.h>
 #include <core/idocument.h>
+#include <core/inavigationwidgetfactory.h>
 #include <core/imode.h>
 #include <core/mainwindow.h>
 #include <core/manhattanstyle.h>
@@ -143,11 +144,14 @@ private slots:
     void closeVetoedByListener();
     void closeAccepted();
     void restartRestoresSettings();
+    void startupReadsNavigationFirst();
     void overrideColorIsNotStored();
     void closeWithoutQuestions();
 
 private:
-    void startCore(const QStringList &arguments = QStringList());
+    // pooled: objects put into the pool before the core starts, as other plugins do.
+    void startCore(const QStringList &arguments = QStringList(),
+        const QList<QObject *> &pooled = QList<QObject *>());
     void stopCore();
     QSettings *openSettings() const;
 
@@ -164,9 +168,11 @@ QSettings *tst_MainWindow::openSettings() const
         m_dir.filePath(QLatin1String("config/Veltranix.ini")), QSettings::IniFormat);
 }
 
-void tst_MainWindow::startCore(const QStringList &arguments)
+void tst_MainWindow::startCore(const QStringList &arguments, const QList<QObject *> &pooled)
 {
     m_pluginManager = new Modulix::PluginManager;
+    for (QObject *object : pooled)
+        Modulix::PluginManager::addObject(object);
     m_settings = openSettings();
     Modulix::PluginManager::setSettings(m_settings);
     Modulix::PluginManager::setGlobalSettings(
@@ -472,6 +478,66 @@ void tst_MainWindow::restartRestoresSettings()
     startCore();
     QCOMPARE(ICore::mainWindow()->size(), QSize(640, 480));
     QCOMPARE(Utils::StyleHelper::requestedBaseColor(), QColor(0x336699));
+}
+
+namespace {
+
+// A side bar pane that notes what the other panes and the editor area had read of their settings
+// when the side bar created it from its own.
+class SettingsOrderProbe : public INavigationWidgetFactory
+{
+public:
+    QString navigationTitle() const override { return QStringLiteral("Projects"); }
+    int sortPriority() const override { return 0; }
+    Id factoryId() const override { return Id("Projects"); }
+    QKeySequence activationSequence() const override { return QKeySequence(); }
+    NavigationPaneContent createPaneContent() override
+    {
+        if (!probed) {
+            probed = true;
+            rightPaneShown = RightPaneWidget::instance()->isShown();
+            // The editor area takes these over from the user settings when it reads its own.
+            editorStatesUnread
+                = ICore::settings()->contains(QStringLiteral("EditorManager/DocumentStates"));
+        }
+        NavigationPaneContent content;
+        content.widget = new QWidget;
+        return content;
+    }
+
+    bool probed = false;
+    bool rightPaneShown = false; // shown until it has read that it is not
+    bool editorStatesUnread = false;
+};
+
+} // namespace
+
+void tst_MainWindow::startupReadsNavigationFirst()
+{
+    stopCore();
+    {
+        QScopedPointer<QSettings> s(openSettings());
+        s->setValue(QStringLiteral("RightPane/Visible"), false);
+        s->setValue(QStringLiteral("Navigation/Views"), QStringList { QStringLiteral("Projects") });
+        s->setValue(QStringLiteral("EditorManager/DocumentStates"),
+            QVariantMap({ { QStringLiteral("/a/file"), QByteArray("state") } }));
+    }
+    SettingsOrderProbe probe;
+    startCore(QStringList(), { &probe });
+    Modulix::PluginManager::removeObject(&probe);
+    // Navigation, then the right pane, then the editor area.
+    QVERIFY(probe.probed);
+    QVERIFY(probe.rightPaneShown);
+    QVERIFY(probe.editorStatesUnread);
+    QVERIFY(!RightPaneWidget::instance()->isShown());
+    QVERIFY(!ICore::settings()->contains(QStringLiteral("EditorManager/DocumentStates")));
+    stopCore();
+    {
+        QScopedPointer<QSettings> s(openSettings());
+        s->remove(QStringLiteral("RightPane"));
+        s->remove(QStringLiteral("Navigation"));
+    }
+    startCore();
 }
 
 void tst_MainWindow::overrideColorIsNotStored()

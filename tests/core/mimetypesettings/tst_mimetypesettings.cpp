@@ -145,6 +145,7 @@ private slots:
     void patternTexts();
     void conflictingPatternsAreDropped();
     void patternsGivenUpCanBeTaken();
+    void typedPatternsAreCaseSensitive();
     void missingSelectionMessages();
     void magicHeadersAddEditRemove();
     void magicHeadersByPriority();
@@ -406,6 +407,22 @@ void tst_MimeTypeSettings::conflictingPatternsAreDropped()
     closePage(false);
 
     // Put things back for the other tests.
+    openPage();
+    QVERIFY(selectType("text/x-alpha"));
+    typePatterns("*.alpha");
+    closePage(true);
+}
+
+void tst_MimeTypeSettings::typedPatternsAreCaseSensitive()
+{
+    QVERIFY(selectType("text/x-alpha"));
+    typePatterns("*.alpha;*.CaseUp");
+    closePage(true);
+    MimeDatabase *db = ICore::mimeDatabase();
+    QCOMPARE(db->findByFile(QFileInfo("some.CaseUp")).type(), QString("text/x-alpha"));
+    QVERIFY(db->findByFile(QFileInfo("some.caseup")).type() != QString("text/x-alpha"));
+    QVERIFY(db->findByFile(QFileInfo("some.CASEUP")).type() != QString("text/x-alpha"));
+
     openPage();
     QVERIFY(selectType("text/x-alpha"));
     typePatterns("*.alpha");

@@ -195,9 +195,15 @@ void tst_NavigationWidget::factoriesAndCommands()
 {
     NavigationWidget *nw = NavigationWidget::instance();
     QAbstractItemModel *model = nw->factoryModel();
-    QCOMPARE(model->rowCount(), 2);
+    // The core's own "Open Documents" pane shares its id with the suite's: both get a row, so
+    // the combo boxes reach both; the id finds the first.
+    QCOMPARE(model->rowCount(), 3);
     QCOMPARE(model->index(0, 0).data().toString(), QLatin1String("Projects"));
     QCOMPARE(model->index(1, 0).data().toString(), QLatin1String("Open Documents"));
+    QCOMPARE(model->index(2, 0).data().toString(), QLatin1String("Open Documents"));
+    QCOMPARE(model->index(2, 0).data(Qt::UserRole + 1).value<Id>(), Id("Open Documents"));
+    QVERIFY(model->index(1, 0).data(Qt::UserRole).value<INavigationWidgetFactory *>()
+        != model->index(2, 0).data(Qt::UserRole).value<INavigationWidgetFactory *>());
     QCOMPARE(model->index(0, 0).data(Qt::UserRole).value<INavigationWidgetFactory *>(),
         static_cast<INavigationWidgetFactory *>(m_projects));
     QCOMPARE(model->index(0, 0).data(Qt::UserRole + 1).value<Id>(), Id("Projects"));

@@ -86,6 +86,9 @@ private slots:
     void ownSaveIsNoOutsideChange();
     void nothingWhileAnotherWindowIsActive();
     void unchangedStampIsNotHandled();
+    void editRightAfterAnOutsideChange();
+    void changeDuringItsPromptIsReported();
+    void recreatedFileIsWatchedAgain();
 
 private:
     FileEditor *open(const QString &name, const QByteArray &contents = "one\n");
@@ -410,6 +413,75 @@ void tst_ReloadCheck::unchangedStampIsNotHandled()
     runCheck();
     QCOMPARE(prompts.titles, QStringList());
     QCOMPARE(editor->fileDocument()->m_reloads, QStringList());
+}
+
+void tst_ReloadCheck::editRightAfterAnOutsideChange()
+{
+    QPointer<FileEditor> editor = open(QLatin1String("typed.txt"));
+    QVERIFY(editor);
+    FileDocument *document = editor->fileDocument();
+    QVERIFY(writeFile(document->fileName(), "outside\n"));
+    report(document->fileName());
+    // The user types before the check had its turn: the document says it changed.
+    document->setModified(true);
+    QString question;
+    PromptRecorder prompts;
+    prompts.then([&question](QWidget *box) {
+        question = static_cast<QMessageBox *>(box)->text();
+        TestKit::ModalSequence::clickButton(box, QStringLiteral("No"));
+    });
+    runCheck();
+    QCOMPARE(prompts.titles, QStringList(QStringLiteral("File Changed")));
+    QVERIFY2(question.endsWith(QLatin1String("Do you want to reload it and discard your changes?")),
+        qPrintable(question));
+    QCOMPARE(document->m_reloads, QStringList("IgnoreReload/ContentsChanged"));
+}
+
+void tst_ReloadCheck::changeDuringItsPromptIsReported()
+{
+    QPointer<FileEditor> editor = open(QLatin1String("during.txt"));
+    QVERIFY(editor);
+    FileDocument *document = editor->fileDocument();
+    const QString fileName = document->fileName();
+    QVERIFY(writeFile(fileName, "second\n"));
+    report(fileName);
+    {
+        PromptRecorder prompts;
+        prompts.then([&](QWidget *box) {
+            QVERIFY(writeFile(fileName, "third\n"));
+            TestKit::ModalSequence::clickButton(box, QStringLiteral("No"));
+        });
+        runCheck();
+        QCOMPARE(prompts.titles, QStringList(QStringLiteral("File Changed")));
+    }
+    // Without a report of its own: the watcher's report of the second write may come later.
+    PromptRecorder again(QStringList(QStringLiteral("Yes")));
+    runCheck();
+    QCOMPARE(again.titles, QStringList(QStringLiteral("File Changed")));
+    QCOMPARE(document->m_reloads,
+        QStringList({ "IgnoreReload/ContentsChanged", "PerformReload/ContentsChanged" }));
+}
+
+void tst_ReloadCheck::recreatedFileIsWatchedAgain()
+{
+    EditorManager::instance()->setReloadSetting(IDocument::IgnoreExternalChanges);
+    QPointer<FileEditor> editor = open(QLatin1String("recreated.txt"));
+    QVERIFY(editor);
+    FileDocument *document = editor->fileDocument();
+    const QString fileName = document->fileName();
+    // The real watcher's reports, through the real timer.
+    QVERIFY(QFile::remove(fileName));
+    QTRY_COMPARE(document->m_reloads, QStringList("IgnoreReload/FileRemoved"));
+    QVERIFY(writeFile(fileName, "back\n"));
+    // A write in steps may be reported more than once.
+    QTRY_VERIFY(document->m_reloads.size() >= 2);
+    QCOMPARE(document->m_reloads.at(1), QStringLiteral("IgnoreReload/ContentsChanged"));
+    // And it is watched as before.
+    QTest::qWait(300);
+    const int handled = document->m_reloads.size();
+    QVERIFY(writeFile(fileName, "changed\n"));
+    QTRY_VERIFY(document->m_reloads.size() > handled);
+    QCOMPARE(document->m_reloads.last(), QStringLiteral("IgnoreReload/ContentsChanged"));
 }
 
 QTEST_MAIN(tst_ReloadCheck)

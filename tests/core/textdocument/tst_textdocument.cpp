@@ -367,6 +367,17 @@ void tst_TextDocument::decodingErrorIsReportedAndNotWrittenBack()
     QVERIFY(error.contains(QLatin1String("UTF-8")));
     QCOMPARE(readAll(fileName), bytes);
 
+    // Its auto-save copy is refused as well, and the message names the file that did not
+    // decode, not the copy.
+    error.clear();
+    const QString copy = fileName + QLatin1String(".autosave");
+    QVERIFY(!document.autoSave(&error, copy));
+    QCOMPARE(error,
+        QString("The file %1 could not be decoded as UTF-8. Saving it in that encoding would "
+                "destroy the undecodable parts; choose another encoding first.")
+            .arg(QDir::toNativeSeparators(fileName)));
+    QVERIFY(!QFile::exists(copy));
+
     // Read again in the right codec, it is clean and saves unchanged.
     document.setCodec(QTextCodec::codecForName("ISO-8859-1"));
     QVERIFY(document.open(fileName, &error));

@@ -372,6 +372,22 @@ bool VeltranixProcess::triggerMenu(const QString &path)
     return !request(QStringLiteral("triggerMenu"), QJsonObject { { "path", path } }).isUndefined();
 }
 
+bool VeltranixProcess::openContextMenu(const WidgetLocator &locator)
+{
+    return !request(QStringLiteral("contextMenu"), withLocator(locator)).isUndefined();
+}
+
+QJsonArray VeltranixProcess::popupMenuItems()
+{
+    return request(QStringLiteral("popupItems")).toArray();
+}
+
+bool VeltranixProcess::choosePopupMenuItem(const QString &text)
+{
+    return !request(QStringLiteral("choosePopupItem"), QJsonObject { { "text", text } })
+                .isUndefined();
+}
+
 QJsonObject VeltranixProcess::command(const QString &id)
 {
     return request(QStringLiteral("command"), QJsonObject { { "id", id } }).toObject();
@@ -408,6 +424,29 @@ bool VeltranixProcess::click(const WidgetLocator &locator, const QPoint &pos)
     args.insert(QLatin1String("x"), pos.x());
     args.insert(QLatin1String("y"), pos.y());
     return !request(QStringLiteral("click"), args).isUndefined();
+}
+
+bool VeltranixProcess::contextMenu(const WidgetLocator &locator, const QPoint &pos)
+{
+    QJsonObject args = withLocator(locator);
+    args.insert(QLatin1String("x"), pos.x());
+    args.insert(QLatin1String("y"), pos.y());
+    return !request(QStringLiteral("contextMenu"), args).isUndefined();
+}
+
+bool VeltranixProcess::clickPopupItem(const QString &text)
+{
+    QJsonObject args;
+    args.insert(QLatin1String("text"), text);
+    return !request(QStringLiteral("clickPopupItem"), args).isUndefined();
+}
+
+bool VeltranixProcess::drag(const WidgetLocator &locator, const QPoint &offset)
+{
+    QJsonObject args = withLocator(locator);
+    args.insert(QLatin1String("dx"), offset.x());
+    args.insert(QLatin1String("dy"), offset.y());
+    return !request(QStringLiteral("drag"), args).isUndefined();
 }
 
 bool VeltranixProcess::selectItem(const WidgetLocator &view, const QString &text, int column)

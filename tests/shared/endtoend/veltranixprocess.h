@@ -141,7 +141,8 @@ public:
     QString windowTitle();
     QSize windowSize();
     // A widget's description: class, name, text, title (windows), visible, enabled, focus,
-    // geometry [x, y, w, h], and for windows modal, active, maximized, fullScreen.
+    // geometry [x, y, w, h], and for windows modal, active, maximized, fullScreen and
+    // parentWindow (the class of the window it stands over, empty for none).
     QJsonObject describe(const WidgetLocator &locator);
     // Descriptions of every matching widget (no index applied).
     QJsonArray findWidgets(const WidgetLocator &locator);
@@ -158,6 +159,11 @@ public:
     QJsonArray menuItems(const QString &path);
     // Triggers a menu item as a click would; fails when it is hidden or disabled.
     bool triggerMenu(const QString &path);
+    // Opens a widget's context menu as a right click in its middle does; the entries of the open
+    // pop-up menu (as menuItems gives them); picks an entry of it by its text with the keyboard.
+    bool openContextMenu(const WidgetLocator &locator);
+    QJsonArray popupMenuItems();
+    bool choosePopupMenuItem(const QString &text);
     // A command of the action manager by id: id, keySequence, defaultKeySequence, active, text,
     // enabled, visible. Empty when there is none.
     QJsonObject command(const QString &id);
@@ -174,6 +180,14 @@ public:
     // from the right or bottom edge).
     bool click(const WidgetLocator &locator);
     bool click(const WidgetLocator &locator, const QPoint &pos);
+    // A right click at a point of a widget (negative coordinates as for click()), which opens its
+    // context menu.
+    bool contextMenu(const WidgetLocator &locator, const QPoint &pos);
+    // Clicks the item with that text (without mnemonic marks) of the open pop-up menu.
+    bool clickPopupItem(const QString &text);
+    // Presses the left button in the middle of a widget, moves by the offset with the button held
+    // and releases it there: a splitter handle dragged by hand.
+    bool drag(const WidgetLocator &locator, const QPoint &offset);
     // Clicks the first item of an item view whose text in the column is text (parents expanded);
     // rows as texts: every row, depth first, {"path": [...column 0 texts], "columns": [...]}.
     bool selectItem(const WidgetLocator &view, const QString &text, int column = 0);

@@ -7,6 +7,7 @@
 #include "../dialogs/openwithdialog.h"
 #include "../documentmanager.h"
 #include "../editortoolbar.h"
+#include "../fileutils.h"
 #include "../icore.h"
 #include "../icorelistener.h"
 #include "../ieditorfactory.h"
@@ -35,9 +36,8 @@
 #include <QDataStream>
 #include <QDateTime>
 #include <QDebug>
-#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHash>
@@ -47,14 +47,12 @@
 #include <QMessageBox>
 #include <QPersistentModelIndex>
 #include <QPointer>
-#include <QProcess>
 #include <QSet>
 #include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTextCodec>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace Core {
@@ -208,6 +206,7 @@ public:
     // Files whose last auto-save failed and was reported; cleared when one succeeds.
     QSet<QString> m_autoSaveFailures;
     bool m_autoSaveErrorShown = false;
+    QStringList m_pendingAutoSaveErrors;
 };
 
 static EditorManager *m_instance = nullptr;
@@ -356,8 +355,11 @@ EditorManager::EditorManager(QWidget *parent)
     d->m_closeCurrentEditorAction = new QAction(tr("Close"), owner);
     cmd = registered(
         d->m_closeCurrentEditorAction, "Veltranix.Close", editManagerContext, "Ctrl+W", true);
-    if (cmd)
+    if (cmd) {
         cmd->setAttribute(Command::FollowActionText);
+        // The keyboard page's label; the action's text names the current document.
+        cmd->setDefaultText(tr("Close"));
+    }
     if (mfile && cmd)
         mfile->addCommand(cmd, Id(Constants::G_FILE_CLOSE));
     connect(d->m_closeCurrentEditorAction, &QAction::triggered, this,
@@ -588,8 +590,8 @@ bool EditorManager::restoreState(const QByteArray &state)
         QByteArray id;
     };
 
-    // Read everything first: a stream of another kind or version, or a cut-off one, must not
-    // cost the user the editors that are open now.
+    // Read everything first, the split layout included: a stream of another kind or version, a
+    // cut-off one or one with a damaged layout must not cost the user the editors open now.
     QDataStream stream(state);
     QByteArray magic;
     stream >> magic;
@@ -612,8 +614,11 @@ bool EditorManager::restoreState(const QByteArray &state)
     }
     QByteArray splitterState;
     stream >> splitterState;
-    if (stream.status() != QDataStream::Ok)
+    Internal::SplitLayout splitLayout;
+    if (stream.status() != QDataStream::Ok
+        || !SplitterOrView::readLayout(splitterState, &splitLayout)) {
         return false;
+    }
 
     closeAllEditors(true);
     removeAllSplits();
@@ -634,7 +639,7 @@ bool EditorManager::restoreState(const QByteArray &state)
             d->m_openedEditorsModel->addRestoredEditor(entry.fileName, entry.displayName, id);
     }
 
-    d->m_topSplitterOrView->restoreState(splitterState);
+    d->m_topSplitterOrView->restoreLayout(splitLayout);
 
     if (IEditor *current = currentEditor()) {
         if (current->widget())
@@ -972,8 +977,8 @@ QStringList EditorManager::getOpenFileNames() const
     if (MimeDatabase *db = ICore::mimeDatabase())
         filters = db->allFiltersString(&allFilesFilter);
     QString selected = allFilesFilter;
-    return QFileDialog::getOpenFileNames(ICore::mainWindow(), tr("Open File"),
-        DocumentManager::fileDialogInitialDirectory(), filters, &selected);
+    // The document manager knows where the dialog starts and remembers where it ended.
+    return DocumentManager::getOpenFileNames(filters, QString(), &selected);
 }
 
 Id EditorManager::getOpenWithEditorId(const QString &fileName, bool *isExternalEditor) const
@@ -1988,11 +1993,17 @@ void EditorManager::autoSave()
             errors << errorString;
         }
     }
-    // The box is modal and the timer keeps running: never stack a second box on the first.
-    if (errors.isEmpty() || d->m_autoSaveErrorShown)
+    // The box is modal and the timer keeps running: never stack a second box on the first, but
+    // what fails while it is open is shown as soon as it closes.
+    d->m_pendingAutoSaveErrors << errors;
+    if (d->m_autoSaveErrorShown)
         return;
     d->m_autoSaveErrorShown = true;
-    QMessageBox::critical(ICore::mainWindow(), tr("File Error"), errors.join(QLatin1String("\n")));
+    while (!d->m_pendingAutoSaveErrors.isEmpty()) {
+        const QString text = d->m_pendingAutoSaveErrors.join(QLatin1String("\n"));
+        d->m_pendingAutoSaveErrors.clear();
+        QMessageBox::critical(ICore::mainWindow(), tr("File Error"), text);
+    }
     d->m_autoSaveErrorShown = false;
 }
 
@@ -2209,28 +2220,19 @@ static QString contextMenuFileName(const QModelIndex &index)
     return index.model() ? index.data(Qt::UserRole + 1).toString() : QString();
 }
 
+// The file utilities name a missing file browser or terminal and know the Windows forms.
 void EditorManager::showInGraphicalShell()
 {
     const QString fileName = contextMenuFileName(d->m_contextMenuEditorIndex);
-    if (fileName.isEmpty())
-        return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absolutePath()));
+    if (!fileName.isEmpty())
+        FileUtils::showInGraphicalShell(ICore::mainWindow(), fileName);
 }
 
 void EditorManager::openTerminal()
 {
     const QString fileName = contextMenuFileName(d->m_contextMenuEditorIndex);
-    if (fileName.isEmpty())
-        return;
-    const QString directory = QFileInfo(fileName).absolutePath();
-    QString terminal = QString::fromLocal8Bit(qgetenv("TERMINAL"));
-    if (terminal.isEmpty())
-        terminal = QLatin1String("x-terminal-emulator");
-    // The directory is the working directory, never part of a command line.
-    if (!QProcess::startDetached(terminal, QStringList(), directory)) {
-        QMessageBox::warning(ICore::mainWindow(), msgTerminalAction(),
-            tr("The terminal \"%1\" could not be started.").arg(terminal));
-    }
+    if (!fileName.isEmpty())
+        FileUtils::openTerminal(fileName);
 }
 
 void EditorManager::updateWindowTitle()

@@ -779,48 +779,98 @@ QByteArray SplitterOrView::saveState() const
     return bytes;
 }
 
-void SplitterOrView::restoreState(const QByteArray &state, int depth)
+namespace {
+
+const int maxSplitDepth = 32;
+// Each view costs a tool bar and a few widgets, and laying them out grows with their number;
+// a few hundred is far beyond anything a screen shows.
+const int maxLayoutViews = 256;
+
+bool readLayoutNode(const QByteArray &state, SplitLayout *node, int depth, int *views)
 {
-    static const int maxSplitDepth = 32;
+    // A leaf that holds nothing may come as an empty record.
+    if (state.isEmpty()) {
+        node->kind = SplitLayout::Empty;
+        return ++*views <= maxLayoutViews;
+    }
     QDataStream stream(state);
     QByteArray mode;
     stream >> mode;
-    EditorManager *em = EditorManager::instance();
+    if (stream.status() != QDataStream::Ok)
+        return false;
     if (mode == "splitter") {
         qint32 orientation = 0;
-        QByteArray splitter;
         QByteArray first;
         QByteArray second;
-        stream >> orientation >> splitter >> first >> second;
+        stream >> orientation >> node->splitterState >> first >> second;
         if (stream.status() != QDataStream::Ok || depth >= maxSplitDepth
             || (orientation != Qt::Horizontal && orientation != Qt::Vertical)) {
-            return;
+            return false;
         }
-        split(Qt::Orientation(orientation));
-        m_splitter->restoreState(splitter);
-        static_cast<SplitterOrView *>(m_splitter->widget(0))->restoreState(first, depth + 1);
-        static_cast<SplitterOrView *>(m_splitter->widget(1))->restoreState(second, depth + 1);
-    } else if (mode == "editor" || mode == "currenteditor") {
-        QString fileName;
-        QString id;
-        QByteArray editorState;
-        stream >> fileName >> id >> editorState;
-        if (!QFile::exists(fileName))
-            return;
-        IEditor *e = em->openEditor(
-            view(), fileName, Id(id), EditorManager::DoNotActivate | EditorManager::NoHistoryEntry);
-        if (!e) {
-            const QModelIndex idx = em->openedEditorsModel()->firstRestoredEditor();
-            if (idx.isValid()) {
-                em->activateEditorForIndex(
-                    view(), idx, EditorManager::DoNotActivate | EditorManager::NoHistoryEntry);
-            }
-            return;
-        }
-        e->restoreState(editorState);
-        if (mode == "currenteditor")
-            em->setCurrentEditor(e);
+        node->kind = SplitLayout::Splitter;
+        node->orientation = Qt::Orientation(orientation);
+        node->children.resize(2);
+        return readLayoutNode(first, &node->children[0], depth + 1, views)
+            && readLayoutNode(second, &node->children[1], depth + 1, views);
     }
+    if (++*views > maxLayoutViews)
+        return false;
+    if (mode == "editor" || mode == "currenteditor") {
+        stream >> node->fileName >> node->id >> node->editorState;
+        if (stream.status() != QDataStream::Ok)
+            return false;
+        node->kind = SplitLayout::Editor;
+        node->isCurrent = mode == "currenteditor";
+        return true;
+    }
+    node->kind = SplitLayout::Empty;
+    return mode == "empty";
+}
+
+} // namespace
+
+bool SplitterOrView::readLayout(const QByteArray &state, SplitLayout *layout)
+{
+    SplitLayout read;
+    int views = 0;
+    if (!readLayoutNode(state, &read, 0, &views))
+        return false;
+    *layout = std::move(read);
+    return true;
+}
+
+void SplitterOrView::restoreState(const QByteArray &state)
+{
+    SplitLayout layout;
+    if (readLayout(state, &layout))
+        restoreLayout(layout);
+}
+
+void SplitterOrView::restoreLayout(const SplitLayout &layout)
+{
+    EditorManager *em = EditorManager::instance();
+    if (layout.kind == SplitLayout::Splitter) {
+        split(layout.orientation);
+        m_splitter->restoreState(layout.splitterState);
+        static_cast<SplitterOrView *>(m_splitter->widget(0))->restoreLayout(layout.children[0]);
+        static_cast<SplitterOrView *>(m_splitter->widget(1))->restoreLayout(layout.children[1]);
+        return;
+    }
+    if (layout.kind != SplitLayout::Editor || !QFile::exists(layout.fileName))
+        return;
+    IEditor *e = em->openEditor(view(), layout.fileName, Id(layout.id),
+        EditorManager::DoNotActivate | EditorManager::NoHistoryEntry);
+    if (!e) {
+        const QModelIndex idx = em->openedEditorsModel()->firstRestoredEditor();
+        if (idx.isValid()) {
+            em->activateEditorForIndex(
+                view(), idx, EditorManager::DoNotActivate | EditorManager::NoHistoryEntry);
+        }
+        return;
+    }
+    e->restoreState(layout.editorState);
+    if (layout.isCurrent)
+        em->setCurrentEditor(e);
 }
 
 } // namespace Internal

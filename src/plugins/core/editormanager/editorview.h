@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <vector>
+
 QT_BEGIN_NAMESPACE
 class QFrame;
 class QLabel;
@@ -35,6 +37,23 @@ struct DocumentLocation
     Id id;
     QVariant state;
     quint64 use = 0; // in a document history: when it was recorded
+};
+
+// A saved split layout, read and checked as a whole before anything is built from it.
+struct SplitLayout
+{
+    enum Kind { Empty, Editor, Splitter };
+
+    Kind kind = Empty;
+    // Splitter: the orientation, the splitter's own state and exactly two children.
+    Qt::Orientation orientation = Qt::Horizontal;
+    QByteArray splitterState;
+    std::vector<SplitLayout> children;
+    // Editor: the file shown, its editor kind and state, and whether it was the current one.
+    QString fileName;
+    QString id;
+    QByteArray editorState;
+    bool isCurrent = false;
 };
 
 // One pane of the editor area: a tool bar, the current document's info bar, a stack of editor
@@ -134,9 +153,14 @@ public:
 
     void split(Qt::Orientation orientation);
     QByteArray saveState() const;
-    // Rebuilds the split tree below this node; a layout nested deeper than a sane split tree
-    // (or a damaged one) stops there, with the leaf left as it is.
-    void restoreState(const QByteArray &state, int depth = 0);
+    // Rebuilds the split tree below this node from a saved layout; a layout that readLayout()
+    // refuses changes nothing.
+    void restoreState(const QByteArray &state);
+    // Reads a saved layout whole. False for a damaged one, one nested deeper than a sane split
+    // tree or one with more views than any screen holds: building those would only block the
+    // window.
+    static bool readLayout(const QByteArray &state, SplitLayout *layout);
+    void restoreLayout(const SplitLayout &layout);
 
     bool isView() const { return m_view != nullptr; }
     bool isRoot() const { return m_isRoot; }

@@ -435,7 +435,9 @@ void tst_MimeDatabase::setters()
     QCOMPARE(db.findByName(QLatin1String("f.a")).type(), QLatin1String("x-test/a"));
     db.setGlobPatterns(QLatin1String("x-test/a"), MimeDatabase::toGlobPatterns({ "*.new" }));
     QVERIFY(db.findByName(QLatin1String("f.a")).isNull()); // detection sees the change
-    QCOMPARE(db.findByName(QLatin1String("F.NEW")).type(), QLatin1String("x-test/a"));
+    QCOMPARE(db.findByName(QLatin1String("f.new")).type(), QLatin1String("x-test/a"));
+    // Patterns made from texts are case-sensitive.
+    QVERIFY(db.findByName(QLatin1String("F.NEW")).isNull());
     db.setGlobPatterns(QLatin1String("x-test/none"), MimeDatabase::toGlobPatterns({ "*.x" }));
     QVERIFY(db.findByName(QLatin1String("f.x")).isNull());
 

@@ -20,6 +20,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -31,6 +32,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMetaEnum>
+#include <QMouseEvent>
 #include <QMutex>
 #include <QPointer>
 #include <QPushButton>
@@ -122,6 +124,10 @@ QJsonObject describe(QWidget *w, bool withChildren)
         o.insert(QLatin1String("active"), w->isActiveWindow());
         o.insert(QLatin1String("maximized"), w->isMaximized());
         o.insert(QLatin1String("fullScreen"), w->isFullScreen());
+        // The class of the window it stands over (its parent's window); empty for none.
+        QWidget *parent = w->parentWidget();
+        o.insert(QLatin1String("parentWindow"),
+            parent ? QLatin1String(parent->window()->metaObject()->className()) : QString());
     }
     o.insert(QLatin1String("visible"), w->isVisible());
     o.insert(QLatin1String("enabled"), w->isEnabled());
@@ -352,6 +358,118 @@ private:
                 if (atPoint)
                     pos = QPoint(x < 0 ? target->width() + x : x, y < 0 ? target->height() + y : y);
                 QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, pos);
+            });
+            return true;
+        }
+        if (command == QLatin1String("contextMenu")) {
+            QWidget *w = locate(r.value(QLatin1String("locator")).toObject(), failure);
+            if (!w)
+                return QJsonValue();
+            QPointer<QWidget> target(w);
+            if (!r.contains(QLatin1String("x"))) {
+                // What a right click in the middle of the widget hands it.
+                later([target] {
+                    activateWindowIfNone();
+                    if (!target)
+                        return;
+                    const QPoint pos = target->rect().center();
+                    QContextMenuEvent event(
+                        QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
+                    QApplication::sendEvent(target, &event);
+                });
+                return true;
+            }
+            const int x = r.value(QLatin1String("x")).toInt();
+            const int y = r.value(QLatin1String("y")).toInt();
+            later([target, x, y] {
+                activateWindowIfNone();
+                if (!target)
+                    return;
+                // What the window system makes of a right click: the button, then the request,
+                // both to the widget under the mouse (a view's viewport), from which the request
+                // travels up to whoever handles it.
+                QPoint pos(x < 0 ? target->width() + x : x, y < 0 ? target->height() + y : y);
+                QWidget *receiver = target;
+                if (QWidget *child = target->childAt(pos)) {
+                    pos = child->mapFrom(target, pos);
+                    receiver = child;
+                }
+                QTest::mouseClick(receiver, Qt::RightButton, Qt::NoModifier, pos);
+                QContextMenuEvent event(QContextMenuEvent::Mouse, pos, receiver->mapToGlobal(pos));
+                QApplication::sendEvent(receiver, &event);
+            });
+            return true;
+        }
+        if (command == QLatin1String("popupItems")) {
+            auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return fail(QLatin1String("no pop-up menu is open"));
+            QJsonArray list;
+            for (QAction *a : menu->actions())
+                list.append(describeAction(a));
+            return list;
+        }
+        if (command == QLatin1String("clickPopupItem")
+            || command == QLatin1String("choosePopupItem")) {
+            auto menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return fail(QLatin1String("no pop-up menu is open"));
+            const QString text = r.value(QLatin1String("text")).toString();
+            QAction *found = nullptr;
+            for (QAction *action : menu->actions()) {
+                if (!action->isSeparator() && visibleText(action->text()) == text)
+                    found = action;
+            }
+            if (!found)
+                return fail(QStringLiteral("the menu has no item \"%1\"").arg(text));
+            if (!found->isEnabled())
+                return fail(QStringLiteral("the item \"%1\" is disabled").arg(text));
+            QPointer<QMenu> target(menu);
+            if (command == QLatin1String("choosePopupItem")) {
+                // Highlighted, then Return: as the user picks it with the keyboard.
+                QPointer<QAction> action(found);
+                later([target, action] {
+                    if (!target || !action)
+                        return;
+                    target->setActiveAction(action);
+                    QTest::keyClick(target, Qt::Key_Return);
+                });
+                return true;
+            }
+            const QPoint where = menu->actionGeometry(found).center();
+            later([target, where] {
+                if (target)
+                    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, where);
+            });
+            return true;
+        }
+        if (command == QLatin1String("drag")) {
+            QWidget *w = locate(r.value(QLatin1String("locator")).toObject(), failure);
+            if (!w)
+                return QJsonValue();
+            const QPoint offset(r.value(QLatin1String("dx")).toInt(),
+                r.value(QLatin1String("dy")).toInt());
+            QPointer<QWidget> target(w);
+            later([target, offset] {
+                activateWindowIfNone();
+                if (!target)
+                    return;
+                // The button stays held through the moves, in steps as a hand moves. The points
+                // are fixed on the screen: the widget may move under the mouse (a handle does).
+                const QPoint start = target->mapToGlobal(target->rect().center());
+                const auto send = [&target](QEvent::Type type, const QPoint &global,
+                                      Qt::MouseButton button, Qt::MouseButtons buttons) {
+                    QMouseEvent event(type, target->mapFromGlobal(global), global, button,
+                        buttons, Qt::NoModifier);
+                    QApplication::sendEvent(target, &event);
+                };
+                send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+                for (int step = 1; step <= 4 && target; ++step)
+                    send(QEvent::MouseMove, start + offset * step / 4, Qt::NoButton,
+                        Qt::LeftButton);
+                if (target)
+                    send(QEvent::MouseButtonRelease, start + offset, Qt::LeftButton,
+                        Qt::NoButton);
             });
             return true;
         }
