@@ -251,10 +251,17 @@ QByteArray IniSettings::serialize(const QSettings::SettingsMap &map)
         writeSection("General", general, 0);
     for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
         QByteArray header;
-        if (it.key() == QLatin1String("General"))
+        if (it.key() == QLatin1String("General")) {
             header = "%General";
-        else
+        } else if (it.key().compare(QLatin1String("general"), Qt::CaseInsensitive) == 0) {
+            // "[general]" in any case means the top level; an escaped first letter keeps the
+            // group, for Qt's reader too.
+            header += '%';
+            appendHex(header, it.key().at(0).unicode(), 2);
+            appendEscapedKey(header, it.key().mid(1));
+        } else {
             appendEscapedKey(header, it.key());
+        }
         writeSection(header, it.value(), it.key().size() + 1);
     }
     return out;

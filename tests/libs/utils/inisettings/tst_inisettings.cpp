@@ -29,6 +29,8 @@ private slots:
     void staleLockIsRemoved();
     void unusableLockIsNamed();
     void keysWithEmptyPartsReadInNormalForm();
+    void groupsNamedGeneralKeepTheirName_data();
+    void groupsNamedGeneralKeepTheirName();
     void readOnlySettingsNeverWrite();
 
 private:
@@ -256,6 +258,33 @@ void tst_IniSettings::keysWithEmptyPartsReadInNormalForm()
     QCOMPARE(map.keys(), QStringList({ "General/k", "g/a/b", "g/c", "g/d" }));
     QCOMPARE(map.value("g/a/b").toString(), QString("y"));
     QCOMPARE(IniSettings::parse(IniSettings::serialize(map)), map);
+}
+
+void tst_IniSettings::groupsNamedGeneralKeepTheirName_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("General") << "General/key";
+    QTest::newRow("general") << "general/key";
+    QTest::newRow("GENERAL, deeper") << "GENERAL/0/key";
+}
+
+// A group whose name is "general" in any case is written so that it reads back as that group,
+// here and in Qt's reader, not as the top level.
+void tst_IniSettings::groupsNamedGeneralKeepTheirName()
+{
+    QFETCH(QString, key);
+    QSettings::SettingsMap map;
+    map.insert(key, QStringLiteral("x"));
+    map.insert(QStringLiteral("top"), QStringLiteral("t"));
+    const QByteArray data = IniSettings::serialize(map);
+    QCOMPARE(IniSettings::parse(data), map);
+    const QString fileName = m_dir.filePath(QStringLiteral("general%1.ini").arg(++m_files));
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+    QCOMPARE(readBackWithQtIni(fileName, key), QVariant("x"));
+    QCOMPARE(readBackWithQtIni(fileName, "top"), QVariant("t"));
 }
 
 // A lock that is a directory can be neither taken nor removed; a stale file or none can.
