@@ -88,7 +88,7 @@ function(vx_add_test name)
         COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/run-in-fresh-home.sh $<TARGET_FILE:${name}>)
     set(_sanitizer_env "")
     if(VX_SANITIZE)
-        set(_sanitizer_env "ASAN_OPTIONS=allocator_may_return_null=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp")
+        set(_sanitizer_env "ASAN_OPTIONS=allocator_may_return_null=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TSAN_OPTIONS=allocator_may_return_null=1:suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp")
     endif()
     set_tests_properties(${name} PROPERTIES
         TIMEOUT 300

@@ -145,10 +145,12 @@ static void setUpPluginManager(QSettings *userSettings)
 {
     const QString appDir = QCoreApplication::applicationDirPath();
     PluginManager::setSettings(userSettings);
+    // Read by our own reader too: QSettings' own one decodes any stored value it finds, and a
+    // damaged one can end the process.
     PluginManager::setGlobalSettings(new QSettings(
         QDir::cleanPath(appDir + QLatin1String("/../share/veltranix/") + QLatin1String(orgName)
             + QLatin1Char('/') + QLatin1String(appName) + QLatin1String(".ini")),
-        QSettings::IniFormat));
+        Utils::IniSettings::format()));
     QStringList pluginPaths(QDir::cleanPath(appDir + QLatin1String("/../lib/veltranix/plugins")));
     // More plugin directories, separated like PATH; the end-to-end tests load their driver
     // plugin from one. Unset in normal use.
@@ -173,7 +175,14 @@ static void setUpApplication(QCoreApplication &app, const CommandLine &cmdLine)
 // file.
 static QSettings *createUserSettings(QCoreApplication &app, const CommandLine &cmdLine)
 {
-    QSettings *userSettings = Utils::IniSettings::create(userSettingsFileName(cmdLine.settingsPath));
+    const QString fileName = userSettingsFileName(cmdLine.settingsPath);
+    // A lock file that can be neither taken nor removed would hold the first save, and the GUI
+    // thread with it, for good: this run then reads the settings and tells the user that they
+    // are not saved.
+    const QString lockError = Utils::IniSettings::lockError(fileName);
+    QSettings *userSettings = lockError.isEmpty()
+        ? Utils::IniSettings::create(fileName)
+        : Utils::IniSettings::createReadOnly(fileName, lockError);
     QString locale = userSettings->value(QLatin1String("General/OverrideLanguage")).toString();
     if (locale.isEmpty())
         locale = QLocale::system().name();
@@ -236,7 +245,8 @@ static int runApplication(Application &app, QSettings *userSettings, const Comma
     }
     const QStringList files = absoluteFilePaths(split.files);
 
-    const QString serverName = RemoteCommand::serverName(userSettings->fileName());
+    const QString settingsFile = Utils::IniSettings::fileName(userSettings);
+    const QString serverName = RemoteCommand::serverName(settingsFile);
     if (!files.isEmpty()) {
         RemoteCommandSender sender(serverName);
         if (sender.send(split.pluginOptions, files))
@@ -257,8 +267,8 @@ static int runApplication(Application &app, QSettings *userSettings, const Comma
     } else {
         // No other instance uses these settings, so a lock file beside them was left by a
         // process that died while saving; QSettings would wait half a minute on it.
-        Utils::IniSettings::removeStaleLock(userSettings->fileName());
-        removeLeftoverSaveFiles(userSettings->fileName());
+        Utils::IniSettings::removeStaleLock(settingsFile);
+        removeLeftoverSaveFiles(settingsFile);
     }
     QObject::connect(&receiver, &RemoteCommandReceiver::commandReceived,
         [](const QStringList &options, const QStringList &arguments) {

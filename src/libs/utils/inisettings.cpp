@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QSaveFile>
 #include <QSize>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstring>
@@ -24,6 +25,17 @@ namespace Utils {
 // table is behind a lock.
 static QMutex s_errorMutex;
 static QHash<QString, QString> s_writeErrors;
+
+// The read-only objects: the private copy each one reads, with the file it stands for and why
+// it is not written. Behind the lock above.
+struct ReadOnlyFile
+{
+    QString fileName;
+    QString reason;
+};
+static QHash<QString, ReadOnlyFile> s_readOnlyFiles;
+
+static const char originalFileNameProperty[] = "_vx_iniFileName";
 
 static QString tr(const char *text)
 {
@@ -239,10 +251,17 @@ QByteArray IniSettings::serialize(const QSettings::SettingsMap &map)
         writeSection("General", general, 0);
     for (auto it = sections.cbegin(); it != sections.cend(); ++it) {
         QByteArray header;
-        if (it.key() == QLatin1String("General"))
+        if (it.key() == QLatin1String("General")) {
             header = "%General";
-        else
+        } else if (it.key().compare(QLatin1String("general"), Qt::CaseInsensitive) == 0) {
+            // "[general]" in any case means the top level; an escaped first letter keeps the
+            // group, for Qt's reader too.
+            header += '%';
+            appendHex(header, it.key().at(0).unicode(), 2);
+            appendEscapedKey(header, it.key().mid(1));
+        } else {
             appendEscapedKey(header, it.key());
+        }
         writeSection(header, it.value(), it.key().size() + 1);
     }
     return out;
@@ -459,6 +478,11 @@ static QVariant stringToVariant(const QString &s)
     return s;
 }
 
+static QString normalizedKey(const QString &key)
+{
+    return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+}
+
 static QVariant stringListToVariant(const QStringList &strings)
 {
     QStringList plain = strings;
@@ -517,7 +541,9 @@ QSettings::SettingsMap IniSettings::parse(const QByteArray &data)
         const int equals = line.indexOf('=');
         if (equals < 0)
             continue;
-        const QString key = unescapedKey(line.left(equals).trimmed());
+        // QSettings finds a key only in its normal form ("a/b", no empty part), and a save
+        // could not write a key back that has an empty part.
+        const QString key = normalizedKey(prefix + unescapedKey(line.left(equals).trimmed()));
         if (key.isEmpty())
             continue;
         QString single;
@@ -525,7 +551,7 @@ QSettings::SettingsMap IniSettings::parse(const QByteArray &data)
         const QVariant value = unescapedStrings(line.mid(equals + 1), &single, &list)
             ? stringListToVariant(list)
             : stringToVariant(single);
-        map.insert(prefix + key, value);
+        map.insert(key, value);
     }
     return map;
 }
@@ -567,6 +593,29 @@ static bool writeIni(QIODevice &device, const QSettings::SettingsMap &map)
     }
     setWriteError(fileName, QString());
     return true;
+}
+
+// The format of the read-only objects: QSettings takes the lock of the private copy and calls
+// this, which keeps the file that the object stands for as it is.
+static bool writeNothing(QIODevice &device, const QSettings::SettingsMap &)
+{
+    auto file = qobject_cast<QFileDevice *>(&device);
+    const QString copy = file ? file->fileName() : QString();
+    ReadOnlyFile original;
+    {
+        QMutexLocker locker(&s_errorMutex);
+        original = s_readOnlyFiles.value(copy);
+    }
+    if (!original.fileName.isEmpty())
+        setWriteError(original.fileName, original.reason);
+    return false;
+}
+
+static QSettings::Format readOnlyFormat()
+{
+    static const QSettings::Format registered
+        = QSettings::registerFormat(QStringLiteral("ini"), readIni, writeNothing);
+    return registered;
 }
 
 QSettings::Format IniSettings::format()
@@ -616,6 +665,79 @@ QString IniSettings::writeError(const QString &fileName)
     if (!written)
         return error ? QString::fromLocal8Bit(std::strerror(error)) : probe.errorString();
     return QString();
+}
+
+QString IniSettings::lockError(const QString &fileName)
+{
+    const QString lock = QFileInfo(fileName).absoluteFilePath() + QLatin1String(".lock");
+    const QFileInfo info(lock);
+    if (!info.exists() && !info.isSymLink())
+        return QString();
+    if (!info.isDir() && QFileInfo(info.path()).isWritable())
+        return QString();
+    return tr("The lock file %1 can neither be taken nor removed.")
+        .arg(QDir::toNativeSeparators(lock));
+}
+
+namespace {
+
+// The private copy a read-only settings object reads. A child of the object: it goes after the
+// object's last save.
+class ReadOnlyCopy : public QObject
+{
+public:
+    ReadOnlyCopy(const QString &fileName, const QString &reason)
+        : m_directory(QDir::tempPath() + QLatin1String("/veltranix-settings-XXXXXX"))
+    {
+        if (!m_directory.isValid())
+            return;
+        m_copy = m_directory.filePath(QFileInfo(fileName).fileName());
+        QFile original(fileName);
+        QFile copy(m_copy);
+        // Without a copy the object starts empty, as on a missing file.
+        if (original.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly))
+            copy.write(original.readAll());
+        QMutexLocker locker(&s_errorMutex);
+        s_readOnlyFiles.insert(m_copy, ReadOnlyFile { fileName, reason });
+    }
+    ~ReadOnlyCopy() override
+    {
+        QMutexLocker locker(&s_errorMutex);
+        s_readOnlyFiles.remove(m_copy);
+    }
+
+    QString copyFileName() const { return m_copy; }
+
+private:
+    QTemporaryDir m_directory;
+    QString m_copy;
+};
+
+} // namespace
+
+QSettings *IniSettings::createReadOnly(
+    const QString &fileName, const QString &reason, QObject *parent)
+{
+    const QString absolute = QFileInfo(fileName).absoluteFilePath();
+    auto copy = new ReadOnlyCopy(absolute, reason);
+    // A copy that could not be made still gives an object that never writes the file.
+    const QString path = copy->copyFileName().isEmpty()
+        ? QDir::tempPath() + QLatin1String("/veltranix-unsaved/") + QFileInfo(absolute).fileName()
+        : copy->copyFileName();
+    auto settings = new QSettings(path, readOnlyFormat(), parent);
+    copy->setParent(settings);
+    settings->setProperty(originalFileNameProperty, absolute);
+    // Until the first save the failure is known only here.
+    setWriteError(absolute, reason);
+    return settings;
+}
+
+QString IniSettings::fileName(const QSettings *settings)
+{
+    if (!settings)
+        return QString();
+    const QVariant original = settings->property(originalFileNameProperty);
+    return original.isValid() ? original.toString() : settings->fileName();
 }
 
 bool IniSettings::removeStaleLock(const QString &fileName)

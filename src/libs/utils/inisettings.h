@@ -39,6 +39,18 @@ public:
     // during a save can leave it empty, and QSettings then waits half a minute for it in every
     // later save. Only call this when no other process uses the file.
     static bool removeStaleLock(const QString &fileName);
+
+    // Why a save of fileName would wait for good on that lock file: it is a directory, or it is
+    // there in a folder that cannot be written, so it can neither be taken nor removed. Empty
+    // when the lock can be used. Nothing is changed on disk.
+    static QString lockError(const QString &fileName);
+    // A settings object that reads fileName as create() does but never writes it, nor its lock:
+    // every save fails with reason (see writeError()), the values set stay in memory.
+    static QSettings *createReadOnly(
+        const QString &fileName, const QString &reason, QObject *parent = nullptr);
+    // The file a settings object of this format stands for; a read-only one reads a private
+    // copy, and its fileName() names that copy.
+    static QString fileName(const QSettings *settings);
 };
 
 } // namespace Utils

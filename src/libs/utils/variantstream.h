@@ -10,10 +10,13 @@ QT_END_NAMESPACE
 namespace Utils {
 
 // Reads one variant as QDataStream's own operator does, for data from outside (a settings file
-// that was edited or cut short). A list in it may claim more entries than memory can hold; Qt's
-// reader reserves the room before it reads a single entry and reports the failure by throwing.
-// Here that is a read failure like any other: the stream's status turns ReadCorruptData, the
-// value is invalid and false is returned.
+// that was edited or cut short). Qt's readers trust the counts they find: a list or a polygon
+// that claims a billion entries makes them reserve the room before they read a single entry,
+// and some of them then write through the null pointer they got. So the value is walked first:
+// every count it claims must fit in the bytes that are left, nesting is limited, and only the
+// types the settings store (QtCore's values and containers, colours and key sequences) are
+// accepted. Anything else is a read failure like any other: the stream's status turns
+// ReadCorruptData, the value is invalid and false is returned.
 UTILS_EXPORT bool readVariant(QDataStream &stream, QVariant *value);
 
 } // namespace Utils

@@ -4,7 +4,10 @@
 #include <buildora/toolchainmanager.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QProcess>
 
 #include <atomic>
@@ -28,6 +31,19 @@ static int nextUniqueId()
 class BaseQtVersionPrivate
 {
 public:
+    BaseQtVersionPrivate() = default;
+    // A copy asks its own qmake.
+    BaseQtVersionPrivate(const BaseQtVersionPrivate &other)
+        : id(other.id)
+        , displayName(other.displayName)
+        , qmakeCommand(other.qmakeCommand)
+        , autodetected(other.autodetected)
+        , autodetectionSource(other.autodetectionSource)
+        , mkspec(other.mkspec)
+        , abisComputed(other.abisComputed)
+        , abis(other.abis)
+    {}
+
     int id = 0;
     QString displayName;
     Utils::FileName qmakeCommand;
@@ -36,6 +52,14 @@ public:
     QString mkspec;
     mutable bool abisComputed = false;
     mutable QList<Buildora::Abi> abis;
+    // What qmake printed, and the file it came from as it was then: each query would start a
+    // process, and the Android layers ask for several properties per operation. Build steps ask
+    // from their own threads, so all four are behind the lock.
+    mutable QMutex queryMutex;
+    mutable QByteArray queryOutput;
+    mutable QString queriedCommand;
+    mutable QDateTime queriedModified;
+    mutable qint64 queriedSize = -1;
 };
 
 BaseQtVersion::BaseQtVersion()
@@ -149,15 +173,35 @@ QString BaseQtVersion::qmakeProperty(const QByteArray &name) const
 {
     if (d->qmakeCommand.isEmpty())
         return QString();
-    QProcess qmake;
-    qmake.start(d->qmakeCommand.toString(), QStringList(QLatin1String("-query")));
-    if (!qmake.waitForFinished(30000)) {
-        qmake.kill();
-        qmake.waitForFinished(1000);
-        return QString();
+    const QString command = d->qmakeCommand.toString();
+    const QFileInfo info(command);
+    QMutexLocker locker(&d->queryMutex);
+    if (command != d->queriedCommand || info.lastModified() != d->queriedModified
+        || info.size() != d->queriedSize) {
+        d->queriedCommand.clear();
+        d->queryOutput.clear();
+        QProcess qmake;
+        qmake.start(command, QStringList(QLatin1String("-query")));
+        if (!qmake.waitForFinished(30000)) {
+            qmake.kill();
+            qmake.waitForFinished(1000);
+            return QString();
+        }
+        // A qmake that failed is asked again next time.
+        if (qmake.exitStatus() != QProcess::NormalExit || qmake.exitCode() != 0)
+            return queryProperty(qmake.readAllStandardOutput(), name);
+        d->queryOutput = qmake.readAllStandardOutput();
+        d->queriedCommand = command;
+        d->queriedModified = info.lastModified();
+        d->queriedSize = info.size();
     }
+    return queryProperty(d->queryOutput, name);
+}
+
+QString BaseQtVersion::queryProperty(const QByteArray &queryOutput, const QByteArray &name)
+{
     const QByteArray key = name + ':';
-    const QList<QByteArray> lines = qmake.readAllStandardOutput().split('\n');
+    const QList<QByteArray> lines = queryOutput.split('\n');
     for (const QByteArray &line : lines) {
         if (line.startsWith(key))
             return QString::fromLocal8Bit(line.mid(key.size()).trimmed());

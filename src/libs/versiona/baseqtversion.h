@@ -47,9 +47,11 @@ public:
     // The base: Qt's own features.
     virtual Core::FeatureSet availableFeatures() const;
     virtual QString targetPlatformName() const;
-    // A property of "qmake -query" ("QT_INSTALL_PREFIX"), asked of the qmake at each call; empty
-    // when qmake does not run or does not know it.
+    // A property of "qmake -query" ("QT_INSTALL_PREFIX"); empty when qmake does not run or does
+    // not know it. qmake is asked again once its file changed.
     QString qmakeProperty(const QByteArray &name) const;
+    // The property in what "qmake -query" printed.
+    static QString queryProperty(const QByteArray &queryOutput, const QByteArray &name);
     // The GDB debugging helper library built for this Qt version; empty when none was built
     // (this layer builds none).
     QString gdbDebuggingHelperLibrary() const;

@@ -327,8 +327,14 @@ QStringList AndroidConfigurations::listSdkTargets(int minApiLevel) const
         proc.terminate();
         return targets;
     }
+    return sdkTargetsFromOutput(proc.readAllStandardOutput(), minApiLevel);
+}
+
+QStringList AndroidConfigurations::sdkTargetsFromOutput(const QByteArray &output, int minApiLevel)
+{
+    QStringList targets;
     // The last line is read too when the tool does not end it.
-    const QList<QByteArray> lines = proc.readAllStandardOutput().split('\n');
+    const QList<QByteArray> lines = output.split('\n');
     for (const QByteArray &rawLine : lines) {
         const QString line = QString::fromLocal8Bit(rawLine.trimmed());
         const int index = line.indexOf(QLatin1String("\"android-"));

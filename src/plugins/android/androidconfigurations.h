@@ -88,6 +88,15 @@ public:
     // another state than "device" are kept with the level -1 and their state.
     QVector<AndroidDeviceEntry> attachedDevices(int apiLevel = -1) const;
     QVector<AndroidDeviceEntry> listAVDs() const;
+
+    // The readers of the tools' output, which comes from outside: "android list target" (as
+    // listSdkTargets()), "adb devices" (serials and states only), "android list avd" and
+    // "getprop ro.build.version.sdk" (0 when it is no number).
+    static QStringList sdkTargetsFromOutput(const QByteArray &output, int minApiLevel);
+    static QVector<AndroidDeviceEntry> devicesFromOutput(const QByteArray &output);
+    static QVector<AndroidDeviceEntry> avdsFromOutput(const QByteArray &output);
+    static int apiLevelFromOutput(const QByteArray &output);
+
     // On failure errorMessage holds the tool's output; an empty name is refused before it runs.
     bool runCreateAVD(const QString &target, const QString &name, int sdCardSize,
         QString *errorMessage = nullptr) const;

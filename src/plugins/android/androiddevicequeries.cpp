@@ -66,7 +66,12 @@ int AndroidConfigurations::deviceApiLevel(const QString &serial) const
                 QLatin1String("ro.build.version.sdk") })) {
         return -1;
     }
-    return QString::fromLatin1(adb.readAllStandardOutput()).trimmed().toInt();
+    return apiLevelFromOutput(adb.readAllStandardOutput());
+}
+
+int AndroidConfigurations::apiLevelFromOutput(const QByteArray &output)
+{
+    return QString::fromLatin1(output).trimmed().toInt();
 }
 
 QVector<AndroidDeviceEntry> AndroidConfigurations::attachedDevices(int apiLevel) const
@@ -75,8 +80,20 @@ QVector<AndroidDeviceEntry> AndroidConfigurations::attachedDevices(int apiLevel)
     QProcess adb;
     if (!runToEnd(adb, adbCommand().toString(), { QLatin1String("devices") }))
         return devices;
+    for (AndroidDeviceEntry device : devicesFromOutput(adb.readAllStandardOutput())) {
+        // A device that is offline, unauthorized or out of reach answers no query.
+        device.apiLevel = device.isReady() ? deviceApiLevel(device.serial) : -1;
+        if (apiLevel == -1 || device.apiLevel == apiLevel)
+            devices.append(device);
+    }
+    std::sort(devices.begin(), devices.end(), &AndroidConfigurations::lessByApiLevel);
+    return devices;
+}
 
-    QList<QByteArray> lines = adb.readAllStandardOutput().trimmed().split('\n');
+QVector<AndroidDeviceEntry> AndroidConfigurations::devicesFromOutput(const QByteArray &output)
+{
+    QVector<AndroidDeviceEntry> devices;
+    QList<QByteArray> lines = output.trimmed().split('\n');
     // A starting adb server may announce itself ("* daemon started successfully") before the
     // heading; no serial starts with "*".
     while (!lines.isEmpty() && lines.first().startsWith('*'))
@@ -91,12 +108,8 @@ QVector<AndroidDeviceEntry> AndroidConfigurations::attachedDevices(int apiLevel)
         device.serial = QString::fromLatin1(tab < 0 ? rawLine : rawLine.left(tab)).trimmed();
         if (tab >= 0)
             device.state = QString::fromLatin1(rawLine.mid(tab + 1)).trimmed();
-        // A device that is offline, unauthorized or out of reach answers no query.
-        device.apiLevel = device.isReady() ? deviceApiLevel(device.serial) : -1;
-        if (apiLevel == -1 || device.apiLevel == apiLevel)
-            devices.append(device);
+        devices.append(device);
     }
-    std::sort(devices.begin(), devices.end(), &AndroidConfigurations::lessByApiLevel);
     return devices;
 }
 
@@ -108,8 +121,15 @@ QVector<AndroidDeviceEntry> AndroidConfigurations::listAVDs() const
             { QLatin1String("list"), QLatin1String("avd") })) {
         return avds;
     }
+    avds = avdsFromOutput(android.readAllStandardOutput());
+    std::sort(avds.begin(), avds.end(), &AndroidConfigurations::lessByApiLevel);
+    return avds;
+}
 
-    QList<QByteArray> lines = android.readAllStandardOutput().trimmed().split('\n');
+QVector<AndroidDeviceEntry> AndroidConfigurations::avdsFromOutput(const QByteArray &output)
+{
+    QVector<AndroidDeviceEntry> avds;
+    QList<QByteArray> lines = output.trimmed().split('\n');
     if (!lines.isEmpty())
         lines.removeFirst();
     // One record serves every block: a block without a "Target:" or "ABI:" line keeps the value
@@ -132,7 +152,6 @@ QVector<AndroidDeviceEntry> AndroidConfigurations::listAVDs() const
         }
         avds.append(avd);
     }
-    std::sort(avds.begin(), avds.end(), &AndroidConfigurations::lessByApiLevel);
     return avds;
 }
 

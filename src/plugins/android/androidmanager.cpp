@@ -960,7 +960,13 @@ QStringList AndroidManager::neededLibraries(const Utils::FileName &readelf, cons
         process.terminate();
         return result;
     }
-    const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
+    return neededLibrariesFromOutput(process.readAllStandardOutput());
+}
+
+QStringList AndroidManager::neededLibrariesFromOutput(const QByteArray &output)
+{
+    QStringList result;
+    const QList<QByteArray> lines = output.trimmed().split('\n');
     for (const QByteArray &line : lines) {
         if (!line.contains("(NEEDED)") || !line.contains("Shared library:"))
             continue;

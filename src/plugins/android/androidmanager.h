@@ -127,6 +127,8 @@ public:
 
     // Library dependencies.
     static QStringList neededLibraries(const Utils::FileName &readelf, const QString &library);
+    // The libraries named by the "(NEEDED)" lines of what "readelf -d -W" printed.
+    static QStringList neededLibrariesFromOutput(const QByteArray &output);
     static Utils::FileName rulesXmlPath(const Buildora::Target *target);
     static QStringList qtLibrariesByLevel(const Buildora::Target *target);
     // The short names of the libraries below directory, each after the libraries it needs.

@@ -169,7 +169,7 @@ bool AndroidPackageCreationStep::init()
     m_apkPathUnsigned = AndroidManager::apkFilePath(target, AndroidManager::ReleaseUnsignedApk);
     m_apkPathSigned = AndroidManager::apkFilePath(target, AndroidManager::SignedApk);
     m_keystorePathForRun = m_keystorePath;
-    m_certificatePasswdForRun = m_certificatePasswd;
+    setCertificatePasswordForRun(m_certificatePasswd);
     // The widget may change these while the run is under way: the run works on copies.
     m_keystorePasswdForRun = m_keystorePasswd;
     m_certificateAliasForRun = m_certificateAlias;
@@ -312,9 +312,11 @@ bool AndroidPackageCreationStep::signPackage(QProcess *process)
 {
     emit addOutput(tr("Signing package ..."), MessageOutput);
     while (true) {
-        if (m_certificatePasswdForRun.isEmpty()) {
+        QString certificatePasswd = certificatePasswordForRun();
+        if (certificatePasswd.isEmpty()) {
             QMetaObject::invokeMethod(this, "certificatePassword", blockingCall());
-            if (m_certificatePasswdForRun.isEmpty())
+            certificatePasswd = certificatePasswordForRun();
+            if (certificatePasswd.isEmpty())
                 return false;
         }
 
@@ -325,7 +327,7 @@ bool AndroidPackageCreationStep::signPackage(QProcess *process)
             << QLatin1String(certificatePasswordVariable) << m_apkPathUnsigned.toUserOutput()
             << m_certificateAliasForRun;
         process->setProcessEnvironment(
-            passwordEnvironment(m_keystorePasswdForRun, m_certificatePasswdForRun));
+            passwordEnvironment(m_keystorePasswdForRun, certificatePasswd));
         process->start(m_jarSigner.toString(), arguments);
         const bool started = process->waitForStarted(toolWaitMs);
         // The passwords are needed only while the process starts.
@@ -347,7 +349,7 @@ bool AndroidPackageCreationStep::signPackage(QProcess *process)
             break;
 
         emit addOutput(tr("Failed, try again"), ErrorMessageOutput);
-        m_certificatePasswdForRun.clear();
+        setCertificatePasswordForRun(QString());
     }
 
     // An unaligned package cannot be installed: a zipalign that is missing, fails or hangs
@@ -563,13 +565,25 @@ void AndroidPackageCreationStep::keystorePassword()
 
 void AndroidPackageCreationStep::certificatePassword()
 {
-    m_certificatePasswdForRun.clear();
+    setCertificatePasswordForRun(QString());
     bool ok;
     const QString text = QInputDialog::getText(nullptr, tr("Certificate"),
         tr("Certificate password (%1):").arg(m_certificateAliasForRun), QLineEdit::Password,
         QString(), &ok);
     if (ok && !text.isEmpty())
-        m_certificatePasswdForRun = text;
+        setCertificatePasswordForRun(text);
+}
+
+QString AndroidPackageCreationStep::certificatePasswordForRun() const
+{
+    std::lock_guard<std::mutex> locker(m_certificatePasswdMutex);
+    return m_certificatePasswdForRun;
+}
+
+void AndroidPackageCreationStep::setCertificatePasswordForRun(const QString &password)
+{
+    std::lock_guard<std::mutex> locker(m_certificatePasswdMutex);
+    m_certificatePasswdForRun = password;
 }
 
 void AndroidPackageCreationStep::showInGraphicalShell()

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <mutex>
+
 QT_BEGIN_NAMESPACE
 class QProcess;
 QT_END_NAMESPACE
@@ -110,6 +112,11 @@ private:
     Utils::FileName m_apkPathUnsigned;
     Utils::FileName m_apkPathSigned;
     Utils::FileName m_keystorePathForRun;
+    // Asked for in the GUI thread while the signing waits on the worker thread: behind the lock
+    // (a standard one: the thread checker cannot see into QMutex, which lives in QtCore).
+    QString certificatePasswordForRun() const;
+    void setCertificatePasswordForRun(const QString &password);
+    mutable std::mutex m_certificatePasswdMutex;
     QString m_certificatePasswdForRun;
     QString m_keystorePasswdForRun;
     QString m_certificateAliasForRun;

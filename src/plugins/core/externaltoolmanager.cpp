@@ -10,6 +10,7 @@
 #include "messagemanager.h"
 
 #include <utils/qtcassert.h>
+#include <utils/settingsarray.h>
 
 #include <QAction>
 #include <QDeadlineTimer>
@@ -168,8 +169,9 @@ void ExternalToolManager::readSettings(
         for (const QString &group : groups) {
             const QString category
                 = group == QLatin1String(kSpecialUncategorized) ? QString() : group;
-            const int count = settings->beginReadArray(group);
-            for (int i = 0; i < count; ++i) {
+            const QList<int> indexes = Utils::presentArrayIndexes(settings, group);
+            settings->beginReadArray(group);
+            for (const int i : indexes) {
                 settings->setArrayIndex(i);
                 const QString toolId = settings->value(QLatin1String("Tool")).toString();
                 ExternalTool *tool = tools.value(toolId);

@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 
 #include <modulix/pluginmanager.h>
+#include <utils/inisettings.h>
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -139,7 +140,8 @@ QString ICore::userResourcePath()
 {
     // Beside the user settings file, so a private settings location brings its own resources.
     QSettings *s = settings(QSettings::UserScope);
-    const QString configDir = s ? QFileInfo(s->fileName()).path() : QDir::homePath();
+    const QString configDir
+        = s ? QFileInfo(Utils::IniSettings::fileName(s)).path() : QDir::homePath();
     const QString urp = configDir + QLatin1String("/veltranix");
 
     if (!QFileInfo::exists(urp + QLatin1Char('/'))) {

@@ -45,6 +45,7 @@
 #include "versiondialog.h"
 
 #include <modulix/pluginmanager.h>
+#include <utils/inisettings.h>
 #include <utils/stringutils.h>
 #include <utils/stylehelper.h>
 
@@ -84,8 +85,9 @@ MainWindow::MainWindow()
     , m_userSettings(Modulix::PluginManager::settings())
     , m_systemSettings(Modulix::PluginManager::globalSettings())
 {
-    const QString settingsPath = m_userSettings ? QFileInfo(m_userSettings->fileName()).path()
-                                                : QString();
+    const QString settingsPath = m_userSettings
+        ? QFileInfo(Utils::IniSettings::fileName(m_userSettings)).path()
+        : QString();
     m_contextGuard = new QObject;
     m_settingsDatabase = new SettingsDatabase(settingsPath, QLatin1String("Veltranix"), this);
     m_actionManager = new ActionManager(this);

@@ -14,6 +14,7 @@
 
 #include <modulix/pluginmanager.h>
 #include <utils/qtcassert.h>
+#include <utils/settingsarray.h>
 #include <utils/styledbar.h>
 
 #include <QAction>
@@ -257,8 +258,10 @@ void OutputPaneManager::readSettings()
     QSettings *settings = ICore::settings();
     if (!settings)
         return;
-    const int num = settings->beginReadArray(QLatin1String(outputPaneSettingsKeyC));
-    for (int i = 0; i < num; ++i) {
+    const QList<int> indexes
+        = Utils::presentArrayIndexes(settings, QLatin1String(outputPaneSettingsKeyC));
+    settings->beginReadArray(QLatin1String(outputPaneSettingsKeyC));
+    for (const int i : indexes) {
         settings->setArrayIndex(i);
         visibility.insert(settings->value(QLatin1String(outputPaneIdKeyC)).toString(),
             settings->value(QLatin1String(outputPaneVisibleKeyC), false).toBool());

@@ -33,7 +33,7 @@ void SettingsWriteMonitor::check(QSettings *settings, SettingsDatabase *database
         // status() keeps the first error of the object, so a failure is seen even when a
         // later save went through.
         if (settings->status() == QSettings::AccessError) {
-            fileName = settings->fileName();
+            fileName = Utils::IniSettings::fileName(settings);
             reason = Utils::IniSettings::writeError(fileName);
             if (reason.isEmpty())
                 reason = tr("The file cannot be written.");

@@ -25,6 +25,7 @@ private slots:
     void endOfSessionSavesWhatTheUserChanged();
     void unsavableSettingsAreReportedOnce();
     void unsavableSettingsAreShownBeforeTheExit();
+    void unusableLockIsReportedOnce();
     void manyUnopenableFilesGiveOneBoundedBox();
 };
 
@@ -113,6 +114,43 @@ void tst_SettingsStory::unsavableSettingsAreShownBeforeTheExit()
     QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
     QCOMPARE(app.waitForExit(20000), 0);
     QCOMPARE(app.standardError().count("Your settings cannot be saved"), 1);
+}
+
+// A directory stands where the settings' lock file goes: the IDE starts on the settings there,
+// and the first save tells the user once, in a box that does not block the window, that they
+// cannot be saved and why; the file stays as it was.
+void tst_SettingsStory::unusableLockIsReportedOnce()
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("Corlith/Veltranix.ini");
+    const QByteArray contents = "[MainWindow]\nColor=#123456\n";
+    QVERIFY(writeFile(ini, contents));
+    QVERIFY(QDir().mkpath(ini + ".lock"));
+    VeltranixProcess app(dir.path());
+    QVERIFY2(app.start(), qPrintable(app.errorString()));
+
+    const WidgetLocator box = WidgetLocator::anyWindow().ofClass("QMessageBox");
+    QVERIFY2(app.triggerMenu("File/Save All"), qPrintable(app.errorString()));
+    QTRY_VERIFY(app.exists(box));
+    const QJsonObject shown = app.describe(box);
+    QCOMPARE(shown.value("title").toString(), QString("Settings Not Saved"));
+    QVERIFY(!shown.value("modal").toBool());
+    QString text;
+    for (const QJsonValue &label : app.findWidgets(box.ofClass("QLabel")))
+        text += label.toObject().value("text").toString();
+    QVERIFY2(text.contains("Your settings cannot be saved to " + ini + ": The lock file " + ini
+                 + ".lock can neither be taken nor removed."),
+        qPrintable(text));
+    QVERIFY2(app.click(box.ofClass("QPushButton").withText("OK")), qPrintable(app.errorString()));
+    QTRY_VERIFY(!app.exists(box));
+    QVERIFY(app.triggerMenu("File/Save All"));
+    QVERIFY(!app.exists(box));
+    QVERIFY2(app.triggerMenu("File/Exit"), qPrintable(app.errorString()));
+    QCOMPARE(app.waitForExit(20000), 0);
+    QCOMPARE(app.standardError().count("Your settings cannot be saved"), 1);
+    QFile file(ini);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), contents);
 }
 
 // A second instance hands over 10,000 long names of missing files (more than one command

@@ -44,6 +44,12 @@ private slots:
     void undeliverableFilesStartNoSecondIde();
     void damagedDatabaseValuesFallBack_data();
     void damagedDatabaseValuesFallBack();
+    void damagedStoredValueDoesNotStopStartUp_data();
+    void damagedStoredValueDoesNotStopStartUp();
+    void hugeArraySizesDoNotHoldStartUp_data();
+    void hugeArraySizesDoNotHoldStartUp();
+    void unusableLockGivesReadOnlySettings_data();
+    void unusableLockGivesReadOnlySettings();
 
 private:
     QString iniFile() const { return m_settingsDir + "/Corlith/Veltranix.ini"; }
@@ -58,6 +64,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_settingsDir;
     QString m_mountPoint;
+    QString m_fileMount; // a file mounted over one in m_mountPoint
     QList<QProcess *> m_processes;
 };
 
@@ -78,6 +85,10 @@ void tst_UserSettings::cleanup()
         delete p;
     }
     m_processes.clear();
+    if (!m_fileMount.isEmpty()) {
+        QProcess::execute("umount", { m_fileMount });
+        m_fileMount.clear();
+    }
     if (!m_mountPoint.isEmpty()) {
         QProcess::execute("umount", { m_mountPoint });
         m_mountPoint.clear();
@@ -462,6 +473,134 @@ void tst_UserSettings::damagedDatabaseValuesFallBack()
     QVERIFY2(terminate(ide, SIGTERM, &errors), qPrintable(errors));
     QCOMPARE(databaseValue(db, "EditorManager/ReloadBehavior").toInt(), expectedReload);
     QCOMPARE(databaseValue(db, "EditorManager/AutoSaveInterval").toInt(), expectedInterval);
+}
+
+void tst_UserSettings::damagedStoredValueDoesNotStopStartUp_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QByteArray>("documentStates");
+
+    // A QPolygon claiming 0x10000000 points, in the INI file's form (Qt 4.0 stream, no null
+    // flag) and in the database's (Qt 5.15 stream, a null flag after the type).
+    const QByteArray polygonLine = "v=@Variant(\\0\\0\\0\\x47\\x10\\0\\0\\0)\n";
+    const QByteArray marker("\0VxVariant\1", 11);
+    const QByteArray polygon("\0\0\0\x47\0\x10\0\0\0", 9);
+    const QByteArray list("\0\0\0\x09\0\x7f\xff\xff\xff", 9);
+    QTest::newRow("INI line") << polygonLine << QByteArray();
+    QTest::newRow("INI colour") << QByteArray("[MainWindow]\nColor=@Variant(\\0\\0\\0\\x47\\x10"
+                                              "\\0\\0\\0)\n")
+                                << QByteArray();
+    QTest::newRow("database polygon") << QByteArray() << marker + polygon;
+    QTest::newRow("database list") << QByteArray() << marker + list;
+}
+
+// One damaged stored value reads as invalid: the IDE starts, and the close saves as always.
+void tst_UserSettings::damagedStoredValueDoesNotStopStartUp()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QByteArray, documentStates);
+    writeIni("[Kept]\nvalue=1\n" + ini);
+    const QString db = m_settingsDir + "/Corlith/Veltranix.db";
+    if (!documentStates.isEmpty())
+        QVERIFY(writeDatabase(db, { { "EditorManager/DocumentStates", documentStates } }));
+    QProcess *ide = start();
+    QVERIFY(waitUntilListening());
+    QString errors;
+    QVERIFY2(terminate(ide, SIGTERM, &errors), qPrintable(errors.right(3000)));
+    QCOMPARE(ide->exitCode(), 0);
+    const QSettings::SettingsMap saved = readIni();
+    QCOMPARE(saved.value("Kept/value").toString(), QString("1"));
+    QVERIFY(saved.contains("MainWindow/WindowGeometry"));
+    if (!documentStates.isEmpty())
+        QVERIFY(databaseValue(db, "EditorManager/DocumentStates") != QVariant(documentStates));
+}
+
+void tst_UserSettings::hugeArraySizesDoNotHoldStartUp_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("savedSize");
+
+    QTest::newRow("output pane visibility")
+        << QByteArray("[OutputPaneVisibility]\nsize=2000000000\n") << "OutputPaneVisibility/size";
+    QTest::newRow("external tool categories")
+        << QByteArray("[ExternalTools]\nOverrideCategories\\X\\size=2000000000\n")
+        << "ExternalTools/OverrideCategories/X/size";
+}
+
+// The size of a settings array is only a number in the file; the start-up reads the entries
+// that are there.
+void tst_UserSettings::hugeArraySizesDoNotHoldStartUp()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, savedSize);
+    writeIni(ini);
+    QElapsedTimer timer;
+    timer.start();
+    QProcess *ide = start();
+    QVERIFY(waitUntilListening());
+    QString errors;
+    QVERIFY2(terminate(ide, SIGTERM, &errors, 10000), qPrintable(errors.right(3000)));
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(ide->exitCode(), 0);
+    QVERIFY(readIni().value(savedSize).toInt() < 1000);
+}
+
+void tst_UserSettings::unusableLockGivesReadOnlySettings_data()
+{
+    QTest::addColumn<bool>("readOnlyFolder");
+
+    QTest::newRow("lock is a directory") << false;
+    QTest::newRow("stale empty lock in a read-only folder, the file writable") << true;
+}
+
+// A lock file that can be neither taken nor removed: the IDE starts on the settings it finds,
+// says once that they cannot be saved, leaves the file and the lock alone and ends on a SIGTERM.
+void tst_UserSettings::unusableLockGivesReadOnlySettings()
+{
+    QFETCH(bool, readOnlyFolder);
+    const QString folder = m_settingsDir + "/Corlith";
+    QDir().mkpath(folder);
+    if (readOnlyFolder) {
+        // Read-only for root too: a file system mounted so.
+        QCOMPARE(QProcess::execute("mount", { "-t", "tmpfs", "-o", "size=1m", "tmpfs", folder }),
+            0);
+        m_mountPoint = folder;
+    }
+    const QByteArray contents = "[Kept]\nvalue=42\n";
+    writeIni(contents);
+    const QString lock = iniFile() + ".lock";
+    if (readOnlyFolder) {
+        QFile stale(lock);
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.close();
+        QCOMPARE(QProcess::execute("mount", { "-o", "remount,ro", folder }), 0);
+        // The settings file itself stays writable (a file mounted over it), as in a folder
+        // whose rights were taken away after the file was made.
+        const QString writable = m_root->filePath("writable.ini");
+        QFile file(writable);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+        file.close();
+        QCOMPARE(QProcess::execute("mount", { "--bind", writable, iniFile() }), 0);
+        m_fileMount = iniFile();
+        QVERIFY(QFileInfo(iniFile()).isWritable());
+        QVERIFY(!QFileInfo(folder).isWritable());
+    } else {
+        QVERIFY(QDir().mkpath(lock + "/inside"));
+    }
+
+    QProcess *ide = start();
+    QVERIFY(waitUntilListening());
+    QString errors;
+    QVERIFY2(terminate(ide, SIGTERM, &errors), qPrintable(errors.right(3000)));
+    QCOMPARE(ide->exitCode(), 0);
+    const QString told = "Your settings cannot be saved to " + iniFile() + ": The lock file "
+        + lock + " can neither be taken nor removed.";
+    QVERIFY2(errors.count(told) == 1, qPrintable(errors.right(3000)));
+    QFile file(iniFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), contents);
+    QVERIFY(QFileInfo::exists(lock));
 }
 
 QTEST_GUILESS_MAIN(tst_UserSettings)

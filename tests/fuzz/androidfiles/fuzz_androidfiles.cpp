@@ -2,7 +2,7 @@
 // input becomes "AndroidManifest.xml", "res/values/libs.xml", "res/values/strings.xml",
 // "project.properties" and the Qt installation's "rules.xml" at once, every getter reads it and
 // the setters write it back. A file that does not parse is reported in a message box, which a
-// timer closes. A permission list that was written must read back as written.
+// timer closes; then only one reader runs, since the others would show the same box. A permission list that was written must read back as written.
 
 #include "fuzzing.h"
 
@@ -18,6 +18,7 @@
 #include <versiona/qtversionmanager.h>
 
 #include <QApplication>
+#include <QDomDocument>
 #include <QSettings>
 #include <QTimer>
 #include <QWidget>
@@ -100,6 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
 
     const Buildora::Target *t = s_target;
+    // Every reader of a file that does not parse shows the same box and reads nothing; one of
+    // them is enough (a box costs more than the rest of the run).
+    if (!QDomDocument().setContent(input)) {
+        AndroidManager::packageName(t);
+        AndroidManager::targetSDK(t);
+        return 0;
+    }
     AndroidManager::packageName(t);
     AndroidManager::versionCode(t);
     AndroidManager::versionName(t);

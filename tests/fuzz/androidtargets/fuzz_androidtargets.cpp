@@ -1,5 +1,6 @@
 // What the SDK's "android list target" prints, as the Android settings read the targets from
-// it. The input is the tool's standard output; a small script in a scratch SDK prints it.
+// it. The input is the tool's standard output, handed to the reader directly (a tool started
+// per input would allow a few inputs a second); the scratch SDK holds the installed platforms.
 
 #include "fuzzing.h"
 
@@ -10,10 +11,6 @@
 #include <QSettings>
 
 using Android::Internal::AndroidConfigurations;
-
-namespace {
-QString s_outputFile;
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
@@ -26,14 +23,8 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
         new QSettings(root + QLatin1String("/system/Veltranix.ini"), QSettings::IniFormat));
 
     const QString sdk = root + QLatin1String("/sdk");
-    QDir().mkpath(sdk + QLatin1String("/tools"));
     QDir().mkpath(sdk + QLatin1String("/platforms/android-8"));
     QDir().mkpath(sdk + QLatin1String("/platforms/android-17"));
-    s_outputFile = root + QLatin1String("/output");
-    const QString tool = sdk + QLatin1String("/tools/android");
-    Fuzzing::writeFile(tool, "#!/bin/sh\nexec cat \"" + s_outputFile.toLocal8Bit() + "\"\n");
-    QFile::setPermissions(
-        tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     Android::Internal::AndroidSettings settings = AndroidConfigurations::instance().settings();
     settings.sdkLocation = Utils::FileName::fromString(sdk);
@@ -43,14 +34,13 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    if (!Fuzzing::writeFile(s_outputFile, Fuzzing::bytes(data, size)))
-        return 0;
+    const QByteArray output = Fuzzing::bytes(data, size);
     const AndroidConfigurations &configurations = AndroidConfigurations::instance();
-    const QStringList targets = configurations.listSdkTargets(0);
+    const QStringList targets = AndroidConfigurations::sdkTargetsFromOutput(output, 0);
     for (const QString &target : targets)
         configurations.closestInstalledPlatform(target);
     if (!qEnvironmentVariableIsEmpty("VX_FUZZ_VERBOSE"))
         fprintf(stderr, "targets: %s\n", qPrintable(targets.join(QLatin1String(", "))));
-    configurations.listSdkTargets(9);
+    AndroidConfigurations::sdkTargetsFromOutput(output, 9);
     return 0;
 }

@@ -8,9 +8,11 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <cstddef>
 #include <cstdint>
@@ -60,10 +62,15 @@ inline void initApplication(int *argc, char ***argv)
     new QGuiApplication(*appArgc, appArgv); // lives for the whole process
 }
 
-// A scratch directory that lives for the whole process.
+// A scratch directory that lives for the whole process. In memory where the system has such a
+// folder: the readers save atomically, and a sync to a real disk per input would allow only a
+// few inputs a second.
 inline QString scratchDirectory()
 {
-    static QTemporaryDir dir(QDir::tempPath() + QLatin1String("/vx-fuzz-XXXXXX"));
+    static const QString base = QFileInfo(QLatin1String("/dev/shm")).isWritable()
+        ? QStringLiteral("/dev/shm")
+        : QDir::tempPath();
+    static QTemporaryDir dir(base + QLatin1String("/vx-fuzz-XXXXXX"));
     return dir.path();
 }
 
@@ -77,6 +84,37 @@ inline bool writeFile(const QString &fileName, const QByteArray &contents)
     QFile file(fileName);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
         && file.write(contents) == contents.size();
+}
+
+// Reads a value through as its users do, down to the last entry of every list and map in it.
+inline void touchValue(const QVariant &value, int depth = 0)
+{
+    if (depth > 100)
+        return;
+    switch (value.userType()) {
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList:
+        for (const QVariant &item : value.toList())
+            touchValue(item, depth + 1);
+        break;
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            touchValue(it.value(), depth + 1);
+        break;
+    }
+    case QMetaType::QVariantHash: {
+        const QVariantHash hash = value.toHash();
+        for (auto it = hash.cbegin(); it != hash.cend(); ++it)
+            touchValue(it.value(), depth + 1);
+        break;
+    }
+    default:
+        value.toString();
+        value.toByteArray();
+        value.toInt();
+        break;
+    }
 }
 
 } // namespace Fuzzing

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes seeds/ for the settings database target: small SQLite files (512-byte pages) as the
-settings database writes them, with plain and encoded values, and a few damaged ones."""
+settings database writes them, with plain and encoded values, and a few damaged ones; and encoded values on their own."""
 import os
 import sqlite3
 import struct
@@ -73,6 +73,21 @@ def main():
     with open(os.path.join(OUT, "not-a-database.db"), "wb") as f:
         f.write(b"[General]\nCount=3\n")
     open(os.path.join(OUT, "empty.db"), "wb").close()
+    # Inputs that are no SQLite file are the encoded value of one key.
+    values = {
+        "value-document-states.bin": variant_map([
+            ("/tmp/a.txt", variant(12, struct.pack(">I", 2) + b"\x00\x01")),
+            ("/tmp/b.txt", variant(9, struct.pack(">I", 2) + variant(2, struct.pack(">i", 7))
+                                   + string_list(["x", "y"]))),
+        ]),
+        "value-colour.bin": variant(0x43, b"\x01\xff\xff\x12\x12\x34\x34\x56\x56\x00\x00"),
+        "value-polygon.bin": variant(0x47, struct.pack(">I", 0x10000000)),
+        "value-list-count.bin": variant(9, struct.pack(">I", 0x7fffffff)),
+        "value-nested.bin": variant(9, struct.pack(">I", 1)) * 200 + variant(0, b""),
+    }
+    for name, payload in values.items():
+        with open(os.path.join(OUT, name), "wb") as f:
+            f.write(payload)
 
 
 if __name__ == "__main__":

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 
 using Utils::IniSettings;
@@ -26,6 +27,11 @@ private slots:
     void failedSaveKeepsOldFile();
     void unwritableDirectoryIsNamed();
     void staleLockIsRemoved();
+    void unusableLockIsNamed();
+    void keysWithEmptyPartsReadInNormalForm();
+    void groupsNamedGeneralKeepTheirName_data();
+    void groupsNamedGeneralKeepTheirName();
+    void readOnlySettingsNeverWrite();
 
 private:
     QVariant readBackWithQtIni(const QString &fileName, const QString &key);
@@ -241,6 +247,93 @@ void tst_IniSettings::staleLockIsRemoved()
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(settings->status(), QSettings::NoError);
     QVERIFY(IniSettings::removeStaleLock(fileName)); // nothing there is fine
+}
+
+// A hand-edited key with an empty part ("a//b", a lone "/") reads under the name QSettings
+// finds it by, and a save writes every key that was read back.
+void tst_IniSettings::keysWithEmptyPartsReadInNormalForm()
+{
+    const QSettings::SettingsMap map
+        = IniSettings::parse("\\=lone\n[g]\n\\c=z\na\\\\b=y\nd\\=t\n[%General]\nk=v\n");
+    QCOMPARE(map.keys(), QStringList({ "General/k", "g/a/b", "g/c", "g/d" }));
+    QCOMPARE(map.value("g/a/b").toString(), QString("y"));
+    QCOMPARE(IniSettings::parse(IniSettings::serialize(map)), map);
+}
+
+void tst_IniSettings::groupsNamedGeneralKeepTheirName_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("General") << "General/key";
+    QTest::newRow("general") << "general/key";
+    QTest::newRow("GENERAL, deeper") << "GENERAL/0/key";
+}
+
+// A group whose name is "general" in any case is written so that it reads back as that group,
+// here and in Qt's reader, not as the top level.
+void tst_IniSettings::groupsNamedGeneralKeepTheirName()
+{
+    QFETCH(QString, key);
+    QSettings::SettingsMap map;
+    map.insert(key, QStringLiteral("x"));
+    map.insert(QStringLiteral("top"), QStringLiteral("t"));
+    const QByteArray data = IniSettings::serialize(map);
+    QCOMPARE(IniSettings::parse(data), map);
+    const QString fileName = m_dir.filePath(QStringLiteral("general%1.ini").arg(++m_files));
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+    QCOMPARE(readBackWithQtIni(fileName, key), QVariant("x"));
+    QCOMPARE(readBackWithQtIni(fileName, "top"), QVariant("t"));
+}
+
+// A lock that is a directory can be neither taken nor removed; a stale file or none can.
+void tst_IniSettings::unusableLockIsNamed()
+{
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath("Veltranix.ini");
+    QCOMPARE(IniSettings::lockError(fileName), QString());
+    QFile(fileName + ".lock").open(QIODevice::WriteOnly);
+    QCOMPARE(IniSettings::lockError(fileName), QString());
+    QVERIFY(QFile::remove(fileName + ".lock"));
+    QVERIFY(QDir().mkpath(fileName + ".lock"));
+    QCOMPARE(IniSettings::lockError(fileName),
+        "The lock file " + fileName + ".lock can neither be taken nor removed.");
+}
+
+// Read-only settings read the file, keep what is set in memory, never touch the file or its
+// lock, and fail every save with the reason given.
+void tst_IniSettings::readOnlySettingsNeverWrite()
+{
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath("Veltranix.ini");
+    const QByteArray contents = "[Kept]\nvalue=42\n";
+    {
+        QFile f(fileName);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+    }
+    QVERIFY(QDir().mkpath(fileName + ".lock"));
+    const QString reason = "The lock is in the way.";
+    {
+        std::unique_ptr<QSettings> settings(IniSettings::createReadOnly(fileName, reason));
+        QCOMPARE(IniSettings::fileName(settings.get()), fileName);
+        QCOMPARE(settings->value("Kept/value").toString(), QString("42"));
+        settings->setValue("Kept/value", 7);
+        settings->setValue("New/key", "x");
+        QElapsedTimer timer;
+        timer.start();
+        settings->sync();
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(settings->status(), QSettings::AccessError);
+        QCOMPARE(IniSettings::writeError(fileName), reason);
+        QCOMPARE(settings->value("Kept/value").toInt(), 7);
+    }
+    QCOMPARE(readAll(fileName), contents);
+    QVERIFY(QFileInfo(fileName + ".lock").isDir());
+    // A settings object of the normal kind names its own file.
+    std::unique_ptr<QSettings> normal(IniSettings::create(dir.filePath("other.ini")));
+    QCOMPARE(IniSettings::fileName(normal.get()), dir.filePath("other.ini"));
 }
 
 QTEST_GUILESS_MAIN(tst_IniSettings)
