@@ -21,7 +21,7 @@ trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-mkdir -m 0700 "$root/home" "$root/run" "$root/work" || exit 1
+mkdir -m 0700 "$root/home" "$root/run" "$root/cwd" || exit 1
 
 HOME=$root/home
 XDG_CONFIG_HOME=$HOME/.config
@@ -31,7 +31,7 @@ XDG_RUNTIME_DIR=$root/run
 export HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_RUNTIME_DIR
 # A relative path a test writes lands in the run's folder too; a folder of its own, not the
 # home, so that code which falls back on the current folder is not taken for using the home.
-cd "$root/work" || exit 1
+cd "$root/cwd" || exit 1
 
 "$@"
 status=$?

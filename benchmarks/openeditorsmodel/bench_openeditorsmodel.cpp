@@ -36,7 +36,7 @@ public:
 
 QString fileNameOf(int i)
 {
-    return QStringLiteral("/work/project/src/dir%1/file%2.cpp").arg(i % 97).arg(i);
+    return QStringLiteral("/p/project/src/dir%1/file%2.cpp").arg(i % 97).arg(i);
 }
 
 QString displayNameOf(int i)

@@ -7,6 +7,7 @@
 #include <android/androiddeploystep.h>
 #include <androidkit/androidfixture.h>
 #include <androidkit/androidfixturesettings.h>
+#include <androidkit/deploystepmaker.h>
 #include <androidkit/fixturefile.h>
 #include <androidkit/projectregistries.h>
 #include <buildora/buildsteplist.h>
@@ -116,11 +117,7 @@ void tst_AndroidDeployDevice::cleanup()
 
 AndroidDeployStep *tst_AndroidDeployDevice::deployStep()
 {
-    AndroidDeployConfigurationFactory factory;
-    Buildora::DeployConfiguration *dc
-        = factory.create(m_target, Core::Id("Makora.AndroidDeployConfiguration"));
-    m_target->addDeployConfiguration(dc);
-    return qobject_cast<AndroidDeployStep *>(dc->stepList()->steps().last());
+    return TestKit::addAndroidDeployConfiguration(m_target);
 }
 
 QStringList tst_AndroidDeployDevice::errorTasks(const QSignalSpy &tasks) const

@@ -17,8 +17,10 @@
 #include <android/androidrunner.h>
 #include <android/androidtoolchainfactory.h>
 #include <androidkit/androidfixture.h>
+#include <androidkit/deploystepmaker.h>
 #include <androidkit/fakeandroidqt.h>
 #include <androidkit/projectregistries.h>
+#include <androidkit/runnerrelay.h>
 #include <buildora/buildsteplist.h>
 #include <buildora/deployconfiguration.h>
 #include <buildora/profile.h>
@@ -55,6 +57,7 @@
 using namespace Android::Internal;
 using Buildora::BuildStep;
 using Utils::FileName;
+using TestKit::RunnerRelay;
 
 // A device behind adb: the app runs once "am start" ran and until a kill of its pid; files in
 // the state directory change its answers (fail-<command>, slow-start, survive, gdbserver,
@@ -108,27 +111,6 @@ devices) printf 'List of devices attached\nemulator-5554\tdevice\n\n' ;;
 esac
 exit 0
 )SH";
-
-// The runner reports from its pool jobs. A spy connected to it directly would record a signal
-// in the job's thread, perhaps before the test began to wait for it; the relay hands each
-// signal to the test's thread first.
-class RunnerRelay : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit RunnerRelay(AndroidRunner *runner)
-    {
-        connect(runner, &AndroidRunner::remoteProcessStarted, this, &RunnerRelay::started,
-            Qt::QueuedConnection);
-        connect(runner, &AndroidRunner::remoteProcessFinished, this, &RunnerRelay::finished,
-            Qt::QueuedConnection);
-    }
-
-signals:
-    void started(int gdbServerPort, int qmlPort);
-    void finished(const QString &errString);
-};
 
 // Counts the runner's end reports on the thread that emits them, so that a test can hold the
 // GUI thread until a stop job has queued both of its reports, as happens when the job is quick.
@@ -391,11 +373,7 @@ void tst_AndroidRun::cleanup()
 
 AndroidDeployStep *tst_AndroidRun::addDeployConfiguration()
 {
-    AndroidDeployConfigurationFactory factory;
-    Buildora::DeployConfiguration *dc
-        = factory.create(m_target, Core::Id("Makora.AndroidDeployConfiguration"));
-    m_target->addDeployConfiguration(dc);
-    return qobject_cast<AndroidDeployStep *>(dc->stepList()->steps().last());
+    return TestKit::addAndroidDeployConfiguration(m_target);
 }
 
 AndroidRunConfiguration *tst_AndroidRun::addRunConfiguration()

@@ -13,9 +13,11 @@
 #include <android/androidruncontrol.h>
 #include <android/androidrunner.h>
 #include <androidkit/androidfixture.h>
+#include <androidkit/deploystepmaker.h>
 #include <androidkit/fakeandroidqt.h>
 #include <androidkit/fixturefile.h>
 #include <androidkit/projectregistries.h>
+#include <androidkit/runnerrelay.h>
 #include <buildora/buildsteplist.h>
 #include <buildora/deployconfiguration.h>
 #include <buildora/profile.h>
@@ -37,6 +39,7 @@
 
 using namespace Android::Internal;
 using Utils::FileName;
+using TestKit::RunnerRelay;
 
 // A device behind adb: the app runs once "am start" ran. A file hang-<word> in the state
 // directory makes every command holding that word hang; no-app keeps the app from starting.
@@ -68,25 +71,6 @@ devices) printf 'List of devices attached\nemulator-5554\tdevice\n\n' ;;
 esac
 exit 0
 )SH";
-
-// Hands the runner's signals, sent from its jobs, to the test's thread.
-class RunnerRelay : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit RunnerRelay(AndroidRunner *runner)
-    {
-        connect(runner, &AndroidRunner::remoteProcessStarted, this, &RunnerRelay::started,
-            Qt::QueuedConnection);
-        connect(runner, &AndroidRunner::remoteProcessFinished, this, &RunnerRelay::finished,
-            Qt::QueuedConnection);
-    }
-
-signals:
-    void started(int gdbServerPort, int qmlPort);
-    void finished(const QString &errString);
-};
 
 class tst_AndroidRunnerFailures : public QObject
 {
@@ -202,11 +186,7 @@ void tst_AndroidRunnerFailures::cleanup()
 // A run configuration whose deploy step has chosen the fake device.
 AndroidRunConfiguration *tst_AndroidRunnerFailures::deployedRunConfiguration()
 {
-    AndroidDeployConfigurationFactory deployFactory;
-    Buildora::DeployConfiguration *dc
-        = deployFactory.create(m_target, Core::Id("Makora.AndroidDeployConfiguration"));
-    m_target->addDeployConfiguration(dc);
-    auto *step = qobject_cast<AndroidDeployStep *>(dc->stepList()->steps().last());
+    AndroidDeployStep *step = TestKit::addAndroidDeployConfiguration(m_target);
     if (!step || !step->init())
         return nullptr;
     AndroidRunConfigurationFactory factory;

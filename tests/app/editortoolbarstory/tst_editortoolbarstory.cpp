@@ -119,10 +119,10 @@ void tst_EditorToolBarStory::documentListContextMenu()
     const QString folder = QDir(dir.path()).canonicalPath();
     const QString bin = folder + "/bin";
     QVERIFY(QDir().mkpath(bin));
-    QVERIFY(QDir().mkpath(folder + "/work"));
+    QVERIFY(QDir().mkpath(folder + "/project"));
     QVERIFY(addFakeProgram(bin, "xdg-open"));
     QVERIFY(addFakeProgram(bin, "fake-term"));
-    const QString fileName = folder + "/work/tool.vxe";
+    const QString fileName = folder + "/project/tool.vxe";
     {
         QFile file(fileName);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -145,14 +145,14 @@ void tst_EditorToolBarStory::documentListContextMenu()
             "Close All Except \"tool.vxe\"", "---", "Show Containing Folder",
             "Open Terminal Here" }));
     QVERIFY2(app.choosePopupMenuItem("Show Containing Folder"), qPrintable(app.errorString()));
-    QTRY_COMPARE(runLines(bin + "/xdg-open.log").mid(1), QStringList(folder + "/work"));
+    QTRY_COMPARE(runLines(bin + "/xdg-open.log").mid(1), QStringList(folder + "/project"));
 
     QVERIFY2(app.openContextMenu(list), qPrintable(app.errorString()));
     QTRY_VERIFY(app.exists(WidgetLocator::popup()));
     QVERIFY2(app.choosePopupMenuItem("Open Terminal Here"), qPrintable(app.errorString()));
     // In the file's folder, with the variable's arguments split as a command line.
     QTRY_COMPARE(
-        runLines(bin + "/fake-term.log"), (QStringList { folder + "/work", "--title", "vx here" }));
+        runLines(bin + "/fake-term.log"), (QStringList { folder + "/project", "--title", "vx here" }));
     QVERIFY(!app.hasModalDialog());
 
     QVERIFY2(app.openContextMenu(list), qPrintable(app.errorString()));

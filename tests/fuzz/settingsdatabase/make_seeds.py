@@ -55,7 +55,7 @@ def main():
     ])
     make("encoded.db", [
         ("EditorManager/DocumentStates",
-         MARKER + variant_map([("/tmp/a.txt", variant(12, struct.pack(">I", 2) + b"\x00\x01"))])),
+         MARKER + variant_map([("/p/a.txt", variant(12, struct.pack(">I", 2) + b"\x00\x01"))])),
         ("Navigation/Views", MARKER + string_list(["Projects", "Open Documents"])),
         ("Bad/Truncated", MARKER + struct.pack(">I", 11) + b"\x00\x00\x00\x05"),
         ("Bad/UnknownType", MARKER + variant(0x7fff, b"\x01\x02")),
@@ -76,8 +76,8 @@ def main():
     # Inputs that are no SQLite file are the encoded value of one key.
     values = {
         "value-document-states.bin": variant_map([
-            ("/tmp/a.txt", variant(12, struct.pack(">I", 2) + b"\x00\x01")),
-            ("/tmp/b.txt", variant(9, struct.pack(">I", 2) + variant(2, struct.pack(">i", 7))
+            ("/p/a.txt", variant(12, struct.pack(">I", 2) + b"\x00\x01")),
+            ("/p/b.txt", variant(9, struct.pack(">I", 2) + variant(2, struct.pack(">i", 7))
                                    + string_list(["x", "y"]))),
         ]),
         "value-colour.bin": variant(0x43, b"\x01\xff\xff\x12\x12\x34\x34\x56\x56\x00\x00"),

@@ -80,8 +80,8 @@ void tst_VariantStream::storedValuesReadBack_data()
     const QVariantList nested { 1, QStringLiteral("two"), QVariantList { QByteArray("3"), 4.5 },
         QVariantMap { { "k", QSize(6, 7) } } };
     QVariantMap states;
-    states.insert("/tmp/a.txt", QByteArray("\0\1\2state", 8));
-    states.insert("/tmp/b.cpp", QVariantList { 1, 2 });
+    states.insert("/p/a.txt", QByteArray("\0\1\2state", 8));
+    states.insert("/p/b.cpp", QVariantList { 1, 2 });
     QVariantHash hash;
     hash.insert("x", QColor(1, 2, 3));
     const QList<QPair<const char *, QVariant>> values {
@@ -107,7 +107,7 @@ void tst_VariantStream::storedValuesReadBack_data()
         { "time", time },
         { "local time", QDateTime(date, time) },
         { "UTC", QDateTime(date, time, Qt::UTC) },
-        { "url", QUrl("file:///tmp/x y") },
+        { "url", QUrl("file:///p/x y") },
         { "bits", QBitArray(13, true) },
         { "size", QSize(1008, 700) },
         { "rect", QRect(-1, 2, 30, 40) },
