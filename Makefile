@@ -1,10 +1,12 @@
 # make run            installs what is missing, builds and starts the IDE
 # make test           installs what is missing, builds and runs every test
 # make test-sanitize  the same suite built with AddressSanitizer and UBSan in build-sanitize/
+# make test-tsan      the same suite built with ThreadSanitizer in build-tsan/
 # make fuzz           builds the libFuzzer targets with clang in build-fuzz/ and runs each one
 #                     for FUZZ_SECONDS (FUZZ_JOBS at a time); not part of make test
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+TSAN_DIR ?= build-tsan
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
@@ -16,7 +18,7 @@ LAUNCHER := $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 # and job server, or the inner make prints directory lines and joins the outer job pool.
 CTEST := env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS QT_QPA_PLATFORM=offscreen ctest
 
-.PHONY: all deps configure build run test test-sanitize fuzz clean
+.PHONY: all deps configure build run test test-sanitize test-tsan fuzz clean
 
 all: build
 
@@ -41,6 +43,12 @@ test-sanitize: deps
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	@cd $(SANITIZE_DIR) && $(CTEST) --output-on-failure -j $(JOBS)
 
+test-tsan: deps
+	@cmake -S . -B $(TSAN_DIR) $(LAUNCHER) -DVX_SANITIZE=thread \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
+	@cmake --build $(TSAN_DIR) -j $(JOBS)
+	@cd $(TSAN_DIR) && $(CTEST) --output-on-failure -j $(JOBS)
+
 fuzz: deps
 	@cmake -S . -B $(FUZZ_DIR) $(LAUNCHER) -DCMAKE_CXX_COMPILER=clang++ -DVX_FUZZ=ON \
 		-DVX_SANITIZE=address,undefined -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS) >/dev/null
@@ -48,4 +56,4 @@ fuzz: deps
 	@bash scripts/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 clean:
-	@rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	@rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR)

@@ -88,10 +88,15 @@ function(vx_add_test name)
         COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/run-in-fresh-home.sh $<TARGET_FILE:${name}>)
     set(_sanitizer_env "")
     if(VX_SANITIZE)
-        set(_sanitizer_env "ASAN_OPTIONS=allocator_may_return_null=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TSAN_OPTIONS=allocator_may_return_null=1:suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp")
+        set(_sanitizer_env "ASAN_OPTIONS=allocator_may_return_null=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TSAN_OPTIONS=allocator_may_return_null=1:ignore_noninstrumented_modules=1:suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp")
+    endif()
+    # The thread checker slows the suites that start many processes and threads several times.
+    set(_timeout 300)
+    if(VX_SANITIZE MATCHES "thread")
+        set(_timeout 600)
     endif()
     set_tests_properties(${name} PROPERTIES
-        TIMEOUT 300
+        TIMEOUT ${_timeout}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;${_sanitizer_env}")
 endfunction()
 

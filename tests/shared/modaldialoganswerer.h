@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 
@@ -39,7 +40,8 @@ private:
 
     std::function<void(QWidget *)> m_handler;
     QTimer *m_timer;
-    QWidget *m_ignored;
+    // Guarded: a dialog shown after the ignored one is gone may get its address.
+    QPointer<QWidget> m_ignored;
     int m_remainingPolls;
     bool m_answered = false;
     bool m_timedOut = false;
