@@ -383,28 +383,31 @@ void tst_DocumentSaving::alwaysSaveOption()
     bool checkBoxVisible = false;
     QString checkBoxText = QStringLiteral("unset");
     QString prompt;
-    ModalSequence windows;
-    windows.then([&](QWidget *widget) {
-        auto box = widget->findChild<QCheckBox *>(QStringLiteral("saveBeforeBuildCheckBox"));
-        checkBoxVisible = box->isVisible();
-        checkBoxText = box->text();
-        prompt = widget->findChild<QLabel *>(QStringLiteral("msgLabel"))->text();
-        box->setChecked(true);
-        QMetaObject::invokeMethod(widget, "reject");
-    });
-    bool cancelled = false;
-    bool alwaysSave = false;
-    const QList<IDocument *> result
-        = DocumentManager::saveModifiedDocuments(QList<IDocument *>() << document.data(),
-            &cancelled, QStringLiteral("Save before running?"), QLatin1String(""), &alwaysSave);
-    QVERIFY(checkBoxVisible);
-    QCOMPARE(checkBoxText, QString());
-    QCOMPARE(prompt, QStringLiteral("Save before running?"));
-    QVERIFY(cancelled);
-    QVERIFY(alwaysSave); // written also when cancelled
-    QCOMPARE(result, QList<IDocument *>() << document.data());
+    {
+        ModalSequence windows;
+        windows.then([&](QWidget *widget) {
+            auto box = widget->findChild<QCheckBox *>(QStringLiteral("saveBeforeBuildCheckBox"));
+            checkBoxVisible = box->isVisible();
+            checkBoxText = box->text();
+            prompt = widget->findChild<QLabel *>(QStringLiteral("msgLabel"))->text();
+            box->setChecked(true);
+            QMetaObject::invokeMethod(widget, "reject");
+        });
+        bool cancelled = false;
+        bool alwaysSave = false;
+        const QList<IDocument *> result = DocumentManager::saveModifiedDocuments(
+            QList<IDocument *>() << document.data(), &cancelled,
+            QStringLiteral("Save before running?"), QLatin1String(""), &alwaysSave);
+        QVERIFY(checkBoxVisible);
+        QCOMPARE(checkBoxText, QString());
+        QCOMPARE(prompt, QStringLiteral("Save before running?"));
+        QVERIFY(cancelled);
+        QVERIFY(alwaysSave); // written also when cancelled
+        QCOMPARE(result, QList<IDocument *>() << document.data());
+    }
 
-    // A null text keeps the check box hidden.
+    // A null text keeps the check box hidden. (The first sequence is gone: still armed, it
+    // would answer this box itself.)
     ModalSequence again;
     again.then([&](QWidget *widget) {
         checkBoxVisible
