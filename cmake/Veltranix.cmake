@@ -87,6 +87,8 @@ function(vx_add_test name)
     add_test(NAME ${name}
         COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/run-in-fresh-home.sh $<TARGET_FILE:${name}>)
     set(_sanitizer_env "")
+    # ThreadSanitizer judges only the accesses of code built with it: Qt's C library calls come
+    # without the locks that order them (cmake/tsan.supp says more).
     if(VX_SANITIZE)
         set(_sanitizer_env "ASAN_OPTIONS=allocator_may_return_null=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;TSAN_OPTIONS=allocator_may_return_null=1:ignore_noninstrumented_modules=1:suppressions=${CMAKE_SOURCE_DIR}/cmake/tsan.supp")
     endif()
