@@ -43,6 +43,7 @@ function(_vx_add_shared_library name define libs output_dir install_dir rpath)
     target_compile_definitions(${name} PRIVATE ${define})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
     target_link_libraries(${name} PUBLIC ${libs})
+    target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
     set_target_properties(${name} PROPERTIES
         LIBRARY_OUTPUT_DIRECTORY ${output_dir}
         INSTALL_RPATH "${rpath}")
