@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextStream>
+#include <QVector>
 
 #include <algorithm>
 #include <memory>
@@ -141,12 +142,12 @@ template <typename ContextOf> static double timeBareChanges(BareCommands &bare, 
     return samples[samples.size() / 2];
 }
 
-static void benchContextChange(QTextStream &out)
+static void benchContextChange(QTextStream &out, const QVector<int> &sizes)
 {
     out << "Effective-context change (each command has actions in 3 of " << contextCount
         << " contexts)\n";
     out << "commands   us/change   ns/command   us/same context again   bare ns/command   ratio\n";
-    for (int n : { 1000, 5000, 20000 }) {
+    for (int n : sizes) {
         Setup setup(n);
         const int rounds = std::max(20, 200000 / n);
         // Every round switches the editor context, so most commands change their action.
@@ -212,7 +213,18 @@ int main(int argc, char **argv)
         qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    benchContextChange(out);
-    benchMenuUpdate(out);
+    // Command counts may be given on the command line, for a profile of one size; then the menu
+    // part is left out.
+    QVector<int> sizes;
+    for (const QString &arg : app.arguments().mid(1)) {
+        if (arg.toInt() > 0)
+            sizes.append(arg.toInt());
+    }
+    const bool all = sizes.isEmpty();
+    if (all)
+        sizes = { 1000, 5000, 20000 };
+    benchContextChange(out, sizes);
+    if (all)
+        benchMenuUpdate(out);
     return 0;
 }
