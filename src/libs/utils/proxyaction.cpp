@@ -101,7 +101,7 @@ void ProxyAction::connectAction()
 void ProxyAction::proxyChanged()
 {
     if (m_updating) {
-        m_changedWhileUpdating = true;
+        ++m_changesWhileUpdating;
         return;
     }
     // Changed from outside: the next update sets everything again.
@@ -190,22 +190,6 @@ bool ProxyAction::sameShown(const Shown &a, const Shown &b)
         && (!a.followIcon || a.icon.cacheKey() == b.icon.cacheKey());
 }
 
-// Whether the proxy shows what updateState() gave it. A receiver of changed() may have changed
-// the proxy during the update; then the next update has to set everything again.
-bool ProxyAction::showsWanted(const Shown &w) const
-{
-    if (m_shownToolTip.isEmpty() || !sameText(toolTip(), m_shownToolTip))
-        return false;
-    if (!sameText(text(), w.followText ? w.text : m_defaultText)
-        || !sameText(iconText(), w.followText ? w.iconText : m_defaultIconText))
-        return false;
-    if (icon().cacheKey() != (w.followIcon ? w.icon : m_defaultIcon).cacheKey())
-        return false;
-    return isSeparator() == w.separator && isCheckable() == w.checkable
-        && (!w.hasAction || !w.checkable || isChecked() == w.checked)
-        && isEnabled() == (w.enabled && w.visible) && isVisible() == w.visible;
-}
-
 void ProxyAction::updateState()
 {
     if (m_updating)
@@ -214,25 +198,47 @@ void ProxyAction::updateState()
     if (m_shownValid && sameShown(w, m_shown))
         return;
     m_updating = true;
-    m_changedWhileUpdating = false;
-    setText(w.followText ? w.text : m_defaultText);
-    setIconText(w.followText ? w.iconText : m_defaultIconText);
-    // QAction::setIcon announces a change even for the same icon, and each change rebuilds
-    // the tool tip.
-    const QIcon &icon = w.followIcon ? w.icon : m_defaultIcon;
-    if (icon.cacheKey() != this->icon().cacheKey())
-        setIcon(icon);
-    setSeparator(w.separator);
-    setCheckable(w.checkable);
+    // Each setter announces at most one change of its own. A receiver of changed() or
+    // toggled() that changes the proxy in turn makes more of them; then the proxy may show
+    // something else than w, and the next update sets everything again.
+    bool changedFromOutside = false;
+    const auto set = [this, &changedFromOutside](auto &&setter) {
+        const int before = m_changesWhileUpdating;
+        setter();
+        if (m_changesWhileUpdating - before > 1)
+            changedFromOutside = true;
+    };
+    // Texts and icon depend on nothing else the proxy shows: while the proxy shows the last
+    // ones, the same ones again need no comparison.
+    const bool sameTexts = m_shownValid && w.followText == m_shown.followText
+        && (!w.followText
+            || (sameText(w.text, m_shown.text) && sameText(w.iconText, m_shown.iconText)));
+    if (!sameTexts) {
+        set([&] { setText(w.followText ? w.text : m_defaultText); });
+        set([&] { setIconText(w.followText ? w.iconText : m_defaultIconText); });
+    }
+    const bool sameIcon = m_shownValid && w.followIcon == m_shown.followIcon
+        && (!w.followIcon || w.icon.cacheKey() == m_shown.icon.cacheKey());
+    if (!sameIcon) {
+        // QAction::setIcon announces a change even for the same icon, and each change
+        // rebuilds the tool tip.
+        const QIcon &icon = w.followIcon ? w.icon : m_defaultIcon;
+        if (icon.cacheKey() != this->icon().cacheKey())
+            set([&] { setIcon(icon); });
+    }
+    set([&] { setSeparator(w.separator); });
+    set([&] { setCheckable(w.checkable); });
     if (w.hasAction)
-        setChecked(w.checked);
-    setEnabled(w.enabled);
-    setVisible(w.visible);
+        set([&] { setChecked(w.checked); });
+    set([&] { setEnabled(w.enabled); });
+    set([&] { setVisible(w.visible); });
     m_updating = false;
-    updateToolTip();
+    // The tool tip is made of the texts, the tool tip base and the shortcut; a change of the
+    // shortcut comes from outside and drops m_shown.
+    if (!sameTexts || !sameText(w.toolTipBase, m_shown.toolTipBase))
+        set([this] { updateToolTip(); });
     m_shown = w;
-    // Nothing changed, or only what was set here: the proxy shows w.
-    m_shownValid = !m_changedWhileUpdating || showsWanted(w);
+    m_shownValid = !changedFromOutside;
 }
 
 void ProxyAction::updateToolTip()
@@ -245,8 +251,7 @@ void ProxyAction::updateToolTip()
         base = m_action->toolTip();
     if (base.isEmpty())
         base = QString(text()).remove(QLatin1Char('&'));
-    m_shownToolTip = m_showShortcut ? stringWithAppendedShortcut(base, shortcut()) : base;
-    setToolTip(m_shownToolTip);
+    setToolTip(m_showShortcut ? stringWithAppendedShortcut(base, shortcut()) : base);
     m_updating = false;
 }
 

@@ -70,7 +70,6 @@ private:
     void forwardTriggered(bool checked);
     void forwardHovered();
     void updateState();
-    bool showsWanted(const Shown &shown) const;
     void updateToolTip();
     void connectAction();
 
@@ -85,9 +84,8 @@ private:
     // last one; then the proxy is left alone. Valid only while the proxy shows m_shown: any
     // change of the proxy that updateState() did not make itself drops it.
     bool m_shownValid = false;
-    bool m_changedWhileUpdating = false;
+    int m_changesWhileUpdating = 0;
     Shown m_shown;
-    QString m_shownToolTip;
     QString m_defaultText;
     QString m_defaultIconText;
     QIcon m_defaultIcon;
