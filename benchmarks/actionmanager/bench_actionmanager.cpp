@@ -1,8 +1,10 @@
 // Cost of re-targeting every command on a change of the effective context, and of the deferred
 // menu updates that follow; beside it, in the same run, a bare Qt peer that keeps for each
 // command a hash from context id to action and a proxy QAction, and on each change looks up
-// every command's action and updates the proxy where it changed. Run with
-// QT_QPA_PLATFORM=offscreen on a machine without display.
+// every command's action and updates the proxy where it changed. Like the commands' proxies,
+// the peer's sit on a main window, where they must be for their shortcuts to work, and show
+// the enabled and visible state of their action. Run with QT_QPA_PLATFORM=offscreen on a
+// machine without display; command counts given as arguments measure only those.
 
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
@@ -95,6 +97,7 @@ struct BareCommands
         QAction *current = nullptr;
         QAction *proxy = nullptr;
     };
+    QMainWindow window;
     QObject owner;
     std::vector<Cmd> commands;
 
@@ -104,6 +107,8 @@ struct BareCommands
         for (int i = 0; i < n; ++i) {
             Cmd &c = commands[i];
             c.proxy = new QAction(&owner);
+            c.proxy->setShortcutContext(Qt::ApplicationShortcut);
+            window.addAction(c.proxy);
             for (int k = 0; k < 3; ++k) {
                 auto a = new QAction(QStringLiteral("Command %1").arg(i), &owner);
                 c.actions.insert(contextFor(i + k).at(0), a);
@@ -124,6 +129,7 @@ struct BareCommands
             c.current = found;
             c.proxy->setText(found ? found->text() : QString());
             c.proxy->setEnabled(found && found->isEnabled());
+            c.proxy->setVisible(!found || found->isVisible());
         }
     }
 };
@@ -213,8 +219,7 @@ int main(int argc, char **argv)
         qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    // Command counts may be given on the command line, for a profile of one size; then the menu
-    // part is left out.
+    // Command counts on the command line, for a profile of one size, leave out the menu part.
     QVector<int> sizes;
     for (const QString &arg : app.arguments().mid(1)) {
         if (arg.toInt() > 0)
