@@ -149,6 +149,7 @@ private slots:
     void restoredEntryThatFailsIsDropped();
     void paneActivatesAndCloses();
     void paneFollowsTheCurrentEditor();
+    void shownPaneScrollsToTheCurrentEditor();
     void contextMenuKeepsItsEntry();
     void contextMenuOnNoEntry();
     void closeTextsAndStates();
@@ -553,6 +554,45 @@ void tst_EditorCommands::paneFollowsTheCurrentEditor()
     QVERIFY(sawDuplicate);
     em()->closeAllEditors(false);
     QVERIFY(!list->selectionModel()->hasSelection());
+}
+
+// A shown pane with more rows than it can show: the current editor's row is selected as soon as
+// the editor opens, and is scrolled into view once the event loop turns; a row the user makes
+// current before then keeps the view.
+void tst_EditorCommands::shownPaneScrollsToTheCurrentEditor()
+{
+    OpenEditorsWidget pane;
+    pane.resize(200, 120);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QTreeView *list = pane.editorList();
+    const auto shows = [list](const QModelIndex &index) {
+        return list->viewport()->rect().contains(list->visualRect(index));
+    };
+    for (int i = 0; i < 40; ++i) {
+        const QString name = QString::fromLatin1("f%1.vxs").arg(i, 2, 10, QLatin1Char('0'));
+        QVERIFY(EditorManager::openEditor(makeFile(name)));
+        QCOMPARE(list->currentIndex().data().toString(), name);
+        QCOMPARE(list->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(list->selectionModel()->selectedRows().first().data().toString(), name);
+    }
+    QTRY_VERIFY(shows(list->currentIndex()));
+    QVERIFY(!shows(list->model()->index(0, 0)));
+
+    // Back to the first row, which lies above the shown ones.
+    QVERIFY(EditorManager::openEditor(m_dir.filePath(QLatin1String("f00.vxs"))));
+    QCOMPARE(list->currentIndex().row(), 0);
+    QTRY_VERIFY(shows(list->model()->index(0, 0)));
+
+    // The last row becomes the editor's, then the user moves to the middle before the event
+    // loop turns: the view stays on the user's row.
+    QVERIFY(EditorManager::openEditor(m_dir.filePath(QLatin1String("f39.vxs"))));
+    const QModelIndex middle = list->model()->index(20, 0);
+    list->setCurrentIndex(middle);
+    QVERIFY(shows(middle));
+    QCoreApplication::processEvents();
+    QVERIFY(shows(middle));
+    QCOMPARE(list->currentIndex(), middle);
 }
 
 void tst_EditorCommands::contextMenuKeepsItsEntry()

@@ -90,8 +90,6 @@ void OpenEditorsList::scrollToCurrent()
 void OpenEditorsList::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     if (!m_following) {
-        // Moved by the user or by a caller: the list scrolls there now, not later.
-        m_scrollPending = false;
         QTreeView::currentChanged(current, previous);
         return;
     }
