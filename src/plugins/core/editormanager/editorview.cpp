@@ -11,6 +11,8 @@
 
 #include <utils/qtcassert.h>
 
+#include <algorithm>
+
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
@@ -27,6 +29,19 @@ namespace Core {
 namespace Internal {
 
 // ---------- EditorView
+
+// Whether the widget, or a widget in it, takes the focus by tab.
+static bool hasTabStop(QWidget *widget)
+{
+    const auto tabStop = [widget](QWidget *w) {
+        return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy()
+            && w->isEnabled() && w->isVisibleTo(widget);
+    };
+    if (tabStop(widget))
+        return true;
+    const QList<QWidget *> children = widget->findChildren<QWidget *>();
+    return std::any_of(children.cbegin(), children.cend(), tabStop);
+}
 
 EditorView::EditorView(QWidget *parent)
     : QWidget(parent)
@@ -156,6 +171,15 @@ void EditorView::setCurrentEditor(IEditor *editor)
     if (previous != widget) {
         if (m_container->indexOf(widget) == -1)
             m_container->addWidget(widget);
+        // When the focus leaves the previous widget for one that has never had it and holds
+        // nothing to tab to, the stack would search the window's whole focus chain (every
+        // editor's widget) before settling on the widget itself. Telling the widget first that
+        // it is to have the focus settles it without the search.
+        QWidget *focus = window()->focusWidget();
+        if (previous && focus && previous->isAncestorOf(focus) && !widget->focusWidget()
+            && !hasTabStop(widget)) {
+            widget->setFocus();
+        }
         m_container->setCurrentWidget(widget);
         if (previous) {
             m_container->removeWidget(previous);
