@@ -23,6 +23,7 @@
 #include <modulix/pluginmanager.h>
 #include <utils/proxyaction.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,6 +151,7 @@ private slots:
     void paneActivatesAndCloses();
     void paneFollowsTheCurrentEditor();
     void shownPaneScrollsToTheCurrentEditor();
+    void focusMovesToAnEditorWithoutTabStops();
     void contextMenuKeepsItsEntry();
     void contextMenuOnNoEntry();
     void closeTextsAndStates();
@@ -593,6 +595,29 @@ void tst_EditorCommands::shownPaneScrollsToTheCurrentEditor()
     QCoreApplication::processEvents();
     QVERIFY(shows(middle));
     QCOMPARE(list->currentIndex(), middle);
+}
+
+// The focus is in the current editor; a newly opened editor whose widget has nothing to tab to
+// takes it over, and so does an older one made current again.
+void tst_EditorCommands::focusMovesToAnEditorWithoutTabStops()
+{
+    ICore::mainWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(ICore::mainWindow()));
+    IEditor *first = EditorManager::openEditor(makeFile(QLatin1String("a.vxs")));
+    QVERIFY(first);
+    first->widget()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), first->widget());
+    const QMetaObject::Connection plain = connect(em(), &EditorManager::editorCreated, this,
+        [](IEditor *editor) { editor->widget()->setFocusPolicy(Qt::NoFocus); });
+    IEditor *second = EditorManager::openEditor(makeFile(QLatin1String("b.vxs")));
+    IEditor *third = EditorManager::openEditor(makeFile(QLatin1String("c.vxs")));
+    disconnect(plain);
+    QVERIFY(second && third);
+    QCOMPARE(QApplication::focusWidget(), third->widget());
+    EditorManager::activateEditor(second);
+    QCOMPARE(QApplication::focusWidget(), second->widget());
+    EditorManager::activateEditor(first);
+    QCOMPARE(QApplication::focusWidget(), first->widget());
 }
 
 void tst_EditorCommands::contextMenuKeepsItsEntry()
