@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -27,14 +28,35 @@ struct Node
     // are brought up to date whenever the row's editor or document reports a change.
     QString displayName;
     bool hasFixedName = false;
+    bool hasRelativeName = false;
+    bool hasIndexedEditor = false;
     IDocument *indexedDocument = nullptr;
+    // Each index maps a key to one node and chains the others under that key through these:
+    // nearly every key has one node, and a chain costs no allocation.
+    Node *nextWithName = nullptr;
+    Node *nextWithFixedName = nullptr;
+    Node *nextWithEditor = nullptr;
+    Node *nextWithDocument = nullptr;
 };
+
+// Only an absolute name normalises the same whatever the working directory. A leading slash
+// is absolute everywhere but on Windows, and that is the usual case, without a QFileInfo.
+bool isAbsoluteName(const QString &name)
+{
+#ifndef Q_OS_WIN
+    if (name.startsWith(QLatin1Char('/')))
+        return true;
+#endif
+    return QFileInfo(name).isAbsolute();
+}
 
 } // namespace
 
 class OpenEditorsModelPrivate
 {
 public:
+    using Link = Node *Node::*;
+
     int rowOf(const Node *node) const
     {
         const auto it = std::lower_bound(m_editors.cbegin(), m_editors.cend(), node->order,
@@ -44,51 +66,68 @@ public:
         return int(it - m_editors.cbegin());
     }
 
-    // The first of nodes in row order, or null.
-    static Node *firstInRowOrder(const QVector<Node *> &nodes)
+    // The first in row order of the chain that starts at node, or null.
+    static Node *firstInRowOrder(Node *node, Link next)
     {
-        Node *first = nullptr;
-        for (Node *n : nodes) {
-            if (!first || n->order < first->order)
-                first = n;
+        Node *first = node;
+        for (; node; node = node->*next) {
+            if (node->order < first->order)
+                first = node;
         }
         return first;
     }
 
-    static void removeFrom(QHash<QString, QVector<Node *>> &index, const QString &key, Node *node)
+    // The nodes of a chain, taken before reindexing rebuilds it.
+    static QVarLengthArray<Node *, 4> chain(Node *node, Link next)
+    {
+        QVarLengthArray<Node *, 4> nodes;
+        for (; node; node = node->*next)
+            nodes.append(node);
+        return nodes;
+    }
+
+    template <typename Key>
+    static void link(QHash<Key, Node *> &index, const Key &key, Node *node, Link next)
+    {
+        Node *&first = index[key];
+        node->*next = first;
+        first = node;
+    }
+
+    template <typename Key>
+    static void unlink(QHash<Key, Node *> &index, const Key &key, Node *node, Link next)
     {
         const auto it = index.find(key);
         if (it == index.end())
             return;
-        it->removeOne(node);
-        if (it->isEmpty())
+        for (Node **n = &it.value(); *n; n = &((*n)->*next)) {
+            if (*n == node) {
+                *n = node->*next;
+                break;
+            }
+        }
+        node->*next = nullptr;
+        if (!it.value())
             index.erase(it);
     }
 
     void unindex(Node *node)
     {
         if (!node->indexedName.isEmpty())
-            removeFrom(m_byName, node->indexedName, node);
+            unlink(m_byName, node->indexedName, node, &Node::nextWithName);
         if (node->hasFixedName)
-            removeFrom(m_byFixedName, node->indexedFixedName, node);
-        m_relativeNames.removeOne(node);
-        if (node->entry.editor) {
-            const auto e = m_byEditor.find(node->entry.editor);
-            if (e != m_byEditor.end()) {
-                e->removeOne(node);
-                if (e->isEmpty())
-                    m_byEditor.erase(e);
-            }
-            const auto it = m_byDocument.find(node->indexedDocument);
-            if (it != m_byDocument.end()) {
-                it->removeOne(node);
-                if (it->isEmpty())
-                    m_byDocument.erase(it);
-            }
+            unlink(m_byFixedName, node->indexedFixedName, node, &Node::nextWithFixedName);
+        if (node->hasRelativeName)
+            m_relativeNames.removeOne(node);
+        if (node->hasIndexedEditor) {
+            unlink(m_byEditor, node->entry.editor, node, &Node::nextWithEditor);
+            unlink(m_byDocument, node->indexedDocument, node, &Node::nextWithDocument);
         }
         node->indexedName.clear();
         node->indexedFixedName.clear();
         node->hasFixedName = false;
+        node->hasRelativeName = false;
+        node->hasIndexedEditor = false;
         node->indexedDocument = nullptr;
     }
 
@@ -97,25 +136,30 @@ public:
         node->displayName = node->entry.displayName();
         node->indexedName = node->entry.fileName();
         if (!node->indexedName.isEmpty())
-            m_byName[node->indexedName].append(node);
-        if (IEditor *editor = node->entry.editor) {
-            m_byEditor[editor].append(node);
-            // An editor without a document is listed under null, as it compares equal to it.
-            node->indexedDocument = editor->document();
-            m_byDocument[node->indexedDocument].append(node);
-            // Only an absolute name normalises the same whatever the working directory.
-            if (node->indexedDocument) {
-                if (QFileInfo(node->indexedName).isAbsolute()) {
-                    node->indexedFixedName = DocumentManager::fixFileName(
-                        node->indexedName, DocumentManager::KeepLinkNames);
-                    node->hasFixedName = true;
-                    m_byFixedName[node->indexedFixedName].append(node);
-                } else {
-                    m_relativeNames.append(node);
-                }
-            }
+            link(m_byName, node->indexedName, node, &Node::nextWithName);
+        IEditor *editor = node->entry.editor;
+        if (!editor)
+            return;
+        node->hasIndexedEditor = true;
+        link(m_byEditor, editor, node, &Node::nextWithEditor);
+        // An editor without a document is listed under null, as it compares equal to it.
+        node->indexedDocument = editor->document();
+        link(m_byDocument, node->indexedDocument, node, &Node::nextWithDocument);
+        if (!node->indexedDocument)
+            return;
+        if (isAbsoluteName(node->indexedName)) {
+            node->indexedFixedName
+                = DocumentManager::fixFileName(node->indexedName, DocumentManager::KeepLinkNames);
+            node->hasFixedName = true;
+            link(m_byFixedName, node->indexedFixedName, node, &Node::nextWithFixedName);
+        } else {
+            node->hasRelativeName = true;
+            m_relativeNames.append(node);
         }
     }
+
+    // Whether another row shows the document.
+    bool isShown(IDocument *document) const { return m_byDocument.contains(document); }
 
     void reindexIfRenamed(Node *node)
     {
@@ -138,7 +182,8 @@ public:
             return;
         if (row > 0 && node->displayName < m_editors.at(row - 1)->displayName)
             m_namesSorted = false;
-        else if (row + 1 < m_editors.size() && m_editors.at(row + 1)->displayName < node->displayName)
+        else if (row + 1 < m_editors.size()
+            && m_editors.at(row + 1)->displayName < node->displayName)
             m_namesSorted = false;
     }
 
@@ -188,11 +233,11 @@ public:
     QIcon m_unlockedIcon;
     QVector<Node *> m_editors;
     QList<IEditor *> m_duplicateEditors;
-    QHash<QString, QVector<Node *>> m_byName;
-    QHash<QString, QVector<Node *>> m_byFixedName;
+    QHash<QString, Node *> m_byName;
+    QHash<QString, Node *> m_byFixedName;
     QVector<Node *> m_relativeNames;
-    QHash<IEditor *, QVector<Node *>> m_byEditor;
-    QHash<IDocument *, QVector<Node *>> m_byDocument;
+    QHash<IEditor *, Node *> m_byEditor;
+    QHash<IDocument *, Node *> m_byDocument;
     bool m_namesSorted = true;
 };
 
@@ -317,7 +362,10 @@ void OpenEditorsModel::connectEditor(IEditor *editor)
     connect(editor, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
     // A document is followed once, from the first row that shows it.
     IDocument *document = editor->document();
-    if (!document || d->m_byDocument.value(document).size() != 1)
+    if (!document)
+        return;
+    const Node *first = d->m_byDocument.value(document);
+    if (!first || first->nextWithDocument)
         return;
     connect(document, &IDocument::changed, this, &OpenEditorsModel::documentChanged);
     connect(document, &IDocument::fileNameChanged, this, &OpenEditorsModel::documentChanged);
@@ -393,7 +441,7 @@ void OpenEditorsModel::removeEditor(int row)
         d->m_namesSorted = true;
     if (editor) {
         // Another row may still show an editor of the same document.
-        const bool documentShown = document && d->m_byDocument.contains(document);
+        const bool documentShown = document && d->isShown(document);
         disconnectEditor(editor, documentShown ? nullptr : document);
     }
 }
@@ -459,7 +507,7 @@ int OpenEditorsModel::findEditor(IEditor *editor) const
     const auto it = d->m_byEditor.constFind(editor);
     if (it == d->m_byEditor.constEnd())
         return -1;
-    return d->rowOf(OpenEditorsModelPrivate::firstInRowOrder(it.value()));
+    return d->rowOf(OpenEditorsModelPrivate::firstInRowOrder(it.value(), &Node::nextWithEditor));
 }
 
 int OpenEditorsModel::findFileName(const QString &fileName) const
@@ -470,12 +518,11 @@ int OpenEditorsModel::findFileName(const QString &fileName) const
     if (it == d->m_byName.constEnd())
         return -1;
     // A name is indexed as it was when its document last reported a change.
-    QVector<Node *> current;
-    for (Node *n : it.value()) {
-        if (n->entry.fileName() == fileName)
-            current.append(n);
+    const Node *first = nullptr;
+    for (const Node *n = it.value(); n; n = n->nextWithName) {
+        if ((!first || n->order < first->order) && n->entry.fileName() == fileName)
+            first = n;
     }
-    Node *first = OpenEditorsModelPrivate::firstInRowOrder(current);
     return first ? d->rowOf(first) : -1;
 }
 
@@ -484,7 +531,7 @@ QList<IEditor *> OpenEditorsModel::editorsForFixedName(const QString &fixedName)
     QVector<Node *> found;
     const auto it = d->m_byFixedName.constFind(fixedName);
     if (it != d->m_byFixedName.constEnd()) {
-        for (Node *n : it.value()) {
+        for (Node *n = it.value(); n; n = n->nextWithFixedName) {
             if (n->entry.editor && n->entry.fileName() == n->indexedName)
                 found.append(n);
         }
@@ -534,7 +581,7 @@ IEditor *OpenEditorsModel::originalForDuplicate(IEditor *duplicate) const
     const auto it = d->m_byDocument.constFind(duplicate->document());
     if (it == d->m_byDocument.constEnd())
         return nullptr;
-    Node *first = OpenEditorsModelPrivate::firstInRowOrder(it.value());
+    Node *first = OpenEditorsModelPrivate::firstInRowOrder(it.value(), &Node::nextWithDocument);
     return first ? first->entry.editor : nullptr;
 }
 
@@ -560,7 +607,7 @@ QString OpenEditorsModel::displayNameForDocument(IDocument *document) const
     const auto it = d->m_byDocument.constFind(document);
     if (it == d->m_byDocument.constEnd())
         return QString();
-    Node *first = OpenEditorsModelPrivate::firstInRowOrder(it.value());
+    Node *first = OpenEditorsModelPrivate::firstInRowOrder(it.value(), &Node::nextWithDocument);
     return first ? first->entry.editor->displayName() : QString();
 }
 
@@ -588,8 +635,7 @@ void OpenEditorsModel::itemChanged()
     auto editor = qobject_cast<IEditor *>(sender());
     const auto it = d->m_byEditor.constFind(editor);
     if (it != d->m_byEditor.constEnd()) {
-        const QVector<Node *> nodes = it.value();
-        for (Node *n : nodes) {
+        for (Node *n : OpenEditorsModelPrivate::chain(it.value(), &Node::nextWithEditor)) {
             d->reindexIfRenamed(n);
             d->checkOrderAround(d->rowOf(n));
         }
@@ -604,8 +650,7 @@ void OpenEditorsModel::documentChanged()
     const auto it = d->m_byDocument.constFind(document);
     if (it == d->m_byDocument.constEnd())
         return;
-    const QVector<Node *> nodes = it.value();
-    for (Node *n : nodes) {
+    for (Node *n : OpenEditorsModelPrivate::chain(it.value(), &Node::nextWithDocument)) {
         d->reindexIfRenamed(n);
         d->checkOrderAround(d->rowOf(n));
     }
