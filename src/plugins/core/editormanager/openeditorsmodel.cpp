@@ -231,7 +231,7 @@ public:
 
     QIcon m_lockedIcon;
     QIcon m_unlockedIcon;
-    QVector<Node *> m_editors;
+    QList<Node *> m_editors;
     QList<IEditor *> m_duplicateEditors;
     QHash<QString, Node *> m_byName;
     QHash<QString, Node *> m_byFixedName;
