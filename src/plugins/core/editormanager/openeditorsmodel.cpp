@@ -28,6 +28,9 @@ struct Node
     // are brought up to date whenever the row's editor or document reports a change.
     QString displayName;
     bool hasFixedName = false;
+    // The normalised name is the name itself (the usual case): the node is found under it in
+    // the index of names, and not listed among the normalised names.
+    bool fixedNameIsName = false;
     bool hasRelativeName = false;
     bool hasIndexedEditor = false;
     IDocument *indexedDocument = nullptr;
@@ -37,6 +40,17 @@ struct Node
     Node *nextWithFixedName = nullptr;
     Node *nextWithEditor = nullptr;
     Node *nextWithDocument = nullptr;
+    // Disconnecting through the connection itself spares Qt the search for it.
+    QMetaObject::Connection editorConnection;
+};
+
+// The rows that show a document, and how it is followed: from its first row on, until no row
+// shows it any more.
+struct DocumentRows
+{
+    Node *first = nullptr;
+    QMetaObject::Connection changed;
+    QMetaObject::Connection renamed;
 };
 
 // Only an absolute name normalises the same whatever the working directory. A leading slash
@@ -94,19 +108,24 @@ public:
         first = node;
     }
 
-    template <typename Key>
-    static void unlink(QHash<Key, Node *> &index, const Key &key, Node *node, Link next)
+    static void unlinkFrom(Node *&first, Node *node, Link next)
     {
-        const auto it = index.find(key);
-        if (it == index.end())
-            return;
-        for (Node **n = &it.value(); *n; n = &((*n)->*next)) {
+        for (Node **n = &first; *n; n = &((*n)->*next)) {
             if (*n == node) {
                 *n = node->*next;
                 break;
             }
         }
         node->*next = nullptr;
+    }
+
+    template <typename Key>
+    static void unlink(QHash<Key, Node *> &index, const Key &key, Node *node, Link next)
+    {
+        const auto it = index.find(key);
+        if (it == index.end())
+            return;
+        unlinkFrom(it.value(), node, next);
         if (!it.value())
             index.erase(it);
     }
@@ -115,17 +134,24 @@ public:
     {
         if (!node->indexedName.isEmpty())
             unlink(m_byName, node->indexedName, node, &Node::nextWithName);
-        if (node->hasFixedName)
+        if (node->hasFixedName && !node->fixedNameIsName)
             unlink(m_byFixedName, node->indexedFixedName, node, &Node::nextWithFixedName);
         if (node->hasRelativeName)
             m_relativeNames.removeOne(node);
         if (node->hasIndexedEditor) {
             unlink(m_byEditor, node->entry.editor, node, &Node::nextWithEditor);
-            unlink(m_byDocument, node->indexedDocument, node, &Node::nextWithDocument);
+            const auto it = m_byDocument.find(node->indexedDocument);
+            if (it != m_byDocument.end()) {
+                unlinkFrom(it->first, node, &Node::nextWithDocument);
+                // A followed document keeps its entry until it is no longer followed.
+                if (!it->first && !it->changed && !it->renamed)
+                    m_byDocument.erase(it);
+            }
         }
         node->indexedName.clear();
         node->indexedFixedName.clear();
         node->hasFixedName = false;
+        node->fixedNameIsName = false;
         node->hasRelativeName = false;
         node->hasIndexedEditor = false;
         node->indexedDocument = nullptr;
@@ -144,30 +170,52 @@ public:
         link(m_byEditor, editor, node, &Node::nextWithEditor);
         // An editor without a document is listed under null, as it compares equal to it.
         node->indexedDocument = editor->document();
-        link(m_byDocument, node->indexedDocument, node, &Node::nextWithDocument);
+        Node *&firstOfDocument = m_byDocument[node->indexedDocument].first;
+        node->nextWithDocument = firstOfDocument;
+        firstOfDocument = node;
         if (!node->indexedDocument)
             return;
         if (isAbsoluteName(node->indexedName)) {
             node->indexedFixedName
                 = DocumentManager::fixFileName(node->indexedName, DocumentManager::KeepLinkNames);
             node->hasFixedName = true;
-            link(m_byFixedName, node->indexedFixedName, node, &Node::nextWithFixedName);
+            node->fixedNameIsName = node->indexedFixedName == node->indexedName;
+            if (!node->fixedNameIsName)
+                link(m_byFixedName, node->indexedFixedName, node, &Node::nextWithFixedName);
         } else {
             node->hasRelativeName = true;
             m_relativeNames.append(node);
         }
     }
 
-    // Whether another row shows the document.
-    bool isShown(IDocument *document) const { return m_byDocument.contains(document); }
+    // The first of the chain of rows that show the document; null when none does.
+    Node *firstShowing(IDocument *document) const
+    {
+        const auto it = m_byDocument.constFind(document);
+        return it == m_byDocument.constEnd() ? nullptr : it->first;
+    }
+
+    // Once no row shows the document, it is no longer followed.
+    void unfollowIfHidden(IDocument *document)
+    {
+        const auto it = m_byDocument.find(document);
+        if (it == m_byDocument.end() || it->first)
+            return;
+        QObject::disconnect(it->changed);
+        QObject::disconnect(it->renamed);
+        m_byDocument.erase(it);
+    }
 
     void reindexIfRenamed(Node *node)
     {
         IDocument *document = node->entry.editor ? node->entry.editor->document() : nullptr;
         if (node->indexedName == node->entry.fileName() && node->indexedDocument == document)
             return;
+        IDocument *previous = node->indexedDocument;
         unindex(node);
         index(node);
+        if (previous != document)
+            unfollowIfHidden(previous);
     }
 
     // Whether the display names around the row are still in order; once they are not, new
@@ -237,7 +285,7 @@ public:
     QHash<QString, Node *> m_byFixedName;
     QVector<Node *> m_relativeNames;
     QHash<IEditor *, Node *> m_byEditor;
-    QHash<IDocument *, Node *> m_byDocument;
+    QHash<IDocument *, DocumentRows> m_byDocument;
     bool m_namesSorted = true;
 };
 
@@ -357,28 +405,31 @@ void OpenEditorsModel::addRestoredEditor(
     addEntry(entry);
 }
 
-void OpenEditorsModel::connectEditor(IEditor *editor)
+QMetaObject::Connection OpenEditorsModel::connectEditor(IEditor *editor)
 {
-    connect(editor, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
+    QMetaObject::Connection connection
+        = connect(editor, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
     // A document is followed once, from the first row that shows it.
     IDocument *document = editor->document();
     if (!document)
-        return;
-    const Node *first = d->m_byDocument.value(document);
-    if (!first || first->nextWithDocument)
-        return;
-    connect(document, &IDocument::changed, this, &OpenEditorsModel::documentChanged);
-    connect(document, &IDocument::fileNameChanged, this, &OpenEditorsModel::documentChanged);
+        return connection;
+    const auto it = d->m_byDocument.find(document);
+    if (it == d->m_byDocument.end() || it->changed)
+        return connection;
+    it->changed = connect(document, &IDocument::changed, this, &OpenEditorsModel::documentChanged);
+    it->renamed
+        = connect(document, &IDocument::fileNameChanged, this, &OpenEditorsModel::documentChanged);
+    return connection;
 }
 
-void OpenEditorsModel::disconnectEditor(IEditor *editor, IDocument *document)
+void OpenEditorsModel::disconnectEditor(IEditor *editor, const QMetaObject::Connection &connection)
 {
-    disconnect(editor, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
-    if (document) {
-        disconnect(document, &IDocument::changed, this, &OpenEditorsModel::documentChanged);
-        QObject::disconnect(
-            document, &IDocument::fileNameChanged, this, &OpenEditorsModel::documentChanged);
-    }
+    // A disconnection by signal and slot takes every connection of the editor, also that of
+    // another row the editor still has (one without a file name, added twice).
+    if (d->m_byEditor.contains(editor))
+        disconnect(editor, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
+    else
+        disconnect(connection);
 }
 
 void OpenEditorsModel::addEntry(const Entry &entry)
@@ -391,7 +442,7 @@ void OpenEditorsModel::addEntry(const Entry &entry)
             d->unindex(existing);
             existing->entry = entry;
             d->index(existing);
-            connectEditor(entry.editor);
+            existing->editorConnection = connectEditor(entry.editor);
             d->checkOrderAround(previous);
         }
         return;
@@ -404,7 +455,7 @@ void OpenEditorsModel::addEntry(const Entry &entry)
     d->m_editors.insert(row, node);
     d->index(node);
     if (entry.editor)
-        connectEditor(entry.editor);
+        node->editorConnection = connectEditor(entry.editor);
     endInsertRows();
 }
 
@@ -432,6 +483,7 @@ void OpenEditorsModel::removeEditor(int row)
     Node *node = d->m_editors.at(row);
     IEditor *editor = node->entry.editor;
     IDocument *document = node->indexedDocument;
+    const QMetaObject::Connection connection = std::move(node->editorConnection);
     beginRemoveRows(QModelIndex(), row, row);
     d->unindex(node);
     d->m_editors.removeAt(row);
@@ -440,9 +492,10 @@ void OpenEditorsModel::removeEditor(int row)
     if (d->m_editors.isEmpty())
         d->m_namesSorted = true;
     if (editor) {
+        disconnectEditor(editor, connection);
         // Another row may still show an editor of the same document.
-        const bool documentShown = document && d->isShown(document);
-        disconnectEditor(editor, documentShown ? nullptr : document);
+        if (document)
+            d->unfollowIfHidden(document);
     }
 }
 
@@ -536,6 +589,13 @@ QList<IEditor *> OpenEditorsModel::editorsForFixedName(const QString &fixedName)
                 found.append(n);
         }
     }
+    const auto named = d->m_byName.constFind(fixedName);
+    if (named != d->m_byName.constEnd()) {
+        for (Node *n = named.value(); n; n = n->nextWithName) {
+            if (n->fixedNameIsName && n->entry.editor && n->entry.fileName() == n->indexedName)
+                found.append(n);
+        }
+    }
     for (Node *n : qAsConst(d->m_relativeNames)) {
         if (n->entry.editor
             && DocumentManager::fixFileName(n->entry.fileName(), DocumentManager::KeepLinkNames)
@@ -578,10 +638,8 @@ IEditor *OpenEditorsModel::originalForDuplicate(IEditor *duplicate) const
 {
     if (!duplicate)
         return nullptr;
-    const auto it = d->m_byDocument.constFind(duplicate->document());
-    if (it == d->m_byDocument.constEnd())
-        return nullptr;
-    Node *first = OpenEditorsModelPrivate::firstInRowOrder(it.value(), &Node::nextWithDocument);
+    Node *first = OpenEditorsModelPrivate::firstInRowOrder(
+        d->firstShowing(duplicate->document()), &Node::nextWithDocument);
     return first ? first->entry.editor : nullptr;
 }
 
@@ -592,22 +650,22 @@ void OpenEditorsModel::makeOriginal(IEditor *duplicate)
     if (!original || row < 0 || original == duplicate)
         return;
     Node *node = d->m_editors.at(row);
+    const QMetaObject::Connection connection = std::move(node->editorConnection);
     d->unindex(node);
     node->entry.editor = duplicate;
     d->index(node);
     d->m_duplicateEditors.removeOne(duplicate);
     d->m_duplicateEditors.append(original);
-    disconnect(original, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
+    disconnectEditor(original, connection);
     // The document is the same, and already followed.
-    connect(duplicate, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
+    node->editorConnection
+        = connect(duplicate, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
 }
 
 QString OpenEditorsModel::displayNameForDocument(IDocument *document) const
 {
-    const auto it = d->m_byDocument.constFind(document);
-    if (it == d->m_byDocument.constEnd())
-        return QString();
-    Node *first = OpenEditorsModelPrivate::firstInRowOrder(it.value(), &Node::nextWithDocument);
+    Node *first = OpenEditorsModelPrivate::firstInRowOrder(
+        d->firstShowing(document), &Node::nextWithDocument);
     return first ? first->entry.editor->displayName() : QString();
 }
 
@@ -647,10 +705,8 @@ void OpenEditorsModel::documentChanged()
 {
     // Not qobject_cast: a document reports changes while it is being destroyed, too.
     auto document = static_cast<IDocument *>(sender());
-    const auto it = d->m_byDocument.constFind(document);
-    if (it == d->m_byDocument.constEnd())
-        return;
-    for (Node *n : OpenEditorsModelPrivate::chain(it.value(), &Node::nextWithDocument)) {
+    for (Node *n :
+        OpenEditorsModelPrivate::chain(d->firstShowing(document), &Node::nextWithDocument)) {
         d->reindexIfRenamed(n);
         d->checkOrderAround(d->rowOf(n));
     }
