@@ -4,6 +4,8 @@
 #include "../idocument.h"
 #include "ieditor.h"
 
+#include <utils/hostosinfo.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -23,21 +25,21 @@ struct Node
     OpenEditorsModel::Entry entry;
     qint64 order = 0;
     QString indexedName;
-    QString indexedFixedName;
+    // The normalised form of indexedName, worked out when a lookup first needs it.
+    QString fixedName;
     // The display name as of the last look: a new row finds its place by these, and they
     // are brought up to date whenever the row's editor or document reports a change.
     QString displayName;
     bool hasFixedName = false;
-    // The normalised name is the name itself (the usual case): the node is found under it in
-    // the index of names, and not listed among the normalised names.
-    bool fixedNameIsName = false;
-    bool hasRelativeName = false;
+    bool hasBaseKey = false;
+    bool hasOtherName = false;
     bool hasIndexedEditor = false;
+    uint baseKey = 0;
     IDocument *indexedDocument = nullptr;
     // Each index maps a key to one node and chains the others under that key through these:
     // nearly every key has one node, and a chain costs no allocation.
     Node *nextWithName = nullptr;
-    Node *nextWithFixedName = nullptr;
+    Node *nextWithBaseKey = nullptr;
     Node *nextWithEditor = nullptr;
     Node *nextWithDocument = nullptr;
     // Disconnecting through the connection itself spares Qt the search for it.
@@ -53,8 +55,8 @@ struct DocumentRows
     QMetaObject::Connection renamed;
 };
 
-// Only an absolute name normalises the same whatever the working directory. A leading slash
-// is absolute everywhere but on Windows, and that is the usual case, without a QFileInfo.
+// A leading slash is absolute everywhere but on Windows, and that is the usual case, told
+// without a QFileInfo.
 bool isAbsoluteName(const QString &name)
 {
 #ifndef Q_OS_WIN
@@ -62,6 +64,26 @@ bool isAbsoluteName(const QString &name)
         return true;
 #endif
     return QFileInfo(name).isAbsolute();
+}
+
+// A key for the last part of a name, taken as a normalised name takes it: the part after the
+// last separator, in lower case where the file system ignores case. Normalising an absolute
+// name keeps that part unless it is empty, "." or ".."; those names have no key.
+bool baseKeyOf(const QString &name, uint *key)
+{
+    const QChar *begin = name.constData();
+    const QChar *end = begin + name.size();
+    const QChar *base = end;
+    while (base != begin && base[-1] != QLatin1Char('/') && base[-1] != QLatin1Char('\\'))
+        --base;
+    const QStringView part(base, end - base);
+    if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+        return false;
+    if (Utils::HostOsInfo::fileNameCaseSensitivity() == Qt::CaseInsensitive)
+        *key = qHash(part.toString().toLower());
+    else
+        *key = qHash(part);
+    return true;
 }
 
 } // namespace
@@ -134,10 +156,10 @@ public:
     {
         if (!node->indexedName.isEmpty())
             unlink(m_byName, node->indexedName, node, &Node::nextWithName);
-        if (node->hasFixedName && !node->fixedNameIsName)
-            unlink(m_byFixedName, node->indexedFixedName, node, &Node::nextWithFixedName);
-        if (node->hasRelativeName)
-            m_relativeNames.removeOne(node);
+        if (node->hasBaseKey)
+            unlink(m_byBaseKey, node->baseKey, node, &Node::nextWithBaseKey);
+        if (node->hasOtherName)
+            m_otherNames.removeOne(node);
         if (node->hasIndexedEditor) {
             unlink(m_byEditor, node->entry.editor, node, &Node::nextWithEditor);
             const auto it = m_byDocument.find(node->indexedDocument);
@@ -149,10 +171,10 @@ public:
             }
         }
         node->indexedName.clear();
-        node->indexedFixedName.clear();
+        node->fixedName.clear();
         node->hasFixedName = false;
-        node->fixedNameIsName = false;
-        node->hasRelativeName = false;
+        node->hasBaseKey = false;
+        node->hasOtherName = false;
         node->hasIndexedEditor = false;
         node->indexedDocument = nullptr;
     }
@@ -175,17 +197,24 @@ public:
         firstOfDocument = node;
         if (!node->indexedDocument)
             return;
-        if (isAbsoluteName(node->indexedName)) {
-            node->indexedFixedName
+        // Only an absolute name normalises the same whatever the working directory.
+        if (isAbsoluteName(node->indexedName) && baseKeyOf(node->indexedName, &node->baseKey)) {
+            node->hasBaseKey = true;
+            link(m_byBaseKey, node->baseKey, node, &Node::nextWithBaseKey);
+        } else {
+            node->hasOtherName = true;
+            m_otherNames.append(node);
+        }
+    }
+
+    static const QString &fixedNameOf(Node *node)
+    {
+        if (!node->hasFixedName) {
+            node->fixedName
                 = DocumentManager::fixFileName(node->indexedName, DocumentManager::KeepLinkNames);
             node->hasFixedName = true;
-            node->fixedNameIsName = node->indexedFixedName == node->indexedName;
-            if (!node->fixedNameIsName)
-                link(m_byFixedName, node->indexedFixedName, node, &Node::nextWithFixedName);
-        } else {
-            node->hasRelativeName = true;
-            m_relativeNames.append(node);
         }
+        return node->fixedName;
     }
 
     // The first of the chain of rows that show the document; null when none does.
@@ -282,8 +311,11 @@ public:
     QList<Node *> m_editors;
     QList<IEditor *> m_duplicateEditors;
     QHash<QString, Node *> m_byName;
-    QHash<QString, Node *> m_byFixedName;
-    QVector<Node *> m_relativeNames;
+    // Names that may normalise to a given one are found by the key of their last part, and
+    // normalised only then, once; other names (relative, or ending in a dot) are normalised
+    // on each lookup.
+    QHash<uint, Node *> m_byBaseKey;
+    QVector<Node *> m_otherNames;
     QHash<IEditor *, Node *> m_byEditor;
     QHash<IDocument *, DocumentRows> m_byDocument;
     bool m_namesSorted = true;
@@ -582,21 +614,17 @@ int OpenEditorsModel::findFileName(const QString &fileName) const
 QList<IEditor *> OpenEditorsModel::editorsForFixedName(const QString &fixedName) const
 {
     QVector<Node *> found;
-    const auto it = d->m_byFixedName.constFind(fixedName);
-    if (it != d->m_byFixedName.constEnd()) {
-        for (Node *n = it.value(); n; n = n->nextWithFixedName) {
-            if (n->entry.editor && n->entry.fileName() == n->indexedName)
+    uint key = 0;
+    const auto it
+        = baseKeyOf(fixedName, &key) ? d->m_byBaseKey.constFind(key) : d->m_byBaseKey.constEnd();
+    if (it != d->m_byBaseKey.constEnd()) {
+        for (Node *n = it.value(); n; n = n->nextWithBaseKey) {
+            if (n->entry.editor && n->entry.fileName() == n->indexedName
+                && d->fixedNameOf(n) == fixedName)
                 found.append(n);
         }
     }
-    const auto named = d->m_byName.constFind(fixedName);
-    if (named != d->m_byName.constEnd()) {
-        for (Node *n = named.value(); n; n = n->nextWithName) {
-            if (n->fixedNameIsName && n->entry.editor && n->entry.fileName() == n->indexedName)
-                found.append(n);
-        }
-    }
-    for (Node *n : qAsConst(d->m_relativeNames)) {
+    for (Node *n : qAsConst(d->m_otherNames)) {
         if (n->entry.editor
             && DocumentManager::fixFileName(n->entry.fileName(), DocumentManager::KeepLinkNames)
                 == fixedName)
