@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 using namespace Core;
 
@@ -141,21 +142,35 @@ int main(int argc, char *argv[])
         }
     }
 
+    // Per message the paint between lines dominates and the machine's load shifts it, so the
+    // writers take turns over several rounds and each prints its median.
     const int turnLines = std::max(1, totalLines / 50);
-    out << "\none line per message, an event-loop turn after each: " << turnLines << " lines\n";
+    const int rounds = 5;
+    out << "\none line per message, an event-loop turn after each: " << turnLines
+        << " lines, median of " << rounds << " alternating rounds\n";
     for (bool limit : { true, false }) {
-        double bareSeconds = 0;
-        for (Writer writer : { Writer::Bare, Writer::AppendText, Writer::AppendMessage }) {
-            int blocks = 0;
-            const double seconds = run(writer, turnLines, 1, limit, &blocks, true);
-            if (writer == Writer::Bare)
-                bareSeconds = seconds;
-            out << qSetFieldWidth(34) << Qt::left << nameOf(writer) << qSetFieldWidth(8)
+        const Writer writers[] = { Writer::Bare, Writer::AppendText, Writer::AppendMessage };
+        std::vector<double> times[3];
+        int blocks[3] = { 0, 0, 0 };
+        for (int round = 0; round < rounds; ++round) {
+            for (int w = 0; w < 3; ++w) {
+                // Rotate who goes first, so that no writer always runs on a warmer machine.
+                const int k = (w + round) % 3;
+                times[k].push_back(run(writers[k], turnLines, 1, limit, &blocks[k], true));
+            }
+        }
+        double medians[3];
+        for (int k = 0; k < 3; ++k) {
+            std::sort(times[k].begin(), times[k].end());
+            medians[k] = times[k].at(times[k].size() / 2);
+        }
+        for (int k = 0; k < 3; ++k) {
+            out << qSetFieldWidth(34) << Qt::left << nameOf(writers[k]) << qSetFieldWidth(8)
                 << Qt::right << 1 << (limit ? "on" : "off") << qSetFieldWidth(10)
-                << QString::number(seconds, 'f', 3) << qSetFieldWidth(12)
-                << QString::number(qint64(turnLines / seconds)) << qSetFieldWidth(9) << blocks
-                << qSetFieldWidth(10) << QString::number(seconds / bareSeconds, 'f', 2)
-                << qSetFieldWidth(0) << "\n";
+                << QString::number(medians[k], 'f', 3) << qSetFieldWidth(12)
+                << QString::number(qint64(turnLines / medians[k])) << qSetFieldWidth(9)
+                << blocks[k] << qSetFieldWidth(10)
+                << QString::number(medians[k] / medians[0], 'f', 2) << qSetFieldWidth(0) << "\n";
             out.flush();
         }
     }

@@ -27,8 +27,12 @@ void OutputFormatter::appendMessage(const QString &text, OutputFormat format)
     if (!d->plainTextEdit)
         return;
     QTextCursor cursor(d->plainTextEdit->document());
+    // Inside an edit block the cursor does not lay out the last line to learn its x position
+    // after each move and insertion; outside one that costs about a third of appending a line.
+    cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(text, charFormat(format));
+    cursor.endEditBlock();
 }
 
 void OutputFormatter::handleLink(const QString &href)

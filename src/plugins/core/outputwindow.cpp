@@ -229,8 +229,10 @@ void OutputWindow::appendText(const QString &textIn, const QTextCharFormat &form
         return;
     const bool atBottom = isScrollbarAtBottom();
     QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
+    // The edit block first: outside one, moving the cursor lays out the last line to learn
+    // its x position.
     cursor.beginEditBlock();
+    cursor.movePosition(QTextCursor::End);
     cursor.insertText(doNewlineEnfocement(text), format);
 
     if (m_maxLineCount > 0 && document()->blockCount() > m_maxLineCount) {

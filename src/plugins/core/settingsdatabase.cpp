@@ -19,6 +19,8 @@ class SettingsDatabasePrivate
 public:
     QString effectiveKey(const QString &key) const
     {
+        if (m_groups.isEmpty())
+            return key; // shared, not copied: the common case on every read
         QString g = m_groups.join(QLatin1Char('/'));
         if (!g.isEmpty() && !key.isEmpty())
             g += QLatin1Char('/');
@@ -221,8 +223,10 @@ QVariant SettingsDatabase::value(const QString &key, const QVariant &defaultValu
     const QString effectiveKey = d->effectiveKey(key);
     QVariant value = defaultValue;
 
-    const auto it = d->m_settings.constFind(effectiveKey);
-    if (it != d->m_settings.constEnd() && it.value().isValid())
+    // One walk of the map: the entry found (every stored key has one, empty until first read)
+    // is filled in place, and only a key new to the map walks it again.
+    auto it = d->m_settings.find(effectiveKey);
+    if (it != d->m_settings.end() && it.value().isValid())
         return it.value();
 
     if (!d->isOpen())
@@ -235,7 +239,10 @@ QVariant SettingsDatabase::value(const QString &key, const QVariant &defaultValu
     // A statement left on a row holds SQLite's read lock.
     query.finish();
 
-    d->m_settings.insert(effectiveKey, value);
+    if (it != d->m_settings.end())
+        it.value() = value;
+    else
+        d->m_settings.insert(effectiveKey, value);
     return value;
 }
 
