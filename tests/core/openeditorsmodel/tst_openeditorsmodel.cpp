@@ -27,6 +27,11 @@ class ModifiableDocument : public TestKit::TestDocument
 public:
     using TestKit::TestDocument::TestDocument;
     bool isModified() const override { return m_modified; }
+    // How many follow the document's renames.
+    int renameFollowers() const
+    {
+        return receivers(SIGNAL(fileNameChanged(QString, QString)));
+    }
     bool m_modified = false;
 };
 
@@ -470,17 +475,21 @@ void tst_OpenEditorsModel::renamesAreSeenWhicheverSignalReportsThem()
         (QList<IEditor *> { &first, &second }));
     QVERIFY(model.editorsForFixedName(fixed(QLatin1String("/p/old.cpp"))).isEmpty());
 
+    QCOMPARE(document->renameFollowers(), 1);
     // The document stays followed while a row still shows it.
     model.removeEditor(&first);
+    QCOMPARE(document->renameFollowers(), 1);
     rename(QLatin1String("/p/again.cpp"));
     QCOMPARE(model.findFileName(QLatin1String("/p/again.cpp")), model.findEditor(&second));
     QCOMPARE(model.editorsForFixedName(fixed(QLatin1String("/p/again.cpp"))),
         QList<IEditor *> { &second });
     QVERIFY(model.editorsForFixedName(fixed(QLatin1String("/p/moved.cpp"))).isEmpty());
 
-    // Shown again after no row showed it, it is followed again.
+    // Shown again after no row showed it, it is followed again, once.
     model.removeEditor(&second);
+    QCOMPARE(document->renameFollowers(), 0);
     model.addEditor(&first);
+    QCOMPARE(document->renameFollowers(), 1);
     rename(QLatin1String("/p/last.cpp"));
     QCOMPARE(model.findFileName(QLatin1String("/p/last.cpp")), model.findEditor(&first));
     QCOMPARE(model.findFileName(QLatin1String("/p/again.cpp")), -1);

@@ -12,10 +12,19 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <vector>
 
 namespace Core {
 
 namespace {
+
+// How a document is followed: by one of the rows that show it, from the first on, until no
+// row shows it any more.
+struct DocumentFollow
+{
+    QMetaObject::Connection changed;
+    QMetaObject::Connection renamed;
+};
 
 // A row and what the indexes below know of it. Rows keep increasing order numbers, so the row
 // of a node is found by a binary search; the names it is indexed under are those it had when
@@ -36,23 +45,91 @@ struct Node
     bool hasIndexedEditor = false;
     uint baseKey = 0;
     IDocument *indexedDocument = nullptr;
-    // Each index maps a key to one node and chains the others under that key through these:
-    // nearly every key has one node, and a chain costs no allocation.
+    // The nodes are the entries of the indexes below: each chains the nodes of a bucket through
+    // one of these links and keeps their hashes here, so that indexing a node allocates nothing.
+    uint nameHash = 0;
+    uint editorHash = 0;
+    uint documentHash = 0;
     Node *nextWithName = nullptr;
     Node *nextWithBaseKey = nullptr;
     Node *nextWithEditor = nullptr;
     Node *nextWithDocument = nullptr;
     // Disconnecting through the connection itself spares Qt the search for it.
     QMetaObject::Connection editorConnection;
+    bool followsDocument = false;
+    DocumentFollow follow;
 };
 
-// The rows that show a document, and how it is followed: from its first row on, until no row
-// shows it any more.
-struct DocumentRows
+// A string hashes several times faster with a seed than without.
+template <typename Key> uint hashOf(const Key &key)
 {
-    Node *first = nullptr;
-    QMetaObject::Connection changed;
-    QMetaObject::Connection renamed;
+    return qHash(key, 0x9e3779b9u);
+}
+
+using Link = Node *Node::*;
+
+// A hash table of nodes, chained through one link of theirs. A bucket holds the nodes of
+// every key with its hash; lookups test the key.
+class NodeIndex
+{
+public:
+    NodeIndex(Link next, uint Node::*hash)
+        : m_next(next)
+        , m_hash(hash)
+    {
+    }
+
+    void insert(Node *node, uint hash)
+    {
+        if (m_size >= int(m_buckets.size()))
+            rehash(m_buckets.empty() ? 64 : 2 * m_buckets.size());
+        node->*m_hash = hash;
+        Node *&first = m_buckets[hash & (m_buckets.size() - 1)];
+        node->*m_next = first;
+        first = node;
+        ++m_size;
+    }
+
+    void remove(Node *node)
+    {
+        for (Node **n = &m_buckets[(node->*m_hash) & (m_buckets.size() - 1)]; *n;
+             n = &((*n)->*m_next)) {
+            if (*n == node) {
+                *n = node->*m_next;
+                node->*m_next = nullptr;
+                --m_size;
+                return;
+            }
+        }
+    }
+
+    // The first node of the bucket of hash, or null.
+    Node *bucket(uint hash) const
+    {
+        return m_buckets.empty() ? nullptr : m_buckets[hash & (m_buckets.size() - 1)];
+    }
+    Link next() const { return m_next; }
+
+private:
+    void rehash(size_t size)
+    {
+        std::vector<Node *> buckets(size, nullptr);
+        for (Node *first : m_buckets) {
+            for (Node *n = first; n;) {
+                Node *following = n->*m_next;
+                Node *&slot = buckets[(n->*m_hash) & (size - 1)];
+                n->*m_next = slot;
+                slot = n;
+                n = following;
+            }
+        }
+        m_buckets.swap(buckets);
+    }
+
+    Link m_next;
+    uint Node::*m_hash;
+    std::vector<Node *> m_buckets;
+    int m_size = 0;
 };
 
 // A leading slash is absolute everywhere but on Windows, and that is the usual case, told
@@ -80,9 +157,9 @@ bool baseKeyOf(const QString &name, uint *key)
     if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
         return false;
     if (Utils::HostOsInfo::fileNameCaseSensitivity() == Qt::CaseInsensitive)
-        *key = qHash(part.toString().toLower());
+        *key = hashOf(part.toString().toLower());
     else
-        *key = qHash(part);
+        *key = hashOf(part);
     return true;
 }
 
@@ -91,8 +168,6 @@ bool baseKeyOf(const QString &name, uint *key)
 class OpenEditorsModelPrivate
 {
 public:
-    using Link = Node *Node::*;
-
     int rowOf(const Node *node) const
     {
         const auto it = std::lower_bound(m_editors.cbegin(), m_editors.cend(), node->order,
@@ -102,73 +177,56 @@ public:
         return int(it - m_editors.cbegin());
     }
 
-    // The first in row order of the chain that starts at node, or null.
-    static Node *firstInRowOrder(Node *node, Link next)
+    // The first in row order of the nodes of the bucket that pass the test, or null.
+    template <typename Test>
+    static Node *firstInRowOrder(const NodeIndex &index, uint hash, Test test)
     {
-        Node *first = node;
-        for (; node; node = node->*next) {
-            if (node->order < first->order)
-                first = node;
+        Node *first = nullptr;
+        for (Node *n = index.bucket(hash); n; n = n->*index.next()) {
+            if ((!first || n->order < first->order) && test(n))
+                first = n;
         }
         return first;
     }
 
-    // The nodes of a chain, taken before reindexing rebuilds it.
-    static QVarLengthArray<Node *, 4> chain(Node *node, Link next)
+    // The nodes of the bucket that pass the test, taken before reindexing changes the bucket.
+    template <typename Test>
+    static QVarLengthArray<Node *, 4> nodesOf(const NodeIndex &index, uint hash, Test test)
     {
         QVarLengthArray<Node *, 4> nodes;
-        for (; node; node = node->*next)
-            nodes.append(node);
+        for (Node *n = index.bucket(hash); n; n = n->*index.next()) {
+            if (test(n))
+                nodes.append(n);
+        }
         return nodes;
     }
 
-    template <typename Key>
-    static void link(QHash<Key, Node *> &index, const Key &key, Node *node, Link next)
+    static auto showing(IDocument *document)
     {
-        Node *&first = index[key];
-        node->*next = first;
-        first = node;
+        return [document](
+                   const Node *n) { return n->hasIndexedEditor && n->indexedDocument == document; };
+    }
+    static auto holding(IEditor *editor)
+    {
+        return [editor](const Node *n) { return n->hasIndexedEditor && n->entry.editor == editor; };
     }
 
-    static void unlinkFrom(Node *&first, Node *node, Link next)
+    Node *firstOfEditor(IEditor *editor) const
     {
-        for (Node **n = &first; *n; n = &((*n)->*next)) {
-            if (*n == node) {
-                *n = node->*next;
-                break;
-            }
-        }
-        node->*next = nullptr;
-    }
-
-    template <typename Key>
-    static void unlink(QHash<Key, Node *> &index, const Key &key, Node *node, Link next)
-    {
-        const auto it = index.find(key);
-        if (it == index.end())
-            return;
-        unlinkFrom(it.value(), node, next);
-        if (!it.value())
-            index.erase(it);
+        return firstInRowOrder(m_byEditor, hashOf(editor), holding(editor));
     }
 
     void unindex(Node *node)
     {
         if (!node->indexedName.isEmpty())
-            unlink(m_byName, node->indexedName, node, &Node::nextWithName);
+            m_byName.remove(node);
         if (node->hasBaseKey)
-            unlink(m_byBaseKey, node->baseKey, node, &Node::nextWithBaseKey);
+            m_byBaseKey.remove(node);
         if (node->hasOtherName)
             m_otherNames.removeOne(node);
         if (node->hasIndexedEditor) {
-            unlink(m_byEditor, node->entry.editor, node, &Node::nextWithEditor);
-            const auto it = m_byDocument.find(node->indexedDocument);
-            if (it != m_byDocument.end()) {
-                unlinkFrom(it->first, node, &Node::nextWithDocument);
-                // A followed document keeps its entry until it is no longer followed.
-                if (!it->first && !it->changed && !it->renamed)
-                    m_byDocument.erase(it);
-            }
+            m_byEditor.remove(node);
+            m_byDocument.remove(node);
         }
         node->indexedName.clear();
         node->fixedName.clear();
@@ -184,23 +242,21 @@ public:
         node->displayName = node->entry.displayName();
         node->indexedName = node->entry.fileName();
         if (!node->indexedName.isEmpty())
-            link(m_byName, node->indexedName, node, &Node::nextWithName);
+            m_byName.insert(node, hashOf(node->indexedName));
         IEditor *editor = node->entry.editor;
         if (!editor)
             return;
         node->hasIndexedEditor = true;
-        link(m_byEditor, editor, node, &Node::nextWithEditor);
+        m_byEditor.insert(node, hashOf(editor));
         // An editor without a document is listed under null, as it compares equal to it.
         node->indexedDocument = editor->document();
-        Node *&firstOfDocument = m_byDocument[node->indexedDocument].first;
-        node->nextWithDocument = firstOfDocument;
-        firstOfDocument = node;
+        m_byDocument.insert(node, hashOf(node->indexedDocument));
         if (!node->indexedDocument)
             return;
         // Only an absolute name normalises the same whatever the working directory.
         if (isAbsoluteName(node->indexedName) && baseKeyOf(node->indexedName, &node->baseKey)) {
             node->hasBaseKey = true;
-            link(m_byBaseKey, node->baseKey, node, &Node::nextWithBaseKey);
+            m_byBaseKey.insert(node, node->baseKey);
         } else {
             node->hasOtherName = true;
             m_otherNames.append(node);
@@ -217,22 +273,37 @@ public:
         return node->fixedName;
     }
 
-    // The first of the chain of rows that show the document; null when none does.
+    // The first row that shows the document, in row order; null when none does.
     Node *firstShowing(IDocument *document) const
     {
-        const auto it = m_byDocument.constFind(document);
-        return it == m_byDocument.constEnd() ? nullptr : it->first;
+        return firstInRowOrder(m_byDocument, hashOf(document), showing(document));
     }
 
-    // Once no row shows the document, it is no longer followed.
-    void unfollowIfHidden(IDocument *document)
+    bool isFollowed(IDocument *document) const
     {
-        const auto it = m_byDocument.find(document);
-        if (it == m_byDocument.end() || it->first)
+        return firstInRowOrder(m_byDocument, hashOf(document), [document](const Node *n) {
+            return n->followsDocument && n->hasIndexedEditor && n->indexedDocument == document;
+        });
+    }
+
+    // Takes the following of its document from a row that is about to stop showing it.
+    static DocumentFollow takeFollow(Node *node)
+    {
+        node->followsDocument = false;
+        return std::move(node->follow);
+    }
+
+    // A row has stopped showing the document: another row that still shows it takes on the
+    // following, or it ends.
+    void handOnFollow(DocumentFollow &&follow, IDocument *document)
+    {
+        if (Node *other = firstShowing(document)) {
+            other->follow = std::move(follow);
+            other->followsDocument = true;
             return;
-        QObject::disconnect(it->changed);
-        QObject::disconnect(it->renamed);
-        m_byDocument.erase(it);
+        }
+        QObject::disconnect(follow.changed);
+        QObject::disconnect(follow.renamed);
     }
 
     void reindexIfRenamed(Node *node)
@@ -241,10 +312,12 @@ public:
         if (node->indexedName == node->entry.fileName() && node->indexedDocument == document)
             return;
         IDocument *previous = node->indexedDocument;
+        const bool handsOn = node->followsDocument && previous != document;
+        DocumentFollow follow = handsOn ? takeFollow(node) : DocumentFollow();
         unindex(node);
         index(node);
-        if (previous != document)
-            unfollowIfHidden(previous);
+        if (handsOn)
+            handOnFollow(std::move(follow), previous);
     }
 
     // Whether the display names around the row are still in order; once they are not, new
@@ -310,14 +383,14 @@ public:
     QIcon m_unlockedIcon;
     QList<Node *> m_editors;
     QList<IEditor *> m_duplicateEditors;
-    QHash<QString, Node *> m_byName;
+    NodeIndex m_byName { &Node::nextWithName, &Node::nameHash };
     // Names that may normalise to a given one are found by the key of their last part, and
     // normalised only then, once; other names (relative, or ending in a dot) are normalised
     // on each lookup.
-    QHash<uint, Node *> m_byBaseKey;
+    NodeIndex m_byBaseKey { &Node::nextWithBaseKey, &Node::baseKey };
     QVector<Node *> m_otherNames;
-    QHash<IEditor *, Node *> m_byEditor;
-    QHash<IDocument *, DocumentRows> m_byDocument;
+    NodeIndex m_byEditor { &Node::nextWithEditor, &Node::editorHash };
+    NodeIndex m_byDocument { &Node::nextWithDocument, &Node::documentHash };
     bool m_namesSorted = true;
 };
 
@@ -445,12 +518,14 @@ QMetaObject::Connection OpenEditorsModel::connectEditor(IEditor *editor)
     IDocument *document = editor->document();
     if (!document)
         return connection;
-    const auto it = d->m_byDocument.find(document);
-    if (it == d->m_byDocument.end() || it->changed)
+    if (d->isFollowed(document))
         return connection;
-    it->changed = connect(document, &IDocument::changed, this, &OpenEditorsModel::documentChanged);
-    it->renamed
+    Node *node = d->firstShowing(document);
+    node->follow.changed
+        = connect(document, &IDocument::changed, this, &OpenEditorsModel::documentChanged);
+    node->follow.renamed
         = connect(document, &IDocument::fileNameChanged, this, &OpenEditorsModel::documentChanged);
+    node->followsDocument = true;
     return connection;
 }
 
@@ -458,7 +533,7 @@ void OpenEditorsModel::disconnectEditor(IEditor *editor, const QMetaObject::Conn
 {
     // A disconnection by signal and slot takes every connection of the editor, also that of
     // another row the editor still has (one without a file name, added twice).
-    if (d->m_byEditor.contains(editor))
+    if (d->firstOfEditor(editor))
         disconnect(editor, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
     else
         disconnect(connection);
@@ -516,6 +591,8 @@ void OpenEditorsModel::removeEditor(int row)
     IEditor *editor = node->entry.editor;
     IDocument *document = node->indexedDocument;
     const QMetaObject::Connection connection = std::move(node->editorConnection);
+    const bool handsOn = node->followsDocument;
+    DocumentFollow follow = handsOn ? OpenEditorsModelPrivate::takeFollow(node) : DocumentFollow();
     beginRemoveRows(QModelIndex(), row, row);
     d->unindex(node);
     d->m_editors.removeAt(row);
@@ -526,8 +603,8 @@ void OpenEditorsModel::removeEditor(int row)
     if (editor) {
         disconnectEditor(editor, connection);
         // Another row may still show an editor of the same document.
-        if (document)
-            d->unfollowIfHidden(document);
+        if (handsOn)
+            d->handOnFollow(std::move(follow), document);
     }
 }
 
@@ -589,25 +666,19 @@ int OpenEditorsModel::findEditor(IEditor *editor) const
 {
     if (!editor)
         return -1;
-    const auto it = d->m_byEditor.constFind(editor);
-    if (it == d->m_byEditor.constEnd())
-        return -1;
-    return d->rowOf(OpenEditorsModelPrivate::firstInRowOrder(it.value(), &Node::nextWithEditor));
+    const Node *node = d->firstOfEditor(editor);
+    return node ? d->rowOf(node) : -1;
 }
 
 int OpenEditorsModel::findFileName(const QString &fileName) const
 {
     if (fileName.isEmpty())
         return -1;
-    const auto it = d->m_byName.constFind(fileName);
-    if (it == d->m_byName.constEnd())
-        return -1;
     // A name is indexed as it was when its document last reported a change.
-    const Node *first = nullptr;
-    for (const Node *n = it.value(); n; n = n->nextWithName) {
-        if ((!first || n->order < first->order) && n->entry.fileName() == fileName)
-            first = n;
-    }
+    const Node *first = OpenEditorsModelPrivate::firstInRowOrder(
+        d->m_byName, hashOf(fileName), [&fileName](const Node *n) {
+            return n->indexedName == fileName && n->entry.fileName() == fileName;
+        });
     return first ? d->rowOf(first) : -1;
 }
 
@@ -615,11 +686,9 @@ QList<IEditor *> OpenEditorsModel::editorsForFixedName(const QString &fixedName)
 {
     QVector<Node *> found;
     uint key = 0;
-    const auto it
-        = baseKeyOf(fixedName, &key) ? d->m_byBaseKey.constFind(key) : d->m_byBaseKey.constEnd();
-    if (it != d->m_byBaseKey.constEnd()) {
-        for (Node *n = it.value(); n; n = n->nextWithBaseKey) {
-            if (n->entry.editor && n->entry.fileName() == n->indexedName
+    if (baseKeyOf(fixedName, &key)) {
+        for (Node *n = d->m_byBaseKey.bucket(key); n; n = n->nextWithBaseKey) {
+            if (n->baseKey == key && n->entry.editor && n->entry.fileName() == n->indexedName
                 && d->fixedNameOf(n) == fixedName)
                 found.append(n);
         }
@@ -666,8 +735,7 @@ IEditor *OpenEditorsModel::originalForDuplicate(IEditor *duplicate) const
 {
     if (!duplicate)
         return nullptr;
-    Node *first = OpenEditorsModelPrivate::firstInRowOrder(
-        d->firstShowing(duplicate->document()), &Node::nextWithDocument);
+    Node *first = d->firstShowing(duplicate->document());
     return first ? first->entry.editor : nullptr;
 }
 
@@ -692,8 +760,7 @@ void OpenEditorsModel::makeOriginal(IEditor *duplicate)
 
 QString OpenEditorsModel::displayNameForDocument(IDocument *document) const
 {
-    Node *first = OpenEditorsModelPrivate::firstInRowOrder(
-        d->firstShowing(document), &Node::nextWithDocument);
+    Node *first = d->firstShowing(document);
     return first ? first->entry.editor->displayName() : QString();
 }
 
@@ -719,12 +786,10 @@ QIcon OpenEditorsModel::unlockedIcon() const
 void OpenEditorsModel::itemChanged()
 {
     auto editor = qobject_cast<IEditor *>(sender());
-    const auto it = d->m_byEditor.constFind(editor);
-    if (it != d->m_byEditor.constEnd()) {
-        for (Node *n : OpenEditorsModelPrivate::chain(it.value(), &Node::nextWithEditor)) {
-            d->reindexIfRenamed(n);
-            d->checkOrderAround(d->rowOf(n));
-        }
+    for (Node *n : OpenEditorsModelPrivate::nodesOf(
+             d->m_byEditor, hashOf(editor), OpenEditorsModelPrivate::holding(editor))) {
+        d->reindexIfRenamed(n);
+        d->checkOrderAround(d->rowOf(n));
     }
     emitDataChanged(editor);
 }
@@ -733,8 +798,8 @@ void OpenEditorsModel::documentChanged()
 {
     // Not qobject_cast: a document reports changes while it is being destroyed, too.
     auto document = static_cast<IDocument *>(sender());
-    for (Node *n :
-        OpenEditorsModelPrivate::chain(d->firstShowing(document), &Node::nextWithDocument)) {
+    for (Node *n : OpenEditorsModelPrivate::nodesOf(
+             d->m_byDocument, hashOf(document), OpenEditorsModelPrivate::showing(document))) {
         d->reindexIfRenamed(n);
         d->checkOrderAround(d->rowOf(n));
     }
