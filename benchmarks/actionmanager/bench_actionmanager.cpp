@@ -1,8 +1,10 @@
 // Cost of re-targeting every command on a change of the effective context, and of the deferred
 // menu updates that follow; beside it, in the same run, a bare Qt peer that keeps for each
 // command a hash from context id to action and a proxy QAction, and on each change looks up
-// every command's action and updates the proxy where it changed. Run with
-// QT_QPA_PLATFORM=offscreen on a machine without display.
+// every command's action and updates the proxy where it changed. Like the commands' proxies,
+// the peer's sit on a main window, where they must be for their shortcuts to work, and show
+// the enabled and visible state of their action. Run with QT_QPA_PLATFORM=offscreen on a
+// machine without display; command counts given as arguments measure only those.
 
 #include <core/actionmanager/actioncontainer.h>
 #include <core/actionmanager/actionmanager.h>
@@ -17,6 +19,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextStream>
+#include <QVector>
 
 #include <algorithm>
 #include <memory>
@@ -94,6 +97,7 @@ struct BareCommands
         QAction *current = nullptr;
         QAction *proxy = nullptr;
     };
+    QMainWindow window;
     QObject owner;
     std::vector<Cmd> commands;
 
@@ -103,6 +107,8 @@ struct BareCommands
         for (int i = 0; i < n; ++i) {
             Cmd &c = commands[i];
             c.proxy = new QAction(&owner);
+            c.proxy->setShortcutContext(Qt::ApplicationShortcut);
+            window.addAction(c.proxy);
             for (int k = 0; k < 3; ++k) {
                 auto a = new QAction(QStringLiteral("Command %1").arg(i), &owner);
                 c.actions.insert(contextFor(i + k).at(0), a);
@@ -123,6 +129,7 @@ struct BareCommands
             c.current = found;
             c.proxy->setText(found ? found->text() : QString());
             c.proxy->setEnabled(found && found->isEnabled());
+            c.proxy->setVisible(!found || found->isVisible());
         }
     }
 };
@@ -141,12 +148,12 @@ template <typename ContextOf> static double timeBareChanges(BareCommands &bare, 
     return samples[samples.size() / 2];
 }
 
-static void benchContextChange(QTextStream &out)
+static void benchContextChange(QTextStream &out, const QVector<int> &sizes)
 {
     out << "Effective-context change (each command has actions in 3 of " << contextCount
         << " contexts)\n";
     out << "commands   us/change   ns/command   us/same context again   bare ns/command   ratio\n";
-    for (int n : { 1000, 5000, 20000 }) {
+    for (int n : sizes) {
         Setup setup(n);
         const int rounds = std::max(20, 200000 / n);
         // Every round switches the editor context, so most commands change their action.
@@ -212,7 +219,17 @@ int main(int argc, char **argv)
         qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    benchContextChange(out);
-    benchMenuUpdate(out);
+    // Command counts on the command line, for a profile of one size, leave out the menu part.
+    QVector<int> sizes;
+    for (const QString &arg : app.arguments().mid(1)) {
+        if (arg.toInt() > 0)
+            sizes.append(arg.toInt());
+    }
+    const bool all = sizes.isEmpty();
+    if (all)
+        sizes = { 1000, 5000, 20000 };
+    benchContextChange(out, sizes);
+    if (all)
+        benchMenuUpdate(out);
     return 0;
 }

@@ -85,7 +85,23 @@ struct Round
 {
     double openPerFile = 0; // microseconds
     double closePerFile = 0;
+    double settleAfterOpen = 0; // milliseconds, in all
+    double settleAfterClose = 0;
 };
+
+// Lets the event loop turn once between opening and closing and after closing, untimed in the
+// per-file figures, on both sides alike: a program runs its event loop after any batch of work.
+// Without it the events Qt posts for each new widget pile up over thousands of files, and every
+// widget deleted then searches them all, a cost of the harness rather than of either side. The
+// turn itself (polishing, the deferred layouts and scrolls, one paint of the window) is timed on
+// its own and printed.
+double settle()
+{
+    QElapsedTimer timer;
+    timer.start();
+    QCoreApplication::processEvents();
+    return timer.nsecsElapsed() / 1e6;
+}
 
 QStringList makeFiles(const QTemporaryDir &dir, const QString &prefix, int count)
 {
@@ -109,10 +125,12 @@ Round openAndClose(const QTemporaryDir &dir, int count)
         EditorManager::openEditor(name);
     Round round;
     round.openPerFile = timer.nsecsElapsed() / 1000.0 / count;
+    round.settleAfterOpen = settle();
     const int opened = EditorManager::instance()->openedEditors().size();
     timer.restart();
     EditorManager::instance()->closeAllEditors(false);
     round.closePerFile = timer.nsecsElapsed() / 1000.0 / count;
+    round.settleAfterClose = settle();
     if (opened != count)
         out << "opened " << opened << " of " << count << "\n";
     return round;
@@ -162,6 +180,7 @@ public:
         }
         Round round;
         round.openPerFile = timer.nsecsElapsed() / 1000.0 / names.size();
+        round.settleAfterOpen = settle();
         timer.restart();
         for (const QString &name : names) {
             QWidget *widget = m_widgets.take(name);
@@ -177,6 +196,7 @@ public:
             m_watcher.removePath(name);
         }
         round.closePerFile = timer.nsecsElapsed() / 1000.0 / names.size();
+        round.settleAfterClose = settle();
         return round;
     }
 
@@ -218,12 +238,18 @@ int main(int argc, char **argv)
     core.finishStartup();
     ICore::mainWindow()->show();
 
+    // A few files first on each side, untimed: the first ones opened in the process pay for
+    // what is made once (the first look-ups, lazily made objects, the first polish), which the
+    // side measured second would otherwise be spared.
+    const int warmUp = 10;
+    openAndClose(dir, warmUp);
     const Round first = openAndClose(dir, small);
     const Round second = openAndClose(dir, large);
     Round bareFirst;
     Round bareSecond;
     {
         BarePeer peer;
+        peer.openAndClose(makeFiles(dir, QLatin1String("w"), warmUp));
         bareFirst = peer.openAndClose(makeFiles(dir, QLatin1String("b"), small));
         bareSecond = peer.openAndClose(makeFiles(dir, QLatin1String("b"), large));
     }
@@ -262,6 +288,13 @@ int main(int argc, char **argv)
         << ", close x" << ratio(first.closePerFile, bareFirst.closePerFile) << "; " << large
         << " files open x" << ratio(second.openPerFile, bareSecond.openPerFile) << ", close x"
         << ratio(second.closePerFile, bareSecond.closePerFile) << "\n";
+    const auto ms = [](double v) { return QString::number(v, 'f', 2); };
+    out << "event-loop turn after opening and after closing, ms: " << small << " files "
+        << ms(first.settleAfterOpen) << " / " << ms(first.settleAfterClose) << ", " << large
+        << " files " << ms(second.settleAfterOpen) << " / " << ms(second.settleAfterClose)
+        << "; bare peer " << ms(bareFirst.settleAfterOpen) << " / "
+        << ms(bareFirst.settleAfterClose) << " and " << ms(bareSecond.settleAfterOpen) << " / "
+        << ms(bareSecond.settleAfterClose) << "\n";
     out << splits << " splits: " << us(perSplit) << " us/split (" << visible
         << " panes), removing all splits " << us(removeAll) << " ms\n";
     return 0;

@@ -1,11 +1,13 @@
 #include "proxyaction.h"
 
+#include <algorithm>
+
 namespace Utils {
 
 ProxyAction::ProxyAction(QObject *parent)
     : QAction(parent)
 {
-    connect(this, &QAction::changed, this, &ProxyAction::updateToolTip);
+    connect(this, &QAction::changed, this, &ProxyAction::proxyChanged);
     connect(this, &QAction::triggered, this, &ProxyAction::forwardTriggered);
     connect(this, &QAction::hovered, this, &ProxyAction::forwardHovered);
     updateState();
@@ -21,6 +23,7 @@ void ProxyAction::initialize(QAction *action)
     m_defaultToolTip = action->toolTip();
     m_defaultSeparator = action->isSeparator();
     m_defaultCheckable = action->isCheckable();
+    m_shownValid = false;
     updateState();
 }
 
@@ -48,18 +51,21 @@ bool ProxyAction::shortcutVisibleInToolTip() const
 void ProxyAction::setShortcutVisibleInToolTip(bool visible)
 {
     m_showShortcut = visible;
+    m_shownValid = false;
     updateToolTip();
 }
 
 void ProxyAction::setAttribute(Attribute attribute)
 {
     m_attributes |= attribute;
+    m_shownValid = false;
     updateState();
 }
 
 void ProxyAction::removeAttribute(Attribute attribute)
 {
     m_attributes &= ~Attributes(attribute);
+    m_shownValid = false;
     updateState();
 }
 
@@ -83,11 +89,24 @@ QString ProxyAction::stringWithAppendedShortcut(const QString &text, const QKeyS
 // that is not the current one are ignored.
 void ProxyAction::connectAction()
 {
-    if (!m_action || m_connected.contains(m_action.data()))
+    if (!m_action
+        || std::find(m_connected.cbegin(), m_connected.cend(), m_action.data())
+            != m_connected.cend())
         return;
-    m_connected.insert(m_action.data());
+    m_connected.append(m_action.data());
     connect(m_action.data(), &QAction::changed, this, &ProxyAction::actionChanged);
     connect(m_action.data(), &QObject::destroyed, this, &ProxyAction::actionDestroyed);
+}
+
+void ProxyAction::proxyChanged()
+{
+    if (m_updating) {
+        ++m_changesWhileUpdating;
+        return;
+    }
+    // Changed from outside: the next update sets everything again.
+    m_shownValid = false;
+    updateToolTip();
 }
 
 void ProxyAction::actionChanged()
@@ -100,7 +119,9 @@ void ProxyAction::actionDestroyed(QObject *action)
 {
     // Forget it before its address can be handed out again. The guarded pointer is already
     // null if it was the current action; then show the state of "no action".
-    m_connected.remove(action);
+    const auto it = std::find(m_connected.begin(), m_connected.end(), action);
+    if (it != m_connected.end())
+        m_connected.erase(it);
     if (!m_action)
         updateState();
 }
@@ -127,30 +148,97 @@ void ProxyAction::forwardHovered()
         m_action->hover();
 }
 
+// The texts, icon and tool tip base are kept only where they follow the action; the defaults
+// are only compared by the follow flags, so that a proxy of no such attribute touches none of
+// its strings.
+ProxyAction::Shown ProxyAction::wanted() const
+{
+    QAction *a = m_action.data();
+    Shown w;
+    w.followText = a && m_attributes.testFlag(UpdateText);
+    w.followIcon = a && m_attributes.testFlag(UpdateIcon);
+    if (w.followText) {
+        w.text = a->text();
+        w.iconText = a->iconText();
+        w.toolTipBase = a->toolTip();
+    }
+    if (w.followIcon)
+        w.icon = a->icon();
+    w.hasAction = a;
+    w.separator = a ? a->isSeparator() : m_defaultSeparator;
+    w.checkable = a ? a->isCheckable() : m_defaultCheckable;
+    w.checked = a && a->isChecked();
+    w.enabled = a && a->isEnabled();
+    w.visible = a ? a->isVisible() : !m_attributes.testFlag(Hide);
+    return w;
+}
+
+static bool sameText(const QString &a, const QString &b)
+{
+    return a.isSharedWith(b) || a == b;
+}
+
+bool ProxyAction::sameShown(const Shown &a, const Shown &b)
+{
+    return a.hasAction == b.hasAction && a.separator == b.separator
+        && a.checkable == b.checkable && a.checked == b.checked && a.enabled == b.enabled
+        && a.visible == b.visible && a.followText == b.followText
+        && a.followIcon == b.followIcon
+        && (!a.followText
+            || (sameText(a.text, b.text) && sameText(a.iconText, b.iconText)
+                && sameText(a.toolTipBase, b.toolTipBase)))
+        && (!a.followIcon || a.icon.cacheKey() == b.icon.cacheKey());
+}
+
 void ProxyAction::updateState()
 {
     if (m_updating)
         return;
+    const Shown w = wanted();
+    if (m_shownValid && sameShown(w, m_shown))
+        return;
     m_updating = true;
-    QAction *a = m_action.data();
-    const bool followText = a && m_attributes.testFlag(UpdateText);
-    const bool followIcon = a && m_attributes.testFlag(UpdateIcon);
-
-    setText(followText ? a->text() : m_defaultText);
-    setIconText(followText ? a->iconText() : m_defaultIconText);
-    // QAction::setIcon announces a change even for the same icon, and each change rebuilds
-    // the tool tip.
-    const QIcon icon = followIcon ? a->icon() : m_defaultIcon;
-    if (icon.cacheKey() != this->icon().cacheKey())
-        setIcon(icon);
-    setSeparator(a ? a->isSeparator() : m_defaultSeparator);
-    setCheckable(a ? a->isCheckable() : m_defaultCheckable);
-    if (a)
-        setChecked(a->isChecked());
-    setEnabled(a && a->isEnabled());
-    setVisible(a ? a->isVisible() : !m_attributes.testFlag(Hide));
+    // Each setter announces at most one change of its own. A receiver of changed() or
+    // toggled() that changes the proxy in turn makes more of them; then the proxy may show
+    // something else than w, and the next update sets everything again.
+    bool changedFromOutside = false;
+    const auto set = [this, &changedFromOutside](auto &&setter) {
+        const int before = m_changesWhileUpdating;
+        setter();
+        if (m_changesWhileUpdating - before > 1)
+            changedFromOutside = true;
+    };
+    // Texts and icon depend on nothing else the proxy shows: while the proxy shows the last
+    // ones, the same ones again need no comparison.
+    const bool sameTexts = m_shownValid && w.followText == m_shown.followText
+        && (!w.followText
+            || (sameText(w.text, m_shown.text) && sameText(w.iconText, m_shown.iconText)));
+    if (!sameTexts) {
+        set([&] { setText(w.followText ? w.text : m_defaultText); });
+        set([&] { setIconText(w.followText ? w.iconText : m_defaultIconText); });
+    }
+    const bool sameIcon = m_shownValid && w.followIcon == m_shown.followIcon
+        && (!w.followIcon || w.icon.cacheKey() == m_shown.icon.cacheKey());
+    if (!sameIcon) {
+        // QAction::setIcon announces a change even for the same icon, and each change
+        // rebuilds the tool tip.
+        const QIcon &icon = w.followIcon ? w.icon : m_defaultIcon;
+        if (icon.cacheKey() != this->icon().cacheKey())
+            set([&] { setIcon(icon); });
+    }
+    set([&] { setSeparator(w.separator); });
+    set([&] { setCheckable(w.checkable); });
+    if (w.hasAction)
+        set([&] { setChecked(w.checked); });
+    set([&] { setEnabled(w.enabled); });
+    set([&] { setVisible(w.visible); });
     m_updating = false;
-    updateToolTip();
+    // The tool tip is made of the texts, the tool tip base and the shortcut; a change of the
+    // shortcut comes from outside and drops m_shown.
+    if (!sameTexts || !sameText(w.toolTipBase, m_shown.toolTipBase))
+        set([this] { updateToolTip(); });
+    m_shown = w;
+    m_shownValid = !changedFromOutside;
 }
 
 void ProxyAction::updateToolTip()

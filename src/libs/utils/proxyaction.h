@@ -4,7 +4,7 @@
 
 #include <QAction>
 #include <QPointer>
-#include <QSet>
+#include <QVarLengthArray>
 
 namespace Utils {
 
@@ -44,6 +44,27 @@ public:
     static QString stringWithAppendedShortcut(const QString &text, const QKeySequence &key);
 
 private:
+    // What updateState() gives the proxy: the presentation and state of the current action, or
+    // the defaults while there is none.
+    struct Shown
+    {
+        bool followText = false;
+        bool followIcon = false;
+        QString text;
+        QString iconText;
+        QIcon icon;
+        QString toolTipBase;
+        bool hasAction = false;
+        bool separator = false;
+        bool checkable = false;
+        bool checked = false;
+        bool enabled = false;
+        bool visible = true;
+    };
+    static bool sameShown(const Shown &a, const Shown &b);
+    Shown wanted() const;
+
+    void proxyChanged();
     void actionChanged();
     void actionDestroyed(QObject *action);
     void forwardTriggered(bool checked);
@@ -53,10 +74,18 @@ private:
     void connectAction();
 
     QPointer<QAction> m_action;
-    QSet<QObject *> m_connected; // compared only, never dereferenced
+    // The actions connected to, compared only, never dereferenced. A proxy stands for a
+    // handful of actions, which then fit into the proxy itself.
+    QVarLengthArray<QObject *, 4> m_connected;
     Attributes m_attributes;
     bool m_showShortcut = false;
     bool m_updating = false;
+    // Re-targeting walks thousands of proxies, most of them to an action that looks like the
+    // last one; then the proxy is left alone. Valid only while the proxy shows m_shown: any
+    // change of the proxy that updateState() did not make itself drops it.
+    bool m_shownValid = false;
+    int m_changesWhileUpdating = 0;
+    Shown m_shown;
     QString m_defaultText;
     QString m_defaultIconText;
     QIcon m_defaultIcon;

@@ -29,6 +29,7 @@ private slots:
     void secondActionForTakenIdWarnsAndWins();
     void emptyContextIsIdZero();
     void activeStateFollowsCurrentAction();
+    void proxyShowsEachOfLookalikeActions();
     void label_data();
     void label();
     void shortcutLabelFromWhatsThis();
@@ -249,6 +250,58 @@ void tst_Command::activeStateFollowsCurrentAction()
     setContext(Context("C.Z"));
     QVERIFY(!c->isActive());
     QCOMPARE(spy.count(), 1);
+}
+
+// Actions that differ in one property only, switched by context changes: the proxy shows the
+// property of the current one every time.
+void tst_Command::proxyShowsEachOfLookalikeActions()
+{
+    QAction a(QStringLiteral("&Toggle"));
+    QAction b(QStringLiteral("&Toggle"));
+    QAction d(QStringLiteral("&Toggle"));
+    for (QAction *x : { &a, &b, &d })
+        x->setCheckable(true);
+    b.setChecked(true);
+    d.setEnabled(false);
+    Command *c = ActionManager::registerAction(&a, "Test.Cmd", Context("C.A"));
+    ActionManager::registerAction(&b, "Test.Cmd", Context("C.B"));
+    ActionManager::registerAction(&d, "Test.Cmd", Context("C.D"));
+    c->setAttribute(Command::FollowActionText);
+    c->setKeySequence(QKeySequence(QStringLiteral("Ctrl+T")));
+    const QString toolTip = Utils::ProxyAction::stringWithAppendedShortcut(
+        QStringLiteral("Toggle"), QKeySequence(QStringLiteral("Ctrl+T")));
+    QSignalSpy active(c, &Command::activeStateChanged);
+
+    for (int round = 0; round < 2; ++round) {
+        setContext(ctx({ "C.A", "Global Context" }));
+        QCOMPARE(current(c), &a);
+        QVERIFY(c->action()->isEnabled());
+        QVERIFY(!c->action()->isChecked());
+        QCOMPARE(c->action()->toolTip(), toolTip);
+        setContext(ctx({ "C.B", "Global Context" }));
+        QCOMPARE(current(c), &b);
+        QVERIFY(c->action()->isChecked());
+        QCOMPARE(c->action()->text(), QStringLiteral("&Toggle"));
+        QCOMPARE(c->action()->toolTip(), toolTip);
+        setContext(ctx({ "C.D", "Global Context" }));
+        QCOMPARE(current(c), &d);
+        QVERIFY(!c->action()->isEnabled());
+        QVERIFY(!c->isActive());
+        QVERIFY(!c->action()->isChecked());
+    }
+    // Active, inactive, in each round.
+    QCOMPARE(active.count(), 4);
+
+    // What the current action changes meanwhile shows; so does what a lookalike had changed
+    // while it was not current.
+    setContext(ctx({ "C.A", "Global Context" }));
+    a.setChecked(true);
+    QVERIFY(c->action()->isChecked());
+    b.setChecked(false);
+    setContext(ctx({ "C.B", "Global Context" }));
+    QVERIFY(!c->action()->isChecked());
+    b.setText(QStringLiteral("&Toggle All"));
+    QCOMPARE(c->action()->text(), QStringLiteral("&Toggle All"));
 }
 
 void tst_Command::label_data()

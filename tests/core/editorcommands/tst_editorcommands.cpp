@@ -23,6 +23,7 @@
 #include <modulix/pluginmanager.h>
 #include <utils/proxyaction.h>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,6 +150,8 @@ private slots:
     void restoredEntryThatFailsIsDropped();
     void paneActivatesAndCloses();
     void paneFollowsTheCurrentEditor();
+    void shownPaneScrollsToTheCurrentEditor();
+    void focusMovesToAnEditorWithoutTabStops();
     void contextMenuKeepsItsEntry();
     void contextMenuOnNoEntry();
     void closeTextsAndStates();
@@ -553,6 +556,68 @@ void tst_EditorCommands::paneFollowsTheCurrentEditor()
     QVERIFY(sawDuplicate);
     em()->closeAllEditors(false);
     QVERIFY(!list->selectionModel()->hasSelection());
+}
+
+// A shown pane with more rows than it can show: the current editor's row is selected as soon as
+// the editor opens, and is scrolled into view once the event loop turns; a row the user makes
+// current before then keeps the view.
+void tst_EditorCommands::shownPaneScrollsToTheCurrentEditor()
+{
+    OpenEditorsWidget pane;
+    pane.resize(200, 120);
+    pane.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pane));
+    QTreeView *list = pane.editorList();
+    const auto shows = [list](const QModelIndex &index) {
+        return list->viewport()->rect().contains(list->visualRect(index));
+    };
+    for (int i = 0; i < 40; ++i) {
+        const QString name = QString::fromLatin1("f%1.vxs").arg(i, 2, 10, QLatin1Char('0'));
+        QVERIFY(EditorManager::openEditor(makeFile(name)));
+        QCOMPARE(list->currentIndex().data().toString(), name);
+        QCOMPARE(list->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(list->selectionModel()->selectedRows().first().data().toString(), name);
+    }
+    QTRY_VERIFY(shows(list->currentIndex()));
+    QVERIFY(!shows(list->model()->index(0, 0)));
+
+    // Back to the first row, which lies above the shown ones.
+    QVERIFY(EditorManager::openEditor(m_dir.filePath(QLatin1String("f00.vxs"))));
+    QCOMPARE(list->currentIndex().row(), 0);
+    QTRY_VERIFY(shows(list->model()->index(0, 0)));
+
+    // The last row becomes the editor's, then the user moves to the middle before the event
+    // loop turns: the view stays on the user's row.
+    QVERIFY(EditorManager::openEditor(m_dir.filePath(QLatin1String("f39.vxs"))));
+    const QModelIndex middle = list->model()->index(20, 0);
+    list->setCurrentIndex(middle);
+    QVERIFY(shows(middle));
+    QCoreApplication::processEvents();
+    QVERIFY(shows(middle));
+    QCOMPARE(list->currentIndex(), middle);
+}
+
+// The focus is in the current editor; a newly opened editor whose widget has nothing to tab to
+// takes it over, and so does an older one made current again.
+void tst_EditorCommands::focusMovesToAnEditorWithoutTabStops()
+{
+    ICore::mainWindow()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(ICore::mainWindow()));
+    IEditor *first = EditorManager::openEditor(makeFile(QLatin1String("a.vxs")));
+    QVERIFY(first);
+    first->widget()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), first->widget());
+    const QMetaObject::Connection plain = connect(em(), &EditorManager::editorCreated, this,
+        [](IEditor *editor) { editor->widget()->setFocusPolicy(Qt::NoFocus); });
+    IEditor *second = EditorManager::openEditor(makeFile(QLatin1String("b.vxs")));
+    IEditor *third = EditorManager::openEditor(makeFile(QLatin1String("c.vxs")));
+    disconnect(plain);
+    QVERIFY(second && third);
+    QCOMPARE(QApplication::focusWidget(), third->widget());
+    EditorManager::activateEditor(second);
+    QCOMPARE(QApplication::focusWidget(), second->widget());
+    EditorManager::activateEditor(first);
+    QCOMPARE(QApplication::focusWidget(), first->widget());
 }
 
 void tst_EditorCommands::contextMenuKeepsItsEntry()

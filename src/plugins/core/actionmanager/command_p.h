@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVector>
 
 #include <algorithm>
@@ -60,7 +61,8 @@ protected:
 };
 
 // The actions of a command by context id, ordered by id. A command has a handful of entries
-// and every context change looks them up, so they sit in one array rather than in tree nodes.
+// and every context change looks them up, so they sit in the command itself rather than in
+// tree nodes or an array of their own.
 class ContextActionMap
 {
 public:
@@ -84,13 +86,13 @@ public:
     }
     void insert(int id, QAction *action)
     {
-        auto it = m_entries.begin();
-        while (it != m_entries.end() && it->id < id)
-            ++it;
-        if (it != m_entries.end() && it->id == id)
-            it->action = action;
+        int i = 0;
+        while (i < m_entries.size() && m_entries.at(i).id < id)
+            ++i;
+        if (i < m_entries.size() && m_entries.at(i).id == id)
+            m_entries[i].action = action;
         else
-            m_entries.insert(it, Entry { id, action });
+            m_entries.insert(i, Entry { id, action });
     }
     // Drops the entries of the given action and those whose action is gone.
     void remove(QAction *action)
@@ -112,7 +114,7 @@ public:
     }
 
 private:
-    QVector<Entry> m_entries;
+    QVarLengthArray<Entry, 3> m_entries;
 };
 
 // The action kind: any number of QActions, each for the ids of one context, shown through

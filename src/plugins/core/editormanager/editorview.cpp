@@ -11,6 +11,8 @@
 
 #include <utils/qtcassert.h>
 
+#include <algorithm>
+
 #include <QDataStream>
 #include <QDebug>
 #include <QFile>
@@ -28,10 +30,24 @@ namespace Internal {
 
 // ---------- EditorView
 
+// Whether the widget, or a widget in it, takes the focus by tab.
+static bool hasTabStop(QWidget *widget)
+{
+    const auto tabStop = [widget](QWidget *w) {
+        return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy()
+            && w->isEnabled() && w->isVisibleTo(widget);
+    };
+    if (tabStop(widget))
+        return true;
+    const QList<QWidget *> children = widget->findChildren<QWidget *>();
+    return std::any_of(children.cbegin(), children.cend(), tabStop);
+}
+
 EditorView::EditorView(QWidget *parent)
     : QWidget(parent)
     , m_toolBar(EditorManager::createToolBar(this))
     , m_container(new QStackedWidget(this))
+    , m_parking(new QWidget(this))
     , m_infoBarDisplay(new InfoBarDisplay(this))
     , m_statusHLine(new QFrame(this))
     , m_statusWidget(new QFrame(this))
@@ -51,6 +67,7 @@ EditorView::EditorView(QWidget *parent)
     connect(m_toolBar, &EditorToolBar::verticalSplitClicked, this, &EditorView::splitVertically);
     connect(m_toolBar, &EditorToolBar::closeSplitClicked, this, &EditorView::closeSplit);
 
+    m_parking->hide();
     m_infoBarDisplay->setTarget(tl, 1);
     tl->addWidget(m_container);
     tl->addWidget(new FindToolBarPlaceHolder(this));
@@ -96,11 +113,14 @@ void EditorView::addEditor(IEditor *editor)
         return;
     touchEditor(editor);
     QWidget *widget = editor->widget();
-    m_container->addWidget(widget);
     m_widgetEditorMap.insert(widget, editor);
     m_toolBar->addEditor(editor);
-    if (m_container->currentWidget() == widget)
+    if (m_container->count() == 0) {
+        m_container->addWidget(widget);
         setCurrentEditor(editor);
+    } else {
+        widget->setParent(m_parking);
+    }
 }
 
 bool EditorView::hasEditor(IEditor *editor) const
@@ -114,15 +134,15 @@ void EditorView::removeEditor(IEditor *editor, WidgetFate fate)
     const auto use = m_editorUse.constFind(editor);
     if (use == m_editorUse.constEnd())
         return;
-    const int index = m_container->indexOf(editor->widget());
-    QTC_ASSERT((index != -1), return );
-    const bool wasCurrent = index == m_container->currentIndex();
+    QWidget *widget = editor->widget();
+    const bool wasCurrent = widget == m_container->currentWidget();
     m_editorsByUse.remove(use.value());
     m_editorUse.erase(use);
-    m_container->removeWidget(editor->widget());
-    m_widgetEditorMap.remove(editor->widget());
+    if (wasCurrent)
+        m_container->removeWidget(widget);
+    m_widgetEditorMap.remove(widget);
     if (fate == DetachWidget)
-        editor->widget()->setParent(nullptr);
+        widget->setParent(nullptr);
     m_toolBar->removeToolbarForEditor(editor);
     if (wasCurrent)
         setCurrentEditor(m_editorsByUse.isEmpty() ? nullptr : m_editorsByUse.last());
@@ -137,16 +157,35 @@ IEditor *EditorView::currentEditor() const
 
 void EditorView::setCurrentEditor(IEditor *editor)
 {
-    if (!editor || m_container->count() <= 0 || m_container->indexOf(editor->widget()) == -1) {
+    if (!editor || !m_editorUse.contains(editor)) {
         m_toolBar->updateEditorStatus(nullptr);
         m_infoBarDisplay->setInfoBar(nullptr);
-        QTC_CHECK(m_container->count() == 0);
+        QTC_CHECK(m_editorUse.isEmpty());
         return;
     }
     touchEditor(editor);
-    const int idx = m_container->indexOf(editor->widget());
-    QTC_ASSERT(idx >= 0, return );
-    m_container->setCurrentIndex(idx);
+    // Only the current editor's widget is in the stack; the others wait hidden beside it. A
+    // stack of thousands of widgets walks all of them to switch and lay out.
+    QWidget *widget = editor->widget();
+    QWidget *previous = m_container->currentWidget();
+    if (previous != widget) {
+        if (m_container->indexOf(widget) == -1)
+            m_container->addWidget(widget);
+        // When the focus leaves the previous widget for one that has never had it and holds
+        // nothing to tab to, the stack would search the window's whole focus chain (every
+        // editor's widget) before settling on the widget itself. Telling the widget first that
+        // it is to have the focus settles it without the search.
+        QWidget *focus = window()->focusWidget();
+        if (previous && focus && previous->isAncestorOf(focus) && !widget->focusWidget()
+            && !hasTabStop(widget)) {
+            widget->setFocus();
+        }
+        m_container->setCurrentWidget(widget);
+        if (previous) {
+            m_container->removeWidget(previous);
+            previous->setParent(m_parking);
+        }
+    }
     m_toolBar->setCurrentEditor(editor);
     recordEditorUse(editor);
     m_infoBarDisplay->setInfoBar(editor->document() ? editor->document()->infoBar() : nullptr);
@@ -154,7 +193,7 @@ void EditorView::setCurrentEditor(IEditor *editor)
 
 int EditorView::editorCount() const
 {
-    return m_container->count();
+    return m_editorUse.size();
 }
 
 QList<IEditor *> EditorView::editors() const

@@ -56,8 +56,8 @@ struct SplitLayout
     bool isCurrent = false;
 };
 
-// One pane of the editor area: a tool bar, the current document's info bar, a stack of editor
-// widgets of which one shows, the find tool bar's slot and a status strip. It holds editors
+// One pane of the editor area: a tool bar, the current document's info bar, the current editor's
+// widget (the other editors' widgets wait hidden), the find tool bar's slot and a status strip. It holds editors
 // without owning them and keeps a navigation history and a history of used documents.
 class EditorView : public QWidget
 {
@@ -118,6 +118,7 @@ public slots:
 private:
     EditorToolBar *m_toolBar;
     QStackedWidget *m_container;
+    QWidget *m_parking; // hidden: holds the widgets of the editors not shown
     InfoBarDisplay *m_infoBarDisplay;
     QString m_statusWidgetId;
     QFrame *m_statusHLine;

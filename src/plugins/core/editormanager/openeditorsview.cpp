@@ -4,6 +4,7 @@
 #include "ieditor.h"
 #include "openeditorsmodel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QGridLayout>
@@ -51,11 +52,66 @@ void OpenEditorsDelegate::paint(
     }
 }
 
+// ---------- OpenEditorsList
+
+void OpenEditorsList::follow(const QModelIndex &index)
+{
+    // The list's own reactions draw and scroll at once; with assistive tools listening they
+    // also tell them, so then they run as they are.
+    m_following = !QAccessible::isActive();
+    setCurrentIndex(index);
+    selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (!m_following) {
+        scrollTo(index, QAbstractItemView::EnsureVisible);
+    } else if (index.isValid() && !m_scrollPending) {
+        m_scrollPending = true;
+        QMetaObject::invokeMethod(this, [this] { scrollToCurrent(); }, Qt::QueuedConnection);
+    }
+    m_following = false;
+}
+
+void OpenEditorsList::clearSelectionFollowing()
+{
+    m_following = !QAccessible::isActive();
+    clearSelection();
+    m_following = false;
+}
+
+void OpenEditorsList::scrollToCurrent()
+{
+    if (!m_scrollPending)
+        return;
+    m_scrollPending = false;
+    const QModelIndex current = currentIndex();
+    if (current.isValid())
+        scrollTo(current, QAbstractItemView::EnsureVisible);
+}
+
+void OpenEditorsList::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    if (!m_following) {
+        QTreeView::currentChanged(current, previous);
+        return;
+    }
+    viewport()->update();
+    setAttribute(
+        Qt::WA_InputMethodEnabled, current.isValid() && (current.flags() & Qt::ItemIsEditable));
+}
+
+void OpenEditorsList::selectionChanged(
+    const QItemSelection &selected, const QItemSelection &deselected)
+{
+    if (m_following)
+        viewport()->update();
+    else
+        QTreeView::selectionChanged(selected, deselected);
+}
+
 // ---------- OpenEditorsWidget
 
 OpenEditorsWidget::OpenEditorsWidget()
     : m_gridLayout(new QGridLayout(this))
-    , m_editorList(new QTreeView(this))
+    , m_editorList(new OpenEditorsList(this))
     , m_delegate(new OpenEditorsDelegate(this))
 {
     if (objectName().isEmpty())
@@ -105,15 +161,11 @@ OpenEditorsWidget::~OpenEditorsWidget() = default;
 void OpenEditorsWidget::updateCurrentItem(IEditor *editor)
 {
     if (!editor) {
-        m_editorList->clearSelection();
+        m_editorList->clearSelectionFollowing();
         return;
     }
     EditorManager *em = EditorManager::instance();
-    const QModelIndex index = em->openedEditorsModel()->indexOf(editor);
-    m_editorList->setCurrentIndex(index);
-    m_editorList->selectionModel()->select(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_editorList->scrollTo(index, QAbstractItemView::EnsureVisible);
+    m_editorList->follow(em->openedEditorsModel()->indexOf(editor));
 }
 
 void OpenEditorsWidget::handlePressed(const QModelIndex &index)

@@ -4,11 +4,11 @@
 
 #include <QPersistentModelIndex>
 #include <QStyledItemDelegate>
+#include <QTreeView>
 #include <QWidget>
 
 QT_BEGIN_NAMESPACE
 class QGridLayout;
-class QTreeView;
 QT_END_NAMESPACE
 
 namespace Core {
@@ -29,6 +29,31 @@ public:
         const QModelIndex &index) const override;
 
     mutable QModelIndex pressedIndex;
+};
+
+// The pane's list. It follows the current editor without laying out all its rows each time: a
+// new row marks the whole list for a layout, which drawing a selection or scrolling would do at
+// once, so with thousands of documents every opening would walk them all. The selection is
+// set at once; the scroll, and with it the layout, waits for the next turn of the event loop.
+class OpenEditorsList : public QTreeView
+{
+public:
+    using QTreeView::QTreeView;
+
+    // Makes the row current and the only one selected, as setting the current index and
+    // selecting its row would; the other keeps the current row and selects none.
+    void follow(const QModelIndex &index);
+    void clearSelectionFollowing();
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
+
+private:
+    void scrollToCurrent();
+
+    bool m_following = false;
+    bool m_scrollPending = false;
 };
 
 // The "Open Documents" pane: the open editors model as a list. Pressing a row activates its
@@ -56,7 +81,7 @@ private:
     void closeRow(const QModelIndex &index);
 
     QGridLayout *m_gridLayout;
-    QTreeView *m_editorList;
+    OpenEditorsList *m_editorList;
     OpenEditorsDelegate *m_delegate;
 };
 

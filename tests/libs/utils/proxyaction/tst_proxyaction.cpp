@@ -28,6 +28,11 @@ private slots:
     void followsTextAndIconOnlyWhenAsked();
     void hideAttribute();
     void toolTipShowsShortcut();
+    void retargetingRestoresChangedProxy_data();
+    void retargetingRestoresChangedProxy();
+    void retargetingRestoresWhatAReceiverChanged_data();
+    void retargetingRestoresWhatAReceiverChanged();
+    void followsLookalikeActions();
     void stringWithAppendedShortcut_data();
     void stringWithAppendedShortcut();
 };
@@ -282,6 +287,221 @@ void tst_ProxyAction::toolTipShowsShortcut()
 
     proxy.setShortcutVisibleInToolTip(false);
     QCOMPARE(proxy.toolTip(), QStringLiteral("Build"));
+}
+
+// What a menu, a tool button and a tool tip show of the proxy.
+struct Presentation
+{
+    QString text;
+    QString iconText;
+    qint64 iconKey;
+    QString toolTip;
+    bool enabled;
+    bool visible;
+    bool checkable;
+    bool checked;
+    bool separator;
+
+    explicit Presentation(const QAction &a)
+        : text(a.text())
+        , iconText(a.iconText())
+        , iconKey(a.icon().cacheKey())
+        , toolTip(a.toolTip())
+        , enabled(a.isEnabled())
+        , visible(a.isVisible())
+        , checkable(a.isCheckable())
+        , checked(a.isChecked())
+        , separator(a.isSeparator())
+    {
+    }
+    bool operator==(const Presentation &o) const
+    {
+        return text == o.text && iconText == o.iconText && iconKey == o.iconKey
+            && toolTip == o.toolTip && enabled == o.enabled && visible == o.visible
+            && checkable == o.checkable && checked == o.checked && separator == o.separator;
+    }
+};
+
+static char *toString(const Presentation &p)
+{
+    return QTest::toString(QStringLiteral("text %1, icon text %2, tool tip %3, enabled %4, "
+                                          "visible %5, checkable %6, checked %7, separator %8")
+                               .arg(p.text, p.iconText, p.toolTip)
+                               .arg(p.enabled)
+                               .arg(p.visible)
+                               .arg(p.checkable)
+                               .arg(p.checked)
+                               .arg(p.separator));
+}
+
+enum class Change { Text, IconText, Icon, ToolTip, Enabled, Visible, Checkable, Checked, Separator };
+Q_DECLARE_METATYPE(Change)
+
+static void change(QAction &proxy, Change what)
+{
+    QPixmap pm(8, 8);
+    pm.fill(Qt::green);
+    switch (what) {
+    case Change::Text: proxy.setText(QStringLiteral("Other")); break;
+    case Change::IconText: proxy.setIconText(QStringLiteral("Other")); break;
+    case Change::Icon: proxy.setIcon(QIcon(pm)); break;
+    case Change::ToolTip: proxy.setToolTip(QStringLiteral("Other")); break;
+    case Change::Enabled: proxy.setEnabled(false); break;
+    case Change::Visible: proxy.setVisible(false); break;
+    case Change::Checkable: proxy.setCheckable(false); break;
+    case Change::Checked: proxy.setChecked(false); break;
+    case Change::Separator: proxy.setSeparator(true); break;
+    }
+}
+
+void tst_ProxyAction::retargetingRestoresChangedProxy_data()
+{
+    QTest::addColumn<Change>("what");
+    QTest::newRow("text") << Change::Text;
+    QTest::newRow("icon text") << Change::IconText;
+    QTest::newRow("icon") << Change::Icon;
+    QTest::newRow("tool tip") << Change::ToolTip;
+    QTest::newRow("enabled") << Change::Enabled;
+    QTest::newRow("visible") << Change::Visible;
+    QTest::newRow("checkable") << Change::Checkable;
+    QTest::newRow("checked") << Change::Checked;
+    QTest::newRow("separator") << Change::Separator;
+}
+
+// Somebody sets a property of the proxy itself; the next re-targeting shows the new action
+// again, even when that action looks exactly like the last one.
+void tst_ProxyAction::retargetingRestoresChangedProxy()
+{
+    QFETCH(Change, what);
+    QPixmap pm(8, 8);
+    pm.fill(Qt::red);
+    const QIcon icon(pm);
+    QAction a(icon, QStringLiteral("&Run"));
+    QAction b(icon, QStringLiteral("&Run"));
+    for (QAction *x : { &a, &b }) {
+        x->setCheckable(true);
+        x->setChecked(true);
+    }
+    ProxyAction proxy;
+    proxy.initialize(&a);
+    proxy.setShortcutVisibleInToolTip(true);
+    proxy.setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    proxy.setAction(&a);
+    const Presentation shown(proxy);
+    QCOMPARE(shown.toolTip,
+        ProxyAction::stringWithAppendedShortcut(
+            QStringLiteral("Run"), QKeySequence(QStringLiteral("Ctrl+R"))));
+
+    change(proxy, what);
+    proxy.setAction(&b);
+    QCOMPARE(Presentation(proxy), shown);
+
+    // Also when it is done while the proxy stands for no action; then the proxy keeps a check
+    // state of its own.
+    if (what == Change::Checkable || what == Change::Checked)
+        return;
+    proxy.setAction(nullptr);
+    const Presentation none(proxy);
+    proxy.setAction(&a);
+    change(proxy, what);
+    proxy.setAction(nullptr);
+    QCOMPARE(Presentation(proxy), none);
+}
+
+// A receiver of changed() changes the proxy while the proxy takes over a new action.
+void tst_ProxyAction::retargetingRestoresWhatAReceiverChanged_data()
+{
+    retargetingRestoresChangedProxy_data();
+}
+
+void tst_ProxyAction::retargetingRestoresWhatAReceiverChanged()
+{
+    QFETCH(Change, what);
+    QAction a(QStringLiteral("&Run"));
+    QAction b(QStringLiteral("&Run"));
+    QAction c(QStringLiteral("&Run"));
+    for (QAction *x : { &a, &b, &c }) {
+        x->setCheckable(true);
+        x->setChecked(true);
+    }
+    b.setEnabled(false);
+    c.setEnabled(false);
+    ProxyAction proxy;
+    proxy.initialize(&a);
+    proxy.setShortcutVisibleInToolTip(true);
+    proxy.setAction(&a);
+    proxy.setAction(&c);
+    const Presentation disabled(proxy);
+    proxy.setAction(&a);
+
+    bool once = true;
+    connect(&proxy, &QAction::changed, this, [&] {
+        if (once) {
+            once = false;
+            change(proxy, what);
+        }
+    });
+    proxy.setAction(&b); // disables the proxy, and the receiver changes it
+    QVERIFY(!once);
+    proxy.setAction(&c); // looks like b
+    QCOMPARE(Presentation(proxy), disabled);
+}
+
+void tst_ProxyAction::followsLookalikeActions()
+{
+    QAction a(QStringLiteral("Open"));
+    a.setToolTip(QStringLiteral("Open a file"));
+    QAction b(QStringLiteral("Open"));
+    b.setToolTip(QStringLiteral("Open a project"));
+    QPixmap pm(8, 8);
+    pm.fill(Qt::red);
+    a.setIcon(QIcon(pm));
+    b.setIcon(QIcon(pm)); // same pixels, another icon
+    ProxyAction proxy;
+    proxy.setAttribute(ProxyAction::UpdateText);
+    proxy.setAttribute(ProxyAction::UpdateIcon);
+    proxy.setShortcutVisibleInToolTip(true);
+    const QKeySequence key(QStringLiteral("Ctrl+O"));
+    proxy.setShortcut(key);
+
+    proxy.setAction(&a);
+    QCOMPARE(proxy.toolTip(),
+        ProxyAction::stringWithAppendedShortcut(QStringLiteral("Open a file"), key));
+    QCOMPARE(proxy.icon().cacheKey(), a.icon().cacheKey());
+    proxy.setAction(&b);
+    QCOMPARE(proxy.text(), QStringLiteral("Open"));
+    QCOMPARE(proxy.toolTip(),
+        ProxyAction::stringWithAppendedShortcut(QStringLiteral("Open a project"), key));
+    QCOMPARE(proxy.icon().cacheKey(), b.icon().cacheKey());
+
+    // Only the tool tip differs, then only the icon text.
+    a.setIcon(b.icon());
+    proxy.setAction(&a);
+    QCOMPARE(proxy.toolTip(),
+        ProxyAction::stringWithAppendedShortcut(QStringLiteral("Open a file"), key));
+    a.setToolTip(QStringLiteral("Open a project"));
+    a.setIconText(QStringLiteral("Open File"));
+    proxy.setAction(&b);
+    QCOMPARE(proxy.toolTip(),
+        ProxyAction::stringWithAppendedShortcut(QStringLiteral("Open a project"), key));
+    proxy.setAction(&a);
+    QCOMPARE(proxy.iconText(), QStringLiteral("Open File"));
+    proxy.setAction(&b);
+    QCOMPARE(proxy.iconText(), QStringLiteral("Open"));
+
+    // The action that is not shown changes meanwhile; taking it over shows that.
+    a.setText(QStringLiteral("Open File"));
+    a.setEnabled(false);
+    proxy.setAction(&a);
+    QCOMPARE(proxy.text(), QStringLiteral("Open File"));
+    QVERIFY(!proxy.isEnabled());
+
+    // A new key shows in the tool tip, and stays there across re-targeting.
+    const QKeySequence other(QStringLiteral("Ctrl+Shift+O"));
+    proxy.setShortcut(other);
+    proxy.setAction(&b);
+    QCOMPARE(proxy.toolTip(),
+        ProxyAction::stringWithAppendedShortcut(QStringLiteral("Open a project"), other));
 }
 
 void tst_ProxyAction::stringWithAppendedShortcut_data()
