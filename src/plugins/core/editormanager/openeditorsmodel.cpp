@@ -84,7 +84,7 @@ public:
         if (m_size >= int(m_buckets.size()))
             rehash(m_buckets.empty() ? 64 : 2 * m_buckets.size());
         node->*m_hash = hash;
-        Node *&first = m_buckets[hash & (m_buckets.size() - 1)];
+        Node *&first = m_buckets[slot(hash, m_buckets.size())];
         node->*m_next = first;
         first = node;
         ++m_size;
@@ -92,7 +92,7 @@ public:
 
     void remove(Node *node)
     {
-        for (Node **n = &m_buckets[(node->*m_hash) & (m_buckets.size() - 1)]; *n;
+        for (Node **n = &m_buckets[slot(node->*m_hash, m_buckets.size())]; *n;
              n = &((*n)->*m_next)) {
             if (*n == node) {
                 *n = node->*m_next;
@@ -106,20 +106,30 @@ public:
     // The first node of the bucket of hash, or null.
     Node *bucket(uint hash) const
     {
-        return m_buckets.empty() ? nullptr : m_buckets[hash & (m_buckets.size() - 1)];
+        return m_buckets.empty() ? nullptr : m_buckets[slot(hash, m_buckets.size())];
     }
     Link next() const { return m_next; }
 
 private:
+    // The bucket of a hash among a power of two. The hash of a pointer keeps the pointer's low
+    // bits, which alignment makes the same for all, so every bit is mixed into those that choose.
+    static size_t slot(uint hash, size_t size)
+    {
+        hash ^= hash >> 16;
+        hash *= 0x45d9f3bu;
+        hash ^= hash >> 16;
+        return hash & (size - 1);
+    }
+
     void rehash(size_t size)
     {
         std::vector<Node *> buckets(size, nullptr);
         for (Node *first : m_buckets) {
             for (Node *n = first; n;) {
                 Node *following = n->*m_next;
-                Node *&slot = buckets[(n->*m_hash) & (size - 1)];
-                n->*m_next = slot;
-                slot = n;
+                Node *&first = buckets[slot(n->*m_hash, size)];
+                n->*m_next = first;
+                first = n;
                 n = following;
             }
         }
