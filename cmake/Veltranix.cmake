@@ -43,17 +43,29 @@ function(_vx_add_shared_library name define libs output_dir install_dir rpath)
     target_compile_definitions(${name} PRIVATE ${define})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
     target_link_libraries(${name} PUBLIC ${libs})
+    # Calls from a library to its own functions are bound when it is linked, not looked up
+    # through every loaded library at start-up (the way Qt's own libraries are built).
+    target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
+    # The build tree has the installed layout, so the libraries find each other by $ORIGIN in
+    # both. A build path kept for rewriting at install time is padded with empty entries, and
+    # the loader searches the current directory for each of them.
     set_target_properties(${name} PROPERTIES
         LIBRARY_OUTPUT_DIRECTORY ${output_dir}
-        INSTALL_RPATH "${rpath}")
+        INSTALL_RPATH "${rpath}"
+        BUILD_WITH_INSTALL_RPATH ON)
     install(TARGETS ${name} LIBRARY DESTINATION ${install_dir})
 endfunction()
 
 # vx_add_library(NAME DEFINE <export define> LIBS ...)
 function(vx_add_library name)
     cmake_parse_arguments(A "" "DEFINE" "LIBS" ${ARGN})
+    # A library built on the core plugin finds it in the plugin folder below its own.
+    set(_rpath "$ORIGIN")
+    if("Core" IN_LIST A_LIBS)
+        string(APPEND _rpath ":$ORIGIN/plugins")
+    endif()
     _vx_add_shared_library(${name} "${A_DEFINE}" "${A_LIBS}" ${VX_LIB_DIR} ${VX_INSTALL_LIB_DIR}
-        "$ORIGIN")
+        "${_rpath}")
 endfunction()
 
 # vx_add_plugin(NAME DEFINE <export define> LIBS ...)

@@ -1,5 +1,6 @@
-// Wall time from process start to an open main window: the IDE with its core plugin against a
-// bare Qt main window with 200 actions, run alternately under the offscreen platform.
+// Wall time from process start to an open main window, and the memory held at that moment: the
+// IDE with its core plugin against a bare Qt main window with 200 actions, run alternately under
+// the offscreen platform.
 //
 // Usage: bench_startup [runs]   (default 15 runs of each)
 
@@ -12,7 +13,13 @@
 #include <algorithm>
 #include <vector>
 
-static double runOnce(const QString &program, const QStringList &arguments, bool *ok)
+struct Run
+{
+    double ms = 0;
+    qint64 residentKiB = -1;
+};
+
+static Run runOnce(const QString &program, const QStringList &arguments, bool *ok)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -30,14 +37,20 @@ static double runOnce(const QString &program, const QStringList &arguments, bool
             *ok = false;
             process.kill();
             process.waitForFinished();
-            return 0;
+            return Run();
         }
         out += process.readAllStandardOutput();
     }
-    const double ms = timer.nsecsElapsed() / 1e6;
+    Run run;
+    run.ms = timer.nsecsElapsed() / 1e6;
     process.waitForFinished(30000);
+    out += process.readAllStandardOutput();
     *ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    return ms;
+    for (const QByteArray &line : out.split('\n')) {
+        if (line.startsWith("resident "))
+            run.residentKiB = line.mid(9).toLongLong();
+    }
+    return run;
 }
 
 static double median(std::vector<double> v)
@@ -59,22 +72,26 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     std::vector<double> coreTimes;
     std::vector<double> bareTimes;
+    std::vector<double> coreMemory;
+    std::vector<double> bareMemory;
     // One warm-up run of each fills the file cache, then the two alternate.
     for (int i = -1; i < runs; ++i) {
         bool ok = false;
-        const double c = runOnce(core, QStringList(settings.path()), &ok);
+        const Run c = runOnce(core, QStringList(settings.path()), &ok);
         if (!ok) {
             out << "the IDE start-up failed\n";
             return 1;
         }
-        const double b = runOnce(bare, QStringList(), &ok);
+        const Run b = runOnce(bare, QStringList(), &ok);
         if (!ok) {
             out << "the bare start-up failed\n";
             return 1;
         }
         if (i >= 0) {
-            coreTimes.push_back(c);
-            bareTimes.push_back(b);
+            coreTimes.push_back(c.ms);
+            bareTimes.push_back(b.ms);
+            coreMemory.push_back(c.residentKiB);
+            bareMemory.push_back(b.residentKiB);
         }
     }
     const double coreMedian = median(coreTimes);
@@ -85,5 +102,12 @@ int main(int argc, char **argv)
     out << "bare main window with 200 actions:       median " << QString::number(bareMedian, 'f', 1)
         << " ms\n";
     out << "ratio: " << QString::number(coreMedian / bareMedian, 'f', 2) << '\n';
+    const double coreKiB = median(coreMemory);
+    const double bareKiB = median(bareMemory);
+    if (coreKiB > 0 && bareKiB > 0) {
+        out << "resident memory when open: IDE " << QString::number(coreKiB / 1024, 'f', 1)
+            << " MiB, bare " << QString::number(bareKiB / 1024, 'f', 1) << " MiB, ratio "
+            << QString::number(coreKiB / bareKiB, 'f', 2) << '\n';
+    }
     return 0;
 }

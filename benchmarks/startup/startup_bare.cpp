@@ -1,6 +1,8 @@
 // The yardstick for the IDE's start-up: a plain main window with 200 actions in its menus,
 // reporting on stdout as soon as it is shown.
 
+#include "residentmemory.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
@@ -23,6 +25,7 @@ int main(int argc, char **argv)
     }
     window.resize(1008, 700);
     window.show();
-    QTextStream(stdout) << "opened" << Qt::endl;
+    QTextStream(stdout) << "opened" << Qt::endl
+                        << "resident " << residentMemoryKiB() << Qt::endl;
     return 0;
 }

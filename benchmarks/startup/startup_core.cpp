@@ -2,6 +2,8 @@
 // loading through the library exports) and reports on stdout as soon as the core says the
 // window is open. The settings live in the directory given as the first argument.
 
+#include "residentmemory.h"
+
 #include <core/icore.h>
 #include <modulix/pluginmanager.h>
 #include <modulix/pluginspec.h>
@@ -34,7 +36,8 @@ int main(int argc, char **argv)
             return;
         QObject::connect(core, &Core::ICore::coreOpened, [&opened] {
             opened = true;
-            QTextStream(stdout) << "opened" << Qt::endl;
+            QTextStream(stdout) << "opened" << Qt::endl
+                                << "resident " << residentMemoryKiB() << Qt::endl;
         });
     });
     Modulix::PluginManager::loadPlugins();

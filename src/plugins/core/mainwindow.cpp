@@ -88,6 +88,10 @@ MainWindow::MainWindow()
     const QString settingsPath = m_userSettings
         ? QFileInfo(Utils::IniSettings::fileName(m_userSettings)).path()
         : QString();
+    // The style comes before the first widget: a style set later polishes every widget made so
+    // far a second time.
+    const QString baseName = QApplication::style()->objectName();
+    QApplication::setStyle(new ManhattanStyle(baseName));
     m_contextGuard = new QObject;
     m_settingsDatabase = new SettingsDatabase(settingsPath, QLatin1String("Veltranix"), this);
     m_actionManager = new ActionManager(this);
@@ -112,9 +116,6 @@ MainWindow::MainWindow()
     QCoreApplication::setApplicationName(QLatin1String("Veltranix"));
     QCoreApplication::setApplicationVersion(QLatin1String(Constants::IDE_VERSION_LONG));
     QCoreApplication::setOrganizationName(QLatin1String("Corlith"));
-
-    const QString baseName = QApplication::style()->objectName();
-    QApplication::setStyle(new ManhattanStyle(baseName));
 
     setDockNestingEnabled(true);
     setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);

@@ -20,6 +20,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <optional>
+
 using Utils::StyleHelper;
 
 namespace {
@@ -42,22 +44,43 @@ bool isDialogWindow(const QWidget *widget)
 class ManhattanStylePrivate
 {
 public:
-    ManhattanStylePrivate();
+    // The images are decoded when first drawn, not when the style is made: most of them are
+    // not needed before the window has been shown, and some never are.
+    const QImage &lineEditImage() { return image(m_lineEditImage, ":/core/images/inputfield.png"); }
+    const QImage &lineEditDisabledImage()
+    {
+        return image(m_lineEditDisabledImage, ":/core/images/inputfield_disabled.png");
+    }
+    const QPixmap &extensionButtonPixmap()
+    {
+        return pixmap(m_extensionButtonPixmap, ":/core/images/extension.png");
+    }
+    const QPixmap &closeButtonPixmap()
+    {
+        return pixmap(m_closeButtonPixmap, ":/core/images/closebutton.png");
+    }
 
-    const QImage lineEditImage;
-    const QImage lineEditDisabledImage;
-    const QPixmap extensionButtonPixmap;
-    const QPixmap closeButtonPixmap;
     StyleAnimator animator;
-};
 
-ManhattanStylePrivate::ManhattanStylePrivate()
-    : lineEditImage(QLatin1String(":/core/images/inputfield.png"))
-    , lineEditDisabledImage(QLatin1String(":/core/images/inputfield_disabled.png"))
-    , extensionButtonPixmap(QLatin1String(":/core/images/extension.png"))
-    , closeButtonPixmap(QLatin1String(":/core/images/closebutton.png"))
-{
-}
+private:
+    static const QImage &image(std::optional<QImage> &slot, const char *fileName)
+    {
+        if (!slot)
+            slot.emplace(QLatin1String(fileName));
+        return *slot;
+    }
+    static const QPixmap &pixmap(std::optional<QPixmap> &slot, const char *fileName)
+    {
+        if (!slot)
+            slot.emplace(QLatin1String(fileName));
+        return *slot;
+    }
+
+    std::optional<QImage> m_lineEditImage;
+    std::optional<QImage> m_lineEditDisabledImage;
+    std::optional<QPixmap> m_extensionButtonPixmap;
+    std::optional<QPixmap> m_closeButtonPixmap;
+};
 
 ManhattanStyle::ManhattanStyle(const QString &baseStyleName)
     : QProxyStyle(QStyleFactory::create(baseStyleName))
@@ -247,9 +270,9 @@ QPixmap ManhattanStyle::standardPixmap(
 {
     if (!widget || panelWidget(widget)) {
         if (standardPixmap == SP_TitleBarCloseButton)
-            return d->closeButtonPixmap;
+            return d->closeButtonPixmap();
         if (standardPixmap == SP_ToolBarHorizontalExtensionButton)
-            return d->extensionButtonPixmap;
+            return d->extensionButtonPixmap();
     }
     return QProxyStyle::standardPixmap(standardPixmap, option, widget);
 }
@@ -469,9 +492,9 @@ void ManhattanStyle::drawLineEditPanel(const QStyleOption *option, QPainter *pai
     painter->fillRect(filledRect, option->palette.base());
 
     if (option->state & State_Enabled)
-        StyleHelper::drawCornerImage(d->lineEditImage, painter, option->rect, 5, 5, 5, 5);
+        StyleHelper::drawCornerImage(d->lineEditImage(), painter, option->rect, 5, 5, 5, 5);
     else
-        StyleHelper::drawCornerImage(d->lineEditDisabledImage, painter, option->rect, 5, 5, 5, 5);
+        StyleHelper::drawCornerImage(d->lineEditDisabledImage(), painter, option->rect, 5, 5, 5, 5);
 
     if (option->state & (State_HasFocus | State_MouseOver)) {
         QColor hover = StyleHelper::baseColor();
