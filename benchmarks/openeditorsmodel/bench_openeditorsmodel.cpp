@@ -1,14 +1,17 @@
 // The Open Documents model with N entries (10,000 by default): the cost of adding the last one,
 // finding entries by file name and by editor, and removing an entry, beside a bare peer in the
-// same run: a list sorted by display name with a hash from file name to entry.
+// same run: a list model sorted by display name with hashes from file name and editor to entry.
+// The peer does what every such model must: it reads the names from the editor, announces the
+// rows it inserts and removes, and follows the editor's changed() while the row is there.
 //
 //   bench_openeditorsmodel [entries]
 
 #include <core/editormanager/openeditorsmodel.h>
 #include <coretestdoubles.h>
 
-#include <QGuiApplication>
+#include <QAbstractListModel>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHash>
 #include <QSharedPointer>
 #include <QTextStream>
@@ -52,29 +55,47 @@ struct Figures
     double remove = 0;
 };
 
-// The peer: rows sorted by display name, a hash from file name to row entry.
-struct BarePeer
+// The peer: rows sorted by display name, hashes from file name and from editor to row entry.
+class BarePeer : public QAbstractListModel
 {
+public:
     struct Row
     {
         QString fileName;
         QString displayName;
-        void *editor;
+        IEditor *editor;
+        QMetaObject::Connection connection;
     };
-    std::vector<Row *> rows;
-    QHash<QString, Row *> byName;
-    QHash<void *, Row *> byEditor;
 
-    void add(const QString &fileName, const QString &displayName, void *editor)
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
+        return parent.isValid() ? 0 : int(rows.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return QVariant();
+        return rows.at(size_t(index.row()))->displayName;
+    }
+
+    void add(IEditor *editor)
+    {
+        const QString fileName = editor->document()->fileName();
         if (byName.contains(fileName))
             return;
-        auto row = new Row { fileName, displayName, editor };
-        const auto it = std::upper_bound(rows.begin(), rows.end(), displayName,
+        auto row = new Row { fileName, editor->displayName(), editor, {} };
+        const auto it = std::upper_bound(rows.begin(), rows.end(), row->displayName,
             [](const QString &n, const Row *r) { return n < r->displayName; });
+        const int at = int(it - rows.begin());
+        beginInsertRows(QModelIndex(), at, at);
         rows.insert(it, row);
         byName.insert(fileName, row);
         byEditor.insert(editor, row);
+        row->connection = connect(editor, &IEditor::changed, this, [this, row] {
+            const QModelIndex i = index(rowOf(row));
+            emit dataChanged(i, i);
+        });
+        endInsertRows();
     }
     int rowOf(Row *row) const
     {
@@ -89,21 +110,29 @@ struct BarePeer
         Row *row = byName.value(fileName);
         return row ? rowOf(row) : -1;
     }
-    int findEditor(void *editor) const
+    int findEditor(IEditor *editor) const
     {
         Row *row = byEditor.value(editor);
         return row ? rowOf(row) : -1;
     }
-    void remove(void *editor)
+    void remove(IEditor *editor)
     {
         Row *row = byEditor.take(editor);
         if (!row)
             return;
-        rows.erase(rows.begin() + rowOf(row));
+        const int at = rowOf(row);
+        beginRemoveRows(QModelIndex(), at, at);
+        rows.erase(rows.begin() + at);
         byName.remove(row->fileName);
+        endRemoveRows();
+        disconnect(row->connection);
         delete row;
     }
-    ~BarePeer() { qDeleteAll(rows); }
+    ~BarePeer() override { qDeleteAll(rows); }
+
+    std::vector<Row *> rows;
+    QHash<QString, Row *> byName;
+    QHash<IEditor *, Row *> byEditor;
 };
 
 template <typename F> double nsPer(int count, F &&f)
@@ -142,10 +171,8 @@ int main(int argc, char **argv)
     {
         BarePeer p;
         for (int i = 0; i < n - probe; ++i)
-            p.add(fileNameOf(i), displayNameOf(i), editors[i].get());
-        bare.add = nsPer(probe, [&](int i) {
-            p.add(fileNameOf(n - probe + i), displayNameOf(n - probe + i), editors[n - probe + i].get());
-        });
+            p.add(editors[i].get());
+        bare.add = nsPer(probe, [&](int i) { p.add(editors[n - probe + i].get()); });
         bare.findName = nsPer(probe * 10, [&](int i) { checksum += p.find(fileNameOf((i * 31) % n)); });
         bare.findEditor = nsPer(probe * 10, [&](int i) { checksum += p.findEditor(editors[(i * 31) % n].get()); });
         bare.remove = nsPer(probe, [&](int i) { p.remove(editors[(i * 37) % n].get()); });

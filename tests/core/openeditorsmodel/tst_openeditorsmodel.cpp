@@ -7,6 +7,7 @@
 #include <coretestdoubles.h>
 
 #include <core/documentmanager.h>
+#include <utils/hostosinfo.h>
 
 #include <QRandomGenerator>
 #include <QSharedPointer>
@@ -26,6 +27,11 @@ class ModifiableDocument : public TestKit::TestDocument
 public:
     using TestKit::TestDocument::TestDocument;
     bool isModified() const override { return m_modified; }
+    // How many follow the document's renames.
+    int renameFollowers() const
+    {
+        return receivers(SIGNAL(fileNameChanged(QString, QString)));
+    }
     bool m_modified = false;
 };
 
@@ -79,6 +85,11 @@ private slots:
     void duplicates();
     void restoredRowsRemovedBottomUp();
     void lookupsOverThousandsOfRowsMatchTheRowOrder();
+    void normalisedNamesOfEveryShapeMatchTheRowWalk_data();
+    void normalisedNamesOfEveryShapeMatchTheRowWalk();
+    void renamesAreSeenWhicheverSignalReportsThem_data();
+    void renamesAreSeenWhicheverSignalReportsThem();
+    void anEditorWithTwoRowsIsNoLongerFollowedOnceOneGoes();
 };
 
 void tst_OpenEditorsModel::shape()
@@ -373,4 +384,132 @@ void tst_OpenEditorsModel::lookupsOverThousandsOfRowsMatchTheRowOrder()
     QVERIFY2(model.findFileName(QStringLiteral("/p/d0/n0.cpp"))
             == walk.findFileName(entries, QStringLiteral("/p/d0/n0.cpp")),
         seedText);
+}
+
+void tst_OpenEditorsModel::normalisedNamesOfEveryShapeMatchTheRowWalk_data()
+{
+    QTest::addColumn<int>("host");
+    QTest::newRow("linux") << int(Utils::HostOsInfo::HostOsLinux);
+    // Backslashes and one case for all names.
+    QTest::newRow("windows") << int(Utils::HostOsInfo::HostOsWindows);
+}
+
+void tst_OpenEditorsModel::normalisedNamesOfEveryShapeMatchTheRowWalk()
+{
+    QFETCH(int, host);
+    struct HostGuard
+    {
+        ~HostGuard() { Utils::HostOsInfo::resetHostOs(); }
+    } guard;
+    Utils::HostOsInfo::setOverrideHostOs(Utils::HostOsInfo::HostOs(host));
+
+    const QStringList names { "/p/a.cpp", "/p/A.cpp", "/q/a.cpp", "/p/x/../a.cpp", "/p//a.cpp",
+        "/p/./b.cpp", "/p/dir/", "/p/dir/.", "/p/dir/..", "/p/dir", "/p/dir/../..", "rel/a.cpp",
+        "a.cpp", "./a.cpp", "/p/back\\a.cpp", "C:/P/A.CPP", "/p/\u00c4.cpp", "/p/\u00e4.cpp", "" };
+    OpenEditorsModel model;
+    std::vector<std::unique_ptr<NamedEditor>> editors;
+    for (const QString &name : names) {
+        editors.emplace_back(new NamedEditor(name, QLatin1String("n")));
+        model.addEditor(editors.back().get());
+    }
+    model.addRestoredEditor(QLatin1String("/p/restored.cpp"), QLatin1String("r"), Id());
+    QCOMPARE(model.rowCount(), names.size() + 1);
+
+    QStringList queries { "/P/A.CPP", "/p/restored.cpp", "\\p\\a.cpp", "a.cpp", "/p", "/", "" };
+    for (const QString &name : names)
+        queries << name << DocumentManager::fixFileName(name, DocumentManager::KeepLinkNames);
+    RowWalk walk;
+    const QList<OpenEditorsModel::Entry> entries = model.entries();
+    for (const QString &query : qAsConst(queries)) {
+        QVERIFY2(model.editorsForFixedName(query) == walk.editorsForFixedName(entries, query),
+            qPrintable(query));
+    }
+    // The walk finds something for most of them: the check above compares more than empty lists.
+    QVERIFY(model.editorsForFixedName(DocumentManager::fixFileName(
+                                          QLatin1String("/p/a.cpp"), DocumentManager::KeepLinkNames))
+                .size()
+        >= 3);
+}
+
+void tst_OpenEditorsModel::renamesAreSeenWhicheverSignalReportsThem_data()
+{
+    QTest::addColumn<bool>("reportsName");
+    QTest::addColumn<bool>("reportsChange");
+    QTest::newRow("fileNameChanged") << true << false;
+    QTest::newRow("changed") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void tst_OpenEditorsModel::renamesAreSeenWhicheverSignalReportsThem()
+{
+    QFETCH(bool, reportsName);
+    QFETCH(bool, reportsChange);
+    OpenEditorsModel model;
+    // Two editors with a row each on one document: it has no name yet, so neither row matches.
+    NamedEditor first(QString(), QLatin1String("unnamed"));
+    NamedEditor second(first.m_document, QLatin1String("unnamed"));
+    NamedEditor other(QLatin1String("/p/other.cpp"), QLatin1String("other.cpp"));
+    model.addEditor(&first);
+    model.addEditor(&second);
+    model.addEditor(&other);
+    ModifiableDocument *document = first.m_document.data();
+    const auto rename = [&](const QString &name) {
+        const QString old = document->m_fileName;
+        document->m_fileName = name;
+        if (reportsName)
+            emit document->fileNameChanged(old, name);
+        if (reportsChange)
+            emit document->changed();
+    };
+    const auto fixed = [](const QString &name) {
+        return DocumentManager::fixFileName(name, DocumentManager::KeepLinkNames);
+    };
+
+    QCOMPARE(model.rowCount(), 3);
+    rename(QLatin1String("/p/old.cpp"));
+    QCOMPARE(model.findFileName(QLatin1String("/p/old.cpp")), model.findEditor(&first));
+    rename(QLatin1String("/p/sub/../moved.cpp"));
+    QCOMPARE(model.findFileName(QLatin1String("/p/sub/../moved.cpp")), model.findEditor(&first));
+    QCOMPARE(model.findFileName(QLatin1String("/p/old.cpp")), -1);
+    QCOMPARE(model.editorsForFixedName(fixed(QLatin1String("/p/moved.cpp"))),
+        (QList<IEditor *> { &first, &second }));
+    QVERIFY(model.editorsForFixedName(fixed(QLatin1String("/p/old.cpp"))).isEmpty());
+
+    QCOMPARE(document->renameFollowers(), 1);
+    // The document stays followed while a row still shows it.
+    model.removeEditor(&first);
+    QCOMPARE(document->renameFollowers(), 1);
+    rename(QLatin1String("/p/again.cpp"));
+    QCOMPARE(model.findFileName(QLatin1String("/p/again.cpp")), model.findEditor(&second));
+    QCOMPARE(model.editorsForFixedName(fixed(QLatin1String("/p/again.cpp"))),
+        QList<IEditor *> { &second });
+    QVERIFY(model.editorsForFixedName(fixed(QLatin1String("/p/moved.cpp"))).isEmpty());
+
+    // Shown again after no row showed it, it is followed again, once.
+    model.removeEditor(&second);
+    QCOMPARE(document->renameFollowers(), 0);
+    model.addEditor(&first);
+    QCOMPARE(document->renameFollowers(), 1);
+    rename(QLatin1String("/p/last.cpp"));
+    QCOMPARE(model.findFileName(QLatin1String("/p/last.cpp")), model.findEditor(&first));
+    QCOMPARE(model.findFileName(QLatin1String("/p/again.cpp")), -1);
+    QCOMPARE(model.findFileName(QLatin1String("/p/other.cpp")), model.findEditor(&other));
+}
+
+void tst_OpenEditorsModel::anEditorWithTwoRowsIsNoLongerFollowedOnceOneGoes()
+{
+    // An editor without a file name matches no row, so adding it twice gives it two rows;
+    // removing it lets go of its changed() for both, as disconnecting the signal does.
+    OpenEditorsModel model;
+    NamedEditor unsaved(QString(), QLatin1String("unnamed"));
+    model.addEditor(&unsaved);
+    model.addEditor(&unsaved);
+    QCOMPARE(model.rowCount(), 2);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    unsaved.emitChanged();
+    QCOMPARE(changed.count(), 2);
+    model.removeEditor(&unsaved);
+    QCOMPARE(model.rowCount(), 1);
+    unsaved.emitChanged();
+    QCOMPARE(changed.count(), 2);
 }

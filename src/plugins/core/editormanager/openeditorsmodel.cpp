@@ -4,15 +4,27 @@
 #include "../idocument.h"
 #include "ieditor.h"
 
+#include <utils/hostosinfo.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <vector>
 
 namespace Core {
 
 namespace {
+
+// How a document is followed: by one of the rows that show it, from the first on, until no
+// row shows it any more.
+struct DocumentFollow
+{
+    QMetaObject::Connection changed;
+    QMetaObject::Connection renamed;
+};
 
 // A row and what the indexes below know of it. Rows keep increasing order numbers, so the row
 // of a node is found by a binary search; the names it is indexed under are those it had when
@@ -22,13 +34,144 @@ struct Node
     OpenEditorsModel::Entry entry;
     qint64 order = 0;
     QString indexedName;
-    QString indexedFixedName;
+    // The normalised form of indexedName, worked out when a lookup first needs it.
+    QString fixedName;
     // The display name as of the last look: a new row finds its place by these, and they
     // are brought up to date whenever the row's editor or document reports a change.
     QString displayName;
     bool hasFixedName = false;
+    bool hasBaseKey = false;
+    bool hasOtherName = false;
+    bool hasIndexedEditor = false;
+    uint baseKey = 0;
     IDocument *indexedDocument = nullptr;
+    // The nodes are the entries of the indexes below: each chains the nodes of a bucket through
+    // one of these links and keeps their hashes here, so that indexing a node allocates nothing.
+    uint nameHash = 0;
+    uint editorHash = 0;
+    uint documentHash = 0;
+    Node *nextWithName = nullptr;
+    Node *nextWithBaseKey = nullptr;
+    Node *nextWithEditor = nullptr;
+    Node *nextWithDocument = nullptr;
+    // Disconnecting through the connection itself spares Qt the search for it.
+    QMetaObject::Connection editorConnection;
+    bool followsDocument = false;
+    DocumentFollow follow;
 };
+
+// A string hashes several times faster with a seed than without.
+template <typename Key> uint hashOf(const Key &key)
+{
+    return qHash(key, 0x9e3779b9u);
+}
+
+using Link = Node *Node::*;
+
+// A hash table of nodes, chained through one link of theirs. A bucket holds the nodes of
+// every key with its hash; lookups test the key.
+class NodeIndex
+{
+public:
+    NodeIndex(Link next, uint Node::*hash)
+        : m_next(next)
+        , m_hash(hash)
+    {
+    }
+
+    void insert(Node *node, uint hash)
+    {
+        if (m_size >= int(m_buckets.size()))
+            rehash(m_buckets.empty() ? 64 : 2 * m_buckets.size());
+        node->*m_hash = hash;
+        Node *&first = m_buckets[slot(hash, m_buckets.size())];
+        node->*m_next = first;
+        first = node;
+        ++m_size;
+    }
+
+    void remove(Node *node)
+    {
+        for (Node **n = &m_buckets[slot(node->*m_hash, m_buckets.size())]; *n;
+             n = &((*n)->*m_next)) {
+            if (*n == node) {
+                *n = node->*m_next;
+                node->*m_next = nullptr;
+                --m_size;
+                return;
+            }
+        }
+    }
+
+    // The first node of the bucket of hash, or null.
+    Node *bucket(uint hash) const
+    {
+        return m_buckets.empty() ? nullptr : m_buckets[slot(hash, m_buckets.size())];
+    }
+    Link next() const { return m_next; }
+
+private:
+    // The bucket of a hash among a power of two. The hash of a pointer keeps the pointer's low
+    // bits, which alignment makes the same for all, so every bit is mixed into those that choose.
+    static size_t slot(uint hash, size_t size)
+    {
+        hash ^= hash >> 16;
+        hash *= 0x45d9f3bu;
+        hash ^= hash >> 16;
+        return hash & (size - 1);
+    }
+
+    void rehash(size_t size)
+    {
+        std::vector<Node *> buckets(size, nullptr);
+        for (Node *first : m_buckets) {
+            for (Node *n = first; n;) {
+                Node *following = n->*m_next;
+                Node *&first = buckets[slot(n->*m_hash, size)];
+                n->*m_next = first;
+                first = n;
+                n = following;
+            }
+        }
+        m_buckets.swap(buckets);
+    }
+
+    Link m_next;
+    uint Node::*m_hash;
+    std::vector<Node *> m_buckets;
+    int m_size = 0;
+};
+
+// A leading slash is absolute everywhere but on Windows, and that is the usual case, told
+// without a QFileInfo.
+bool isAbsoluteName(const QString &name)
+{
+#ifndef Q_OS_WIN
+    if (name.startsWith(QLatin1Char('/')))
+        return true;
+#endif
+    return QFileInfo(name).isAbsolute();
+}
+
+// A key for the last part of a name, taken as a normalised name takes it: the part after the
+// last separator, in lower case where the file system ignores case. Normalising an absolute
+// name keeps that part unless it is empty, "." or ".."; those names have no key.
+bool baseKeyOf(const QString &name, uint *key)
+{
+    const QChar *begin = name.constData();
+    const QChar *end = begin + name.size();
+    const QChar *base = end;
+    while (base != begin && base[-1] != QLatin1Char('/') && base[-1] != QLatin1Char('\\'))
+        --base;
+    const QStringView part(base, end - base);
+    if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+        return false;
+    if (Utils::HostOsInfo::fileNameCaseSensitivity() == Qt::CaseInsensitive)
+        *key = hashOf(part.toString().toLower());
+    else
+        *key = hashOf(part);
+    return true;
+}
 
 } // namespace
 
@@ -44,51 +187,63 @@ public:
         return int(it - m_editors.cbegin());
     }
 
-    // The first of nodes in row order, or null.
-    static Node *firstInRowOrder(const QVector<Node *> &nodes)
+    // The first in row order of the nodes of the bucket that pass the test, or null.
+    template <typename Test>
+    static Node *firstInRowOrder(const NodeIndex &index, uint hash, Test test)
     {
         Node *first = nullptr;
-        for (Node *n : nodes) {
-            if (!first || n->order < first->order)
+        for (Node *n = index.bucket(hash); n; n = n->*index.next()) {
+            if ((!first || n->order < first->order) && test(n))
                 first = n;
         }
         return first;
     }
 
-    static void removeFrom(QHash<QString, QVector<Node *>> &index, const QString &key, Node *node)
+    // The nodes of the bucket that pass the test, taken before reindexing changes the bucket.
+    template <typename Test>
+    static QVarLengthArray<Node *, 4> nodesOf(const NodeIndex &index, uint hash, Test test)
     {
-        const auto it = index.find(key);
-        if (it == index.end())
-            return;
-        it->removeOne(node);
-        if (it->isEmpty())
-            index.erase(it);
+        QVarLengthArray<Node *, 4> nodes;
+        for (Node *n = index.bucket(hash); n; n = n->*index.next()) {
+            if (test(n))
+                nodes.append(n);
+        }
+        return nodes;
+    }
+
+    static auto showing(IDocument *document)
+    {
+        return [document](
+                   const Node *n) { return n->hasIndexedEditor && n->indexedDocument == document; };
+    }
+    static auto holding(IEditor *editor)
+    {
+        return [editor](const Node *n) { return n->hasIndexedEditor && n->entry.editor == editor; };
+    }
+
+    Node *firstOfEditor(IEditor *editor) const
+    {
+        return firstInRowOrder(m_byEditor, hashOf(editor), holding(editor));
     }
 
     void unindex(Node *node)
     {
         if (!node->indexedName.isEmpty())
-            removeFrom(m_byName, node->indexedName, node);
-        if (node->hasFixedName)
-            removeFrom(m_byFixedName, node->indexedFixedName, node);
-        m_relativeNames.removeOne(node);
-        if (node->entry.editor) {
-            const auto e = m_byEditor.find(node->entry.editor);
-            if (e != m_byEditor.end()) {
-                e->removeOne(node);
-                if (e->isEmpty())
-                    m_byEditor.erase(e);
-            }
-            const auto it = m_byDocument.find(node->indexedDocument);
-            if (it != m_byDocument.end()) {
-                it->removeOne(node);
-                if (it->isEmpty())
-                    m_byDocument.erase(it);
-            }
+            m_byName.remove(node);
+        if (node->hasBaseKey)
+            m_byBaseKey.remove(node);
+        if (node->hasOtherName)
+            m_otherNames.removeOne(node);
+        if (node->hasIndexedEditor) {
+            m_byEditor.remove(node);
+            m_byDocument.remove(node);
         }
         node->indexedName.clear();
-        node->indexedFixedName.clear();
+        node->fixedName.clear();
         node->hasFixedName = false;
+        node->hasBaseKey = false;
+        node->hasOtherName = false;
+        node->hasIndexedEditor = false;
         node->indexedDocument = nullptr;
     }
 
@@ -97,24 +252,68 @@ public:
         node->displayName = node->entry.displayName();
         node->indexedName = node->entry.fileName();
         if (!node->indexedName.isEmpty())
-            m_byName[node->indexedName].append(node);
-        if (IEditor *editor = node->entry.editor) {
-            m_byEditor[editor].append(node);
-            // An editor without a document is listed under null, as it compares equal to it.
-            node->indexedDocument = editor->document();
-            m_byDocument[node->indexedDocument].append(node);
-            // Only an absolute name normalises the same whatever the working directory.
-            if (node->indexedDocument) {
-                if (QFileInfo(node->indexedName).isAbsolute()) {
-                    node->indexedFixedName = DocumentManager::fixFileName(
-                        node->indexedName, DocumentManager::KeepLinkNames);
-                    node->hasFixedName = true;
-                    m_byFixedName[node->indexedFixedName].append(node);
-                } else {
-                    m_relativeNames.append(node);
-                }
-            }
+            m_byName.insert(node, hashOf(node->indexedName));
+        IEditor *editor = node->entry.editor;
+        if (!editor)
+            return;
+        node->hasIndexedEditor = true;
+        m_byEditor.insert(node, hashOf(editor));
+        // An editor without a document is listed under null, as it compares equal to it.
+        node->indexedDocument = editor->document();
+        m_byDocument.insert(node, hashOf(node->indexedDocument));
+        if (!node->indexedDocument)
+            return;
+        // Only an absolute name normalises the same whatever the working directory.
+        if (isAbsoluteName(node->indexedName) && baseKeyOf(node->indexedName, &node->baseKey)) {
+            node->hasBaseKey = true;
+            m_byBaseKey.insert(node, node->baseKey);
+        } else {
+            node->hasOtherName = true;
+            m_otherNames.append(node);
         }
+    }
+
+    static const QString &fixedNameOf(Node *node)
+    {
+        if (!node->hasFixedName) {
+            node->fixedName
+                = DocumentManager::fixFileName(node->indexedName, DocumentManager::KeepLinkNames);
+            node->hasFixedName = true;
+        }
+        return node->fixedName;
+    }
+
+    // The first row that shows the document, in row order; null when none does.
+    Node *firstShowing(IDocument *document) const
+    {
+        return firstInRowOrder(m_byDocument, hashOf(document), showing(document));
+    }
+
+    bool isFollowed(IDocument *document) const
+    {
+        return firstInRowOrder(m_byDocument, hashOf(document), [document](const Node *n) {
+            return n->followsDocument && n->hasIndexedEditor && n->indexedDocument == document;
+        });
+    }
+
+    // Takes the following of its document from a row that is about to stop showing it.
+    static DocumentFollow takeFollow(Node *node)
+    {
+        node->followsDocument = false;
+        return std::move(node->follow);
+    }
+
+    // A row has stopped showing the document: another row that still shows it takes on the
+    // following, or it ends.
+    void handOnFollow(DocumentFollow &&follow, IDocument *document)
+    {
+        if (Node *other = firstShowing(document)) {
+            other->follow = std::move(follow);
+            other->followsDocument = true;
+            return;
+        }
+        QObject::disconnect(follow.changed);
+        QObject::disconnect(follow.renamed);
     }
 
     void reindexIfRenamed(Node *node)
@@ -122,8 +321,13 @@ public:
         IDocument *document = node->entry.editor ? node->entry.editor->document() : nullptr;
         if (node->indexedName == node->entry.fileName() && node->indexedDocument == document)
             return;
+        IDocument *previous = node->indexedDocument;
+        const bool handsOn = node->followsDocument && previous != document;
+        DocumentFollow follow = handsOn ? takeFollow(node) : DocumentFollow();
         unindex(node);
         index(node);
+        if (handsOn)
+            handOnFollow(std::move(follow), previous);
     }
 
     // Whether the display names around the row are still in order; once they are not, new
@@ -138,7 +342,8 @@ public:
             return;
         if (row > 0 && node->displayName < m_editors.at(row - 1)->displayName)
             m_namesSorted = false;
-        else if (row + 1 < m_editors.size() && m_editors.at(row + 1)->displayName < node->displayName)
+        else if (row + 1 < m_editors.size()
+            && m_editors.at(row + 1)->displayName < node->displayName)
             m_namesSorted = false;
     }
 
@@ -186,13 +391,16 @@ public:
 
     QIcon m_lockedIcon;
     QIcon m_unlockedIcon;
-    QVector<Node *> m_editors;
+    QList<Node *> m_editors;
     QList<IEditor *> m_duplicateEditors;
-    QHash<QString, QVector<Node *>> m_byName;
-    QHash<QString, QVector<Node *>> m_byFixedName;
-    QVector<Node *> m_relativeNames;
-    QHash<IEditor *, QVector<Node *>> m_byEditor;
-    QHash<IDocument *, QVector<Node *>> m_byDocument;
+    NodeIndex m_byName { &Node::nextWithName, &Node::nameHash };
+    // Names that may normalise to a given one are found by the key of their last part, and
+    // normalised only then, once; other names (relative, or ending in a dot) are normalised
+    // on each lookup.
+    NodeIndex m_byBaseKey { &Node::nextWithBaseKey, &Node::baseKey };
+    QVector<Node *> m_otherNames;
+    NodeIndex m_byEditor { &Node::nextWithEditor, &Node::editorHash };
+    NodeIndex m_byDocument { &Node::nextWithDocument, &Node::documentHash };
     bool m_namesSorted = true;
 };
 
@@ -312,25 +520,33 @@ void OpenEditorsModel::addRestoredEditor(
     addEntry(entry);
 }
 
-void OpenEditorsModel::connectEditor(IEditor *editor)
+QMetaObject::Connection OpenEditorsModel::connectEditor(IEditor *editor)
 {
-    connect(editor, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
+    QMetaObject::Connection connection
+        = connect(editor, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
     // A document is followed once, from the first row that shows it.
     IDocument *document = editor->document();
-    if (!document || d->m_byDocument.value(document).size() != 1)
-        return;
-    connect(document, &IDocument::changed, this, &OpenEditorsModel::documentChanged);
-    connect(document, &IDocument::fileNameChanged, this, &OpenEditorsModel::documentChanged);
+    if (!document)
+        return connection;
+    if (d->isFollowed(document))
+        return connection;
+    Node *node = d->firstShowing(document);
+    node->follow.changed
+        = connect(document, &IDocument::changed, this, &OpenEditorsModel::documentChanged);
+    node->follow.renamed
+        = connect(document, &IDocument::fileNameChanged, this, &OpenEditorsModel::documentChanged);
+    node->followsDocument = true;
+    return connection;
 }
 
-void OpenEditorsModel::disconnectEditor(IEditor *editor, IDocument *document)
+void OpenEditorsModel::disconnectEditor(IEditor *editor, const QMetaObject::Connection &connection)
 {
-    disconnect(editor, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
-    if (document) {
-        disconnect(document, &IDocument::changed, this, &OpenEditorsModel::documentChanged);
-        QObject::disconnect(
-            document, &IDocument::fileNameChanged, this, &OpenEditorsModel::documentChanged);
-    }
+    // A disconnection by signal and slot takes every connection of the editor, also that of
+    // another row the editor still has (one without a file name, added twice).
+    if (d->firstOfEditor(editor))
+        disconnect(editor, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
+    else
+        disconnect(connection);
 }
 
 void OpenEditorsModel::addEntry(const Entry &entry)
@@ -343,7 +559,7 @@ void OpenEditorsModel::addEntry(const Entry &entry)
             d->unindex(existing);
             existing->entry = entry;
             d->index(existing);
-            connectEditor(entry.editor);
+            existing->editorConnection = connectEditor(entry.editor);
             d->checkOrderAround(previous);
         }
         return;
@@ -356,7 +572,7 @@ void OpenEditorsModel::addEntry(const Entry &entry)
     d->m_editors.insert(row, node);
     d->index(node);
     if (entry.editor)
-        connectEditor(entry.editor);
+        node->editorConnection = connectEditor(entry.editor);
     endInsertRows();
 }
 
@@ -384,6 +600,9 @@ void OpenEditorsModel::removeEditor(int row)
     Node *node = d->m_editors.at(row);
     IEditor *editor = node->entry.editor;
     IDocument *document = node->indexedDocument;
+    const QMetaObject::Connection connection = std::move(node->editorConnection);
+    const bool handsOn = node->followsDocument;
+    DocumentFollow follow = handsOn ? OpenEditorsModelPrivate::takeFollow(node) : DocumentFollow();
     beginRemoveRows(QModelIndex(), row, row);
     d->unindex(node);
     d->m_editors.removeAt(row);
@@ -392,9 +611,10 @@ void OpenEditorsModel::removeEditor(int row)
     if (d->m_editors.isEmpty())
         d->m_namesSorted = true;
     if (editor) {
+        disconnectEditor(editor, connection);
         // Another row may still show an editor of the same document.
-        const bool documentShown = document && d->m_byDocument.contains(document);
-        disconnectEditor(editor, documentShown ? nullptr : document);
+        if (handsOn)
+            d->handOnFollow(std::move(follow), document);
     }
 }
 
@@ -456,40 +676,34 @@ int OpenEditorsModel::findEditor(IEditor *editor) const
 {
     if (!editor)
         return -1;
-    const auto it = d->m_byEditor.constFind(editor);
-    if (it == d->m_byEditor.constEnd())
-        return -1;
-    return d->rowOf(OpenEditorsModelPrivate::firstInRowOrder(it.value()));
+    const Node *node = d->firstOfEditor(editor);
+    return node ? d->rowOf(node) : -1;
 }
 
 int OpenEditorsModel::findFileName(const QString &fileName) const
 {
     if (fileName.isEmpty())
         return -1;
-    const auto it = d->m_byName.constFind(fileName);
-    if (it == d->m_byName.constEnd())
-        return -1;
     // A name is indexed as it was when its document last reported a change.
-    QVector<Node *> current;
-    for (Node *n : it.value()) {
-        if (n->entry.fileName() == fileName)
-            current.append(n);
-    }
-    Node *first = OpenEditorsModelPrivate::firstInRowOrder(current);
+    const Node *first = OpenEditorsModelPrivate::firstInRowOrder(
+        d->m_byName, hashOf(fileName), [&fileName](const Node *n) {
+            return n->indexedName == fileName && n->entry.fileName() == fileName;
+        });
     return first ? d->rowOf(first) : -1;
 }
 
 QList<IEditor *> OpenEditorsModel::editorsForFixedName(const QString &fixedName) const
 {
     QVector<Node *> found;
-    const auto it = d->m_byFixedName.constFind(fixedName);
-    if (it != d->m_byFixedName.constEnd()) {
-        for (Node *n : it.value()) {
-            if (n->entry.editor && n->entry.fileName() == n->indexedName)
+    uint key = 0;
+    if (baseKeyOf(fixedName, &key)) {
+        for (Node *n = d->m_byBaseKey.bucket(key); n; n = n->nextWithBaseKey) {
+            if (n->baseKey == key && n->entry.editor && n->entry.fileName() == n->indexedName
+                && d->fixedNameOf(n) == fixedName)
                 found.append(n);
         }
     }
-    for (Node *n : qAsConst(d->m_relativeNames)) {
+    for (Node *n : qAsConst(d->m_otherNames)) {
         if (n->entry.editor
             && DocumentManager::fixFileName(n->entry.fileName(), DocumentManager::KeepLinkNames)
                 == fixedName)
@@ -531,10 +745,7 @@ IEditor *OpenEditorsModel::originalForDuplicate(IEditor *duplicate) const
 {
     if (!duplicate)
         return nullptr;
-    const auto it = d->m_byDocument.constFind(duplicate->document());
-    if (it == d->m_byDocument.constEnd())
-        return nullptr;
-    Node *first = OpenEditorsModelPrivate::firstInRowOrder(it.value());
+    Node *first = d->firstShowing(duplicate->document());
     return first ? first->entry.editor : nullptr;
 }
 
@@ -545,22 +756,21 @@ void OpenEditorsModel::makeOriginal(IEditor *duplicate)
     if (!original || row < 0 || original == duplicate)
         return;
     Node *node = d->m_editors.at(row);
+    const QMetaObject::Connection connection = std::move(node->editorConnection);
     d->unindex(node);
     node->entry.editor = duplicate;
     d->index(node);
     d->m_duplicateEditors.removeOne(duplicate);
     d->m_duplicateEditors.append(original);
-    disconnect(original, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
+    disconnectEditor(original, connection);
     // The document is the same, and already followed.
-    connect(duplicate, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
+    node->editorConnection
+        = connect(duplicate, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
 }
 
 QString OpenEditorsModel::displayNameForDocument(IDocument *document) const
 {
-    const auto it = d->m_byDocument.constFind(document);
-    if (it == d->m_byDocument.constEnd())
-        return QString();
-    Node *first = OpenEditorsModelPrivate::firstInRowOrder(it.value());
+    Node *first = d->firstShowing(document);
     return first ? first->entry.editor->displayName() : QString();
 }
 
@@ -586,13 +796,10 @@ QIcon OpenEditorsModel::unlockedIcon() const
 void OpenEditorsModel::itemChanged()
 {
     auto editor = qobject_cast<IEditor *>(sender());
-    const auto it = d->m_byEditor.constFind(editor);
-    if (it != d->m_byEditor.constEnd()) {
-        const QVector<Node *> nodes = it.value();
-        for (Node *n : nodes) {
-            d->reindexIfRenamed(n);
-            d->checkOrderAround(d->rowOf(n));
-        }
+    for (Node *n : OpenEditorsModelPrivate::nodesOf(
+             d->m_byEditor, hashOf(editor), OpenEditorsModelPrivate::holding(editor))) {
+        d->reindexIfRenamed(n);
+        d->checkOrderAround(d->rowOf(n));
     }
     emitDataChanged(editor);
 }
@@ -601,11 +808,8 @@ void OpenEditorsModel::documentChanged()
 {
     // Not qobject_cast: a document reports changes while it is being destroyed, too.
     auto document = static_cast<IDocument *>(sender());
-    const auto it = d->m_byDocument.constFind(document);
-    if (it == d->m_byDocument.constEnd())
-        return;
-    const QVector<Node *> nodes = it.value();
-    for (Node *n : nodes) {
+    for (Node *n : OpenEditorsModelPrivate::nodesOf(
+             d->m_byDocument, hashOf(document), OpenEditorsModelPrivate::showing(document))) {
         d->reindexIfRenamed(n);
         d->checkOrderAround(d->rowOf(n));
     }

@@ -83,8 +83,8 @@ private slots:
     void documentChanged();
 
 private:
-    void connectEditor(IEditor *editor);
-    void disconnectEditor(IEditor *editor, IDocument *document);
+    QMetaObject::Connection connectEditor(IEditor *editor);
+    void disconnectEditor(IEditor *editor, const QMetaObject::Connection &connection);
 
     OpenEditorsModelPrivate *d;
 };
