@@ -80,7 +80,7 @@ int main(int argc, char **argv)
 
     const QStringList keys = makeKeys(n);
     const int readPasses = 10;
-    Rate storeWrite, storeColdRead, storeCachedRead, rawWrite, rawRead;
+    Rate storeWrite, storeColdRead, storeCachedRead, rawWrite, rawColdRead, rawRead;
     int checksum = 0;
 
     {
@@ -124,17 +124,28 @@ int main(int argc, char **argv)
                 insert.exec();
             }
         });
+        // A restart for the raw side too: its first read comes from a freshly opened file,
+        // like the store's, and only later passes find SQLite's pages in memory.
+        insert = QSqlQuery();
+        raw.close();
+        if (!raw.open()) {
+            fprintf(stderr, "cannot reopen the raw database\n");
+            return 1;
+        }
         QSqlQuery select(raw);
         select.prepare(QStringLiteral("SELECT value FROM settings WHERE key = ?"));
-        rawRead = measure(qint64(n) * readPasses, [&] {
-            for (int pass = 0; pass < readPasses; ++pass) {
-                for (int i = 0; i < n; ++i) {
-                    select.bindValue(0, keys.at(i));
-                    if (select.exec() && select.next())
-                        checksum += select.value(0).toString().size();
-                    select.finish();
-                }
+        const auto readAll = [&] {
+            for (int i = 0; i < n; ++i) {
+                select.bindValue(0, keys.at(i));
+                if (select.exec() && select.next())
+                    checksum += select.value(0).toString().size();
+                select.finish();
             }
+        };
+        rawColdRead = measure(n, readAll);
+        rawRead = measure(qint64(n) * readPasses, [&] {
+            for (int pass = 0; pass < readPasses; ++pass)
+                readAll();
         });
         insert = QSqlQuery();
         select = QSqlQuery();
@@ -146,7 +157,7 @@ int main(int argc, char **argv)
     out << qSetFieldWidth(28) << Qt::left << "" << qSetFieldWidth(0)
         << "  SettingsDatabase       raw QSqlQuery      ratio\n";
     report("writes", storeWrite, rawWrite);
-    report("reads, first after restart", storeColdRead, rawRead);
+    report("reads, first after restart", storeColdRead, rawColdRead);
     report("reads, cached", storeCachedRead, rawRead);
     out.flush();
     return 0;
