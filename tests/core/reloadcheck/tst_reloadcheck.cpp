@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemWatcher>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -476,8 +477,12 @@ void tst_ReloadCheck::recreatedFileIsWatchedAgain()
     // A write in steps may be reported more than once.
     QTRY_VERIFY(document->m_reloads.size() >= 2);
     QCOMPARE(document->m_reloads.at(1), QStringLiteral("IgnoreReload/ContentsChanged"));
-    // And it is watched as before.
-    QTest::qWait(300);
+    // And it is watched as before: the manager's watcher lists the file again (and no longer
+    // needs its folder), and a later write is reported.
+    auto watcher = DocumentManager::instance()->findChild<QFileSystemWatcher *>();
+    QVERIFY(watcher);
+    QTRY_VERIFY(watcher->files().contains(fileName));
+    QTRY_VERIFY(!watcher->directories().contains(QFileInfo(fileName).absolutePath()));
     const int handled = document->m_reloads.size();
     QVERIFY(writeFile(fileName, "changed\n"));
     QTRY_VERIFY(document->m_reloads.size() > handled);
