@@ -46,30 +46,28 @@ class ManhattanStylePrivate
 public:
     // The images are decoded when first drawn, not when the style is made: most of them are
     // not needed before the window has been shown, and some never are.
-    const QImage &lineEditImage() { return image(m_lineEditImage, ":/core/images/inputfield.png"); }
+    const QImage &lineEditImage()
+    {
+        return loaded(m_lineEditImage, ":/core/images/inputfield.png");
+    }
     const QImage &lineEditDisabledImage()
     {
-        return image(m_lineEditDisabledImage, ":/core/images/inputfield_disabled.png");
+        return loaded(m_lineEditDisabledImage, ":/core/images/inputfield_disabled.png");
     }
     const QPixmap &extensionButtonPixmap()
     {
-        return pixmap(m_extensionButtonPixmap, ":/core/images/extension.png");
+        return loaded(m_extensionButtonPixmap, ":/core/images/extension.png");
     }
     const QPixmap &closeButtonPixmap()
     {
-        return pixmap(m_closeButtonPixmap, ":/core/images/closebutton.png");
+        return loaded(m_closeButtonPixmap, ":/core/images/closebutton.png");
     }
 
     StyleAnimator animator;
 
 private:
-    static const QImage &image(std::optional<QImage> &slot, const char *fileName)
-    {
-        if (!slot)
-            slot.emplace(QLatin1String(fileName));
-        return *slot;
-    }
-    static const QPixmap &pixmap(std::optional<QPixmap> &slot, const char *fileName)
+    template <typename Picture>
+    static const Picture &loaded(std::optional<Picture> &slot, const char *fileName)
     {
         if (!slot)
             slot.emplace(QLatin1String(fileName));

@@ -496,8 +496,8 @@ void tst_ToolSettings::removingAToolWhoseFileIsGone()
     m_config->ui()->removeButton->click();
     TestKit::ModalDialogAnswerer *answerer
         = TestKit::answerNextModalDialog(TestKit::clickButton(QDialogButtonBox::Ok), 500);
+    // A box would be modal: apply() returns only once the answerer has closed it.
     m_page->apply();
-    QTest::qWait(600);
     QVERIFY2(!answerer->hasAnswered(), "a message box came up");
     delete answerer;
     QVERIFY(!managerTool("gone"));

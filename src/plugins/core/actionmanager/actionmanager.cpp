@@ -8,8 +8,7 @@
 
 #include <utils/proxyaction.h>
 #include <utils/qtcassert.h>
-
-#include <algorithm>
+#include <utils/settingsarray.h>
 
 #include <QAction>
 #include <QDebug>
@@ -451,21 +450,11 @@ void ActionManagerPrivate::loadKeyBindings()
 {
     QSettings *settings = ICore::settings();
     QTC_ASSERT(settings, return );
-    // The size entry is only a number in a file: the loop runs over the elements that are
-    // really there (groups "1" to size), so a damaged size cannot keep the start-up busy.
-    settings->beginGroup(QLatin1String(kKeyboardSettingsKey));
-    const QStringList groups = settings->childGroups();
-    settings->endGroup();
-    const int count = settings->beginReadArray(QLatin1String(kKeyboardSettingsKey));
-    QList<int> indexes;
-    for (const QString &group : groups) {
-        bool ok = false;
-        const int number = group.toInt(&ok);
-        if (ok && number >= 1 && number <= count)
-            indexes.append(number - 1);
-    }
-    std::sort(indexes.begin(), indexes.end());
-    for (const int i : qAsConst(indexes)) {
+    // Only the elements that are really there: a damaged size cannot keep the start-up busy.
+    const QList<int> indexes
+        = Utils::presentArrayIndexes(settings, QLatin1String(kKeyboardSettingsKey));
+    settings->beginReadArray(QLatin1String(kKeyboardSettingsKey));
+    for (const int i : indexes) {
         settings->setArrayIndex(i);
         const QString idName = settings->value(QLatin1String(kIdKey)).toString();
         if (idName.isEmpty())

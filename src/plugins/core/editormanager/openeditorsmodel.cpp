@@ -330,6 +330,16 @@ public:
             handOnFollow(std::move(follow), previous);
     }
 
+    // The rows of the bucket that pass the test take up their editor's and document's change:
+    // they are indexed again under a new name and their display name is looked at.
+    template <typename Test> void refresh(const NodeIndex &index, uint hash, Test test)
+    {
+        for (Node *n : nodesOf(index, hash, test)) {
+            reindexIfRenamed(n);
+            checkOrderAround(rowOf(n));
+        }
+    }
+
     // Whether the display names around the row are still in order; once they are not, new
     // rows go where the walk from the top puts them, as they always did.
     void checkOrderAround(int row)
@@ -796,11 +806,7 @@ QIcon OpenEditorsModel::unlockedIcon() const
 void OpenEditorsModel::itemChanged()
 {
     auto editor = qobject_cast<IEditor *>(sender());
-    for (Node *n : OpenEditorsModelPrivate::nodesOf(
-             d->m_byEditor, hashOf(editor), OpenEditorsModelPrivate::holding(editor))) {
-        d->reindexIfRenamed(n);
-        d->checkOrderAround(d->rowOf(n));
-    }
+    d->refresh(d->m_byEditor, hashOf(editor), OpenEditorsModelPrivate::holding(editor));
     emitDataChanged(editor);
 }
 
@@ -808,11 +814,7 @@ void OpenEditorsModel::documentChanged()
 {
     // Not qobject_cast: a document reports changes while it is being destroyed, too.
     auto document = static_cast<IDocument *>(sender());
-    for (Node *n : OpenEditorsModelPrivate::nodesOf(
-             d->m_byDocument, hashOf(document), OpenEditorsModelPrivate::showing(document))) {
-        d->reindexIfRenamed(n);
-        d->checkOrderAround(d->rowOf(n));
-    }
+    d->refresh(d->m_byDocument, hashOf(document), OpenEditorsModelPrivate::showing(document));
 }
 
 } // namespace Core
