@@ -72,19 +72,25 @@ static double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// Median cost of one setActiveContext() in ns; contextOf(i) gives the context of round i.
-template <typename ContextOf> static double timeChanges(int rounds, ContextOf contextOf)
+// Median cost in ns of one change(i), over five runs of the rounds.
+template <typename Change> static double medianPerRound(int rounds, Change change)
 {
-    ActionManagerPrivate *d = ActionManagerPrivate::instance();
     std::vector<double> samples;
     for (int r = 0; r < 5; ++r) {
         QElapsedTimer timer;
         timer.start();
         for (int i = 0; i < rounds; ++i)
-            d->setActiveContext(contextOf(i));
+            change(i);
         samples.push_back(double(timer.nsecsElapsed()) / rounds);
     }
     return median(samples);
+}
+
+// Median cost of one setActiveContext() in ns; contextOf(i) gives the context of round i.
+template <typename ContextOf> static double timeChanges(int rounds, ContextOf contextOf)
+{
+    ActionManagerPrivate *d = ActionManagerPrivate::instance();
+    return medianPerRound(rounds, [d, &contextOf](int i) { d->setActiveContext(contextOf(i)); });
 }
 
 // The peer: per command a hash of its actions by context id and a proxy that takes the state of
@@ -136,16 +142,7 @@ struct BareCommands
 
 template <typename ContextOf> static double timeBareChanges(BareCommands &bare, int rounds, ContextOf contextOf)
 {
-    std::vector<double> samples;
-    for (int r = 0; r < 5; ++r) {
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; i < rounds; ++i)
-            bare.setContext(contextOf(i));
-        samples.push_back(double(timer.nsecsElapsed()) / rounds);
-    }
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
+    return medianPerRound(rounds, [&bare, &contextOf](int i) { bare.setContext(contextOf(i)); });
 }
 
 static void benchContextChange(QTextStream &out, const QVector<int> &sizes)

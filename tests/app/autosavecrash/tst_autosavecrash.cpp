@@ -175,13 +175,7 @@ void tst_AutoSaveCrash::realTimerAtOneMinute()
     // kill -9, then the same file again.
     app.kill();
     QVERIFY(!app.isRunning());
-    VeltranixProcess again(app.settingsPath());
-    again.setEnvironmentValue("VX_EXTRA_PLUGIN_PATHS", VX_TEST_AUTOSAVE_PLUGIN_DIR);
-    QVERIFY2(again.start({fileName}), qPrintable(again.errorString()));
-    QTRY_VERIFY(again.exists(edit()));
-    QCOMPARE(again.property(edit(), "plainText").toString(), QString("Tick tock"));
-    QTRY_VERIFY(restoredInfoShown(again));
-    again.kill();
+    verifyRestored(app, fileName, "Tick tock");
 }
 
 void tst_AutoSaveCrash::endOfSessionKeepsUnsavedEdits_data()

@@ -6,7 +6,6 @@
 #include <veltranixprocess.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -107,16 +106,9 @@ bool tst_ExternalToolRuns::startOn(VeltranixProcess &app, const QString &documen
 {
     app.setEnvironmentValue("VX_EXTRA_PLUGIN_PATHS", VX_TEST_EDITOR_PLUGIN_DIR);
     app.setWorkingDirectory(m_dir.path());
-    if (!app.start({ document }))
-        return false;
-    QElapsedTimer timer;
-    timer.start();
-    while (app.property(editor(), "plainText").toString() != "text\n") {
-        if (timer.hasExpired(20000))
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
+    return app.start({ document }) && QTest::qWaitFor([&] {
+        return app.property(editor(), "plainText").toString() == "text\n";
+    }, 20000);
 }
 
 void tst_ExternalToolRuns::documentNamesStayOneArgument_data()
