@@ -207,6 +207,10 @@ public:
     QSet<QString> m_autoSaveFailures;
     bool m_autoSaveErrorShown = false;
     QStringList m_pendingAutoSaveErrors;
+    // While the current editor changes, the history entry for the one it leaves and the focus
+    // passing through no editor each ask for the commands to be brought up to date; the change
+    // does it once, at its end, from the state it leaves.
+    int m_actionUpdatesHeld = 0;
 };
 
 static EditorManager *m_instance = nullptr;
@@ -1157,6 +1161,7 @@ void EditorManager::setCurrentEditor(IEditor *editor, bool ignoreNavigationHisto
         setCurrentView(nullptr);
     if (d->m_currentEditor == editor)
         return;
+    ++d->m_actionUpdatesHeld;
     if (d->m_currentEditor && !ignoreNavigationHistory)
         addCurrentPositionToNavigationHistory();
     d->m_currentEditor = editor;
@@ -1165,6 +1170,7 @@ void EditorManager::setCurrentEditor(IEditor *editor, bool ignoreNavigationHisto
             node->view()->setCurrentEditor(editor);
         d->m_rootView->recordEditorUse(editor);
     }
+    --d->m_actionUpdatesHeld;
     updateActions();
     updateWindowTitle();
     emit currentEditorChanged(editor);
@@ -1696,7 +1702,7 @@ void EditorManager::goForwardInNavigationHistory()
 
 void EditorManager::updateActions()
 {
-    if (!d || !d->m_topSplitterOrView)
+    if (!d || !d->m_topSplitterOrView || d->m_actionUpdatesHeld)
         return;
     updateWriteWarning();
     updateCloseAndHistoryActions();
