@@ -57,6 +57,7 @@ struct FileStamp
 {
     QDateTime lastModified;
     QFile::Permissions permissions;
+    bool exists = false; // when the stamp was taken; not part of the comparison
 };
 
 struct WatchedFileState
@@ -70,6 +71,7 @@ FileStamp stampOf(const QString &fileName)
     const QFileInfo info(fileName);
     FileStamp stamp;
     if (info.exists()) {
+        stamp.exists = true;
         stamp.lastModified = info.lastModified();
         stamp.permissions = info.permissions();
     }
@@ -112,6 +114,9 @@ public:
     // Each registered document under its QObject address, taken while it was alive: by the time
     // destroyed() arrives the object is no document any more, and no cast may find it.
     QHash<QObject *, IDocument *> m_documentsByObject;
+    // The unified names of the recent files with absolute names, which depend on nothing but
+    // the name: every opening compares its file with each recent one.
+    QHash<QString, QString> m_unifiedRecentNames;
 };
 
 static DocumentManager *m_instance = nullptr;
@@ -156,10 +161,15 @@ static void watchFolderOf(const QString &fileName)
 
 // Watches a path that the watcher does not list (it dropped it, or never had it); a file that is
 // gone is watched through its folder.
+static void watchAgain(const QString &fileName, bool exists)
+{
+    if (!(exists && d->fileWatcher()->addPath(fileName)))
+        watchFolderOf(fileName);
+}
+
 static void watchAgain(const QString &fileName)
 {
-    if (!(QFileInfo::exists(fileName) && d->fileWatcher()->addPath(fileName)))
-        watchFolderOf(fileName);
+    watchAgain(fileName, QFileInfo::exists(fileName));
 }
 
 // A watched file of the folder that has come back is watched again and reported as changed; the
@@ -195,7 +205,8 @@ static void watchFilePath(const QString &fileName, IDocument *document)
             // so a new key is a path it does not list yet. Asking it would copy and search its
             // whole list for every registration.
             state = d->m_watchedFiles.insert(fileName, WatchedFileState());
-            watchAgain(fileName);
+            // The stamp has just asked the file system whether the file is there.
+            watchAgain(fileName, stamp.exists);
         }
         state->stampsByDocument.insert(document, stamp);
     }
@@ -1068,13 +1079,29 @@ QList<DocumentManager::RecentFile> DocumentManager::recentFiles()
     return d->m_recentFiles;
 }
 
+// A relative name is unified against the current folder and the file system each time.
+static QString unifiedRecentName(const QString &fileName)
+{
+    if (!QFileInfo(fileName).isAbsolute())
+        return DocumentManager::fixFileName(fileName, DocumentManager::KeepLinkNames);
+    auto it = d->m_unifiedRecentNames.constFind(fileName);
+    if (it == d->m_unifiedRecentNames.constEnd()) {
+        // The list holds a handful of names; what others opened in between is forgotten.
+        if (d->m_unifiedRecentNames.size() > 64)
+            d->m_unifiedRecentNames.clear();
+        it = d->m_unifiedRecentNames.insert(
+            fileName, DocumentManager::fixFileName(fileName, DocumentManager::KeepLinkNames));
+    }
+    return it.value();
+}
+
 void DocumentManager::addToRecentFiles(const QString &fileName, const Id &editorId)
 {
     if (fileName.isEmpty())
         return;
-    const QString unified = fixFileName(fileName, KeepLinkNames);
+    const QString unified = unifiedRecentName(fileName);
     for (int i = d->m_recentFiles.size() - 1; i >= 0; --i) {
-        if (fixFileName(d->m_recentFiles.at(i).first, KeepLinkNames) == unified)
+        if (unifiedRecentName(d->m_recentFiles.at(i).first) == unified)
             d->m_recentFiles.removeAt(i);
     }
     // One entry goes, so a list that was read longer from the settings keeps its length.

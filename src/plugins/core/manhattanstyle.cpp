@@ -105,6 +105,14 @@ bool ManhattanStyle::styleEnabled(const QObject *object)
     return true;
 }
 
+// The mark is a dynamic property. Asking for it by name first searches the declared properties
+// of every class of the widget, and the walk up from each polished widget asks on every level.
+static bool markedAsPanel(const QWidget *widget)
+{
+    static const QByteArray mark("panelwidget");
+    return widget->dynamicPropertyNames().contains(mark) && widget->property(mark).toBool();
+}
+
 bool ManhattanStyle::panelWidget(const QWidget *widget)
 {
     if (!widget)
@@ -118,7 +126,7 @@ bool ManhattanStyle::panelWidget(const QWidget *widget)
         return styleEnabled(widget);
     for (const QWidget *p = widget; p; p = p->parentWidget()) {
         if (qobject_cast<const QToolBar *>(p) || qobject_cast<const QStatusBar *>(p)
-            || p->property("panelwidget").toBool()) {
+            || markedAsPanel(p)) {
             return styleEnabled(widget);
         }
     }
