@@ -66,15 +66,15 @@ struct WatchedFileState
     FileStamp expectedStamp;
 };
 
+// A missing file has no modification time and no permissions, which is the empty stamp; each
+// question to the file system is a call into the kernel, and a stamp is taken on every opening.
 FileStamp stampOf(const QString &fileName)
 {
     const QFileInfo info(fileName);
     FileStamp stamp;
-    if (info.exists()) {
-        stamp.exists = true;
-        stamp.lastModified = info.lastModified();
-        stamp.permissions = info.permissions();
-    }
+    stamp.permissions = info.permissions();
+    stamp.lastModified = info.lastModified();
+    stamp.exists = stamp.lastModified.isValid();
     return stamp;
 }
 
@@ -465,9 +465,11 @@ QString DocumentManager::fixFileName(const QString &fileName, FixMode mode)
         // The absolute cleaned name of an existing file is the cleaned name itself; no need to
         // ask the file system (the editor manager compares every open editor this way).
         result = QDir::cleanPath(fileName);
+    } else if (mode == FollowLinks && !(result = info.canonicalFilePath()).isEmpty()) {
+        // Only an existing file has a canonical name: asking whether it exists first would
+        // ask the file system once more on every opening.
     } else if (info.exists()) {
-        result = mode == FollowLinks ? info.canonicalFilePath()
-                                     : QDir::cleanPath(info.absoluteFilePath());
+        result = mode == FollowLinks ? QString() : QDir::cleanPath(info.absoluteFilePath());
     } else {
         result = QDir::cleanPath(fileName);
     }
