@@ -1084,17 +1084,17 @@ QList<DocumentManager::RecentFile> DocumentManager::recentFiles()
 // A relative name is unified against the current folder and the file system each time.
 static QString unifiedRecentName(const QString &fileName)
 {
-    if (!QFileInfo(fileName).isAbsolute())
-        return DocumentManager::fixFileName(fileName, DocumentManager::KeepLinkNames);
-    auto it = d->m_unifiedRecentNames.constFind(fileName);
-    if (it == d->m_unifiedRecentNames.constEnd()) {
-        // The list holds a handful of names; what others opened in between is forgotten.
+    const auto known = d->m_unifiedRecentNames.constFind(fileName);
+    if (known != d->m_unifiedRecentNames.constEnd())
+        return known.value();
+    const QString unified = DocumentManager::fixFileName(fileName, DocumentManager::KeepLinkNames);
+    if (QFileInfo(fileName).isAbsolute()) {
+        // The list holds a handful of names; the ones that left it are forgotten now and then.
         if (d->m_unifiedRecentNames.size() > 64)
             d->m_unifiedRecentNames.clear();
-        it = d->m_unifiedRecentNames.insert(
-            fileName, DocumentManager::fixFileName(fileName, DocumentManager::KeepLinkNames));
+        d->m_unifiedRecentNames.insert(fileName, unified);
     }
-    return it.value();
+    return unified;
 }
 
 void DocumentManager::addToRecentFiles(const QString &fileName, const Id &editorId)
