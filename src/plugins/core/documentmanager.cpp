@@ -115,8 +115,10 @@ public:
     // destroyed() arrives the object is no document any more, and no cast may find it.
     QHash<QObject *, IDocument *> m_documentsByObject;
     // The unified names of the recent files with absolute names, which depend on nothing but
-    // the name: every opening compares its file with each recent one.
+    // the name and the host's form of names: every opening compares its file with each recent
+    // one.
     QHash<QString, QString> m_unifiedRecentNames;
+    int m_unifiedRecentNamesForm = -1;
 };
 
 static DocumentManager *m_instance = nullptr;
@@ -1084,6 +1086,12 @@ QList<DocumentManager::RecentFile> DocumentManager::recentFiles()
 // A relative name is unified against the current folder and the file system each time.
 static QString unifiedRecentName(const QString &fileName)
 {
+    const int form = (Utils::HostOsInfo::isWindowsHost() ? 2 : 0)
+        + (Utils::HostOsInfo::fileNameCaseSensitivity() == Qt::CaseInsensitive ? 1 : 0);
+    if (form != d->m_unifiedRecentNamesForm) {
+        d->m_unifiedRecentNames.clear();
+        d->m_unifiedRecentNamesForm = form;
+    }
     const auto known = d->m_unifiedRecentNames.constFind(fileName);
     if (known != d->m_unifiedRecentNames.constEnd())
         return known.value();
