@@ -211,6 +211,10 @@ public:
     // passing through no editor each ask for the commands to be brought up to date; the change
     // does it once, at its end, from the state it leaves.
     int m_actionUpdatesHeld = 0;
+    // The editors made with the editor manager as parent move here: as children of the editor
+    // manager's widget they were siblings of the editor area, and every widget of the area that
+    // was raised (each editor widget made current) looked at each of them.
+    QObject *m_editorHolder = nullptr;
 };
 
 static EditorManager *m_instance = nullptr;
@@ -308,6 +312,7 @@ EditorManager::EditorManager(QWidget *parent)
     , d(new EditorManagerPrivate)
 {
     m_instance = this;
+    d->m_editorHolder = new QObject(this);
     QWidget *owner = parent ? parent : this;
     d->m_openedEditorsModel = new OpenEditorsModel(owner);
 
@@ -808,6 +813,8 @@ IEditor *EditorManager::createEditor(const Id &editorId, const QString &fileName
     IEditor *editor = factories.first()->createEditor(em);
     if (!editor)
         return nullptr;
+    if (editor->parent() == em)
+        editor->setParent(em->d->m_editorHolder);
     connect(editor, &IEditor::changed, em, &EditorManager::handleEditorStateChange);
     emit em->editorCreated(editor, fileName);
     return editor;
