@@ -70,7 +70,7 @@ void tst_StartupIcons::outputPaneButtonIcons()
     QVERIFY2(app.start(), qPrintable(app.errorString()));
     QVERIFY2(app.triggerMenu("Window/Output Panes/General Messages"), qPrintable(app.errorString()));
     const WidgetLocator buttons = WidgetLocator::mainWindow().ofClass("QToolButton");
-    QTRY_VERIFY(app.exists(buttons.withText("Clear")));
+    QTRY_VERIFY(app.describe(buttons.withText("Clear")).value("visible").toBool());
     for (const char *text : { "Clear", "Previous Item", "Next Item" }) {
         const QJsonObject button = app.describe(buttons.withText(text));
         QVERIFY2(button.value("visible").toBool(), text);
