@@ -236,7 +236,9 @@ void OutputPaneManager::setupPanes()
         if (i != 8)
             paneCmd->setDefaultKeySequence(QKeySequence(Qt::ALT | (Qt::Key_1 + i)));
 
-        auto button = new OutputPaneToggleButton(i + 1, title, paneCmd->action());
+        // Made inside the button widget, so that its style sheet is applied once, for the place
+        // where it stays, instead of again when the layout adopts it.
+        auto button = new OutputPaneToggleButton(i + 1, title, paneCmd->action(), m_buttonsWidget);
         buttonsLayout->addWidget(button);
         m_buttons.append(button);
         connect(button, &QAbstractButton::clicked, this, &OutputPaneManager::buttonTriggered);
