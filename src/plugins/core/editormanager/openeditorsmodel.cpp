@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QMetaMethod>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -40,6 +41,9 @@ struct Node
     // are brought up to date whenever the row's editor or document reports a change.
     QString displayName;
     bool hasFixedName = false;
+    // Waits for a lookup by normalised name to be given its base key or be counted among the
+    // other names.
+    bool waitsForBaseKey = false;
     bool hasBaseKey = false;
     bool hasOtherName = false;
     bool hasIndexedEditor = false;
@@ -54,6 +58,8 @@ struct Node
     Node *nextWithBaseKey = nullptr;
     Node *nextWithEditor = nullptr;
     Node *nextWithDocument = nullptr;
+    Node *previousWaiting = nullptr;
+    Node *nextWaiting = nullptr;
     // Disconnecting through the connection itself spares Qt the search for it.
     QMetaObject::Connection editorConnection;
     bool followsDocument = false;
@@ -173,6 +179,34 @@ bool baseKeyOf(const QString &name, uint *key)
     return true;
 }
 
+// The signals and slots the rows are connected through, by index. A connection by index
+// spares Qt the search for the signal and a slot object of its own, and an add makes three.
+struct Methods
+{
+    int editorChanged;
+    int documentChanged;
+    int documentRenamed;
+    int itemChangedSlot;
+    int documentChangedSlot;
+};
+
+const Methods &methods()
+{
+    static const Methods m = [] {
+        const QMetaObject &model = OpenEditorsModel::staticMetaObject;
+        Methods result;
+        result.editorChanged = QMetaMethod::fromSignal(&IEditor::changed).methodIndex();
+        result.documentChanged = QMetaMethod::fromSignal(&IDocument::changed).methodIndex();
+        result.documentRenamed
+            = QMetaMethod::fromSignal(&IDocument::fileNameChanged).methodIndex();
+        result.itemChangedSlot = model.indexOfSlot("itemChanged()");
+        result.documentChangedSlot = model.indexOfSlot("documentChanged()");
+        Q_ASSERT(result.itemChangedSlot >= 0 && result.documentChangedSlot >= 0);
+        return result;
+    }();
+    return m;
+}
+
 } // namespace
 
 class OpenEditorsModelPrivate
@@ -230,6 +264,8 @@ public:
     {
         if (!node->indexedName.isEmpty())
             m_byName.remove(node);
+        if (node->waitsForBaseKey)
+            stopWaiting(node);
         if (node->hasBaseKey)
             m_byBaseKey.remove(node);
         if (node->hasOtherName)
@@ -263,13 +299,40 @@ public:
         m_byDocument.insert(node, hashOf(node->indexedDocument));
         if (!node->indexedDocument)
             return;
-        // Only an absolute name normalises the same whatever the working directory.
-        if (isAbsoluteName(node->indexedName) && baseKeyOf(node->indexedName, &node->baseKey)) {
-            node->hasBaseKey = true;
-            m_byBaseKey.insert(node, node->baseKey);
-        } else {
-            node->hasOtherName = true;
-            m_otherNames.append(node);
+        // Only lookups by normalised name need the base key: the first of them works it out.
+        node->waitsForBaseKey = true;
+        node->nextWaiting = m_waiting;
+        if (m_waiting)
+            m_waiting->previousWaiting = node;
+        m_waiting = node;
+    }
+
+    void stopWaiting(Node *node)
+    {
+        if (node->previousWaiting)
+            node->previousWaiting->nextWaiting = node->nextWaiting;
+        else
+            m_waiting = node->nextWaiting;
+        if (node->nextWaiting)
+            node->nextWaiting->previousWaiting = node->previousWaiting;
+        node->previousWaiting = nullptr;
+        node->nextWaiting = nullptr;
+        node->waitsForBaseKey = false;
+    }
+
+    void indexBaseKeys()
+    {
+        while (Node *node = m_waiting) {
+            stopWaiting(node);
+            // Only an absolute name normalises the same whatever the working directory.
+            if (isAbsoluteName(node->indexedName)
+                && baseKeyOf(node->indexedName, &node->baseKey)) {
+                node->hasBaseKey = true;
+                m_byBaseKey.insert(node, node->baseKey);
+            } else {
+                node->hasOtherName = true;
+                m_otherNames.append(node);
+            }
         }
     }
 
@@ -409,6 +472,8 @@ public:
     // on each lookup.
     NodeIndex m_byBaseKey { &Node::nextWithBaseKey, &Node::baseKey };
     QVector<Node *> m_otherNames;
+    // The rows indexed since the last lookup by normalised name, newest first.
+    Node *m_waiting = nullptr;
     NodeIndex m_byEditor { &Node::nextWithEditor, &Node::editorHash };
     NodeIndex m_byDocument { &Node::nextWithDocument, &Node::documentHash };
     bool m_namesSorted = true;
@@ -532,8 +597,9 @@ void OpenEditorsModel::addRestoredEditor(
 
 QMetaObject::Connection OpenEditorsModel::connectEditor(IEditor *editor)
 {
+    const Methods &m = methods();
     QMetaObject::Connection connection
-        = connect(editor, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
+        = QMetaObject::connect(editor, m.editorChanged, this, m.itemChangedSlot);
     // A document is followed once, from the first row that shows it.
     IDocument *document = editor->document();
     if (!document)
@@ -542,9 +608,9 @@ QMetaObject::Connection OpenEditorsModel::connectEditor(IEditor *editor)
         return connection;
     Node *node = d->firstShowing(document);
     node->follow.changed
-        = connect(document, &IDocument::changed, this, &OpenEditorsModel::documentChanged);
+        = QMetaObject::connect(document, m.documentChanged, this, m.documentChangedSlot);
     node->follow.renamed
-        = connect(document, &IDocument::fileNameChanged, this, &OpenEditorsModel::documentChanged);
+        = QMetaObject::connect(document, m.documentRenamed, this, m.documentChangedSlot);
     node->followsDocument = true;
     return connection;
 }
@@ -554,7 +620,7 @@ void OpenEditorsModel::disconnectEditor(IEditor *editor, const QMetaObject::Conn
     // A disconnection by signal and slot takes every connection of the editor, also that of
     // another row the editor still has (one without a file name, added twice).
     if (d->firstOfEditor(editor))
-        disconnect(editor, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
+        QMetaObject::disconnect(editor, methods().editorChanged, this, methods().itemChangedSlot);
     else
         disconnect(connection);
 }
@@ -704,6 +770,7 @@ int OpenEditorsModel::findFileName(const QString &fileName) const
 
 QList<IEditor *> OpenEditorsModel::editorsForFixedName(const QString &fixedName) const
 {
+    d->indexBaseKeys();
     QVector<Node *> found;
     uint key = 0;
     if (baseKeyOf(fixedName, &key)) {
@@ -774,8 +841,8 @@ void OpenEditorsModel::makeOriginal(IEditor *duplicate)
     d->m_duplicateEditors.append(original);
     disconnectEditor(original, connection);
     // The document is the same, and already followed.
-    node->editorConnection
-        = connect(duplicate, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
+    node->editorConnection = QMetaObject::connect(
+        duplicate, methods().editorChanged, this, methods().itemChangedSlot);
 }
 
 QString OpenEditorsModel::displayNameForDocument(IDocument *document) const
