@@ -13,6 +13,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace Core {
@@ -146,6 +147,78 @@ private:
     uint Node::*m_hash;
     std::vector<Node *> m_buckets;
     int m_size = 0;
+};
+
+// The rows in order. A row added or removed moves the rows on its shorter side; a list does
+// that only while it has room at both ends, which one that only grows does not have.
+class RowList
+{
+public:
+    using const_iterator = Node *const *;
+
+    int size() const { return int(m_end - m_begin); }
+    bool isEmpty() const { return m_end == m_begin; }
+    Node *at(int row) const { return m_slots[m_begin + size_t(row)]; }
+    const_iterator begin() const { return m_slots.data() + m_begin; }
+    const_iterator end() const { return m_slots.data() + m_end; }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+
+    void insert(int row, Node *node)
+    {
+        const size_t before = size_t(row);
+        const size_t after = m_end - m_begin - before;
+        const bool roomBefore = m_begin > 0;
+        const bool roomAfter = m_end < m_slots.size();
+        if (!roomBefore && !roomAfter) {
+            spreadOut(before, node);
+            return;
+        }
+        Node **first = m_slots.data() + m_begin;
+        if (roomBefore && (before <= after || !roomAfter)) {
+            std::memmove(first - 1, first, before * sizeof(Node *));
+            --m_begin;
+            first[before - 1] = node;
+        } else {
+            std::memmove(first + before + 1, first + before, after * sizeof(Node *));
+            ++m_end;
+            first[before] = node;
+        }
+    }
+
+    void removeAt(int row)
+    {
+        const size_t before = size_t(row);
+        const size_t after = m_end - m_begin - before - 1;
+        Node **first = m_slots.data() + m_begin;
+        if (before < after) {
+            std::memmove(first + 1, first, before * sizeof(Node *));
+            ++m_begin;
+        } else {
+            std::memmove(first + before, first + before + 1, after * sizeof(Node *));
+            --m_end;
+        }
+    }
+
+private:
+    // Moves the rows into twice the room, as much free on either side, with node at row.
+    void spreadOut(size_t row, Node *node)
+    {
+        const size_t count = m_end - m_begin + 1;
+        std::vector<Node *> room(std::max<size_t>(16, 2 * count), nullptr);
+        const size_t begin = (room.size() - count) / 2;
+        Node *const *old = m_slots.data() + m_begin;
+        std::copy(old, old + row, room.data() + begin);
+        room[begin + row] = node;
+        std::copy(old + row, old + count - 1, room.data() + begin + row + 1);
+        m_slots.swap(room);
+        m_begin = begin;
+        m_end = begin + count;
+    }
+
+    std::vector<Node *> m_slots;
+    size_t m_begin = 0;
+    size_t m_end = 0;
 };
 
 // A leading slash is absolute everywhere but on Windows, and that is the usual case, told
@@ -464,7 +537,7 @@ public:
 
     QIcon m_lockedIcon;
     QIcon m_unlockedIcon;
-    QList<Node *> m_editors;
+    RowList m_editors;
     QList<IEditor *> m_duplicateEditors;
     NodeIndex m_byName { &Node::nextWithName, &Node::nameHash };
     // Names that may normalise to a given one are found by the key of their last part, and
