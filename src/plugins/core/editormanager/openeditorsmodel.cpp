@@ -356,10 +356,13 @@ public:
         node->indexedDocument = nullptr;
     }
 
-    void index(Node *node)
+    void index(Node *node) { index(node, node->entry.fileName(), node->entry.displayName()); }
+
+    // Indexes the node under the names its entry has now.
+    void index(Node *node, const QString &fileName, const QString &displayName)
     {
-        node->displayName = node->entry.displayName();
-        node->indexedName = node->entry.fileName();
+        node->displayName = displayName;
+        node->indexedName = fileName;
         if (!node->indexedName.isEmpty())
             m_byName.insert(node, hashOf(node->indexedName));
         IEditor *editor = node->entry.editor;
@@ -425,11 +428,19 @@ public:
         return firstInRowOrder(m_byDocument, hashOf(document), showing(document));
     }
 
-    bool isFollowed(IDocument *document) const
+    // The same, and whether any row that shows it follows it already.
+    Node *firstShowing(IDocument *document, bool *followed) const
     {
-        return firstInRowOrder(m_byDocument, hashOf(document), [document](const Node *n) {
-            return n->followsDocument && n->hasIndexedEditor && n->indexedDocument == document;
-        });
+        *followed = false;
+        Node *first = nullptr;
+        for (Node *n = m_byDocument.bucket(hashOf(document)); n; n = n->nextWithDocument) {
+            if (!n->hasIndexedEditor || n->indexedDocument != document)
+                continue;
+            *followed = *followed || n->followsDocument;
+            if (!first || n->order < first->order)
+                first = n;
+        }
+        return first;
     }
 
     // Takes the following of its document from a row that is about to stop showing it.
@@ -677,9 +688,10 @@ QMetaObject::Connection OpenEditorsModel::connectEditor(IEditor *editor)
     IDocument *document = editor->document();
     if (!document)
         return connection;
-    if (d->isFollowed(document))
+    bool followed = false;
+    Node *node = d->firstShowing(document, &followed);
+    if (followed)
         return connection;
-    Node *node = d->firstShowing(document);
     node->follow.changed
         = QMetaObject::connect(document, m.documentChanged, this, m.documentChangedSlot);
     node->follow.renamed
@@ -700,7 +712,8 @@ void OpenEditorsModel::disconnectEditor(IEditor *editor, const QMetaObject::Conn
 
 void OpenEditorsModel::addEntry(const Entry &entry)
 {
-    const int previous = findFileName(entry.fileName());
+    const QString fileName = entry.fileName();
+    const int previous = findFileName(fileName);
     if (previous >= 0) {
         Node *existing = d->m_editors.at(previous);
         // A restored row is being opened: it keeps its place.
@@ -713,13 +726,14 @@ void OpenEditorsModel::addEntry(const Entry &entry)
         }
         return;
     }
-    const int row = d->insertionRow(entry.displayName());
+    const QString displayName = entry.displayName();
+    const int row = d->insertionRow(displayName);
     auto node = new Node;
     node->entry = entry;
     node->order = d->orderFor(row);
     beginInsertRows(QModelIndex(), row, row);
     d->m_editors.insert(row, node);
-    d->index(node);
+    d->index(node, fileName, displayName);
     if (entry.editor)
         node->editorConnection = connectEditor(entry.editor);
     endInsertRows();
@@ -834,9 +848,11 @@ int OpenEditorsModel::findFileName(const QString &fileName) const
     if (fileName.isEmpty())
         return -1;
     // A name is indexed as it was when its document last reported a change.
+    const uint hash = hashOf(fileName);
     const Node *first = OpenEditorsModelPrivate::firstInRowOrder(
-        d->m_byName, hashOf(fileName), [&fileName](const Node *n) {
-            return n->indexedName == fileName && n->entry.fileName() == fileName;
+        d->m_byName, hash, [&fileName, hash](const Node *n) {
+            return n->nameHash == hash && n->indexedName == fileName
+                && n->entry.fileName() == fileName;
         });
     return first ? d->rowOf(first) : -1;
 }
