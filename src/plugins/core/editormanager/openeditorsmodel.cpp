@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace Core {
@@ -33,14 +34,18 @@ struct DocumentFollow
 // it was last indexed, and a change of its document or editor indexes it again.
 struct Node
 {
-    OpenEditorsModel::Entry entry;
+    // What a search for a row reads first, together: the order number, and the display name
+    // as of the last look with its first characters in place. A new row finds its place by
+    // these, and they are brought up to date whenever the row's editor or document reports a
+    // change.
     qint64 order = 0;
+    QString displayName;
+    int prefixSize = 0;
+    QChar prefix[8];
+    OpenEditorsModel::Entry entry;
     QString indexedName;
     // The normalised form of indexedName, worked out when a lookup first needs it.
     QString fixedName;
-    // The display name as of the last look: a new row finds its place by these, and they
-    // are brought up to date whenever the row's editor or document reports a change.
-    QString displayName;
     bool hasFixedName = false;
     // Waits for a lookup by normalised name to be given its base key or be counted among the
     // other names.
@@ -66,6 +71,30 @@ struct Node
     bool followsDocument = false;
     DocumentFollow follow;
 };
+
+void setDisplayName(Node *node, const QString &name)
+{
+    node->displayName = name;
+    node->prefixSize = std::min(name.size(), int(std::size(node->prefix)));
+    std::copy(name.constData(), name.constData() + node->prefixSize, node->prefix);
+}
+
+// name < node->displayName, told from the characters in the node where they suffice.
+bool sortsBefore(const QString &name, const Node *node)
+{
+    const QChar *chars = name.constData();
+    const int common = std::min(name.size(), node->prefixSize);
+    for (int i = 0; i < common; ++i) {
+        if (chars[i] != node->prefix[i])
+            return chars[i].unicode() < node->prefix[i].unicode();
+    }
+    // The common part is the same: a name that ends there sorts first.
+    if (common == name.size())
+        return name.size() < node->displayName.size();
+    if (common == node->displayName.size())
+        return false;
+    return name < node->displayName;
+}
 
 // A string hashes several times faster with a seed than without.
 template <typename Key> uint hashOf(const Key &key)
@@ -361,7 +390,7 @@ public:
     // Indexes the node under the names its entry has now.
     void index(Node *node, const QString &fileName, const QString &displayName)
     {
-        node->displayName = displayName;
+        setDisplayName(node, displayName);
         node->indexedName = fileName;
         if (!node->indexedName.isEmpty())
             m_byName.insert(node, hashOf(node->indexedName));
@@ -494,7 +523,7 @@ public:
         if (row < 0)
             return;
         Node *node = m_editors.at(row);
-        node->displayName = node->entry.displayName();
+        setDisplayName(node, node->entry.displayName());
         if (!m_namesSorted)
             return;
         if (row > 0 && node->displayName < m_editors.at(row - 1)->displayName)
@@ -510,13 +539,13 @@ public:
     {
         if (m_namesSorted) {
             const auto it = std::upper_bound(m_editors.cbegin(), m_editors.cend(), displayName,
-                [](const QString &name, const Node *n) { return name < n->displayName; });
+                sortsBefore);
             return int(it - m_editors.cbegin());
         }
         // Out of order: walk from the top with the names as they are now, which also tells
         // whether they are in order again.
         for (Node *n : qAsConst(m_editors))
-            n->displayName = n->entry.displayName();
+            setDisplayName(n, n->entry.displayName());
         int row = 0;
         while (row < m_editors.size() && !(displayName < m_editors.at(row)->displayName))
             ++row;
