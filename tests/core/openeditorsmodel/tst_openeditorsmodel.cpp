@@ -84,6 +84,9 @@ private slots:
     void restoredRowOfMissingFileIsLocked();
     void duplicates();
     void restoredRowsRemovedBottomUp();
+    void namesThatShareTheirStartSortAsStrings_data();
+    void namesThatShareTheirStartSortAsStrings();
+    void newRowsArePlacedByTheNamesOthersHaveNow();
     void rowsStayInOrderWhereverTheyComeAndGo_data();
     void rowsStayInOrderWhereverTheyComeAndGo();
     void lookupsOverThousandsOfRowsMatchTheRowOrder();
@@ -265,6 +268,55 @@ void tst_OpenEditorsModel::restoredRowsRemovedBottomUp()
     QCOMPARE(removed.at(0).at(1).toInt(), 2);
     QCOMPARE(removed.at(1).at(1).toInt(), 0);
     QCOMPARE(model.editors(), QList<IEditor *> { &open });
+}
+
+void tst_OpenEditorsModel::namesThatShareTheirStartSortAsStrings_data()
+{
+    // Which of the names goes in first, second, ...: from the start, from the end, or every
+    // third one in turn.
+    QTest::addColumn<int>("stride");
+    QTest::newRow("as listed") << 1;
+    QTest::newRow("backwards") << -1;
+    QTest::newRow("every third") << 3;
+}
+
+void tst_OpenEditorsModel::namesThatShareTheirStartSortAsStrings()
+{
+    QFETCH(int, stride);
+    const QStringList names { "abcdefgh", "abcdefg", "abcdefghi", "abcdefghij", "abcdefgh",
+        "abcdefgz", "abcdefghz", "abcdefgha", "ABCDEFGH", "abcdefg\u00e4", "abcdefgh\u00e4",
+        "abcdefgi", "a", "", "b", "abcdefghi", "abcdefgh\U0001F600", "abcdefgh\uFFFF",
+        "abcdefgh\U0001F600x", "abcdefghabcdefgh", "abcdefghabcdefg", "abcdefghabcdefgi" };
+    OpenEditorsModel model;
+    std::vector<std::unique_ptr<NamedEditor>> editors;
+    QList<IEditor *> expected;
+    for (int i = 0; i < names.size(); ++i) {
+        // Three and the 22 names have no common divisor: every third takes each name once.
+        const int at = stride < 0 ? names.size() - 1 - i : (i * stride) % names.size();
+        editors.emplace_back(new NamedEditor(QStringLiteral("/p/%1.cpp").arg(at), names.at(at)));
+        int row = 0;
+        while (row < expected.size() && !(names.at(at) < expected.at(row)->displayName()))
+            ++row;
+        expected.insert(row, editors.back().get());
+        model.addEditor(editors.back().get());
+        QCOMPARE(model.editors(), expected);
+    }
+}
+
+void tst_OpenEditorsModel::newRowsArePlacedByTheNamesOthersHaveNow()
+{
+    OpenEditorsModel model;
+    NamedEditor d(QLatin1String("/p/d.cpp"), QLatin1String("d"));
+    NamedEditor m(QLatin1String("/p/m.cpp"), QLatin1String("m"));
+    NamedEditor x(QLatin1String("/p/x.cpp"), QLatin1String("x"));
+    NamedEditor mm(QLatin1String("/p/mm.cpp"), QLatin1String("mm"));
+    for (NamedEditor *editor : { &d, &m, &x })
+        model.addEditor(editor);
+    // Still in order under its new name.
+    m.setDisplayName(QLatin1String("n"));
+    m.emitChanged();
+    model.addEditor(&mm);
+    QCOMPARE(model.editors(), (QList<IEditor *> { &d, &mm, &m, &x }));
 }
 
 void tst_OpenEditorsModel::rowsStayInOrderWhereverTheyComeAndGo_data()
