@@ -71,8 +71,8 @@ void tst_OpenDocumentsOrder::rowsAreSortedByNameAsDocumentsComeAndGo()
     closeRow("aardvark.vxe");
     closeRow("kiwi.vxe");
     closeRow("zebra.vxe");
-    QTRY_COMPARE(rowTexts(app),
-        QStringList({ "apple.vxe", "banana.vxe", "mango.vxe", "papaya.vxe" }));
+    QTRY_COMPARE(
+        rowTexts(app), QStringList({ "apple.vxe", "banana.vxe", "mango.vxe", "papaya.vxe" }));
 
     QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
     QCOMPARE(app.waitForExit(), 0);

@@ -335,10 +335,14 @@ void tst_OpenEditorsModel::rowsStayInOrderWhereverTheyComeAndGo()
     const int count = 300;
     const auto numberFor = [&](int i) {
         switch (pattern) {
-        case 0: return count - i;
-        case 1: return i;
-        case 2: return i % 2 ? 5000 + i : 5000 - i;
-        default: return i % 2 ? 9000 - i : i;
+        case 0:
+            return count - i;
+        case 1:
+            return i;
+        case 2:
+            return i % 2 ? 5000 + i : 5000 - i;
+        default:
+            return i % 2 ? 9000 - i : i;
         }
     };
     OpenEditorsModel model;

@@ -299,8 +299,7 @@ const Methods &methods()
         Methods result;
         result.editorChanged = QMetaMethod::fromSignal(&IEditor::changed).methodIndex();
         result.documentChanged = QMetaMethod::fromSignal(&IDocument::changed).methodIndex();
-        result.documentRenamed
-            = QMetaMethod::fromSignal(&IDocument::fileNameChanged).methodIndex();
+        result.documentRenamed = QMetaMethod::fromSignal(&IDocument::fileNameChanged).methodIndex();
         result.itemChangedSlot = model.indexOfSlot("itemChanged()");
         result.documentChangedSlot = model.indexOfSlot("documentChanged()");
         Q_ASSERT(result.itemChangedSlot >= 0 && result.documentChangedSlot >= 0);
@@ -430,8 +429,7 @@ public:
         while (Node *node = m_waiting) {
             stopWaiting(node);
             // Only an absolute name normalises the same whatever the working directory.
-            if (isAbsoluteName(node->indexedName)
-                && baseKeyOf(node->indexedName, &node->baseKey)) {
+            if (isAbsoluteName(node->indexedName) && baseKeyOf(node->indexedName, &node->baseKey)) {
                 node->hasBaseKey = true;
                 m_byBaseKey.insert(node, node->baseKey);
             } else {
@@ -538,8 +536,8 @@ public:
     int insertionRow(const QString &displayName)
     {
         if (m_namesSorted) {
-            const auto it = std::upper_bound(m_editors.cbegin(), m_editors.cend(), displayName,
-                sortsBefore);
+            const auto it
+                = std::upper_bound(m_editors.cbegin(), m_editors.cend(), displayName, sortsBefore);
             return int(it - m_editors.cbegin());
         }
         // Out of order: walk from the top with the names as they are now, which also tells
@@ -959,8 +957,8 @@ void OpenEditorsModel::makeOriginal(IEditor *duplicate)
     d->m_duplicateEditors.append(original);
     disconnectEditor(original, connection);
     // The document is the same, and already followed.
-    node->editorConnection = QMetaObject::connect(
-        duplicate, methods().editorChanged, this, methods().itemChangedSlot);
+    node->editorConnection
+        = QMetaObject::connect(duplicate, methods().editorChanged, this, methods().itemChangedSlot);
 }
 
 QString OpenEditorsModel::displayNameForDocument(IDocument *document) const
