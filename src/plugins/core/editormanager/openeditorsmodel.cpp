@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QMetaMethod>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -279,33 +278,6 @@ bool baseKeyOf(const QString &name, uint *key)
     else
         *key = hashOf(part);
     return true;
-}
-
-// The signals and slots the rows are connected through, by index. A connection by index
-// spares Qt the search for the signal and a slot object of its own, and an add makes three.
-struct Methods
-{
-    int editorChanged;
-    int documentChanged;
-    int documentRenamed;
-    int itemChangedSlot;
-    int documentChangedSlot;
-};
-
-const Methods &methods()
-{
-    static const Methods m = [] {
-        const QMetaObject &model = OpenEditorsModel::staticMetaObject;
-        Methods result;
-        result.editorChanged = QMetaMethod::fromSignal(&IEditor::changed).methodIndex();
-        result.documentChanged = QMetaMethod::fromSignal(&IDocument::changed).methodIndex();
-        result.documentRenamed = QMetaMethod::fromSignal(&IDocument::fileNameChanged).methodIndex();
-        result.itemChangedSlot = model.indexOfSlot("itemChanged()");
-        result.documentChangedSlot = model.indexOfSlot("documentChanged()");
-        Q_ASSERT(result.itemChangedSlot >= 0 && result.documentChangedSlot >= 0);
-        return result;
-    }();
-    return m;
 }
 
 } // namespace
@@ -708,9 +680,8 @@ void OpenEditorsModel::addRestoredEditor(
 
 QMetaObject::Connection OpenEditorsModel::connectEditor(IEditor *editor)
 {
-    const Methods &m = methods();
     QMetaObject::Connection connection
-        = QMetaObject::connect(editor, m.editorChanged, this, m.itemChangedSlot);
+        = connect(editor, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
     // A document is followed once, from the first row that shows it.
     IDocument *document = editor->document();
     if (!document)
@@ -720,9 +691,9 @@ QMetaObject::Connection OpenEditorsModel::connectEditor(IEditor *editor)
     if (followed)
         return connection;
     node->follow.changed
-        = QMetaObject::connect(document, m.documentChanged, this, m.documentChangedSlot);
+        = connect(document, &IDocument::changed, this, &OpenEditorsModel::documentChanged);
     node->follow.renamed
-        = QMetaObject::connect(document, m.documentRenamed, this, m.documentChangedSlot);
+        = connect(document, &IDocument::fileNameChanged, this, &OpenEditorsModel::documentChanged);
     node->followsDocument = true;
     return connection;
 }
@@ -732,7 +703,7 @@ void OpenEditorsModel::disconnectEditor(IEditor *editor, const QMetaObject::Conn
     // A disconnection by signal and slot takes every connection of the editor, also that of
     // another row the editor still has (one without a file name, added twice).
     if (d->firstOfEditor(editor))
-        QMetaObject::disconnect(editor, methods().editorChanged, this, methods().itemChangedSlot);
+        disconnect(editor, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
     else
         disconnect(connection);
 }
@@ -958,7 +929,7 @@ void OpenEditorsModel::makeOriginal(IEditor *duplicate)
     disconnectEditor(original, connection);
     // The document is the same, and already followed.
     node->editorConnection
-        = QMetaObject::connect(duplicate, methods().editorChanged, this, methods().itemChangedSlot);
+        = connect(duplicate, &IEditor::changed, this, &OpenEditorsModel::itemChanged);
 }
 
 QString OpenEditorsModel::displayNameForDocument(IDocument *document) const
