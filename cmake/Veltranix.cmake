@@ -43,9 +43,11 @@ function(_vx_add_shared_library name define libs output_dir install_dir rpath)
     target_compile_definitions(${name} PRIVATE ${define})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
     target_link_libraries(${name} PUBLIC ${libs})
-    # Calls from a library to its own functions are bound when it is linked, not looked up
-    # through every loaded library at start-up (the way Qt's own libraries are built).
-    target_link_options(${name} PRIVATE -Wl,-Bsymbolic-functions)
+    # A library's references to its own functions and data (vtables, type information, meta
+    # objects) are bound when it is linked, not looked up through every loaded library at
+    # start-up. Nothing may interpose them: Qt has every program built with -fPIC, so programs
+    # reach library data through the global offset table and never hold copies of it.
+    target_link_options(${name} PRIVATE -Wl,-Bsymbolic)
     # The build tree has the installed layout, so the libraries find each other by $ORIGIN in
     # both. A build path kept for rewriting at install time is padded with empty entries, and
     # the loader searches the current directory for each of them.

@@ -74,6 +74,7 @@ int main(int argc, char **argv)
     std::vector<double> bareTimes;
     std::vector<double> coreMemory;
     std::vector<double> bareMemory;
+    std::vector<double> pairRatios;
     // One warm-up run of each fills the file cache, then the two alternate.
     for (int i = -1; i < runs; ++i) {
         bool ok = false;
@@ -92,6 +93,7 @@ int main(int argc, char **argv)
             bareTimes.push_back(b.ms);
             coreMemory.push_back(c.residentKiB);
             bareMemory.push_back(b.residentKiB);
+            pairRatios.push_back(c.ms / b.ms);
         }
     }
     const double coreMedian = median(coreTimes);
@@ -102,6 +104,10 @@ int main(int argc, char **argv)
     out << "bare main window with 200 actions:       median " << QString::number(bareMedian, 'f', 1)
         << " ms\n";
     out << "ratio: " << QString::number(coreMedian / bareMedian, 'f', 2) << '\n';
+    // Each IDE run is paired with the bare run right after it: on a busy machine a load spike
+    // then slows both of a pair instead of only one of the two medians.
+    out << "median of the ratios of each pair of runs: "
+        << QString::number(median(pairRatios), 'f', 2) << '\n';
     const double coreKiB = median(coreMemory);
     const double bareKiB = median(bareMemory);
     if (coreKiB > 0 && bareKiB > 0) {

@@ -6,6 +6,7 @@
 #include "icore.h"
 #include "icorelistener.h"
 #include "idocument.h"
+#include "lazyiconengine.h"
 #include "modemanager.h"
 
 #include <modulix/pluginmanager.h>
@@ -78,7 +79,7 @@ DesignMode::DesignMode()
     setContext(Context(Constants::C_DESIGN_MODE));
     setWidget(d->m_stackWidget);
     setDisplayName(tr("Design"));
-    setIcon(QIcon(QLatin1String(":/fancyactionbar/images/mode_Design.png")));
+    setIcon(LazyIconEngine::icon(QLatin1String(":/fancyactionbar/images/mode_Design.png")));
     setPriority(Constants::P_MODE_DESIGN);
     setId(Id(Constants::MODE_DESIGN));
     setType(Id(Constants::MODE_DESIGN_TYPE));

@@ -3,6 +3,7 @@
 #include "coreconstants.h"
 #include "editormanager/editormanager.h"
 #include "editormanager/ieditor.h"
+#include "lazyiconengine.h"
 #include "minisplitter.h"
 #include "modemanager.h"
 #include "navigationwidget.h"
@@ -22,7 +23,7 @@ EditMode::EditMode()
     m_editorManager = EditorManager::instance();
     setObjectName(QLatin1String("EditMode"));
     setDisplayName(tr("Edit"));
-    setIcon(QIcon(QLatin1String(":/fancyactionbar/images/mode_Edit.png")));
+    setIcon(LazyIconEngine::icon(QLatin1String(":/fancyactionbar/images/mode_Edit.png")));
     setPriority(Constants::P_MODE_EDIT);
     setId(Id(Constants::MODE_EDIT));
     setType(Id(Constants::MODE_EDIT_TYPE));

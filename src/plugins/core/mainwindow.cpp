@@ -22,6 +22,7 @@
 #include "idocumentfactory.h"
 #include "ieditorfactory.h"
 #include "inavigationwidgetfactory.h"
+#include "lazyiconengine.h"
 #include "iwizard.h"
 #include "manhattanstyle.h"
 #include "messagemanager.h"
@@ -112,7 +113,7 @@ MainWindow::MainWindow()
     OutputPaneManager::createInstance();
 
     setWindowTitle(tr("Veltranix"));
-    QApplication::setWindowIcon(QIcon(QLatin1String(Constants::ICON_LOGO_128)));
+    QApplication::setWindowIcon(LazyIconEngine::icon(QLatin1String(Constants::ICON_LOGO_128)));
     QCoreApplication::setApplicationName(QLatin1String("Veltranix"));
     QCoreApplication::setApplicationVersion(QLatin1String(Constants::IDE_VERSION_LONG));
     QCoreApplication::setOrganizationName(QLatin1String("Corlith"));
@@ -971,8 +972,9 @@ void MainWindow::createDefaultMenus()
 
 static QIcon themeIcon(const char *themeName, const char *fallback = nullptr)
 {
-    return QIcon::fromTheme(
-        QLatin1String(themeName), fallback ? QIcon(QLatin1String(fallback)) : QIcon());
+    // A theme that has the icon leaves the fallback unused, so it is not decoded up front.
+    return QIcon::fromTheme(QLatin1String(themeName),
+        fallback ? LazyIconEngine::icon(QLatin1String(fallback)) : QIcon());
 }
 
 void MainWindow::createDefaultActions()

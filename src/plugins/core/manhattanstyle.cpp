@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -20,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <optional>
 
 using Utils::StyleHelper;
@@ -37,6 +39,29 @@ const int FadeOutDuration = 150;
 bool isDialogWindow(const QWidget *widget)
 {
     return widget->window()->windowType() == Qt::Dialog;
+}
+
+// The style's flags ("panelwidget", "lightColored" ...) are dynamic properties that the widgets'
+// owners set. QObject::property() first looks the name up among the properties the class
+// declares, comparing it with every one of them, and that costs more than the rest of most
+// style calls (each call asks along the whole parent chain). Whether a class declares the name
+// is looked up once per class; otherwise only the object's dynamic properties are asked.
+bool flag(const QObject *object, const char *name)
+{
+    static QHash<QPair<const QMetaObject *, const char *>, bool> declaredByClass;
+    const QMetaObject *metaObject = object->metaObject();
+    const auto key = qMakePair(metaObject, name);
+    auto it = declaredByClass.constFind(key);
+    if (it == declaredByClass.constEnd())
+        it = declaredByClass.insert(key, metaObject->indexOfProperty(name) >= 0);
+    if (!it.value()) {
+        const QList<QByteArray> dynamicNames = object->dynamicPropertyNames();
+        if (std::none_of(dynamicNames.cbegin(), dynamicNames.cend(),
+                [name](const QByteArray &dynamicName) { return dynamicName == name; })) {
+            return false;
+        }
+    }
+    return object->property(name).toBool();
 }
 
 } // namespace
@@ -99,18 +124,10 @@ StyleAnimator *ManhattanStyle::animator() const
 bool ManhattanStyle::styleEnabled(const QObject *object)
 {
     for (const QObject *o = object; o; o = o->parent()) {
-        if (o->property("_q_custom_style_disabled").toBool())
+        if (flag(o, "_q_custom_style_disabled"))
             return false;
     }
     return true;
-}
-
-// The mark is a dynamic property. Asking for it by name first searches the declared properties
-// of every class of the widget, and the walk up from each polished widget asks on every level.
-static bool markedAsPanel(const QWidget *widget)
-{
-    static const QByteArray mark("panelwidget");
-    return widget->dynamicPropertyNames().contains(mark) && widget->property(mark).toBool();
 }
 
 bool ManhattanStyle::panelWidget(const QWidget *widget)
@@ -126,7 +143,7 @@ bool ManhattanStyle::panelWidget(const QWidget *widget)
         return styleEnabled(widget);
     for (const QWidget *p = widget; p; p = p->parentWidget()) {
         if (qobject_cast<const QToolBar *>(p) || qobject_cast<const QStatusBar *>(p)
-            || markedAsPanel(p)) {
+            || flag(p, "panelwidget")) {
             return styleEnabled(widget);
         }
     }
@@ -140,7 +157,7 @@ bool ManhattanStyle::lightColored(const QWidget *widget)
     if (isDialogWindow(widget))
         return false;
     for (const QWidget *p = widget; p; p = p->parentWidget()) {
-        if (p->property("lightColored").toBool())
+        if (flag(p, "lightColored"))
             return true;
     }
     return false;
@@ -192,7 +209,7 @@ void ManhattanStyle::polish(QWidget *widget)
     } else if (qobject_cast<QLabel *>(widget)) {
         // Dark text on light bars, or it would be white on white.
         widget->setPalette(panelTextPalette(widget->palette(), lightColored(widget)));
-    } else if (widget->property("panelwidget_singlerow").toBool()) {
+    } else if (flag(widget, "panelwidget_singlerow")) {
         widget->setFixedHeight(24);
     } else if (qobject_cast<QStatusBar *>(widget)) {
         widget->setFixedHeight(26);
@@ -232,7 +249,7 @@ int ManhattanStyle::pixelMetric(
     case PM_DockWidgetHandleExtent:
         return 1;
     case PM_SplitterWidth:
-        return widget && widget->property("minisplitter").toBool() ? 1 : baseValue;
+        return widget && flag(widget, "minisplitter") ? 1 : baseValue;
     case PM_ToolBarFrameWidth:
         return panelWidget(widget) ? 1 : baseValue;
     case PM_ToolBarIconSize:
@@ -246,7 +263,7 @@ QSize ManhattanStyle::sizeFromContents(
     ContentsType type, const QStyleOption *option, const QSize &size, const QWidget *widget) const
 {
     const QSize baseSize = QProxyStyle::sizeFromContents(type, option, size, widget);
-    if (type == CT_Splitter && widget && widget->property("minisplitter").toBool())
+    if (type == CT_Splitter && widget && flag(widget, "minisplitter"))
         return QSize(1, 1);
     if (type == CT_ComboBox && panelWidget(widget))
         return baseSize + QSize(14, 0);
@@ -263,7 +280,7 @@ int ManhattanStyle::styleHint(StyleHint hint, const QStyleOption *option, const 
     case SH_ItemView_ArrowKeysNavigateIntoChildren:
         return true;
     case SH_ItemView_PaintAlternatingRowColorsForEmptyArea:
-        if (widget && widget->property("AlternateEmpty").toBool())
+        if (widget && flag(widget, "AlternateEmpty"))
             return true;
         return baseValue;
     default:
@@ -579,7 +596,7 @@ void ManhattanStyle::drawComboBoxLabel(
         return;
     painter->save();
     QRect editRect = subControlRect(CC_ComboBox, cb, SC_ComboBoxEditField, widget);
-    const bool drawIcon = !(widget && widget->property("hideicon").toBool());
+    const bool drawIcon = !(widget && flag(widget, "hideicon"));
     if (!cb->currentIcon.isNull() && drawIcon) {
         const QIcon::Mode mode = cb->state & State_Enabled ? QIcon::Normal : QIcon::Disabled;
         const QPixmap pixmap = cb->currentIcon.pixmap(cb->iconSize, mode);
@@ -635,7 +652,7 @@ void ManhattanStyle::drawToolBar(
     painter->setPen(light ? QColor(0x888888) : StyleHelper::borderColor());
     if (horizontal) {
         const QColor lighter(255, 255, 255, light ? 180 : 40);
-        if (widget && widget->property("topBorder").toBool()) {
+        if (widget && flag(widget, "topBorder")) {
             painter->drawLine(rect.topLeft(), rect.topRight());
             painter->setPen(lighter);
             painter->drawLine(rect.left(), rect.top() + 1, rect.right(), rect.top() + 1);
@@ -679,7 +696,7 @@ void ManhattanStyle::drawToolButton(
         return;
 
     const bool reverse = option->direction == Qt::RightToLeft;
-    if (widget && widget->property("showborder").toBool())
+    if (widget && flag(widget, "showborder"))
         drawButtonSeparator(painter, option->rect, reverse);
 
     const QRect button = subControlRect(CC_ToolButton, toolButton, SC_ToolButton, widget);
@@ -724,7 +741,7 @@ void ManhattanStyle::drawToolButton(
         tool.rect = tool.rect.adjusted(2, 2, -2, -2);
         drawPrimitive(PE_IndicatorArrowDown, &tool, painter, widget);
     } else if ((toolButton->features & QStyleOptionToolButton::HasMenu)
-        && !(widget && widget->property("noArrow").toBool())) {
+        && !(widget && flag(widget, "noArrow"))) {
         const int arrowSize = 6;
         const QRect inner = toolButton->rect.adjusted(1, 1, -1, -1);
         QStyleOptionToolButton arrowOption = *toolButton;
@@ -745,8 +762,8 @@ void ManhattanStyle::drawComboBox(
     painter->save();
     const bool isEmpty = cb->currentText.isEmpty() && cb->currentIcon.isNull();
     const bool reverse = option->direction == Qt::RightToLeft;
-    const bool drawBorder = !(widget && widget->property("hideborder").toBool());
-    const bool alignArrow = widget && widget->property("alignarrow").toBool();
+    const bool drawBorder = !(widget && flag(widget, "hideborder"));
+    const bool alignArrow = widget && flag(widget, "alignarrow");
 
     if (drawBorder)
         drawButtonSeparator(painter, option->rect, reverse);

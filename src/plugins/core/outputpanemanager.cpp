@@ -9,6 +9,7 @@
 #include "findplaceholder.h"
 #include "icore.h"
 #include "ioutputpane.h"
+#include "lazyiconengine.h"
 #include "modemanager.h"
 #include "outputpane.h"
 
@@ -77,17 +78,17 @@ OutputPaneManager::OutputPaneManager(QWidget *parent)
     m_titleLabel->setContentsMargins(5, 0, 5, 0);
 
     m_clearAction = new QAction(this);
-    m_clearAction->setIcon(QIcon(QLatin1String(":/core/images/clean_pane_small.png")));
+    m_clearAction->setIcon(LazyIconEngine::icon(QLatin1String(":/core/images/clean_pane_small.png")));
     m_clearAction->setText(tr("Clear"));
     connect(m_clearAction, &QAction::triggered, this, &OutputPaneManager::clearPage);
 
     m_nextAction = new QAction(this);
-    m_nextAction->setIcon(QIcon(QLatin1String(":/core/images/next.png")));
+    m_nextAction->setIcon(LazyIconEngine::icon(QLatin1String(":/core/images/next.png")));
     m_nextAction->setText(tr("Next Item"));
     connect(m_nextAction, &QAction::triggered, this, &OutputPaneManager::slotNext);
 
     m_prevAction = new QAction(this);
-    m_prevAction->setIcon(QIcon(QLatin1String(":/core/images/prev.png")));
+    m_prevAction->setIcon(LazyIconEngine::icon(QLatin1String(":/core/images/prev.png")));
     m_prevAction->setText(tr("Previous Item"));
     connect(m_prevAction, &QAction::triggered, this, &OutputPaneManager::slotPrev);
 
@@ -95,7 +96,7 @@ OutputPaneManager::OutputPaneManager(QWidget *parent)
     m_minMaxAction->setIcon(m_maximizeIcon);
     m_minMaxAction->setText(tr("Maximize Output Pane"));
 
-    m_closeButton->setIcon(QIcon(QLatin1String(":/core/images/button_close.png")));
+    m_closeButton->setIcon(LazyIconEngine::icon(QLatin1String(":/core/images/button_close.png")));
     connect(m_closeButton, &QAbstractButton::clicked, this, &OutputPaneManager::slotHide);
 
     connect(ICore::instance(), &ICore::saveSettingsRequested, this, &OutputPaneManager::saveSettings);
@@ -235,7 +236,9 @@ void OutputPaneManager::setupPanes()
         if (i != 8)
             paneCmd->setDefaultKeySequence(QKeySequence(Qt::ALT | (Qt::Key_1 + i)));
 
-        auto button = new OutputPaneToggleButton(i + 1, title, paneCmd->action());
+        // Made inside the button widget, so that its style sheet is applied once, for the place
+        // where it stays, instead of again when the layout adopts it.
+        auto button = new OutputPaneToggleButton(i + 1, title, paneCmd->action(), m_buttonsWidget);
         buttonsLayout->addWidget(button);
         m_buttons.append(button);
         connect(button, &QAbstractButton::clicked, this, &OutputPaneManager::buttonTriggered);

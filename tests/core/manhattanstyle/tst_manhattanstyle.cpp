@@ -257,6 +257,19 @@ struct ToolBarButton
 
 } // namespace
 
+// A widget whose class declares the flags the style reads, instead of having them set as
+// dynamic properties.
+class DeclaredFlagsWidget : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(bool panelwidget READ isOn)
+    Q_PROPERTY(bool lightColored READ isOn)
+
+public:
+    bool isOn() const { return on; }
+    bool on = false;
+};
+
 Q_DECLARE_METATYPE(Subject)
 
 class tst_ManhattanStyle : public QObject
@@ -271,6 +284,7 @@ private slots:
     void panelWidget();
     void lightColored_data();
     void lightColored();
+    void flagsFollowTheirProperties();
     void pixelMetric_data();
     void pixelMetric();
     void styleHint_data();
@@ -374,6 +388,41 @@ void tst_ManhattanStyle::lightColored()
     dialog.setProperty("lightColored", true);
     QLabel label(&dialog);
     QVERIFY(!ManhattanStyle::lightColored(&label));
+}
+
+// The style reads the flags afresh on every call, from dynamic properties and from properties
+// a class declares alike, whatever it was asked about other classes before.
+void tst_ManhattanStyle::flagsFollowTheirProperties()
+{
+    QWidget plain;
+    QVERIFY(!ManhattanStyle::panelWidget(&plain));
+    QVERIFY(!ManhattanStyle::lightColored(&plain));
+    plain.setProperty("panelwidget", true);
+    plain.setProperty("lightColored", true);
+    QVERIFY(ManhattanStyle::panelWidget(&plain));
+    QVERIFY(ManhattanStyle::lightColored(&plain));
+    plain.setProperty("lightColored", false);
+    QVERIFY(!ManhattanStyle::lightColored(&plain));
+    plain.setProperty("panelwidget", QVariant()); // removes it
+    QVERIFY(!ManhattanStyle::panelWidget(&plain));
+
+    DeclaredFlagsWidget declared;
+    QVERIFY(!ManhattanStyle::panelWidget(&declared));
+    QVERIFY(!ManhattanStyle::lightColored(&declared));
+    declared.on = true;
+    QVERIFY(ManhattanStyle::panelWidget(&declared));
+    QVERIFY(ManhattanStyle::lightColored(&declared));
+    QWidget child(&declared);
+    QVERIFY(ManhattanStyle::panelWidget(&child));
+    QVERIFY(ManhattanStyle::lightColored(&child));
+    declared.on = false;
+    QVERIFY(!ManhattanStyle::panelWidget(&child));
+
+    // The style can be switched off on any object, dynamically.
+    declared.on = true;
+    declared.setProperty("_q_custom_style_disabled", true);
+    QVERIFY(!ManhattanStyle::panelWidget(&child));
+    QVERIFY(!ManhattanStyle::styleEnabled(&child));
 }
 
 void tst_ManhattanStyle::pixelMetric_data()

@@ -84,6 +84,11 @@ private slots:
     void restoredRowOfMissingFileIsLocked();
     void duplicates();
     void restoredRowsRemovedBottomUp();
+    void namesThatShareTheirStartSortAsStrings_data();
+    void namesThatShareTheirStartSortAsStrings();
+    void newRowsArePlacedByTheNamesOthersHaveNow();
+    void rowsStayInOrderWhereverTheyComeAndGo_data();
+    void rowsStayInOrderWhereverTheyComeAndGo();
     void lookupsOverThousandsOfRowsMatchTheRowOrder();
     void normalisedNamesOfEveryShapeMatchTheRowWalk_data();
     void normalisedNamesOfEveryShapeMatchTheRowWalk();
@@ -263,6 +268,116 @@ void tst_OpenEditorsModel::restoredRowsRemovedBottomUp()
     QCOMPARE(removed.at(0).at(1).toInt(), 2);
     QCOMPARE(removed.at(1).at(1).toInt(), 0);
     QCOMPARE(model.editors(), QList<IEditor *> { &open });
+}
+
+void tst_OpenEditorsModel::namesThatShareTheirStartSortAsStrings_data()
+{
+    // Which of the names goes in first, second, ...: from the start, from the end, or every
+    // third one in turn.
+    QTest::addColumn<int>("stride");
+    QTest::newRow("as listed") << 1;
+    QTest::newRow("backwards") << -1;
+    QTest::newRow("every third") << 3;
+}
+
+void tst_OpenEditorsModel::namesThatShareTheirStartSortAsStrings()
+{
+    QFETCH(int, stride);
+    const QStringList names { "abcdefgh", "abcdefg", "abcdefghi", "abcdefghij", "abcdefgh",
+        "abcdefgz", "abcdefghz", "abcdefgha", "ABCDEFGH", "abcdefg\u00e4", "abcdefgh\u00e4",
+        "abcdefgi", "a", "", "b", "abcdefghi", "abcdefgh\U0001F600", "abcdefgh\uFFFF",
+        "abcdefgh\U0001F600x", "abcdefghabcdefgh", "abcdefghabcdefg", "abcdefghabcdefgi" };
+    OpenEditorsModel model;
+    std::vector<std::unique_ptr<NamedEditor>> editors;
+    QList<IEditor *> expected;
+    for (int i = 0; i < names.size(); ++i) {
+        // Three and the 22 names have no common divisor: every third takes each name once.
+        const int at = stride < 0 ? names.size() - 1 - i : (i * stride) % names.size();
+        editors.emplace_back(new NamedEditor(QStringLiteral("/p/%1.cpp").arg(at), names.at(at)));
+        int row = 0;
+        while (row < expected.size() && !(names.at(at) < expected.at(row)->displayName()))
+            ++row;
+        expected.insert(row, editors.back().get());
+        model.addEditor(editors.back().get());
+        QCOMPARE(model.editors(), expected);
+    }
+}
+
+void tst_OpenEditorsModel::newRowsArePlacedByTheNamesOthersHaveNow()
+{
+    OpenEditorsModel model;
+    NamedEditor d(QLatin1String("/p/d.cpp"), QLatin1String("d"));
+    NamedEditor m(QLatin1String("/p/m.cpp"), QLatin1String("m"));
+    NamedEditor x(QLatin1String("/p/x.cpp"), QLatin1String("x"));
+    NamedEditor mm(QLatin1String("/p/mm.cpp"), QLatin1String("mm"));
+    for (NamedEditor *editor : { &d, &m, &x })
+        model.addEditor(editor);
+    // Still in order under its new name.
+    m.setDisplayName(QLatin1String("n"));
+    m.emitChanged();
+    model.addEditor(&mm);
+    QCOMPARE(model.editors(), (QList<IEditor *> { &d, &mm, &m, &x }));
+}
+
+void tst_OpenEditorsModel::rowsStayInOrderWhereverTheyComeAndGo_data()
+{
+    // Where the i-th new name sorts: its number among the names added so far.
+    QTest::addColumn<int>("pattern");
+    QTest::newRow("always at the top") << 0;
+    QTest::newRow("always at the bottom") << 1;
+    QTest::newRow("at either end in turn") << 2;
+    QTest::newRow("always in the middle") << 3;
+}
+
+void tst_OpenEditorsModel::rowsStayInOrderWhereverTheyComeAndGo()
+{
+    QFETCH(int, pattern);
+    const int count = 300;
+    const auto numberFor = [&](int i) {
+        switch (pattern) {
+        case 0:
+            return count - i;
+        case 1:
+            return i;
+        case 2:
+            return i % 2 ? 5000 + i : 5000 - i;
+        default:
+            return i % 2 ? 9000 - i : i;
+        }
+    };
+    OpenEditorsModel model;
+    std::vector<std::unique_ptr<NamedEditor>> editors;
+    QStringList expected;
+    const auto check = [&](const char *step) {
+        QVERIFY2(displayNames(model) == expected, step);
+        for (int row = 0; row < expected.size(); ++row)
+            QVERIFY2(model.editorAt(row)->displayName() == expected.at(row), step);
+    };
+    for (int i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("n%1.cpp").arg(numberFor(i), 4, 10, QLatin1Char('0'));
+        editors.emplace_back(new NamedEditor(QLatin1String("/p/") + name, name));
+        model.addEditor(editors.back().get());
+        expected.insert(std::upper_bound(expected.begin(), expected.end(), name), name);
+        QCOMPARE(model.findEditor(editors.back().get()), expected.indexOf(name));
+        check("adding");
+    }
+    // Rows go from the top, the bottom, and a third of the way from either in turn, until none
+    // is left.
+    for (int step = 0; !expected.isEmpty(); ++step) {
+        const int size = expected.size();
+        const int rows[] = { 0, size - 1, size / 3, size - 1 - size / 3 };
+        const int row = rows[step % 4];
+        model.removeEditor(model.editorAt(row));
+        expected.removeAt(row);
+        check("removing");
+    }
+    QCOMPARE(model.rowCount(), 0);
+    for (int i = 0; i < 40; ++i) {
+        model.addEditor(editors.at(i).get());
+        const QString name = editors.at(i)->displayName();
+        expected.insert(std::upper_bound(expected.begin(), expected.end(), name), name);
+    }
+    check("adding again");
 }
 
 QTEST_MAIN(tst_OpenEditorsModel)

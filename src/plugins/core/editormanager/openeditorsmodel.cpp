@@ -12,6 +12,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace Core {
@@ -31,15 +33,22 @@ struct DocumentFollow
 // it was last indexed, and a change of its document or editor indexes it again.
 struct Node
 {
-    OpenEditorsModel::Entry entry;
+    // What a search for a row reads first, together: the order number, and the display name
+    // as of the last look with its first characters in place. A new row finds its place by
+    // these, and they are brought up to date whenever the row's editor or document reports a
+    // change.
     qint64 order = 0;
+    QString displayName;
+    int prefixSize = 0;
+    QChar prefix[8];
+    OpenEditorsModel::Entry entry;
     QString indexedName;
     // The normalised form of indexedName, worked out when a lookup first needs it.
     QString fixedName;
-    // The display name as of the last look: a new row finds its place by these, and they
-    // are brought up to date whenever the row's editor or document reports a change.
-    QString displayName;
     bool hasFixedName = false;
+    // Waits for a lookup by normalised name to be given its base key or be counted among the
+    // other names.
+    bool waitsForBaseKey = false;
     bool hasBaseKey = false;
     bool hasOtherName = false;
     bool hasIndexedEditor = false;
@@ -54,11 +63,37 @@ struct Node
     Node *nextWithBaseKey = nullptr;
     Node *nextWithEditor = nullptr;
     Node *nextWithDocument = nullptr;
+    Node *previousWaiting = nullptr;
+    Node *nextWaiting = nullptr;
     // Disconnecting through the connection itself spares Qt the search for it.
     QMetaObject::Connection editorConnection;
     bool followsDocument = false;
     DocumentFollow follow;
 };
+
+void setDisplayName(Node *node, const QString &name)
+{
+    node->displayName = name;
+    node->prefixSize = std::min(name.size(), int(std::size(node->prefix)));
+    std::copy(name.constData(), name.constData() + node->prefixSize, node->prefix);
+}
+
+// name < node->displayName, told from the characters in the node where they suffice.
+bool sortsBefore(const QString &name, const Node *node)
+{
+    const QChar *chars = name.constData();
+    const int common = std::min(name.size(), node->prefixSize);
+    for (int i = 0; i < common; ++i) {
+        if (chars[i] != node->prefix[i])
+            return chars[i].unicode() < node->prefix[i].unicode();
+    }
+    // The common part is the same: a name that ends there sorts first.
+    if (common == name.size())
+        return name.size() < node->displayName.size();
+    if (common == node->displayName.size())
+        return false;
+    return name < node->displayName;
+}
 
 // A string hashes several times faster with a seed than without.
 template <typename Key> uint hashOf(const Key &key)
@@ -140,6 +175,78 @@ private:
     uint Node::*m_hash;
     std::vector<Node *> m_buckets;
     int m_size = 0;
+};
+
+// The rows in order. A row added or removed moves the rows on its shorter side; a list does
+// that only while it has room at both ends, which one that only grows does not have.
+class RowList
+{
+public:
+    using const_iterator = Node *const *;
+
+    int size() const { return int(m_end - m_begin); }
+    bool isEmpty() const { return m_end == m_begin; }
+    Node *at(int row) const { return m_slots[m_begin + size_t(row)]; }
+    const_iterator begin() const { return m_slots.data() + m_begin; }
+    const_iterator end() const { return m_slots.data() + m_end; }
+    const_iterator cbegin() const { return begin(); }
+    const_iterator cend() const { return end(); }
+
+    void insert(int row, Node *node)
+    {
+        const size_t before = size_t(row);
+        const size_t after = m_end - m_begin - before;
+        const bool roomBefore = m_begin > 0;
+        const bool roomAfter = m_end < m_slots.size();
+        if (!roomBefore && !roomAfter) {
+            spreadOut(before, node);
+            return;
+        }
+        Node **first = m_slots.data() + m_begin;
+        if (roomBefore && (before <= after || !roomAfter)) {
+            std::memmove(first - 1, first, before * sizeof(Node *));
+            --m_begin;
+            first[before - 1] = node;
+        } else {
+            std::memmove(first + before + 1, first + before, after * sizeof(Node *));
+            ++m_end;
+            first[before] = node;
+        }
+    }
+
+    void removeAt(int row)
+    {
+        const size_t before = size_t(row);
+        const size_t after = m_end - m_begin - before - 1;
+        Node **first = m_slots.data() + m_begin;
+        if (before < after) {
+            std::memmove(first + 1, first, before * sizeof(Node *));
+            ++m_begin;
+        } else {
+            std::memmove(first + before, first + before + 1, after * sizeof(Node *));
+            --m_end;
+        }
+    }
+
+private:
+    // Moves the rows into twice the room, as much free on either side, with node at row.
+    void spreadOut(size_t row, Node *node)
+    {
+        const size_t count = m_end - m_begin + 1;
+        std::vector<Node *> room(std::max<size_t>(16, 2 * count), nullptr);
+        const size_t begin = (room.size() - count) / 2;
+        Node *const *old = m_slots.data() + m_begin;
+        std::copy(old, old + row, room.data() + begin);
+        room[begin + row] = node;
+        std::copy(old + row, old + count - 1, room.data() + begin + row + 1);
+        m_slots.swap(room);
+        m_begin = begin;
+        m_end = begin + count;
+    }
+
+    std::vector<Node *> m_slots;
+    size_t m_begin = 0;
+    size_t m_end = 0;
 };
 
 // A leading slash is absolute everywhere but on Windows, and that is the usual case, told
@@ -230,6 +337,8 @@ public:
     {
         if (!node->indexedName.isEmpty())
             m_byName.remove(node);
+        if (node->waitsForBaseKey)
+            stopWaiting(node);
         if (node->hasBaseKey)
             m_byBaseKey.remove(node);
         if (node->hasOtherName)
@@ -247,10 +356,13 @@ public:
         node->indexedDocument = nullptr;
     }
 
-    void index(Node *node)
+    void index(Node *node) { index(node, node->entry.fileName(), node->entry.displayName()); }
+
+    // Indexes the node under the names its entry has now.
+    void index(Node *node, const QString &fileName, const QString &displayName)
     {
-        node->displayName = node->entry.displayName();
-        node->indexedName = node->entry.fileName();
+        setDisplayName(node, displayName);
+        node->indexedName = fileName;
         if (!node->indexedName.isEmpty())
             m_byName.insert(node, hashOf(node->indexedName));
         IEditor *editor = node->entry.editor;
@@ -263,13 +375,39 @@ public:
         m_byDocument.insert(node, hashOf(node->indexedDocument));
         if (!node->indexedDocument)
             return;
-        // Only an absolute name normalises the same whatever the working directory.
-        if (isAbsoluteName(node->indexedName) && baseKeyOf(node->indexedName, &node->baseKey)) {
-            node->hasBaseKey = true;
-            m_byBaseKey.insert(node, node->baseKey);
-        } else {
-            node->hasOtherName = true;
-            m_otherNames.append(node);
+        // Only lookups by normalised name need the base key: the first of them works it out.
+        node->waitsForBaseKey = true;
+        node->nextWaiting = m_waiting;
+        if (m_waiting)
+            m_waiting->previousWaiting = node;
+        m_waiting = node;
+    }
+
+    void stopWaiting(Node *node)
+    {
+        if (node->previousWaiting)
+            node->previousWaiting->nextWaiting = node->nextWaiting;
+        else
+            m_waiting = node->nextWaiting;
+        if (node->nextWaiting)
+            node->nextWaiting->previousWaiting = node->previousWaiting;
+        node->previousWaiting = nullptr;
+        node->nextWaiting = nullptr;
+        node->waitsForBaseKey = false;
+    }
+
+    void indexBaseKeys()
+    {
+        while (Node *node = m_waiting) {
+            stopWaiting(node);
+            // Only an absolute name normalises the same whatever the working directory.
+            if (isAbsoluteName(node->indexedName) && baseKeyOf(node->indexedName, &node->baseKey)) {
+                node->hasBaseKey = true;
+                m_byBaseKey.insert(node, node->baseKey);
+            } else {
+                node->hasOtherName = true;
+                m_otherNames.append(node);
+            }
         }
     }
 
@@ -289,11 +427,19 @@ public:
         return firstInRowOrder(m_byDocument, hashOf(document), showing(document));
     }
 
-    bool isFollowed(IDocument *document) const
+    // The same, and whether any row that shows it follows it already.
+    Node *firstShowing(IDocument *document, bool *followed) const
     {
-        return firstInRowOrder(m_byDocument, hashOf(document), [document](const Node *n) {
-            return n->followsDocument && n->hasIndexedEditor && n->indexedDocument == document;
-        });
+        *followed = false;
+        Node *first = nullptr;
+        for (Node *n = m_byDocument.bucket(hashOf(document)); n; n = n->nextWithDocument) {
+            if (!n->hasIndexedEditor || n->indexedDocument != document)
+                continue;
+            *followed = *followed || n->followsDocument;
+            if (!first || n->order < first->order)
+                first = n;
+        }
+        return first;
     }
 
     // Takes the following of its document from a row that is about to stop showing it.
@@ -347,7 +493,7 @@ public:
         if (row < 0)
             return;
         Node *node = m_editors.at(row);
-        node->displayName = node->entry.displayName();
+        setDisplayName(node, node->entry.displayName());
         if (!m_namesSorted)
             return;
         if (row > 0 && node->displayName < m_editors.at(row - 1)->displayName)
@@ -362,14 +508,14 @@ public:
     int insertionRow(const QString &displayName)
     {
         if (m_namesSorted) {
-            const auto it = std::upper_bound(m_editors.cbegin(), m_editors.cend(), displayName,
-                [](const QString &name, const Node *n) { return name < n->displayName; });
+            const auto it
+                = std::upper_bound(m_editors.cbegin(), m_editors.cend(), displayName, sortsBefore);
             return int(it - m_editors.cbegin());
         }
         // Out of order: walk from the top with the names as they are now, which also tells
         // whether they are in order again.
         for (Node *n : qAsConst(m_editors))
-            n->displayName = n->entry.displayName();
+            setDisplayName(n, n->entry.displayName());
         int row = 0;
         while (row < m_editors.size() && !(displayName < m_editors.at(row)->displayName))
             ++row;
@@ -401,7 +547,7 @@ public:
 
     QIcon m_lockedIcon;
     QIcon m_unlockedIcon;
-    QList<Node *> m_editors;
+    RowList m_editors;
     QList<IEditor *> m_duplicateEditors;
     NodeIndex m_byName { &Node::nextWithName, &Node::nameHash };
     // Names that may normalise to a given one are found by the key of their last part, and
@@ -409,6 +555,8 @@ public:
     // on each lookup.
     NodeIndex m_byBaseKey { &Node::nextWithBaseKey, &Node::baseKey };
     QVector<Node *> m_otherNames;
+    // The rows indexed since the last lookup by normalised name, newest first.
+    Node *m_waiting = nullptr;
     NodeIndex m_byEditor { &Node::nextWithEditor, &Node::editorHash };
     NodeIndex m_byDocument { &Node::nextWithDocument, &Node::documentHash };
     bool m_namesSorted = true;
@@ -538,9 +686,10 @@ QMetaObject::Connection OpenEditorsModel::connectEditor(IEditor *editor)
     IDocument *document = editor->document();
     if (!document)
         return connection;
-    if (d->isFollowed(document))
+    bool followed = false;
+    Node *node = d->firstShowing(document, &followed);
+    if (followed)
         return connection;
-    Node *node = d->firstShowing(document);
     node->follow.changed
         = connect(document, &IDocument::changed, this, &OpenEditorsModel::documentChanged);
     node->follow.renamed
@@ -561,7 +710,8 @@ void OpenEditorsModel::disconnectEditor(IEditor *editor, const QMetaObject::Conn
 
 void OpenEditorsModel::addEntry(const Entry &entry)
 {
-    const int previous = findFileName(entry.fileName());
+    const QString fileName = entry.fileName();
+    const int previous = findFileName(fileName);
     if (previous >= 0) {
         Node *existing = d->m_editors.at(previous);
         // A restored row is being opened: it keeps its place.
@@ -574,13 +724,14 @@ void OpenEditorsModel::addEntry(const Entry &entry)
         }
         return;
     }
-    const int row = d->insertionRow(entry.displayName());
+    const QString displayName = entry.displayName();
+    const int row = d->insertionRow(displayName);
     auto node = new Node;
     node->entry = entry;
     node->order = d->orderFor(row);
     beginInsertRows(QModelIndex(), row, row);
     d->m_editors.insert(row, node);
-    d->index(node);
+    d->index(node, fileName, displayName);
     if (entry.editor)
         node->editorConnection = connectEditor(entry.editor);
     endInsertRows();
@@ -695,15 +846,18 @@ int OpenEditorsModel::findFileName(const QString &fileName) const
     if (fileName.isEmpty())
         return -1;
     // A name is indexed as it was when its document last reported a change.
+    const uint hash = hashOf(fileName);
     const Node *first = OpenEditorsModelPrivate::firstInRowOrder(
-        d->m_byName, hashOf(fileName), [&fileName](const Node *n) {
-            return n->indexedName == fileName && n->entry.fileName() == fileName;
+        d->m_byName, hash, [&fileName, hash](const Node *n) {
+            return n->nameHash == hash && n->indexedName == fileName
+                && n->entry.fileName() == fileName;
         });
     return first ? d->rowOf(first) : -1;
 }
 
 QList<IEditor *> OpenEditorsModel::editorsForFixedName(const QString &fixedName) const
 {
+    d->indexBaseKeys();
     QVector<Node *> found;
     uint key = 0;
     if (baseKeyOf(fixedName, &key)) {

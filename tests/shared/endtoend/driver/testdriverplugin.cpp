@@ -110,6 +110,15 @@ QJsonValue toJson(const QVariant &v)
     return json;
 }
 
+// The sizes an icon offers, as [width, height] pairs; none for an empty icon.
+QJsonArray iconSizes(const QIcon &icon)
+{
+    QJsonArray sizes;
+    for (const QSize &size : icon.availableSizes())
+        sizes.append(QJsonArray { size.width(), size.height() });
+    return sizes;
+}
+
 QJsonObject describe(QWidget *w, bool withChildren)
 {
     QJsonObject o;
@@ -124,11 +133,14 @@ QJsonObject describe(QWidget *w, bool withChildren)
         o.insert(QLatin1String("active"), w->isActiveWindow());
         o.insert(QLatin1String("maximized"), w->isMaximized());
         o.insert(QLatin1String("fullScreen"), w->isFullScreen());
+        o.insert(QLatin1String("iconSizes"), iconSizes(w->windowIcon()));
         // The class of the window it stands over (its parent's window); empty for none.
         QWidget *parent = w->parentWidget();
         o.insert(QLatin1String("parentWindow"),
             parent ? QLatin1String(parent->window()->metaObject()->className()) : QString());
     }
+    if (auto button = qobject_cast<QAbstractButton *>(w))
+        o.insert(QLatin1String("iconSizes"), iconSizes(button->icon()));
     o.insert(QLatin1String("visible"), w->isVisible());
     o.insert(QLatin1String("enabled"), w->isEnabled());
     o.insert(QLatin1String("focus"), w->hasFocus());
@@ -157,6 +169,7 @@ QJsonObject describeAction(QAction *a)
     o.insert(QLatin1String("checkable"), a->isCheckable());
     o.insert(QLatin1String("checked"), a->isChecked());
     o.insert(QLatin1String("shortcut"), a->shortcut().toString(QKeySequence::PortableText));
+    o.insert(QLatin1String("iconSizes"), iconSizes(a->icon()));
     return o;
 }
 
