@@ -95,19 +95,6 @@ EditorView::EditorView(QWidget *parent)
 
 EditorView::~EditorView() = default;
 
-// The last lot with room; a lot is made only when all are full, so there are never more than
-// one per parkingLotSize parked widgets at the time.
-QWidget *EditorView::parkingLot()
-{
-    const int parkingLotSize = 32;
-    for (auto it = m_parkingLots.rbegin(); it != m_parkingLots.rend(); ++it) {
-        if ((*it)->children().size() < parkingLotSize)
-            return *it;
-    }
-    m_parkingLots.push_back(new QWidget(m_parking));
-    return m_parkingLots.back();
-}
-
 void EditorView::touchEditor(IEditor *editor)
 {
     const auto it = m_editorUse.find(editor);
@@ -132,7 +119,7 @@ void EditorView::addEditor(IEditor *editor)
         m_container->addWidget(widget);
         setCurrentEditor(editor);
     } else {
-        widget->setParent(parkingLot());
+        widget->setParent(m_parking);
     }
 }
 
@@ -196,7 +183,7 @@ void EditorView::setCurrentEditor(IEditor *editor)
         m_container->setCurrentWidget(widget);
         if (previous) {
             m_container->removeWidget(previous);
-            previous->setParent(parkingLot());
+            previous->setParent(m_parking);
         }
     }
     m_toolBar->setCurrentEditor(editor);

@@ -118,11 +118,7 @@ public slots:
 private:
     EditorToolBar *m_toolBar;
     QStackedWidget *m_container;
-    QWidget *m_parking; // hidden: holds the widgets of the editors not shown, in lots
-    // Taking a widget from its parent searches the parent's children: small lots keep a switch
-    // from walking the widgets of thousands of editors.
-    std::vector<QWidget *> m_parkingLots;
-    QWidget *parkingLot();
+    QWidget *m_parking; // hidden: holds the widgets of the editors not shown
     InfoBarDisplay *m_infoBarDisplay;
     QString m_statusWidgetId;
     QFrame *m_statusHLine;
