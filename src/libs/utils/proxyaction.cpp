@@ -215,7 +215,11 @@ void ProxyAction::updateState()
             || (sameText(w.text, m_shown.text) && sameText(w.iconText, m_shown.iconText)));
     if (!sameTexts) {
         set([&] { setText(w.followText ? w.text : m_defaultText); });
-        set([&] { setIconText(w.followText ? w.iconText : m_defaultIconText); });
+        // Most icon texts are the one QAction makes of the text; setting it anyway would make
+        // every menu and button that shows the proxy take a second change for nothing.
+        const QString &iconText = w.followText ? w.iconText : m_defaultIconText;
+        if (this->iconText() != iconText)
+            set([&] { setIconText(iconText); });
     }
     const bool sameIcon = m_shownValid && w.followIcon == m_shown.followIcon
         && (!w.followIcon || w.icon.cacheKey() == m_shown.icon.cacheKey());
@@ -251,7 +255,10 @@ void ProxyAction::updateToolTip()
         base = m_action->toolTip();
     if (base.isEmpty())
         base = QString(text()).remove(QLatin1Char('&'));
-    setToolTip(m_showShortcut ? stringWithAppendedShortcut(base, shortcut()) : base);
+    // Without a key sequence to show, the tool tip is mostly the one QAction makes of the text.
+    const QString tip = m_showShortcut ? stringWithAppendedShortcut(base, shortcut()) : base;
+    if (toolTip() != tip)
+        setToolTip(tip);
     m_updating = false;
 }
 

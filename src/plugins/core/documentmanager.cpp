@@ -57,6 +57,7 @@ struct FileStamp
 {
     QDateTime lastModified;
     QFile::Permissions permissions;
+    bool exists = false; // when the stamp was taken; not part of the comparison
 };
 
 struct WatchedFileState
@@ -65,14 +66,15 @@ struct WatchedFileState
     FileStamp expectedStamp;
 };
 
+// A missing file has no modification time and no permissions, which is the empty stamp; each
+// question to the file system is a call into the kernel, and a stamp is taken on every opening.
 FileStamp stampOf(const QString &fileName)
 {
     const QFileInfo info(fileName);
     FileStamp stamp;
-    if (info.exists()) {
-        stamp.lastModified = info.lastModified();
-        stamp.permissions = info.permissions();
-    }
+    stamp.permissions = info.permissions();
+    stamp.lastModified = info.lastModified();
+    stamp.exists = stamp.lastModified.isValid();
     return stamp;
 }
 
@@ -112,6 +114,11 @@ public:
     // Each registered document under its QObject address, taken while it was alive: by the time
     // destroyed() arrives the object is no document any more, and no cast may find it.
     QHash<QObject *, IDocument *> m_documentsByObject;
+    // The unified names of the recent files with absolute names, which depend on nothing but
+    // the name and the host's form of names: every opening compares its file with each recent
+    // one.
+    QHash<QString, QString> m_unifiedRecentNames;
+    int m_unifiedRecentNamesForm = -1;
 };
 
 static DocumentManager *m_instance = nullptr;
@@ -156,10 +163,15 @@ static void watchFolderOf(const QString &fileName)
 
 // Watches a path that the watcher does not list (it dropped it, or never had it); a file that is
 // gone is watched through its folder.
+static void watchAgain(const QString &fileName, bool exists)
+{
+    if (!(exists && d->fileWatcher()->addPath(fileName)))
+        watchFolderOf(fileName);
+}
+
 static void watchAgain(const QString &fileName)
 {
-    if (!(QFileInfo::exists(fileName) && d->fileWatcher()->addPath(fileName)))
-        watchFolderOf(fileName);
+    watchAgain(fileName, QFileInfo::exists(fileName));
 }
 
 // A watched file of the folder that has come back is watched again and reported as changed; the
@@ -195,7 +207,8 @@ static void watchFilePath(const QString &fileName, IDocument *document)
             // so a new key is a path it does not list yet. Asking it would copy and search its
             // whole list for every registration.
             state = d->m_watchedFiles.insert(fileName, WatchedFileState());
-            watchAgain(fileName);
+            // The stamp has just asked the file system whether the file is there.
+            watchAgain(fileName, stamp.exists);
         }
         state->stampsByDocument.insert(document, stamp);
     }
@@ -454,9 +467,11 @@ QString DocumentManager::fixFileName(const QString &fileName, FixMode mode)
         // The absolute cleaned name of an existing file is the cleaned name itself; no need to
         // ask the file system (the editor manager compares every open editor this way).
         result = QDir::cleanPath(fileName);
+    } else if (mode == FollowLinks && !(result = info.canonicalFilePath()).isEmpty()) {
+        // Only an existing file has a canonical name: asking whether it exists first would
+        // ask the file system once more on every opening.
     } else if (info.exists()) {
-        result = mode == FollowLinks ? info.canonicalFilePath()
-                                     : QDir::cleanPath(info.absoluteFilePath());
+        result = mode == FollowLinks ? QString() : QDir::cleanPath(info.absoluteFilePath());
     } else {
         result = QDir::cleanPath(fileName);
     }
@@ -1068,13 +1083,35 @@ QList<DocumentManager::RecentFile> DocumentManager::recentFiles()
     return d->m_recentFiles;
 }
 
+// A relative name is unified against the current folder and the file system each time.
+static QString unifiedRecentName(const QString &fileName)
+{
+    const int form = (Utils::HostOsInfo::isWindowsHost() ? 2 : 0)
+        + (Utils::HostOsInfo::fileNameCaseSensitivity() == Qt::CaseInsensitive ? 1 : 0);
+    if (form != d->m_unifiedRecentNamesForm) {
+        d->m_unifiedRecentNames.clear();
+        d->m_unifiedRecentNamesForm = form;
+    }
+    const auto known = d->m_unifiedRecentNames.constFind(fileName);
+    if (known != d->m_unifiedRecentNames.constEnd())
+        return known.value();
+    const QString unified = DocumentManager::fixFileName(fileName, DocumentManager::KeepLinkNames);
+    if (QFileInfo(fileName).isAbsolute()) {
+        // The list holds a handful of names; the ones that left it are forgotten now and then.
+        if (d->m_unifiedRecentNames.size() > 64)
+            d->m_unifiedRecentNames.clear();
+        d->m_unifiedRecentNames.insert(fileName, unified);
+    }
+    return unified;
+}
+
 void DocumentManager::addToRecentFiles(const QString &fileName, const Id &editorId)
 {
     if (fileName.isEmpty())
         return;
-    const QString unified = fixFileName(fileName, KeepLinkNames);
+    const QString unified = unifiedRecentName(fileName);
     for (int i = d->m_recentFiles.size() - 1; i >= 0; --i) {
-        if (fixFileName(d->m_recentFiles.at(i).first, KeepLinkNames) == unified)
+        if (unifiedRecentName(d->m_recentFiles.at(i).first) == unified)
             d->m_recentFiles.removeAt(i);
     }
     // One entry goes, so a list that was read longer from the settings keeps its length.

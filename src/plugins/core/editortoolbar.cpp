@@ -271,34 +271,49 @@ IEditor *EditorToolBar::currentEditor() const
     return d->m_documentsModel->editorAt(d->m_documentList->currentIndex());
 }
 
+// A widget takes the icon or tool tip it already shows as a change: it repaints, asks its layout
+// again and tells accessibility. The bar is brought up to date on every opening, twice, mostly
+// with what it shows.
+static void setIconIfNew(QToolButton *button, const QIcon &icon)
+{
+    if (button->icon().cacheKey() != icon.cacheKey())
+        button->setIcon(icon);
+}
+
+static void setToolTipIfNew(QWidget *widget, const QString &toolTip)
+{
+    if (widget->toolTip() != toolTip)
+        widget->setToolTip(toolTip);
+}
+
 void EditorToolBar::updateEditorStatus(IEditor *editor)
 {
     d->m_closeButton->setEnabled(editor != nullptr);
     IDocument *document = editor ? editor->document() : nullptr;
     if (!document) {
-        d->m_lockButton->setIcon(QIcon());
+        setIconIfNew(d->m_lockButton, QIcon());
         d->m_lockButton->setEnabled(false);
-        d->m_lockButton->setToolTip(QString());
-        d->m_documentList->setToolTip(QString());
+        setToolTipIfNew(d->m_lockButton, QString());
+        setToolTipIfNew(d->m_documentList, QString());
         return;
     }
     if (document->fileName().isEmpty()) {
-        d->m_lockButton->setIcon(QIcon());
+        setIconIfNew(d->m_lockButton, QIcon());
         d->m_lockButton->setEnabled(false);
-        d->m_lockButton->setToolTip(QString());
+        setToolTipIfNew(d->m_lockButton, QString());
     } else if (document->isFileReadOnly()) {
         if (d->m_documentsModel)
-            d->m_lockButton->setIcon(d->m_documentsModel->lockedIcon());
+            setIconIfNew(d->m_lockButton, d->m_documentsModel->lockedIcon());
         d->m_lockButton->setEnabled(true);
-        d->m_lockButton->setToolTip(tr("Make Writable"));
+        setToolTipIfNew(d->m_lockButton, tr("Make Writable"));
     } else {
         if (d->m_documentsModel)
-            d->m_lockButton->setIcon(d->m_documentsModel->unlockedIcon());
+            setIconIfNew(d->m_lockButton, d->m_documentsModel->unlockedIcon());
         d->m_lockButton->setEnabled(false);
-        d->m_lockButton->setToolTip(tr("File is writable"));
+        setToolTipIfNew(d->m_lockButton, tr("File is writable"));
     }
     if (editor == EditorManager::currentEditor()) {
-        d->m_documentList->setToolTip(document->fileName().isEmpty()
+        setToolTipIfNew(d->m_documentList, document->fileName().isEmpty()
                 ? editor->displayName()
                 : QDir::toNativeSeparators(document->fileName()));
     }

@@ -188,6 +188,7 @@ private slots:
     void currentFileFollowsFocusedEditor_data();
     void currentFileFollowsFocusedEditor();
     void addToRecentFiles();
+    void recentFilesFollowTheHostsNames();
     void recentFilesRoundTrip();
 
 private:
@@ -723,6 +724,31 @@ void tst_DocumentManager::addToRecentFiles()
     const int before = DocumentManager::recentFiles().size();
     DocumentManager::addToRecentFiles(QString());
     QCOMPARE(DocumentManager::recentFiles().size(), before);
+}
+
+// The same names compare by the rules of the host the names are for, also after names were
+// compared under the other host's rules.
+void tst_DocumentManager::recentFilesFollowTheHostsNames()
+{
+    DocumentManager::instance()->clearRecentFiles();
+    const QString upper = path(QLatin1String("host/Case.txt"));
+    const QString lower = path(QLatin1String("host/case.txt"));
+    DocumentManager::addToRecentFiles(upper);
+    DocumentManager::addToRecentFiles(lower);
+    QCOMPARE(DocumentManager::recentFiles().size(), 2);
+
+    Utils::HostOsInfo::setOverrideHostOs(Utils::HostOsInfo::HostOsWindows);
+    DocumentManager::addToRecentFiles(upper);
+    const QList<DocumentManager::RecentFile> onWindows = DocumentManager::recentFiles();
+    Utils::HostOsInfo::resetHostOs();
+    QCOMPARE(onWindows.size(), 1);
+    QCOMPARE(onWindows.first().first, upper);
+
+    DocumentManager::addToRecentFiles(lower);
+    QCOMPARE(DocumentManager::recentFiles().size(), 2);
+    QCOMPARE(DocumentManager::recentFiles().first().first, lower);
+    QCOMPARE(DocumentManager::recentFiles().last().first, upper);
+    DocumentManager::instance()->clearRecentFiles();
 }
 
 void tst_DocumentManager::recentFilesRoundTrip()

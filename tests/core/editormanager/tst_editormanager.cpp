@@ -238,6 +238,7 @@ private slots:
     void removeAllSplitsKeepsCurrentEditor();
     void gotoOtherSplitWraps();
     void viewRefillOrder();
+    void manyEditorsInOneView();
     void historyBackAndForwardReopenClosedFiles();
     void closeWithVetoAndSavePrompt_data();
     void closeWithVetoAndSavePrompt();
@@ -869,6 +870,41 @@ void tst_EditorManager::viewRefillOrder()
     em()->closeEditor(e);
     QCOMPARE(left->view()->currentEditor(), b);
     QCOMPARE(right->view()->currentEditor(), d);
+}
+
+// A view with many editors keeps the widgets of all of them and shows exactly the current one,
+// through switches, closes and new openings in any order.
+void tst_EditorManager::manyEditorsInOneView()
+{
+    QList<QPointer<IEditor>> editors;
+    for (int i = 0; i < 80; ++i)
+        editors.append(EditorManager::openEditor(makeFile(QString::fromLatin1("many-%1.vxs").arg(i))));
+    EditorView *view = em()->currentEditorView();
+    const auto check = [&](IEditor *current) {
+        for (IEditor *editor : qAsConst(editors)) {
+            if (!editor)
+                continue;
+            if (!view->isAncestorOf(editor->widget()))
+                return false;
+            if (editor->widget()->isVisible() != (editor == current))
+                return false;
+        }
+        return view->currentEditor() == current && EditorManager::currentEditor() == current;
+    };
+    QCOMPARE(view->editorCount(), 80);
+    QVERIFY(check(editors.last()));
+    for (int i : { 0, 40, 79, 1, 33 }) {
+        EditorManager::activateEditor(editors.at(i));
+        QVERIFY2(check(editors.at(i)), qPrintable(QString::number(i)));
+    }
+    for (int i = 0; i < 80; i += 3)
+        em()->closeEditor(editors.at(i));
+    QCOMPARE(view->editorCount(), 53);
+    for (int i = 80; i < 120; ++i)
+        editors.append(EditorManager::openEditor(makeFile(QString::fromLatin1("many-%1.vxs").arg(i))));
+    QVERIFY(check(editors.last()));
+    EditorManager::activateEditor(editors.at(2));
+    QVERIFY(check(editors.at(2)));
 }
 
 void tst_EditorManager::historyBackAndForwardReopenClosedFiles()

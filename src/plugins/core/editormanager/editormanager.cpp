@@ -207,6 +207,14 @@ public:
     QSet<QString> m_autoSaveFailures;
     bool m_autoSaveErrorShown = false;
     QStringList m_pendingAutoSaveErrors;
+    // While the current editor changes, the history entry for the one it leaves and the focus
+    // passing through no editor each ask for the commands to be brought up to date; the change
+    // does it once, at its end, from the state it leaves.
+    int m_actionUpdatesHeld = 0;
+    // The editors made with the editor manager as parent move here: as children of the editor
+    // manager's widget they were siblings of the editor area, and every widget of the area that
+    // was raised (each editor widget made current) looked at each of them.
+    QObject *m_editorHolder = nullptr;
 };
 
 static EditorManager *m_instance = nullptr;
@@ -304,6 +312,7 @@ EditorManager::EditorManager(QWidget *parent)
     , d(new EditorManagerPrivate)
 {
     m_instance = this;
+    d->m_editorHolder = new QObject(this);
     QWidget *owner = parent ? parent : this;
     d->m_openedEditorsModel = new OpenEditorsModel(owner);
 
@@ -804,6 +813,8 @@ IEditor *EditorManager::createEditor(const Id &editorId, const QString &fileName
     IEditor *editor = factories.first()->createEditor(em);
     if (!editor)
         return nullptr;
+    if (editor->parent() == em)
+        editor->setParent(em->d->m_editorHolder);
     connect(editor, &IEditor::changed, em, &EditorManager::handleEditorStateChange);
     emit em->editorCreated(editor, fileName);
     return editor;
@@ -1157,6 +1168,7 @@ void EditorManager::setCurrentEditor(IEditor *editor, bool ignoreNavigationHisto
         setCurrentView(nullptr);
     if (d->m_currentEditor == editor)
         return;
+    ++d->m_actionUpdatesHeld;
     if (d->m_currentEditor && !ignoreNavigationHistory)
         addCurrentPositionToNavigationHistory();
     d->m_currentEditor = editor;
@@ -1165,6 +1177,7 @@ void EditorManager::setCurrentEditor(IEditor *editor, bool ignoreNavigationHisto
             node->view()->setCurrentEditor(editor);
         d->m_rootView->recordEditorUse(editor);
     }
+    --d->m_actionUpdatesHeld;
     updateActions();
     updateWindowTitle();
     emit currentEditorChanged(editor);
@@ -1696,7 +1709,7 @@ void EditorManager::goForwardInNavigationHistory()
 
 void EditorManager::updateActions()
 {
-    if (!d || !d->m_topSplitterOrView)
+    if (!d || !d->m_topSplitterOrView || d->m_actionUpdatesHeld)
         return;
     updateWriteWarning();
     updateCloseAndHistoryActions();

@@ -33,6 +33,9 @@ private slots:
     void retargetingRestoresWhatAReceiverChanged_data();
     void retargetingRestoresWhatAReceiverChanged();
     void followsLookalikeActions();
+    void textChangeIsOneChange_data();
+    void textChangeIsOneChange();
+    void followsIconTextAndToolTipBackToTheText();
     void stringWithAppendedShortcut_data();
     void stringWithAppendedShortcut();
 };
@@ -502,6 +505,67 @@ void tst_ProxyAction::followsLookalikeActions()
     proxy.setAction(&b);
     QCOMPARE(proxy.toolTip(),
         ProxyAction::stringWithAppendedShortcut(QStringLiteral("Open a project"), other));
+}
+
+// Menus and buttons take every change of the proxy; a new text of the action, with the icon text
+// and tool tip that go with it, is one. With a key to show the tool tip is a change of its own.
+void tst_ProxyAction::textChangeIsOneChange_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("changes");
+    QTest::newRow("no key") << QString() << 1;
+    QTest::newRow("key in the tool tip") << QStringLiteral("Ctrl+S") << 2;
+}
+
+void tst_ProxyAction::textChangeIsOneChange()
+{
+    QFETCH(QString, key);
+    QFETCH(int, changes);
+    QAction save(QStringLiteral("&Save \"a.txt\""));
+    ProxyAction proxy;
+    proxy.initialize(&save);
+    proxy.setAttribute(ProxyAction::UpdateText);
+    proxy.setShortcutVisibleInToolTip(true);
+    proxy.setShortcut(QKeySequence(key));
+    proxy.setAction(&save);
+    QSignalSpy changed(&proxy, &QAction::changed);
+
+    save.setText(QStringLiteral("&Save \"b.txt\""));
+    QCOMPARE(proxy.text(), QStringLiteral("&Save \"b.txt\""));
+    QCOMPARE(proxy.iconText(), QStringLiteral("Save \"b.txt\""));
+    QCOMPARE(proxy.toolTip(),
+        ProxyAction::stringWithAppendedShortcut(
+            QStringLiteral("Save \"b.txt\""), QKeySequence(key)));
+    QCOMPARE(changed.count(), changes);
+}
+
+void tst_ProxyAction::followsIconTextAndToolTipBackToTheText()
+{
+    QAction a(QStringLiteral("&Revert"));
+    ProxyAction proxy;
+    proxy.setAttribute(ProxyAction::UpdateText);
+    proxy.setAction(&a);
+    const auto same = [&proxy, &a] {
+        return proxy.text() == a.text() && proxy.iconText() == a.iconText()
+            && proxy.toolTip() == a.toolTip();
+    };
+    QVERIFY(same());
+    a.setIconText(QStringLiteral("Rv"));
+    a.setToolTip(QStringLiteral("Revert the file"));
+    QVERIFY(same());
+    a.setText(QStringLiteral("&Revert \"x\""));
+    QVERIFY(same());
+    QCOMPARE(proxy.iconText(), QStringLiteral("Rv"));
+    // Without their own texts again they follow the action's text once more.
+    a.setIconText(QString());
+    a.setToolTip(QString());
+    QVERIFY(same());
+    a.setText(QStringLiteral("&Revert \"y\""));
+    QVERIFY(same());
+    QCOMPARE(proxy.iconText(), QStringLiteral("Revert \"y\""));
+    QCOMPARE(proxy.toolTip(), QStringLiteral("Revert \"y\""));
+    proxy.setAction(nullptr);
+    QCOMPARE(proxy.text(), QString());
 }
 
 void tst_ProxyAction::stringWithAppendedShortcut_data()
