@@ -467,11 +467,14 @@ QString DocumentManager::fixFileName(const QString &fileName, FixMode mode)
         // The absolute cleaned name of an existing file is the cleaned name itself; no need to
         // ask the file system (the editor manager compares every open editor this way).
         result = QDir::cleanPath(fileName);
-    } else if (mode == FollowLinks && !(result = info.canonicalFilePath()).isEmpty()) {
+    } else if (mode == FollowLinks) {
         // Only an existing file has a canonical name: asking whether it exists first would
         // ask the file system once more on every opening.
+        result = info.canonicalFilePath();
+        if (result.isEmpty())
+            result = QDir::cleanPath(fileName);
     } else if (info.exists()) {
-        result = mode == FollowLinks ? QString() : QDir::cleanPath(info.absoluteFilePath());
+        result = QDir::cleanPath(info.absoluteFilePath());
     } else {
         result = QDir::cleanPath(fileName);
     }
