@@ -1,7 +1,8 @@
 // The editor commands in the running program, with a test plugin's editor: the window title
 // follows the current document, Ctrl+Tab goes back to the previous one, the "Open Documents"
 // pane activates and closes documents by mouse and keys, Ctrl+F4 closes, and the Edit menu has
-// its "Advanced" sub-menu.
+// its "Advanced" sub-menu; the pane lists the documents by name whatever order they were opened
+// in, and keeps that order as rows at the top, inside and at the bottom close.
 
 #include <veltranixprocess.h>
 
@@ -45,6 +46,7 @@ class tst_EditorCommandsApp : public QObject
 private slots:
     void initTestCase();
     void switchPaneAndCloseKeys();
+    void rowsAreSortedByNameAsDocumentsComeAndGo();
 
 private:
     QString makeFile(const QString &name);
@@ -117,6 +119,45 @@ void tst_EditorCommandsApp::switchPaneAndCloseKeys()
     QVERIFY2(app.pressKeys("Ctrl+W"), qPrintable(app.errorString()));
     QTRY_COMPARE(rowTexts(app), QStringList());
     QTRY_COMPARE(app.windowTitle(), QString("Veltranix"));
+
+    QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
+    QCOMPARE(app.waitForExit(), 0);
+}
+
+void tst_EditorCommandsApp::rowsAreSortedByNameAsDocumentsComeAndGo()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    // Each one after the first sorts somewhere else: at the top, the bottom, in between.
+    const QStringList names { "mango.vxe", "apple.vxe", "zebra.vxe", "kiwi.vxe", "banana.vxe",
+        "aardvark.vxe", "papaya.vxe" };
+    QStringList files;
+    for (const QString &name : names) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("text\n") == 5);
+        files << file.fileName();
+    }
+    VeltranixProcess app;
+    app.setEnvironmentValue("VX_EXTRA_PLUGIN_PATHS", VX_TEST_EDITOR_PLUGIN_DIR);
+    QVERIFY2(app.start(files), qPrintable(app.errorString()));
+    QTRY_COMPARE(app.windowTitle(), QString("papaya.vxe - Veltranix"));
+    QTRY_COMPARE(rowTexts(app),
+        QStringList({ "aardvark.vxe", "apple.vxe", "banana.vxe", "kiwi.vxe", "mango.vxe",
+            "papaya.vxe", "zebra.vxe" }));
+
+    // Delete in the pane closes the row with the focus: the top one, one inside, the bottom one.
+    const auto closeRow = [&](const QString &name) {
+        QVERIFY2(app.selectItem(documentsList(), name), qPrintable(app.errorString()));
+        QTRY_COMPARE(app.windowTitle(), name + QLatin1String(" - Veltranix"));
+        QVERIFY2(app.setFocus(documentsList()), qPrintable(app.errorString()));
+        QVERIFY2(app.pressKeys("Delete"), qPrintable(app.errorString()));
+        QTRY_VERIFY(!rowTexts(app).contains(name));
+    };
+    closeRow("aardvark.vxe");
+    closeRow("kiwi.vxe");
+    closeRow("zebra.vxe");
+    QTRY_COMPARE(
+        rowTexts(app), QStringList({ "apple.vxe", "banana.vxe", "mango.vxe", "papaya.vxe" }));
 
     QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
     QCOMPARE(app.waitForExit(), 0);
