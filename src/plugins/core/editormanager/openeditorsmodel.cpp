@@ -432,8 +432,9 @@ public:
     {
         *followed = false;
         Node *first = nullptr;
+        const auto shows = showing(document);
         for (Node *n = m_byDocument.bucket(hashOf(document)); n; n = n->nextWithDocument) {
-            if (!n->hasIndexedEditor || n->indexedDocument != document)
+            if (!shows(n))
                 continue;
             *followed = *followed || n->followsDocument;
             if (!first || n->order < first->order)
