@@ -3,7 +3,16 @@
 #include "abstractmacroexpander.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QTimer>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
 
 namespace Utils {
 
@@ -30,11 +39,102 @@ QString quoteInDoubleQuotes(const QString &value)
     return result;
 }
 
+#ifdef Q_OS_LINUX
+// Whether a process of the group runs, from /proc: a process that ended and waits to be reaped
+// still belongs to its group, and an orphan's parent may never reap it.
+bool linuxGroupHasLiveProcess(qint64 groupId)
+{
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool isPid = false;
+        entry.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        QFile stat(QLatin1String("/proc/") + entry + QLatin1String("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid pgrp ...": the name may hold blanks and parentheses.
+        const QByteArray line = stat.read(4096);
+        const int nameEnd = line.lastIndexOf(')');
+        if (nameEnd < 0)
+            continue;
+        const QList<QByteArray> fields = line.mid(nameEnd + 2).split(' ');
+        if (fields.size() < 3 || fields.at(2).toLongLong() != groupId)
+            continue;
+        const QByteArray state = fields.at(0);
+        if (state != "Z" && state != "X")
+            return true;
+    }
+    return false;
+}
+#endif
+
 } // namespace
 
 ZelProcess::ZelProcess(QObject *parent)
     : QProcess(parent)
 {
+    // Connected first, so that the id is known to every later receiver of started().
+    connect(this, &QProcess::started, this, [this] { m_groupId = processId(); });
+}
+
+void ZelProcess::setupChildProcess()
+{
+#ifdef Q_OS_UNIX
+    // Runs in the child between fork and exec: only async-signal-safe calls belong here.
+    if (m_ownProcessGroup)
+        ::setpgid(0, 0);
+#endif
+}
+
+bool ZelProcess::isGroupAlive() const
+{
+    if (!m_ownProcessGroup || m_groupId <= 0)
+        return state() != QProcess::NotRunning;
+    if (state() == QProcess::Running)
+        return true;
+#if defined(Q_OS_LINUX)
+    return linuxGroupHasLiveProcess(m_groupId);
+#elif defined(Q_OS_UNIX)
+    return ::kill(-pid_t(m_groupId), 0) == 0 || errno == EPERM;
+#else
+    return false;
+#endif
+}
+
+void ZelProcess::terminateGroup()
+{
+#ifdef Q_OS_UNIX
+    signalGroup(SIGTERM);
+#else
+    terminate();
+#endif
+}
+
+void ZelProcess::killGroup()
+{
+#ifdef Q_OS_UNIX
+    signalGroup(SIGKILL);
+#else
+    kill();
+#endif
+}
+
+void ZelProcess::signalGroup(int signalNumber)
+{
+#ifdef Q_OS_UNIX
+    if (!m_ownProcessGroup || m_groupId <= 0) {
+        if (state() == QProcess::Running)
+            ::kill(pid_t(processId()), signalNumber);
+        return;
+    }
+    // Once the program has been reaped its id is free again; a group that no longer lives is
+    // left alone, so that the signal cannot reach a stranger that took the id.
+    if (isGroupAlive())
+        ::kill(-pid_t(m_groupId), signalNumber);
+#else
+    Q_UNUSED(signalNumber)
+#endif
 }
 
 void ZelProcess::setCommand(const QString &program, const QString &arguments)
@@ -45,6 +145,7 @@ void ZelProcess::setCommand(const QString &program, const QString &arguments)
 
 void ZelProcess::start()
 {
+    m_groupId = 0;
     QStringList args;
     if (!splitArgs(m_arguments, &args)) {
         setErrorString(QCoreApplication::translate(
@@ -157,14 +258,18 @@ bool ZelProcess::expandMacros(QString *arguments, AbstractMacroExpander *expande
             } else {
                 if (c == QLatin1Char('"'))
                     state = QuoteState::None;
-                else if (c == QLatin1Char('\\') && i + 1 < pos
-                    && isDoubleQuoteEscapable(in.at(i + 1)))
+                // A backslash right before the reference stands before its "%" in the
+                // template, where it is a plain backslash; it must stay one in front of the
+                // value too.
+                else if (c == QLatin1Char('\\')
+                    && (i + 1 == pos || isDoubleQuoteEscapable(in.at(i + 1))))
                     pendingEscape = true;
             }
         }
         if (pendingEscape) {
             // A backslash right before a reference would escape the first character of the
-            // quoted value; make it a literal backslash instead.
+            // quoted value (a quote, which would then end the open one); make it a literal
+            // backslash instead.
             out += QLatin1Char('\\');
             pendingEscape = false;
         }

@@ -4,9 +4,12 @@
 #include <utils/abstractmacroexpander.h>
 #include <utils/zelprocess.h>
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <signal.h>
 
 using Utils::ZelProcess;
 
@@ -25,6 +28,17 @@ public:
     }
 };
 
+// Alive and not a zombie waiting to be reaped (an orphan's parent may never reap it).
+bool isAlive(qint64 pid)
+{
+    QFile stat("/proc/" + QString::number(pid) + "/stat");
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const int end = line.lastIndexOf(')');
+    return end >= 0 && line.size() > end + 2 && line.at(end + 2) != 'Z';
+}
+
 } // namespace
 
 class tst_ZelProcess : public QObject
@@ -40,6 +54,8 @@ private slots:
     void templatesThatDoNotSplitAreRefused();
     void runsWithoutShell();
     void openQuoteFailsToStart();
+    void signalsReachTheWholeGroup_data();
+    void signalsReachTheWholeGroup();
 };
 
 void tst_ZelProcess::splitArgs_data()
@@ -95,6 +111,26 @@ void tst_ZelProcess::expandedValuesStayOneArgument_data()
                                    << "v" << QStringList({ "%{Unknown}", "v" });
     QTest::newRow("quotes after value") << "%{V}\"s\""
                                         << "it" << QStringList({ "its" });
+    // A backslash right before a reference is a plain backslash in front of the value, whatever
+    // the value starts with.
+    QTest::newRow("backslash in quotes, value starts with a quote")
+        << "\"\\%{V}\"" << "\"evil\" --flag \"x" << QStringList({ "\\\"evil\" --flag \"x" });
+    QTest::newRow("backslash in quotes, more quotes follow")
+        << "\"\\%{V}\" \"y\"" << "\" --flag x" << QStringList({ "\\\" --flag x", "y" });
+    QTest::newRow("backslash in an option's quotes")
+        << "--x=\"\\%{V}\"" << "\" --flag \"" << QStringList({ "--x=\\\" --flag \"" });
+    QTest::newRow("backslash in quotes, value is a backslash")
+        << "\"\\%{V}\" \"y\"" << "\\" << QStringList({ "\\\\", "y" });
+    QTest::newRow("backslash in quotes, value starts with a backslash and a quote")
+        << "\"\\%{V}\" \"y\"" << "\\\" --flag" << QStringList({ "\\\\\" --flag", "y" });
+    QTest::newRow("backslash in quotes, value starts with a dollar")
+        << "\"\\%{V}\"" << "$x" << QStringList({ "\\$x" });
+    QTest::newRow("escaped backslash in quotes before the value")
+        << "\"\\\\%{V}\" \"y\"" << "\" --flag" << QStringList({ "\\\" --flag", "y" });
+    QTest::newRow("backslash before each of two references")
+        << "\"\\%{V}\\%{V}\" \"y\"" << "\"" << QStringList({ "\\\"\\\"", "y" });
+    QTest::newRow("bare backslash, value starts with a quote")
+        << "\\%{V} y" << "'x --flag" << QStringList({ "\\'x --flag", "y" });
 }
 
 void tst_ZelProcess::expandedValuesStayOneArgument()
@@ -119,8 +155,8 @@ void tst_ZelProcess::templatesThatDoNotSplitAreRefused_data()
                                        << "evil\" --flag x";
     QTest::newRow("open single quote") << "'%{V}"
                                        << "evil' --flag x";
-    QTest::newRow("backslash before a value starting with a quote") << "\"\\%{V}\""
-                                                                    << "\"evil\" --flag \"x";
+    QTest::newRow("backslash in an open quote, value starts with a quote")
+        << "--x=\"\\%{V}" << "\" --flag \"";
 }
 
 void tst_ZelProcess::templatesThatDoNotSplitAreRefused()
@@ -176,6 +212,59 @@ void tst_ZelProcess::openQuoteFailsToStart()
     QCOMPARE(errors.first().first().value<QProcess::ProcessError>(), QProcess::FailedToStart);
     QVERIFY(process.errorString().contains("\"open"));
     QCOMPARE(started.count(), 0);
+}
+
+void tst_ZelProcess::signalsReachTheWholeGroup_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("kill");
+    QTest::addColumn<bool>("ownGroup");
+    QTest::addColumn<bool>("workerEnds");
+
+    // The script prints its worker's id, then waits for it.
+    QTest::newRow("terminated") << "sleep 4371 & echo $!; wait" << false << true << true;
+    QTest::newRow("killed, the request ignored")
+        << "trap '' TERM; sleep 4372 & echo $!; wait" << true << true << true;
+    QTest::newRow("without a group of its own") << "sleep 4373 & echo $!; wait" << false << false
+                                                << false;
+    QTest::newRow("a worker that left the group") << "setsid sleep 4374 & echo $!; wait" << true
+                                                  << true << false;
+}
+
+void tst_ZelProcess::signalsReachTheWholeGroup()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, kill);
+    QFETCH(bool, ownGroup);
+    QFETCH(bool, workerEnds);
+    ZelProcess process;
+    process.setOwnProcessGroup(ownGroup);
+    process.setCommand("/bin/sh", "-c " + ZelProcess::quoteArg(script));
+    process.start();
+    QVERIFY(process.waitForStarted(10000));
+    QTRY_VERIFY(process.canReadLine());
+    const qint64 worker = process.readLine().trimmed().toLongLong();
+    QVERIFY(worker > 0);
+    QVERIFY(isAlive(worker));
+    QVERIFY(process.isGroupAlive());
+    const auto cleanUp = qScopeGuard([&] {
+        ::kill(pid_t(worker), SIGKILL);
+        process.kill();
+        process.waitForFinished(5000);
+    });
+
+    if (kill)
+        process.killGroup();
+    else
+        process.terminateGroup();
+    QVERIFY(process.waitForFinished(10000));
+    if (workerEnds) {
+        QTRY_VERIFY(!isAlive(worker));
+        QVERIFY(!process.isGroupAlive());
+    } else {
+        QTest::qWait(300);
+        QVERIFY(isAlive(worker));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_ZelProcess)
