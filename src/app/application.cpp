@@ -36,6 +36,7 @@ Application::~Application()
     if (m_signalNotifier) {
         std::signal(SIGTERM, SIG_DFL);
         std::signal(SIGHUP, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
         delete m_signalNotifier;
         ::close(s_signalFds[0]);
         ::close(s_signalFds[1]);
@@ -60,7 +61,8 @@ bool Application::watchTerminationSignals()
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     return ::sigaction(SIGTERM, &action, nullptr) == 0
-        && ::sigaction(SIGHUP, &action, nullptr) == 0;
+        && ::sigaction(SIGHUP, &action, nullptr) == 0
+        && ::sigaction(SIGINT, &action, nullptr) == 0;
 #else
     return false;
 #endif
@@ -75,6 +77,7 @@ void Application::handleTerminationSignal()
     // A second request while the first is handled (a close that hangs) ends the process.
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGHUP, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
     emit terminationRequested();
 #endif
 }

@@ -7,8 +7,8 @@ class QSocketNotifier;
 QT_END_NAMESPACE
 
 // The application object; turns the desktop's requests to open a file (QFileOpenEvent) into a
-// signal the core plugin is connected to, and the end of the session (SIGTERM, SIGHUP) into
-// another.
+// signal the core plugin is connected to, and the end of the session (SIGTERM, SIGHUP, SIGINT)
+// into another.
 class Application : public QApplication
 {
     Q_OBJECT
@@ -17,7 +17,7 @@ public:
     Application(int &argc, char **argv);
     ~Application() override;
 
-    // From now on SIGTERM and SIGHUP no longer end the process at once but emit
+    // From now on SIGTERM, SIGHUP and SIGINT no longer end the process at once but emit
     // terminationRequested() in the GUI thread. A signal that comes again while the first is
     // still being handled ends the process as before.
     bool watchTerminationSignals();

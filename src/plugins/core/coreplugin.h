@@ -36,7 +36,7 @@ public:
 
 public slots:
     void fileOpenRequest(const QString &fileName);
-    // The host's request at the end of the session (SIGTERM, SIGHUP).
+    // The host's request at the end of the session (SIGTERM, SIGHUP, SIGINT).
     void closeWithoutQuestions();
 
 private:

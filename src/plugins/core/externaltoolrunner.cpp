@@ -15,6 +15,7 @@
 #include <utils/zelprocess.h>
 
 #include <QDir>
+#include <QThread>
 
 namespace Core {
 namespace Internal {
@@ -24,6 +25,8 @@ namespace {
 // How long the shut-down waits for a process to report its start, and for a killed one to go.
 const int kStartWaitMs = 1000;
 const int kKillWaitMs = 1000;
+// How often the shut-down looks whether a tool's workers are gone.
+const int kGroupPollMs = 20;
 
 } // namespace
 
@@ -101,6 +104,8 @@ void ExternalToolRunner::startTool()
         }
     }
     m_process = new Utils::ZelProcess(this);
+    // A script's workers, a build's compilers: at shut-down they end with the tool.
+    m_process->setOwnProcessGroup(true);
     connect(m_process, &QProcess::started, this, &ExternalToolRunner::started);
     connect(m_process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
         &ExternalToolRunner::finished);
@@ -142,15 +147,22 @@ void ExternalToolRunner::requestEnd()
     if (m_process->state() == QProcess::Starting)
         m_process->waitForStarted(kStartWaitMs);
     if (m_process->state() == QProcess::Running)
-        m_process->terminate();
+        m_process->terminateGroup();
 }
 
 void ExternalToolRunner::endBefore(const QDeadlineTimer &grace)
 {
-    if (m_process && m_process->state() != QProcess::NotRunning
-        && !m_process->waitForFinished(int(qMax<qint64>(0, grace.remainingTime())))) {
-        m_process->kill();
-        m_process->waitForFinished(kKillWaitMs);
+    if (m_process) {
+        if (m_process->state() != QProcess::NotRunning)
+            m_process->waitForFinished(int(qMax<qint64>(0, grace.remainingTime())));
+        // The tool's workers share the grace; the tool may have ended before them.
+        while (m_process->isGroupAlive() && !grace.hasExpired())
+            QThread::msleep(kGroupPollMs);
+        if (m_process->isGroupAlive()) {
+            m_process->killGroup();
+            if (m_process->state() != QProcess::NotRunning)
+                m_process->waitForFinished(kKillWaitMs);
+        }
     }
     withdrawExpectedChange();
 }
@@ -179,6 +191,15 @@ void ExternalToolRunner::finished(int exitCode, QProcess::ExitStatus status)
 
 void ExternalToolRunner::error(QProcess::ProcessError error)
 {
+    // Only a failed start and a crash end the tool. A write error means that the tool closed
+    // its input before reading all of it (head, grep -q): it runs on, and its end comes as
+    // usual.
+    if (error != QProcess::FailedToStart && error != QProcess::Crashed
+        && m_process->state() != QProcess::NotRunning) {
+        if (error == QProcess::WriteError)
+            m_process->closeWriteChannel();
+        return;
+    }
     withdrawExpectedChange();
     // Without this line a tool that never started would leave only its "Starting" line.
     if (error == QProcess::FailedToStart) {

@@ -29,9 +29,10 @@ public:
     QString errorString() const { return m_errorString; }
 
     // The shut-down of a tool that may still run, in two steps so that several tools share one
-    // grace: first asked to end, then killed when the grace is over. Either way the change it
-    // announced is withdrawn, and the runner hears nothing more from its process; the caller
-    // deletes it afterwards.
+    // grace: first asked to end, then killed when the grace is over. Both reach the tool's
+    // process group: the tool and every process it started that did not leave the group. Either
+    // way the change it announced is withdrawn, and the runner hears nothing more from its
+    // process; the caller deletes it afterwards.
     void requestEnd();
     void endBefore(const QDeadlineTimer &grace);
 

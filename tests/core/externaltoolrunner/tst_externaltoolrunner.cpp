@@ -130,6 +130,7 @@ private slots:
 
     void runsWithExpandedVariables();
     void valuesStayOneArgument();
+    void valuesAfterABackslashStayInTheirQuotes();
     void secondCandidateRuns();
     void noCandidateFound();
     void notFoundFromTheMenu();
@@ -237,6 +238,20 @@ void tst_ExternalToolRunner::valuesStayOneArgument()
         messages().contains("4\n[" + name + "]\n[in " + name + " quotes]\n[" + name + "]\n[-x]\n"),
         qPrintable(messages()));
     QVERIFY(!QFile::exists(m_dir.filePath("pwned")));
+}
+
+void tst_ExternalToolRunner::valuesAfterABackslashStayInTheirQuotes()
+{
+    const QString args
+        = script("args.sh", "printf '%s\\n' \"$#\"; for a; do printf '[%s]\\n' \"$a\"; done\n");
+    ExternalTool tool;
+    tool.setExecutables({ args });
+    // The backslash before each reference is a plain one; the values start with a quote.
+    tool.setArguments("\"\\%{Test:Quoted}\" --x=\"\\%{Test:Quoted}\" \"y\"");
+    QVERIFY(run(tool));
+    const QString quoted = "\\\"evil\" --flag \"x";
+    QVERIFY2(messages().contains("3\n[" + quoted + "]\n[--x=" + quoted + "]\n[y]\n"),
+        qPrintable(messages()));
 }
 
 void tst_ExternalToolRunner::secondCandidateRuns()
@@ -398,7 +413,8 @@ void tst_ExternalToolRunner::argumentsThatDoNotSplitStartNothing_data()
     // Each would start the tool with --flag as an argument if a value were let out of its quotes.
     QTest::newRow("open double quote") << "\"%{Test:Quoted}";
     QTest::newRow("open single quote") << "'%{Test:Name}";
-    QTest::newRow("backslash before a value starting with a quote") << "\"\\%{Test:Quoted}\"";
+    QTest::newRow("backslash in an open quote, value starting with a quote")
+        << "--x=\"\\%{Test:Quoted}";
 }
 
 void tst_ExternalToolRunner::argumentsThatDoNotSplitStartNothing()
