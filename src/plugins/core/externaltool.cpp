@@ -36,6 +36,8 @@ const char kYes[] = "yes";
 const char kNo[] = "no";
 const char kTrue[] = "true";
 const char kFalse[] = "false";
+// Far beyond any real description, which takes a few kilobytes.
+const qint64 kMaxDescriptionSize = 16 * 1024 * 1024;
 
 QStringList localeList(const QString &locale)
 {
@@ -258,7 +260,28 @@ ExternalTool *ExternalTool::fromXml(
 ExternalTool *ExternalTool::fromFile(
     const QString &fileName, QString *errorMessage, const QString &locale)
 {
-    const QString absFileName = QFileInfo(fileName).absoluteFilePath();
+    const QFileInfo info(fileName);
+    const QString absFileName = info.absoluteFilePath();
+    // Only a regular file of a sane size is read: a device (a link to /dev/zero), a FIFO or a
+    // huge file would block the start or exhaust the memory. A missing file is left to the
+    // reader, which tells why it cannot open it.
+    if (info.exists() && !info.isFile()) {
+        if (errorMessage) {
+            *errorMessage = QCoreApplication::translate(
+                "Core::Internal::ExternalTool", "%1 is not a regular file.")
+                                .arg(absFileName);
+        }
+        return nullptr;
+    }
+    if (info.size() > kMaxDescriptionSize) {
+        if (errorMessage) {
+            *errorMessage = QCoreApplication::translate(
+                "Core::Internal::ExternalTool", "%1 is larger than %2 bytes.")
+                                .arg(absFileName)
+                                .arg(kMaxDescriptionSize);
+        }
+        return nullptr;
+    }
     Utils::FileReader reader;
     if (!reader.fetch(absFileName, QIODevice::NotOpen, errorMessage))
         return nullptr;

@@ -53,7 +53,8 @@ public:
     QSharedPointer<ExternalTool> preset() const { return m_preset; }
     void setPreset(const QSharedPointer<ExternalTool> &preset) { m_preset = preset; }
 
-    // A new tool the caller owns, or null with the reason in *errorMessage.
+    // A new tool the caller owns, or null with the reason in *errorMessage. fromFile reads only a
+    // regular file (also through a link) of at most 16 MiB.
     static ExternalTool *fromXml(
         const QByteArray &xml, QString *errorMessage = nullptr, const QString &locale = QString());
     static ExternalTool *fromFile(const QString &fileName, QString *errorMessage = nullptr,

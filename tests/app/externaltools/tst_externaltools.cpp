@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using TestKit::VeltranixProcess;
 using TestKit::WidgetLocator;
 
@@ -46,6 +48,7 @@ private slots:
     void presetToolsInTheMenu();
     void userToolRunsWithOutputInGeneralMessages();
     void optionsPageEditsAPresetTool();
+    void oddFilesInTheUserFolderAreSkipped();
 };
 
 void tst_ExternalTools::presetToolsInTheMenu()
@@ -179,6 +182,51 @@ void tst_ExternalTools::optionsPageEditsAPresetTool()
         qPrintable(app.property(generalMessages(), "plainText").toString()));
     QVERIFY(app.closeMainWindow());
     QCOMPARE(app.waitForExit(), 0);
+}
+
+void tst_ExternalTools::oddFilesInTheUserFolderAreSkipped()
+{
+    VeltranixProcess app;
+    const QString dir = QFileInfo(app.userSettingsFile()).path() + "/veltranix/externaltools";
+    QVERIFY(writeUserTool(app, "good.xml",
+        "<externaltool id=\"good\"><displayname>Good</displayname><category>Mine</category>"
+        "<executable><path>true</path></executable></externaltool>"));
+    // Large for a description, yet a real one.
+    QVERIFY(writeUserTool(app, "big.xml",
+        "<externaltool id=\"big\"><displayname>Big</displayname><category>Mine</category>"
+        "<executable><path>true</path><input>"
+            + QByteArray(1024 * 1024, 'x') + "</input></executable></externaltool>"));
+    QVERIFY(QFile::link("/dev/zero", dir + "/zero.xml"));
+    QVERIFY(QFile::link("/dev/urandom", dir + "/urandom.xml"));
+    QVERIFY(::mkfifo(QFile::encodeName(dir + "/fifo.xml").constData(), 0600) == 0);
+    QVERIFY(QFile::link(dir + "/fifo.xml", dir + "/fifolink.xml"));
+    QVERIFY(QDir().mkpath(dir + "/folder"));
+    QVERIFY(QFile::link(dir + "/folder", dir + "/folder.xml"));
+    QVERIFY(QFile::link(dir + "/loop.xml", dir + "/loop.xml"));
+    // Sparse: they take no room on the disk.
+    QFile huge(dir + "/huge.xml");
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(1) << 30));
+    huge.close();
+    QFile over(dir + "/over.xml");
+    QVERIFY(over.open(QIODevice::WriteOnly) && over.resize(16 * 1024 * 1024 + 1));
+    over.close();
+    QVERIFY2(app.start(), qPrintable(app.errorString()));
+
+    QCOMPARE(texts(app.menuItems("Tools/External/Mine")), QStringList({ "Big", "Good" }));
+    QVERIFY(app.closeMainWindow());
+    QCOMPARE(app.waitForExit(), 0);
+    // The listing of the folder leaves out a plain FIFO, a link to a folder and a link loop;
+    // whatever it lists that is no regular file of a sane size gets the warning of a bad file.
+    const QStringList warnings = app.standardError().split('\n');
+    for (const char *name : { "zero", "urandom", "fifolink", "huge", "over" }) {
+        const QStringList lines = warnings.filter(
+            "Error while parsing external tool " + dir + '/' + name + ".xml: ");
+        QVERIFY2(lines.size() == 1, qPrintable(QString(name) + ":\n" + warnings.join('\n')));
+        QVERIFY2(lines.first().contains(QString(name).startsWith("huge") || QString(name) == "over"
+                         ? "is larger than"
+                         : "is not a regular file"),
+            qPrintable(lines.first()));
+    }
 }
 
 QTEST_MAIN(tst_ExternalTools)

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace Core;
 using Core::Internal::ExternalTool;
 
@@ -84,6 +86,7 @@ private slots:
     void externalMenuSitsInTools();
     void toolEntries();
     void userDescriptionOverridesPreset();
+    void oddPresetFilesAreSkipped();
     void unchangedSetKeepsActionsAndCommands();
     void emptiedCategoryLosesItsSubmenu();
     void arrangementIsStored();
@@ -210,6 +213,31 @@ void tst_ExternalToolManager::userDescriptionOverridesPreset()
     QVERIFY(q->preset().data() != q);
     QVERIFY(*q->preset() == *q);
     QCOMPARE(categories.value("Presets").values(), QList<ExternalTool *>({ q }));
+    qDeleteAll(tools);
+}
+
+void tst_ExternalToolManager::oddPresetFilesAreSkipped()
+{
+    QTemporaryDir dir;
+    const QString presets = dir.filePath("preset");
+    QVERIFY(writeFile(presets + "/good.xml", description("good", "Good", "Presets")));
+    QVERIFY(QFile::link("/dev/zero", presets + "/zero.xml"));
+    QVERIFY(::mkfifo(QFile::encodeName(presets + "/fifo").constData(), 0600) == 0);
+    QVERIFY(QFile::link(presets + "/fifo", presets + "/fifolink.xml"));
+    QFile huge(presets + "/huge.xml");
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(qint64(1) << 30));
+    huge.close();
+
+    QMap<QString, QMultiMap<int, ExternalTool *>> categories;
+    QMap<QString, ExternalTool *> tools;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error while parsing external tool .*"
+                                                          "zero.xml: .* is not a regular file"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error while parsing external tool .*"
+                                                          "fifolink.xml: .* is not a regular file"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error while parsing external tool .*"
+                                                          "huge.xml: .* is larger than"));
+    ExternalToolManager::parseDirectory(presets, &categories, &tools, true);
+    QCOMPARE(tools.keys(), QStringList({ "good" }));
     qDeleteAll(tools);
 }
 
