@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QPointer>
+#include <QSet>
 #include <QSettings>
 
 namespace Core {
@@ -166,6 +167,9 @@ void ExternalToolManager::readSettings(
     if (categoryMap) {
         settings->beginGroup(QLatin1String(kOverrideCategories));
         const QStringList groups = settings->childGroups();
+        // A tool leaves the category of its description once, when the settings name it first:
+        // it may stand in several categories, and each of them keeps it.
+        QSet<ExternalTool *> placed;
         for (const QString &group : groups) {
             const QString category
                 = group == QLatin1String(kSpecialUncategorized) ? QString() : group;
@@ -177,12 +181,14 @@ void ExternalToolManager::readSettings(
                 ExternalTool *tool = tools.value(toolId);
                 if (!tool)
                     continue;
-                const QString originalCategory = tool->category();
-                auto original = categoryMap->find(originalCategory);
-                if (original != categoryMap->end()) {
-                    original->removeAll(tool);
-                    if (original->isEmpty())
-                        categoryMap->erase(original);
+                if (!placed.contains(tool)) {
+                    placed.insert(tool);
+                    auto original = categoryMap->find(tool->category());
+                    if (original != categoryMap->end()) {
+                        original->removeAll(tool);
+                        if (original->isEmpty())
+                            categoryMap->erase(original);
+                    }
                 }
                 (*categoryMap)[category].append(tool);
             }

@@ -35,6 +35,33 @@ QString idFromDisplayName(const QString &displayName)
     return id;
 }
 
+QString userToolsDirectory()
+{
+    return ICore::userResourcePath() + QLatin1String("/externaltools");
+}
+
+// The user's tools folder, made when it is missing, so that a write into it can succeed.
+void makeUserToolsDirectory()
+{
+    const QString directory = userToolsDirectory();
+    if (!QFileInfo(directory).isDir())
+        QDir().mkpath(directory);
+}
+
+// The categories each tool stands in, by id, in key order.
+QMap<QString, QStringList> placesById(const QMap<QString, QList<ExternalTool *>> &tools)
+{
+    QMap<QString, QStringList> places;
+    for (auto it = tools.cbegin(); it != tools.cend(); ++it) {
+        for (const ExternalTool *tool : it.value()) {
+            QStringList &list = places[tool->id()];
+            if (!list.contains(it.key()))
+                list.append(it.key());
+        }
+    }
+    return places;
+}
+
 bool idTaken(const QMap<QString, QList<ExternalTool *>> &tools, const QString &id)
 {
     for (const QList<ExternalTool *> &list : tools) {
@@ -79,9 +106,8 @@ QWidget *ToolSettings::createPage(QWidget *parent)
 
 QString ToolSettings::freeUserToolFilePath(const QString &proposal)
 {
-    const QString directory = ICore::userResourcePath() + QLatin1String("/externaltools");
-    if (!QFileInfo(directory).isDir())
-        QDir().mkpath(directory);
+    makeUserToolsDirectory();
+    const QString directory = userToolsDirectory();
     const QString fileName = QFileInfo(proposal).fileName();
     const int dot = fileName.indexOf(QLatin1Char('.'));
     const QString baseName = dot < 0 ? fileName : fileName.left(dot);
@@ -108,6 +134,9 @@ void ToolSettings::apply()
     QStringList failures;
     const auto write = [this, &failures](ExternalTool *tool) {
         QString error;
+        // A write that failed because the folder could not be made tries to make it again.
+        if (!tool->fileName().isEmpty())
+            makeUserToolsDirectory();
         if (tool->fileName().isEmpty()) {
             failures
                 << tr("No free file name for the external tool \"%1\".").arg(tool->displayName());
@@ -134,6 +163,8 @@ void ToolSettings::apply()
 
     QMap<QString, ExternalTool *> originalTools = manager->toolsById();
     const QMap<QString, QList<ExternalTool *>> newToolsMap = m_widget->tools();
+    const QMap<QString, QStringList> heldPlaces = placesById(manager->toolsByCategory());
+    const QMap<QString, QStringList> pagePlaces = placesById(newToolsMap);
     takeEditsFromLaterPlaces(newToolsMap, originalTools);
     // A tool listed under several categories is one tool: the record given to the manager for
     // its first place stands in every later one, and the page's copies there become equal to
@@ -153,8 +184,14 @@ void ToolSettings::apply()
             }
             ExternalTool *toolToAdd = nullptr;
             if (ExternalTool *originalTool = originalTools.take(tool->id())) {
-                if (!tool->preset() && tool->category() != it.key())
+                // The description's category follows a move of the tool. A tool left where it
+                // stood, or still in the category of its description, keeps it: the places
+                // it has besides come from the arrangement in the settings.
+                const QStringList places = pagePlaces.value(tool->id());
+                if (!tool->preset() && places != heldPlaces.value(tool->id())
+                    && !places.contains(tool->category())) {
                     tool->setCategory(it.key());
+                }
                 if (*tool == *originalTool && !m_unsavedToolIds.contains(tool->id())) {
                     toolToAdd = originalTool;
                 } else if (tool->preset() && *tool != *tool->preset()) {
