@@ -60,8 +60,7 @@ bool Application::watchTerminationSignals()
     action.sa_handler = vxTerminationSignalHandler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    return ::sigaction(SIGTERM, &action, nullptr) == 0
-        && ::sigaction(SIGHUP, &action, nullptr) == 0
+    return ::sigaction(SIGTERM, &action, nullptr) == 0 && ::sigaction(SIGHUP, &action, nullptr) == 0
         && ::sigaction(SIGINT, &action, nullptr) == 0;
 #else
     return false;

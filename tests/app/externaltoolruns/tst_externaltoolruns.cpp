@@ -127,9 +127,9 @@ bool tst_ExternalToolRuns::startOn(VeltranixProcess &app, const QString &documen
 {
     app.setEnvironmentValue("VX_EXTRA_PLUGIN_PATHS", VX_TEST_EDITOR_PLUGIN_DIR);
     app.setWorkingDirectory(m_dir.path());
-    return app.start({ document }) && QTest::qWaitFor([&] {
-        return app.property(editor(), "plainText").toString() == "text\n";
-    }, 20000);
+    return app.start({ document })
+        && QTest::qWaitFor(
+            [&] { return app.property(editor(), "plainText").toString() == "text\n"; }, 20000);
 }
 
 void tst_ExternalToolRuns::documentNamesStayOneArgument_data()
@@ -213,11 +213,9 @@ void tst_ExternalToolRuns::runningToolsEndWithTheProgram_data()
     QTest::addColumn<int>("signalNumber");
 
     QTest::newRow("ends when asked") << QByteArray("exec sleep 4242\n") << 0 << 0;
-    QTest::newRow("ignores the request")
-        << QByteArray("trap '' TERM\nexec sleep 4242\n") << 0 << 0;
+    QTest::newRow("ignores the request") << QByteArray("trap '' TERM\nexec sleep 4242\n") << 0 << 0;
     QTest::newRow("script with a worker") << QByteArray("sleep 4343\n") << 4343 << 0;
-    QTest::newRow("script waiting for a worker")
-        << QByteArray("sleep 4444 &\nwait\n") << 4444 << 0;
+    QTest::newRow("script waiting for a worker") << QByteArray("sleep 4444 &\nwait\n") << 4444 << 0;
     QTest::newRow("worker ignoring the request")
         << QByteArray("trap '' TERM\nsleep 4545\n") << 4545 << 0;
     QTest::newRow("make") << QByteArray("exec make -s -f \"$0.mk\"\n") << 4141 << 0;
@@ -269,9 +267,9 @@ void tst_ExternalToolRuns::runningToolsEndWithTheProgram()
     else
         QVERIFY(::kill(pid_t(app.processId()), signalNumber) == 0);
     const int exitCode = app.waitForExit();
-    const bool gone = QTest::qWaitFor([&] {
-        return !isAlive(pid) && (workerDuration == 0 || livePids(worker).isEmpty());
-    }, 10000);
+    const bool gone = QTest::qWaitFor(
+        [&] { return !isAlive(pid) && (workerDuration == 0 || livePids(worker).isEmpty()); },
+        10000);
     QCOMPARE(exitCode, 0);
     QVERIFY2(!isAlive(pid), "the tool outlived the program");
     QVERIFY2(gone, "a worker of the tool outlived the program");
@@ -291,10 +289,9 @@ void tst_ExternalToolRuns::toolsReadingPartOfTheirInputRunToTheirEnd_data()
     QTest::newRow("reads nothing") << "/bin/echo"
                                    << "ignored"
                                    << "ignored";
-    QTest::newRow("closes its input and runs on")
-        << "/bin/sh"
-        << "-c 'exec 0<&-; sleep 0.5; echo still here'"
-        << "still here";
+    QTest::newRow("closes its input and runs on") << "/bin/sh"
+                                                  << "-c 'exec 0<&-; sleep 0.5; echo still here'"
+                                                  << "still here";
     QTest::newRow("fails after closing its input") << "/bin/sh"
                                                    << "-c 'exec 0<&-; echo failing; exit 3'"
                                                    << "failing";
@@ -315,8 +312,8 @@ void tst_ExternalToolRuns::toolsReadingPartOfTheirInputRunToTheirEnd()
     QVERIFY2(startOn(app, document), qPrintable(app.errorString()));
 
     QVERIFY2(app.triggerMenu("Tools/External/Runs/partial"), qPrintable(app.errorString()));
-    QTRY_VERIFY2_WITH_TIMEOUT(messages(app).contains("' finished"), qPrintable(messages(app)),
-        20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        messages(app).contains("' finished"), qPrintable(messages(app)), 20000);
     const QStringList lines = messages(app).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
     QVERIFY2(lines.at(0).startsWith("Starting external tool '"), qPrintable(lines.at(0)));
@@ -325,8 +322,8 @@ void tst_ExternalToolRuns::toolsReadingPartOfTheirInputRunToTheirEnd()
 
     QVERIFY(app.closeMainWindow());
     QCOMPARE(app.waitForExit(), 0);
-    QVERIFY2(!app.standardError().contains("Destroyed while process"),
-        qPrintable(app.standardError()));
+    QVERIFY2(
+        !app.standardError().contains("Destroyed while process"), qPrintable(app.standardError()));
     QVERIFY(QFile::remove(document));
 }
 

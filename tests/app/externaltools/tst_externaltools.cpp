@@ -219,8 +219,8 @@ void tst_ExternalTools::oddFilesInTheUserFolderAreSkipped()
     // whatever it lists that is no regular file of a sane size gets the warning of a bad file.
     const QStringList warnings = app.standardError().split('\n');
     for (const char *name : { "zero", "urandom", "fifolink", "huge", "over" }) {
-        const QStringList lines = warnings.filter(
-            "Error while parsing external tool " + dir + '/' + name + ".xml: ");
+        const QStringList lines
+            = warnings.filter("Error while parsing external tool " + dir + '/' + name + ".xml: ");
         QVERIFY2(lines.size() == 1, qPrintable(QString(name) + ":\n" + warnings.join('\n')));
         QVERIFY2(lines.first().contains(QString(name).startsWith("huge") || QString(name) == "over"
                          ? "is larger than"

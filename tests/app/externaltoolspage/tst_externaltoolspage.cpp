@@ -90,15 +90,15 @@ void tst_ExternalToolsPage::toolInSeveralCategories()
     VeltranixProcess app;
     const QString file = toolsFolder(app) + "/twice.xml";
     const QByteArray xml = QByteArray("<externaltool id=\"twice\"><description>plain</description>"
-                           "<displayname>Twice</displayname><category>"
+                                      "<displayname>Twice</displayname><category>"
         + described + "</category><executable><path>true</path></executable></externaltool>");
     QVERIFY(writeFile(file, xml));
     // An old time stamp, so that any rewrite shows.
     {
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadWrite));
-        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-1),
-            QFileDevice::FileModificationTime));
+        QVERIFY(f.setFileTime(
+            QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
     }
     const QDateTime stamp = QFileInfo(file).lastModified();
     {

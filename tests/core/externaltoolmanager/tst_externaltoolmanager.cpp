@@ -230,12 +230,15 @@ void tst_ExternalToolManager::oddPresetFilesAreSkipped()
 
     QMap<QString, QMultiMap<int, ExternalTool *>> categories;
     QMap<QString, ExternalTool *> tools;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error while parsing external tool .*"
-                                                          "zero.xml: .* is not a regular file"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error while parsing external tool .*"
-                                                          "fifolink.xml: .* is not a regular file"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error while parsing external tool .*"
-                                                          "huge.xml: .* is larger than"));
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression("Error while parsing external tool .*"
+                           "zero.xml: .* is not a regular file"));
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression("Error while parsing external tool .*"
+                           "fifolink.xml: .* is not a regular file"));
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression("Error while parsing external tool .*"
+                           "huge.xml: .* is larger than"));
     ExternalToolManager::parseDirectory(presets, &categories, &tools, true);
     QCOMPARE(tools.keys(), QStringList({ "good" }));
     qDeleteAll(tools);

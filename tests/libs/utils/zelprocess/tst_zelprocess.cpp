@@ -114,23 +114,32 @@ void tst_ZelProcess::expandedValuesStayOneArgument_data()
     // A backslash right before a reference is a plain backslash in front of the value, whatever
     // the value starts with.
     QTest::newRow("backslash in quotes, value starts with a quote")
-        << "\"\\%{V}\"" << "\"evil\" --flag \"x" << QStringList({ "\\\"evil\" --flag \"x" });
+        << "\"\\%{V}\""
+        << "\"evil\" --flag \"x" << QStringList({ "\\\"evil\" --flag \"x" });
     QTest::newRow("backslash in quotes, more quotes follow")
-        << "\"\\%{V}\" \"y\"" << "\" --flag x" << QStringList({ "\\\" --flag x", "y" });
+        << "\"\\%{V}\" \"y\""
+        << "\" --flag x" << QStringList({ "\\\" --flag x", "y" });
     QTest::newRow("backslash in an option's quotes")
-        << "--x=\"\\%{V}\"" << "\" --flag \"" << QStringList({ "--x=\\\" --flag \"" });
+        << "--x=\"\\%{V}\""
+        << "\" --flag \"" << QStringList({ "--x=\\\" --flag \"" });
     QTest::newRow("backslash in quotes, value is a backslash")
-        << "\"\\%{V}\" \"y\"" << "\\" << QStringList({ "\\\\", "y" });
+        << "\"\\%{V}\" \"y\""
+        << "\\" << QStringList({ "\\\\", "y" });
     QTest::newRow("backslash in quotes, value starts with a backslash and a quote")
-        << "\"\\%{V}\" \"y\"" << "\\\" --flag" << QStringList({ "\\\\\" --flag", "y" });
+        << "\"\\%{V}\" \"y\""
+        << "\\\" --flag" << QStringList({ "\\\\\" --flag", "y" });
     QTest::newRow("backslash in quotes, value starts with a dollar")
-        << "\"\\%{V}\"" << "$x" << QStringList({ "\\$x" });
+        << "\"\\%{V}\""
+        << "$x" << QStringList({ "\\$x" });
     QTest::newRow("escaped backslash in quotes before the value")
-        << "\"\\\\%{V}\" \"y\"" << "\" --flag" << QStringList({ "\\\" --flag", "y" });
+        << "\"\\\\%{V}\" \"y\""
+        << "\" --flag" << QStringList({ "\\\" --flag", "y" });
     QTest::newRow("backslash before each of two references")
-        << "\"\\%{V}\\%{V}\" \"y\"" << "\"" << QStringList({ "\\\"\\\"", "y" });
+        << "\"\\%{V}\\%{V}\" \"y\""
+        << "\"" << QStringList({ "\\\"\\\"", "y" });
     QTest::newRow("bare backslash, value starts with a quote")
-        << "\\%{V} y" << "'x --flag" << QStringList({ "\\'x --flag", "y" });
+        << "\\%{V} y"
+        << "'x --flag" << QStringList({ "\\'x --flag", "y" });
 }
 
 void tst_ZelProcess::expandedValuesStayOneArgument()
@@ -155,8 +164,8 @@ void tst_ZelProcess::templatesThatDoNotSplitAreRefused_data()
                                        << "evil\" --flag x";
     QTest::newRow("open single quote") << "'%{V}"
                                        << "evil' --flag x";
-    QTest::newRow("backslash in an open quote, value starts with a quote")
-        << "--x=\"\\%{V}" << "\" --flag \"";
+    QTest::newRow("backslash in an open quote, value starts with a quote") << "--x=\"\\%{V}"
+                                                                           << "\" --flag \"";
 }
 
 void tst_ZelProcess::templatesThatDoNotSplitAreRefused()
@@ -225,10 +234,10 @@ void tst_ZelProcess::signalsReachTheWholeGroup_data()
     QTest::newRow("terminated") << "sleep 4371 & echo $!; wait" << false << true << true;
     QTest::newRow("killed, the request ignored")
         << "trap '' TERM; sleep 4372 & echo $!; wait" << true << true << true;
-    QTest::newRow("without a group of its own") << "sleep 4373 & echo $!; wait" << false << false
-                                                << false;
-    QTest::newRow("a worker that left the group") << "setsid sleep 4374 & echo $!; wait" << true
-                                                  << true << false;
+    QTest::newRow("without a group of its own")
+        << "sleep 4373 & echo $!; wait" << false << false << false;
+    QTest::newRow("a worker that left the group")
+        << "setsid sleep 4374 & echo $!; wait" << true << true << false;
 }
 
 void tst_ZelProcess::signalsReachTheWholeGroup()
