@@ -114,6 +114,16 @@ void tst_FocusAndMenus::noBlankMenuEntryWhereverTheFocusIs()
     QTRY_VERIFY(hasFocus(app, editor()));
     QVERIFY2(blankEntries(app).isEmpty(), qPrintable(blankEntries(app).join(", ")));
 
+    // Widgets without edit actions of their own: the Open Documents list, the editor tool
+    // bar's document list.
+    for (const WidgetLocator &other :
+        { WidgetLocator::mainWindow().named("Core__Internal__OpenEditorsView"),
+            WidgetLocator::mainWindow().ofClass("QComboBox").named("documentList") }) {
+        QVERIFY2(app.setFocus(other), qPrintable(app.errorString()));
+        QTRY_VERIFY(hasFocus(app, other));
+        QVERIFY2(blankEntries(app).isEmpty(), qPrintable(blankEntries(app).join(", ")));
+    }
+
     // "General Messages", through its key: its own edit actions stand behind the edit commands.
     QVERIFY(app.pressKeys("Alt+1"));
     QTRY_VERIFY(hasFocus(app, generalMessages()));
