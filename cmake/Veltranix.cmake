@@ -135,4 +135,46 @@ function(vx_add_subdirectories_with_lists dir)
     endforeach()
 endfunction()
 
+# Gives every program and library of the build a run path of $ORIGIN forms only, once all
+# targets exist (called at the end of the top-level CMakeLists). A target's build path, kept for
+# rewriting at install time, is padded with empty entries that the loader reads as the current
+# directory, and the programs may be started from any folder: a file there named like a
+# library would be loaded in place of it. Each target keeps the install run path it was given;
+# one without finds our libraries and plugins relative to the folder it is built in.
+function(_vx_collect_targets out dir)
+    get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(_d ${_subdirs})
+        _vx_collect_targets(_more ${_d})
+        list(APPEND _targets ${_more})
+    endforeach()
+    set(${out} ${_targets} PARENT_SCOPE)
+endfunction()
+
+function(vx_use_origin_run_paths)
+    _vx_collect_targets(_targets ${CMAKE_SOURCE_DIR})
+    foreach(_t ${_targets})
+        get_target_property(_type ${_t} TYPE)
+        if(_type STREQUAL "EXECUTABLE")
+            get_target_property(_out ${_t} RUNTIME_OUTPUT_DIRECTORY)
+        elseif(_type STREQUAL "SHARED_LIBRARY" OR _type STREQUAL "MODULE_LIBRARY")
+            get_target_property(_out ${_t} LIBRARY_OUTPUT_DIRECTORY)
+        else()
+            continue()
+        endif()
+        if(NOT _out)
+            get_target_property(_out ${_t} BINARY_DIR)
+        endif()
+        get_target_property(_rpath ${_t} INSTALL_RPATH)
+        if(NOT _rpath)
+            file(RELATIVE_PATH _to_lib ${_out} ${VX_LIB_DIR})
+            file(RELATIVE_PATH _to_plugins ${_out} ${VX_PLUGIN_DIR})
+            set(_rpath "$ORIGIN/${_to_lib}:$ORIGIN/${_to_plugins}")
+        endif()
+        set_target_properties(${_t} PROPERTIES
+            INSTALL_RPATH "${_rpath}"
+            BUILD_WITH_INSTALL_RPATH ON)
+    endforeach()
+endfunction()
+
 include(${CMAKE_CURRENT_LIST_DIR}/VeltranixFuzz.cmake)

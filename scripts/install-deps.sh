@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake
     qtbase5-dev qtscript5-dev qttools5-dev qttools5-dev-tools libqt5sql5-sqlite libqt5svg5-dev
-    shared-mime-info xvfb xauth
+    shared-mime-info xvfb xauth imagemagick
     ccache clang libclang-rt-14-dev
     adb zipalign apksigner ant android-sdk openjdk-17-jdk-headless
 )

@@ -169,21 +169,23 @@ static void benchContextChange(QTextStream &out, const QVector<int> &sizes)
     }
 }
 
-static void benchMenuUpdate(QTextStream &out)
+// The menus' updates after a context change; a menu's update costs the more the further it has
+// to look for an active item, so the long menu shows whether that cost grows with the square of
+// the items.
+static void benchMenuUpdate(QTextStream &out, int menus, int perMenu)
 {
-    const int menus = 25;
-    const int perMenu = 20;
     Setup setup(0);
     ActionManagerPrivate *d = ActionManagerPrivate::instance();
-    ActionContainer *bar = ActionManager::createMenuBar("Bench.MenuBar");
+    ActionContainer *bar = ActionManager::createMenuBar(
+        Id(QStringLiteral("Bench.MenuBar.%1.%2").arg(menus).arg(perMenu)));
     for (int m = 0; m < menus; ++m) {
-        ActionContainer *menu
-            = ActionManager::createMenu(Id(QStringLiteral("Bench.Menu.%1").arg(m)));
+        ActionContainer *menu = ActionManager::createMenu(
+            Id(QStringLiteral("Bench.Menu.%1.%2.%3").arg(menus).arg(perMenu).arg(m)));
         menu->menu()->setTitle(QStringLiteral("Menu %1").arg(m));
         bar->addSubMenu(menu);
         for (int i = 0; i < perMenu; ++i) {
             auto a = new QAction(QStringLiteral("Item %1").arg(i), &setup.actions);
-            const Id id(QStringLiteral("Bench.Item.%1.%2").arg(m).arg(i));
+            const Id id(QStringLiteral("Bench.Item.%1.%2.%3.%4").arg(menus).arg(perMenu).arg(m).arg(i));
             // Only the last item of a menu is active in the editor context, so every update walks
             // the whole menu before it finds something active.
             Command *c = ActionManager::registerAction(a, id, contextFor(i == perMenu - 1 ? 1 : 2));
@@ -203,7 +205,7 @@ static void benchMenuUpdate(QTextStream &out)
         QCoreApplication::processEvents(); // the coalesced updates, one per menu
         updateSamples.push_back(double(timer.nsecsElapsed()));
     }
-    out << "\nMenu bar of " << menus * perMenu << " items (" << menus << " menus of " << perMenu
+    out << "Menu bar of " << menus * perMenu << " items (" << menus << " menus of " << perMenu
         << "): context change " << QString::number(median(changeSamples) / 1000.0, 'f', 1)
         << " us, coalesced menu updates " << QString::number(median(updateSamples) / 1000.0, 'f', 1)
         << " us per turn\n";
@@ -226,7 +228,10 @@ int main(int argc, char **argv)
     if (all)
         sizes = { 1000, 5000, 20000 };
     benchContextChange(out, sizes);
-    if (all)
-        benchMenuUpdate(out);
+    if (all) {
+        out << "\n";
+        benchMenuUpdate(out, 25, 20);
+        benchMenuUpdate(out, 1, 2000);
+    }
     return 0;
 }

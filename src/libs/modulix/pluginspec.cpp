@@ -9,8 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QXmlStreamReader>
+
+#include <algorithm>
 
 namespace Modulix {
 
@@ -125,29 +126,55 @@ IPlugin *PluginSpec::plugin() const
     return d->plugin;
 }
 
-static const QRegularExpression &versionPattern()
+// Versions are "major[.minor[.patch]][_build]" in decimal digits, like "2.5.81" or "1_3". Read
+// by hand: a pattern would be compiled at every start of the program. As with a pattern whose
+// end anchor allows it, one newline may end the text. A number too large for an int counts as
+// 0. False for anything else.
+static bool parseVersion(const QString &version, int parts[4])
 {
-    static const QRegularExpression re(
-        QLatin1String("^([0-9]+)(?:[.]([0-9]+))?(?:[.]([0-9]+))?(?:_([0-9]+))?$"));
-    return re;
+    const int end = version.endsWith(QLatin1Char('\n')) ? version.size() - 1 : version.size();
+    int pos = 0;
+    const auto readNumber = [&](int *number) {
+        const int start = pos;
+        while (pos < end && version.at(pos) >= QLatin1Char('0') && version.at(pos) <= QLatin1Char('9'))
+            ++pos;
+        if (pos == start)
+            return false;
+        *number = version.midRef(start, pos - start).toInt();
+        return true;
+    };
+    for (int i = 0; i < 4; ++i)
+        parts[i] = 0;
+    if (!readNumber(&parts[0]))
+        return false;
+    for (int i = 1; i <= 2 && pos < end && version.at(pos) == QLatin1Char('.'); ++i) {
+        ++pos;
+        if (!readNumber(&parts[i]))
+            return false;
+    }
+    if (pos < end && version.at(pos) == QLatin1Char('_')) {
+        ++pos;
+        if (!readNumber(&parts[3]))
+            return false;
+    }
+    return pos == end;
 }
 
 bool PluginSpec::isValidVersion(const QString &version)
 {
-    return versionPattern().match(version).hasMatch();
+    int parts[4];
+    return parseVersion(version, parts);
 }
 
 int PluginSpec::versionCompare(const QString &version1, const QString &version2)
 {
-    const QRegularExpressionMatch m1 = versionPattern().match(version1);
-    const QRegularExpressionMatch m2 = versionPattern().match(version2);
-    if (!m1.hasMatch() || !m2.hasMatch())
+    int parts1[4];
+    int parts2[4];
+    if (!parseVersion(version1, parts1) || !parseVersion(version2, parts2))
         return 0;
-    for (int i = 1; i <= 4; ++i) {
-        const int n1 = m1.captured(i).toInt();
-        const int n2 = m2.captured(i).toInt();
-        if (n1 != n2)
-            return n1 < n2 ? -1 : 1;
+    for (int i = 0; i < 4; ++i) {
+        if (parts1[i] != parts2[i])
+            return parts1[i] < parts2[i] ? -1 : 1;
     }
     return 0;
 }
@@ -226,8 +253,12 @@ void PluginSpecPrivate::readPluginElement(QXmlStreamReader &reader)
     }
     // Plugin names become library file names; keep them to plain identifiers so that a
     // description file cannot point the loader outside its own directory.
-    static const QRegularExpression namePattern(QLatin1String("^[A-Za-z0-9_]+$"));
-    if (!namePattern.match(name).hasMatch()) {
+    const bool plainName = std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_');
+    });
+    if (!plainName) {
         reader.raiseError(tr("Invalid plugin name \"%1\"").arg(name));
         return;
     }

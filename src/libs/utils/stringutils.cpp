@@ -2,6 +2,7 @@
 
 #include "hostosinfo.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace Utils {
@@ -62,6 +63,84 @@ QString withTildeHomePath(const QString &path)
     if (path.startsWith(home) && path.at(home.size()) == QLatin1Char('/'))
         return QLatin1Char('~') + path.mid(home.size());
     return path;
+}
+
+bool splitShellWords(const QString &text, QStringList *words, QString *errorString)
+{
+    enum State { Blank, Word, SingleQuoted, DoubleQuoted };
+    const auto isBlank = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
+    };
+    const auto fail = [&](const QString &reason) {
+        words->clear();
+        if (errorString)
+            *errorString = reason;
+        return false;
+    };
+
+    words->clear();
+    State state = Blank;
+    QString word;
+    const int size = text.size();
+    for (int i = 0; i < size; ++i) {
+        const QChar c = text.at(i);
+        switch (state) {
+        case Blank:
+        case Word:
+            if (isBlank(c)) {
+                if (state == Word)
+                    words->append(word);
+                word.clear();
+                state = Blank;
+            } else if (c == QLatin1Char('\\')) {
+                // A backslash that ends the text stands for itself.
+                if (i + 1 == size) {
+                    word.append(c);
+                    state = Word;
+                    break;
+                }
+                ++i;
+                // A backslash before a newline joins the lines.
+                if (text.at(i) != QLatin1Char('\n')) {
+                    word.append(text.at(i));
+                    state = Word;
+                }
+            } else if (c == QLatin1Char('\'')) {
+                state = SingleQuoted;
+            } else if (c == QLatin1Char('"')) {
+                state = DoubleQuoted;
+            } else {
+                word.append(c);
+                state = Word;
+            }
+            break;
+        case SingleQuoted:
+            if (c == QLatin1Char('\''))
+                state = Word;
+            else
+                word.append(c);
+            break;
+        case DoubleQuoted:
+            if (c == QLatin1Char('"')) {
+                state = Word;
+            } else if (c == QLatin1Char('\\') && i + 1 < size
+                && QStringLiteral("$`\"\\\n").contains(text.at(i + 1))) {
+                ++i;
+                if (text.at(i) != QLatin1Char('\n'))
+                    word.append(text.at(i));
+            } else {
+                word.append(c);
+            }
+            break;
+        }
+    }
+    if (state == SingleQuoted)
+        return fail(QCoreApplication::translate("Utils", "A single quote is not closed."));
+    if (state == DoubleQuoted)
+        return fail(QCoreApplication::translate("Utils", "A double quote is not closed."));
+    if (state == Word)
+        words->append(word);
+    return true;
 }
 
 } // namespace Utils

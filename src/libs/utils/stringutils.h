@@ -20,4 +20,15 @@ UTILS_EXPORT QString commonPath(const QStringList &files);
 // home directory is "/home/anna".
 UTILS_EXPORT QString withTildeHomePath(const QString &path);
 
+// Splits a command line into words as a POSIX shell splits them, without running one: blanks
+// (space, tab, newline) outside quotes separate words; a backslash outside quotes takes the next
+// character literally (and joins lines before a newline; at the very end it stands for itself);
+// single quotes keep everything up to the next single quote; inside double quotes a backslash
+// escapes only $, `, ", \ and a newline. Quoted and unquoted parts next to each other form one
+// word, and "" or '' is an empty word. Nothing is expanded or interpreted: $, `, ~, * and the
+// shell's operators (; | & < > ( )) are characters of the words like any other. False, with the
+// reason in errorString, when a quote is left open; words is then empty.
+UTILS_EXPORT bool splitShellWords(
+    const QString &text, QStringList *words, QString *errorString = nullptr);
+
 } // namespace Utils

@@ -7,6 +7,7 @@
 
 #include <utils/environment.h>
 #include <utils/hostosinfo.h>
+#include <utils/stringutils.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -71,11 +72,14 @@ void FileUtils::openTerminal(const QString &path)
     }
     const Utils::Environment environment = Utils::Environment::systemEnvironment();
     const QString configured = environment.value(QLatin1String("TERMINAL")).trimmed();
-    // "myterm -e" names a program and its arguments: split as a command line, no shell.
-    QStringList arguments = QProcess::splitCommand(configured);
-    const QString wanted
-        = arguments.isEmpty() ? QStringLiteral("x-terminal-emulator") : arguments.takeFirst();
-    const QString terminal = environment.searchInPath(wanted);
+    // "'/opt/my term' -e" names a program and its arguments: split into words as a shell does,
+    // but run no shell. A value no shell could split (an open quote) names no terminal.
+    QStringList arguments;
+    const bool split = Utils::splitShellWords(configured, &arguments);
+    QString wanted = configured;
+    if (split)
+        wanted = arguments.isEmpty() ? QStringLiteral("x-terminal-emulator") : arguments.takeFirst();
+    const QString terminal = split ? environment.searchInPath(wanted) : QString();
     if (terminal.isEmpty()) {
         QMessageBox::warning(ICore::mainWindow(), tr("Launching a Terminal Failed"),
             tr("Could not find the terminal %1 in path. Set the environment variable TERMINAL "

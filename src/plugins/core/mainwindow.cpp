@@ -804,7 +804,8 @@ void MainWindow::setFocusToEditor()
                 editorFocus = w;
             if (qApp->focusWidget() != editorFocus) {
                 editorFocus->setFocus(Qt::OtherFocusReason);
-                focusWasMovedToEditor = true;
+                // A hidden editor (another mode is current) does not take it.
+                focusWasMovedToEditor = editorFocus->hasFocus();
             }
         }
     }

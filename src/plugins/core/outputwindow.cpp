@@ -32,12 +32,13 @@ OutputWindow::OutputWindow(Context context, QWidget *parent)
     if (ICore::instance())
         ICore::addContextObject(m_outputWindowContext);
 
-    auto undoAction = new QAction(this);
-    auto redoAction = new QAction(this);
-    auto cutAction = new QAction(this);
-    auto copyAction = new QAction(this);
-    auto pasteAction = new QAction(this);
-    auto selectAllAction = new QAction(this);
+    // The undo and redo commands show the text of the action that stands behind them.
+    auto undoAction = new QAction(tr("&Undo"), this);
+    auto redoAction = new QAction(tr("&Redo"), this);
+    auto cutAction = new QAction(tr("Cu&t"), this);
+    auto copyAction = new QAction(tr("&Copy"), this);
+    auto pasteAction = new QAction(tr("&Paste"), this);
+    auto selectAllAction = new QAction(tr("Select &All"), this);
 
     m_editActions = { undoAction, redoAction, cutAction, copyAction, pasteAction, selectAllAction };
     if (ActionManager::instance()) {

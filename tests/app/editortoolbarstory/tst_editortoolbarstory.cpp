@@ -121,7 +121,7 @@ void tst_EditorToolBarStory::documentListContextMenu()
     QVERIFY(QDir().mkpath(bin));
     QVERIFY(QDir().mkpath(folder + "/project"));
     QVERIFY(addFakeProgram(bin, "xdg-open"));
-    QVERIFY(addFakeProgram(bin, "fake-term"));
+    QVERIFY(addFakeProgram(bin, "fake term"));
     const QString fileName = folder + "/project/tool.vxe";
     {
         QFile file(fileName);
@@ -132,7 +132,8 @@ void tst_EditorToolBarStory::documentListContextMenu()
     VeltranixProcess app;
     app.setEnvironmentValue("VX_EXTRA_PLUGIN_PATHS", VX_TEST_EDITOR_PLUGIN_DIR);
     app.setEnvironmentValue("PATH", bin + ":" + qEnvironmentVariable("PATH"));
-    app.setEnvironmentValue("TERMINAL", "fake-term --title \"vx here\"");
+    // A program path with a blank, quoted for a shell as users write it.
+    app.setEnvironmentValue("TERMINAL", "'" + bin + "/fake term' --title \"vx here\" 'it'\\''s' a\\ b");
     QVERIFY2(app.start({ fileName }), qPrintable(app.errorString()));
     QTRY_VERIFY(app.exists(WidgetLocator::mainWindow().named("TestEditorPlugin.Edit")));
     const WidgetLocator list
@@ -150,9 +151,9 @@ void tst_EditorToolBarStory::documentListContextMenu()
     QVERIFY2(app.openContextMenu(list), qPrintable(app.errorString()));
     QTRY_VERIFY(app.exists(WidgetLocator::popup()));
     QVERIFY2(app.choosePopupMenuItem("Open Terminal Here"), qPrintable(app.errorString()));
-    // In the file's folder, with the variable's arguments split as a command line.
-    QTRY_COMPARE(
-        runLines(bin + "/fake-term.log"), (QStringList { folder + "/project", "--title", "vx here" }));
+    // In the file's folder, with the variable split into words as a shell splits them.
+    QTRY_COMPARE(runLines(bin + "/fake term.log"),
+        (QStringList { folder + "/project", "--title", "vx here", "it's", "a b" }));
     QVERIFY(!app.hasModalDialog());
 
     QVERIFY2(app.openContextMenu(list), qPrintable(app.errorString()));

@@ -49,6 +49,12 @@ bool tst_Host::install(bool withCore, bool coreBroken)
     m_exe = bin + "/veltranix";
     if (!QFile::copy(VX_HOST_EXECUTABLE, m_exe))
         return false;
+    // The host finds the platform libraries beside its own folder, as in an installation.
+    const QDir built(VX_BUILD_DIR "/lib/veltranix");
+    for (const QString &library : built.entryList({ "lib*.so" }, QDir::Files)) {
+        if (!QFile::link(built.filePath(library), m_root->filePath("lib/veltranix/" + library)))
+            return false;
+    }
     if (!withCore)
         return true;
     const QString spec = QString("<plugin name=\"Core\" version=\"2.5.81\" required=\"true\">"

@@ -290,6 +290,8 @@ void tst_ActionContainer::inactiveMenus_data()
         { "direct separator", false },
         { "empty sub-menu shown anyway", true },
         { "empty sub-menu", false },
+        { "empty sub-menu that hides", false },
+        { "direct enabled action after commands of another context", true },
         { "sub-menu with enabled command", true },
     };
     for (const auto &b : behaviors) {
@@ -322,6 +324,10 @@ void tst_ActionContainer::inactiveMenus()
     } else if (content == QLatin1String("enabled command")) {
         menu->addSeparator(Context("C.X"));
         menu->addCommand(command(QStringLiteral("on")));
+    } else if (content == QLatin1String("direct enabled action after commands of another context")) {
+        for (int i = 0; i < 3; ++i)
+            menu->addCommand(command(QStringLiteral("elsewhere%1").arg(i), "C.Elsewhere"));
+        menu->menu()->addAction(new QAction(QStringLiteral("direct"), m_actionOwner));
     } else if (content.startsWith(QLatin1String("direct"))) {
         auto a = new QAction(QStringLiteral("direct"), m_actionOwner);
         a->setEnabled(content == QLatin1String("direct enabled action"));
@@ -331,6 +337,9 @@ void tst_ActionContainer::inactiveMenus()
         ActionContainer *sub = ActionManager::createMenu("Test.Sub");
         if (content == QLatin1String("empty sub-menu shown anyway"))
             sub->setInactiveBehavior(ActionContainer::Show);
+        // Its hidden entry is no item of the menu either.
+        if (content == QLatin1String("empty sub-menu that hides"))
+            sub->setInactiveBehavior(ActionContainer::Hide);
         if (content == QLatin1String("sub-menu with enabled command"))
             sub->addCommand(command(QStringLiteral("on")));
         menu->addSubMenu(sub);

@@ -93,6 +93,7 @@ private slots:
     void graphicalShellMissing();
     void openTerminal_data();
     void openTerminal();
+    void terminalMissingOnLinux_data();
     void terminalMissingOnLinux();
     void menuTexts();
 
@@ -262,6 +263,15 @@ void tst_FileUtils::openTerminal_data()
         << int(HostOsInfo::HostOsLinux) << "TERMINAL"
         << "myterm --title \"a b\" -x"
         << "myterm" << true << QStringList { "--title", "a b", "-x" };
+    // A program path with a blank, quoted as for a shell; no shell runs, so nothing expands.
+    QTest::newRow("linux, TERMINAL with a single-quoted program")
+        << int(HostOsInfo::HostOsLinux) << "TERMINAL"
+        << "'" + m_bin + "/my term' -a 'it'\\''s' $HOME;x"
+        << "my term" << true << QStringList { "-a", "it's", "$HOME;x" };
+    QTest::newRow("linux, TERMINAL with escaped blanks")
+        << int(HostOsInfo::HostOsLinux) << "TERMINAL"
+        << m_bin + "/my\\ term \"-t\"\\ x"
+        << "my term" << false << QStringList { "-t x" };
     QTest::newRow("linux, default terminal, folder")
         << int(HostOsInfo::HostOsLinux) << ""
         << ""
@@ -296,15 +306,28 @@ void tst_FileUtils::openTerminal()
     QCOMPARE(windows.titles, QStringList());
 }
 
+void tst_FileUtils::terminalMissingOnLinux_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("not in path") << "noterm" << "noterm";
+    // No shell could split it: no program runs, not even the part before the open quote.
+    QTest::newRow("open quote") << "xterm-fake '-a" << "xterm-fake '-a";
+}
+
 void tst_FileUtils::terminalMissingOnLinux()
 {
+    QFETCH(QString, value);
+    QFETCH(QString, named);
+    QVERIFY(addFakeProgram(QStringLiteral("xterm-fake")));
     HostOsInfo::setOverrideHostOs(HostOsInfo::HostOsLinux);
-    qputenv("TERMINAL", "noterm");
+    qputenv("TERMINAL", value.toLocal8Bit());
     ModalSequence windows;
     FileUtils::openTerminal(m_path);
     QCOMPARE(windows.titles, QStringList(QStringLiteral("Launching a Terminal Failed")));
-    QVERIFY2(windows.texts.value(0).contains(QLatin1String("noterm")),
-        qPrintable(windows.texts.value(0)));
+    QVERIFY2(windows.texts.value(0).contains(named), qPrintable(windows.texts.value(0)));
+    QTest::qWait(200);
+    QVERIFY(!QFile::exists(runLog(QStringLiteral("xterm-fake"))));
 }
 
 void tst_FileUtils::menuTexts()

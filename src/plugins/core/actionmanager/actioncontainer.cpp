@@ -11,6 +11,7 @@
 #include <QDebug>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QTimer>
 
 // Soft assertions of this file name a fixed source and line, so that a report reads the same
@@ -329,13 +330,10 @@ bool MenuActionContainer::updateInternal()
         return false;
 
     bool hasItems = false;
-    QList<QAction *> actions = m_menu->actions();
 
     for (const Group &group : qAsConst(m_groups)) {
         for (QObject *item : group.items) {
             if (auto container = qobject_cast<ActionContainerPrivate *>(item)) {
-                if (QMenu *sub = container->menu())
-                    actions.removeAll(sub->menuAction());
                 if (container == this) {
                     const QByteArray msg
                         = QByteArray(
@@ -350,7 +348,6 @@ bool MenuActionContainer::updateInternal()
                     break;
                 }
             } else if (auto command = qobject_cast<Command *>(item)) {
-                actions.removeAll(command->action());
                 if (command->isActive()) {
                     hasItems = true;
                     break;
@@ -363,8 +360,23 @@ bool MenuActionContainer::updateInternal()
             break;
     }
     if (!hasItems) {
-        // Actions put into the menu directly, not through the container, count too.
-        for (const QAction *action : qAsConst(actions)) {
+        // Actions put into the menu directly, not through the container, count too: those the
+        // groups hold were all looked at above.
+        QSet<const QAction *> groupActions;
+        for (const Group &group : qAsConst(m_groups)) {
+            for (QObject *item : group.items) {
+                if (auto container = qobject_cast<ActionContainerPrivate *>(item)) {
+                    if (QMenu *sub = container->menu())
+                        groupActions.insert(sub->menuAction());
+                } else if (auto command = qobject_cast<Command *>(item)) {
+                    groupActions.insert(command->action());
+                }
+            }
+        }
+        const QList<QAction *> actions = m_menu->actions();
+        for (const QAction *action : actions) {
+            if (groupActions.contains(action))
+                continue;
             if (!action->isSeparator() && action->isEnabled()) {
                 hasItems = true;
                 break;

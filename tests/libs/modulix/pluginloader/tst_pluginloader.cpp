@@ -37,6 +37,7 @@ private slots:
     void failedInitializationStopsDependents();
     void brokenDescriptions_data();
     void brokenDescriptions();
+    void plainNamesAreAccepted();
     void circularDependency();
     void versionRanges_data();
     void versionRanges();
@@ -261,6 +262,20 @@ void tst_PluginLoader::brokenDescriptions_data()
                                  << "Invalid version \"1.x\"";
     QTest::newRow("path in name") << QByteArray("<plugin name=\"../../evil\" version=\"1.0\"/>")
                                   << "Invalid plugin name";
+    QTest::newRow("blank in name") << QByteArray("<plugin name=\"My Plugin\" version=\"1.0\"/>")
+                                   << "Invalid plugin name \"My Plugin\"";
+    QTest::newRow("dot in name") << QByteArray("<plugin name=\"X.so\" version=\"1.0\"/>")
+                                 << "Invalid plugin name \"X.so\"";
+    QTest::newRow("dash in name") << QByteArray("<plugin name=\"X-1\" version=\"1.0\"/>")
+                                  << "Invalid plugin name \"X-1\"";
+    QTest::newRow("letter outside ASCII in name")
+        << QByteArray("<plugin name=\"Pl\xc3\xbcgin\" version=\"1.0\"/>")
+        << QString::fromUtf8("Invalid plugin name \"Pl\xc3\xbcgin\"");
+    QTest::newRow("slash in name") << QByteArray("<plugin name=\"/tmp/X\" version=\"1.0\"/>")
+                                   << "Invalid plugin name";
+    QTest::newRow("bad compatibility version")
+        << QByteArray("<plugin name=\"X\" version=\"1.0\" compatVersion=\"1.0.0.0\"/>")
+        << "Invalid compatibility version \"1.0.0.0\"";
     QTest::newRow("missing dependency")
         << QByteArray("<plugin name=\"X\" version=\"1.0\"><dependencyList>"
                       "<dependency name=\"Nowhere\" version=\"1.0\"/></dependencyList></plugin>")
@@ -287,6 +302,22 @@ void tst_PluginLoader::brokenDescriptions()
     QVERIFY(bad->hasError());
     QVERIFY2(bad->errorString().contains(expectedError), qPrintable(bad->errorString()));
     QCOMPARE(PluginManager::pluginByName("Good")->state(), PluginSpec::Running);
+}
+
+// Letters, digits and underscores of ASCII, in any order, make a name.
+void tst_PluginLoader::plainNamesAreAccepted()
+{
+    const QStringList names { "a", "Z", "Plugin_2", "9lives", "_", "ABCxyz_0123456789" };
+    TestPluginDirectory dir;
+    for (const QString &name : names)
+        QVERIFY(dir.addPlugin(name));
+    startManager(dir);
+    for (const QString &name : names) {
+        PluginSpec *spec = PluginManager::pluginByName(name);
+        QVERIFY2(spec, qPrintable(name));
+        QVERIFY2(!spec->hasError(), qPrintable(spec->errorString()));
+        QCOMPARE(spec->state(), PluginSpec::Running);
+    }
 }
 
 void tst_PluginLoader::circularDependency()
