@@ -828,8 +828,7 @@ static QString notRegularFileReason(const QFileInfo &fi)
 {
     if (!fi.exists() || fi.isFile() || fi.isDir())
         return QString();
-    return EditorManager::tr("%1 is not a regular file: pipes, sockets and devices cannot be "
-                             "opened in an editor.")
+    return EditorManager::tr("%1 is not a regular file (a pipe, socket or device).")
         .arg(QDir::toNativeSeparators(fi.absoluteFilePath()));
 }
 
