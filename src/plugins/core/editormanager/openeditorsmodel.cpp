@@ -34,13 +34,15 @@ struct DocumentFollow
 struct Node
 {
     // What a search for a row reads first, together: the order number, and the display name
-    // as of the last look with its first characters in place. A new row finds its place by
-    // these, and they are brought up to date whenever the row's editor or document reports a
-    // change.
+    // as of the last look, with its size and first characters in place: enough for the names
+    // of one module's files, which share long starts, to be told apart without reaching the
+    // string itself. A new row finds its place by these, and they are brought up to date
+    // whenever the row's editor or document reports a change.
     qint64 order = 0;
-    QString displayName;
     int prefixSize = 0;
-    QChar prefix[8];
+    int displayNameSize = 0;
+    QChar prefix[48];
+    QString displayName;
     OpenEditorsModel::Entry entry;
     QString indexedName;
     // The normalised form of indexedName, worked out when a lookup first needs it.
@@ -74,6 +76,7 @@ struct Node
 void setDisplayName(Node *node, const QString &name)
 {
     node->displayName = name;
+    node->displayNameSize = name.size();
     node->prefixSize = std::min(name.size(), int(std::size(node->prefix)));
     std::copy(name.constData(), name.constData() + node->prefixSize, node->prefix);
 }
@@ -84,7 +87,7 @@ void setDisplayName(Node *node, const QString &name)
 int commonStart(const QString &name, const Node *node, int known)
 {
     const QChar *chars = name.constData();
-    const int size = std::min(name.size(), node->displayName.size());
+    const int size = std::min(name.size(), node->displayNameSize);
     int i = known;
     const int inNode = std::min(size, node->prefixSize);
     while (i < inNode && chars[i] == node->prefix[i])
@@ -102,8 +105,8 @@ int commonStart(const QString &name, const Node *node, int known)
 bool sortsBefore(const QString &name, const Node *node, int common)
 {
     if (common == name.size())
-        return name.size() < node->displayName.size();
-    if (common == node->displayName.size())
+        return name.size() < node->displayNameSize;
+    if (common == node->displayNameSize)
         return false;
     const QChar c = common < node->prefixSize ? node->prefix[common]
                                               : node->displayName.at(common);
