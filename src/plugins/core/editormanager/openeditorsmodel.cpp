@@ -82,8 +82,8 @@ void setDisplayName(Node *node, const QString &name)
 }
 
 // How many characters name and the node's display name have in common at their start, given
-// that the first `known` of them are the same. The characters in the node are read where they
-// suffice; past them, the name's own.
+// that the first `known` of them are the same. The characters kept in the node are read where
+// they suffice; past them, those of its string.
 int commonStart(const QString &name, const Node *node, int known)
 {
     const QChar *chars = name.constData();
