@@ -1,10 +1,11 @@
 // Pipes, sockets and devices under a name an editor serves ("*.vxe"), in the running program:
 // none is handed to the editor, which would read a pipe for good and a device without end. The
 // user is told why, on the command line and in File > Recent Files alike, and the program stays
-// at the user's hand.
+// at the user's hand. Nor is an auto-save copy past the text limit loaded in place of its file.
 
 #include <veltranixprocess.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -45,6 +46,7 @@ class tst_EditorSpecialFiles : public QObject
 private slots:
     void refusedWithAReason_data();
     void refusedWithAReason();
+    void oversizedAutoSaveCopyIsNotLoaded();
 };
 
 void tst_EditorSpecialFiles::refusedWithAReason_data()
@@ -109,6 +111,34 @@ void tst_EditorSpecialFiles::refusedWithAReason()
         = WidgetLocator::mainWindow().named("TestEditorPlugin.Edit").includingHidden();
     QCOMPARE(app.findWidgets(edits).size(), 0);
     QCOMPARE(app.windowTitle(), QString("Veltranix"));
+    QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
+    QCOMPARE(app.waitForExit(), 0);
+}
+
+void tst_EditorSpecialFiles::oversizedAutoSaveCopyIsNotLoaded()
+{
+    VeltranixProcess app;
+    app.setEnvironmentValue("VX_EXTRA_PLUGIN_PATHS", VX_TEST_EDITOR_PLUGIN_DIR);
+    const QString name = QDir(app.settingsPath()).filePath("notes.vxe");
+    const QString copyName = name + ".autosave";
+    {
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("small\n");
+        // 300 MB that take no room on the disk, and newer than the file.
+        QFile copy(copyName);
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        QVERIFY(copy.resize(qint64(300) * 1000 * 1000));
+        QVERIFY(copy.setFileTime(QDateTime::currentDateTime().addSecs(60),
+            QFileDevice::FileModificationTime));
+    }
+    QVERIFY2(app.start({ name }), qPrintable(app.errorString()));
+    const WidgetLocator edit = WidgetLocator::mainWindow().named("TestEditorPlugin.Edit");
+    QTRY_VERIFY(app.exists(edit));
+    QCOMPARE(app.property(edit, "plainText").toString(), QString("small\n"));
+    QCOMPARE(app.windowTitle(), QString("notes.vxe - Veltranix"));
+    // The copy stays for the user to look at.
+    QVERIFY(QFile::exists(copyName));
     QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
     QCOMPARE(app.waitForExit(), 0);
 }

@@ -180,6 +180,18 @@ TestKit::ModalDialogAnswerer *expectMessageBox(QString *text)
     });
 }
 
+// A block device of the machine (a loop device, a disk), or an empty string when /dev has none.
+QString blockDevice()
+{
+    for (const QString &name : QDir(QLatin1String("/dev")).entryList(QDir::System)) {
+        const QString path = QLatin1String("/dev/") + name;
+        struct stat info;
+        if (::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISBLK(info.st_mode))
+            return path;
+    }
+    return QString();
+}
+
 QMimeData *urlData(const QList<QUrl> &urls)
 {
     auto data = new QMimeData;
@@ -462,8 +474,10 @@ void tst_OpenFiles::onlyRegularFilesReachAnEditor_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("route");
-    const QStringList kinds { "fifo", "socket", "link to /dev/zero", "link to /dev/null",
+    QStringList kinds { "fifo", "socket", "link to /dev/zero", "link to /dev/null",
         "link to a fifo", "link to a regular file" };
+    if (!blockDevice().isEmpty())
+        kinds << QStringLiteral("link to a block device");
     const QStringList routes { "open files", "editor area", "recent files", "restored row" };
     for (const QString &kind : kinds) {
         for (const QString &route : routes)
@@ -508,6 +522,8 @@ void tst_OpenFiles::onlyRegularFilesReachAnEditor()
         QString target = QLatin1String("/dev/zero");
         if (kind == QLatin1String("link to /dev/null"))
             target = QLatin1String("/dev/null");
+        if (kind == QLatin1String("link to a block device"))
+            target = blockDevice();
         if (kind == QLatin1String("link to a fifo")) {
             target = dir + QLatin1String("/pipe");
             QFile::remove(target);
