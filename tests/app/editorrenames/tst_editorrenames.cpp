@@ -72,8 +72,7 @@ void tst_EditorRenames::saveAsThenOpenTheNewName()
         = WidgetLocator::mainWindow().named("AutoSaveTestPlugin.Edit").includingHidden();
     const WidgetLocator list
         = WidgetLocator::mainWindow().ofClass("QComboBox").named("documentList");
-    // Give an opening that would add a row the time to do so.
-    QTest::qWait(200);
+    // The dialog's answer is opened before the program serves another request.
     QCOMPARE(app.findWidgets(edits).size(), 1);
     QCOMPARE(app.property(list, "count").toInt(), 1);
     QCOMPARE(app.property(list, "currentText").toString(), QString("after.vxa"));
