@@ -3,6 +3,8 @@
 // same run: a list model sorted by display name with hashes from file name and editor to entry.
 // The peer does what every such model must: it reads the names from the editor, announces the
 // rows it inserts and removes, and follows the editor's changed() while the row is there.
+// Both run twice: with short display names, and with names that share a long start, as the
+// files of one module do.
 //
 //   bench_openeditorsmodel [entries]
 
@@ -42,9 +44,9 @@ QString fileNameOf(int i)
     return QStringLiteral("/p/project/src/dir%1/file%2.cpp").arg(i % 97).arg(i);
 }
 
-QString displayNameOf(int i)
+QString displayNameOf(int i, const QString &sharedStart)
 {
-    return QStringLiteral("file%1.cpp").arg((i * 7919) % 100003);
+    return sharedStart + QStringLiteral("file%1.cpp").arg((i * 7919) % 100003);
 }
 
 struct Figures
@@ -144,6 +146,55 @@ template <typename F> double nsPer(int count, F &&f)
     return double(timer.nsecsElapsed()) / count;
 }
 
+// The figures of one side: the last `probe` editors added, lookups, and removals.
+template <typename Add, typename FindName, typename FindEditor, typename Remove>
+Figures measure(const std::vector<std::unique_ptr<BenchEditor>> &editors, int probe, int *checksum,
+    Add add, FindName findName, FindEditor findEditor, Remove remove)
+{
+    const int n = int(editors.size());
+    for (int i = 0; i < n - probe; ++i)
+        add(editors[i].get());
+    Figures f;
+    f.add = nsPer(probe, [&](int i) { add(editors[n - probe + i].get()); });
+    f.findName = nsPer(probe * 10, [&](int i) { *checksum += findName(fileNameOf((i * 31) % n)); });
+    f.findEditor = nsPer(probe * 10, [&](int i) { *checksum += findEditor(editors[(i * 31) % n].get()); });
+    f.remove = nsPer(probe, [&](int i) { remove(editors[(i * 37) % n].get()); });
+    return f;
+}
+
+// Fills the model and the peer with the same n editors and prints their figures under label.
+void run(int n, const QString &sharedStart, const QString &label, QTextStream &out)
+{
+    const int probe = 2000; // the figures are for the last entries, with about n in the model
+    std::vector<std::unique_ptr<BenchEditor>> editors;
+    for (int i = 0; i < n; ++i)
+        editors.emplace_back(new BenchEditor(fileNameOf(i), displayNameOf(i, sharedStart)));
+
+    int checksum = 0;
+    Figures model;
+    {
+        OpenEditorsModel m;
+        model = measure(editors, probe, &checksum, [&m](IEditor *e) { m.addEditor(e); },
+            [&m](const QString &name) { return m.findFileName(name); },
+            [&m](IEditor *e) { return m.findEditor(e); }, [&m](IEditor *e) { m.removeEditor(e); });
+    }
+    Figures bare;
+    {
+        BarePeer p;
+        bare = measure(editors, probe, &checksum, [&p](IEditor *e) { p.add(e); },
+            [&p](const QString &name) { return p.find(name); },
+            [&p](IEditor *e) { return p.findEditor(e); }, [&p](IEditor *e) { p.remove(e); });
+    }
+    // The peer's find builds the name too; so does the model's caller.
+    const auto us = [](double ns) { return QString::number(ns / 1000.0, 'f', 2); };
+    const QString pad = QString(label.size(), QLatin1Char(' '));
+    out << label << "add            " << qSetFieldWidth(8) << us(model.add) << qSetFieldWidth(12) << us(bare.add) << qSetFieldWidth(0) << "\n";
+    out << pad << "find by name   " << qSetFieldWidth(8) << us(model.findName) << qSetFieldWidth(12) << us(bare.findName) << qSetFieldWidth(0) << "\n";
+    out << pad << "find by editor " << qSetFieldWidth(8) << us(model.findEditor) << qSetFieldWidth(12) << us(bare.findEditor) << qSetFieldWidth(0) << "\n";
+    out << pad << "remove         " << qSetFieldWidth(8) << us(model.remove) << qSetFieldWidth(12) << us(bare.remove) << qSetFieldWidth(0) << "\n";
+    out << pad << "(checksum " << checksum << ")\n";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -151,40 +202,12 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int n = argc > 1 ? QByteArray(argv[1]).toInt() : 10000;
-    const int probe = 2000; // the figures are for the last entries, with about n in the model
-    std::vector<std::unique_ptr<BenchEditor>> editors;
-    for (int i = 0; i < n; ++i)
-        editors.emplace_back(new BenchEditor(fileNameOf(i), displayNameOf(i)));
-
-    int checksum = 0;
-    Figures model;
-    {
-        OpenEditorsModel m;
-        for (int i = 0; i < n - probe; ++i)
-            m.addEditor(editors[i].get());
-        model.add = nsPer(probe, [&](int i) { m.addEditor(editors[n - probe + i].get()); });
-        model.findName = nsPer(probe * 10, [&](int i) { checksum += m.findFileName(fileNameOf((i * 31) % n)); });
-        model.findEditor = nsPer(probe * 10, [&](int i) { checksum += m.findEditor(editors[(i * 31) % n].get()); });
-        model.remove = nsPer(probe, [&](int i) { m.removeEditor(editors[(i * 37) % n].get()); });
-    }
-    Figures bare;
-    {
-        BarePeer p;
-        for (int i = 0; i < n - probe; ++i)
-            p.add(editors[i].get());
-        bare.add = nsPer(probe, [&](int i) { p.add(editors[n - probe + i].get()); });
-        bare.findName = nsPer(probe * 10, [&](int i) { checksum += p.find(fileNameOf((i * 31) % n)); });
-        bare.findEditor = nsPer(probe * 10, [&](int i) { checksum += p.findEditor(editors[(i * 31) % n].get()); });
-        bare.remove = nsPer(probe, [&](int i) { p.remove(editors[(i * 37) % n].get()); });
-    }
-    // The peer's find builds the name too; so does the model's caller.
     QTextStream out(stdout);
-    const auto us = [](double ns) { return QString::number(ns / 1000.0, 'f', 2); };
-    out << n << " entries (checksum " << checksum << "), microseconds per operation:\n";
-    out << "                 model      bare peer\n";
-    out << "add            " << qSetFieldWidth(8) << us(model.add) << qSetFieldWidth(12) << us(bare.add) << qSetFieldWidth(0) << "\n";
-    out << "find by name   " << qSetFieldWidth(8) << us(model.findName) << qSetFieldWidth(12) << us(bare.findName) << qSetFieldWidth(0) << "\n";
-    out << "find by editor " << qSetFieldWidth(8) << us(model.findEditor) << qSetFieldWidth(12) << us(bare.findEditor) << qSetFieldWidth(0) << "\n";
-    out << "remove         " << qSetFieldWidth(8) << us(model.remove) << qSetFieldWidth(12) << us(bare.remove) << qSetFieldWidth(0) << "\n";
+    out << n << " entries, microseconds per operation:\n";
+    out << "                                  model      bare peer\n";
+    run(n, QString(), QStringLiteral("short names:       "), out);
+    // Forty characters in common before the names differ.
+    run(n, QStringLiteral("androiddeployconfigurationfactorywidget_"),
+        QStringLiteral("long shared start: "), out);
     return 0;
 }

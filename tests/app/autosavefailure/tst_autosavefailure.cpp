@@ -43,8 +43,9 @@ void tst_AutoSaveFailure::undecodableFileIsReportedOnce()
     QVERIFY2(app.typeText("more"), qPrintable(app.errorString()));
 
     QVERIFY2(app.waitForModalDialog("File Error"), qPrintable(app.errorString()));
+    // The reason follows the name of the file it is about.
     QCOMPARE(app.modalDialog().value("text").toString(),
-        QString("The file %1 could not be decoded as UTF-8. Saving it in that encoding would "
+        QString("%1: The file %1 could not be decoded as UTF-8. Saving it in that encoding would "
                 "destroy the undecodable parts; choose another encoding first.")
             .arg(QDir::toNativeSeparators(fileName)));
     QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));

@@ -18,6 +18,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -59,8 +61,9 @@ class Editor : public TestKit::TestEditorBase
 public:
     Editor() { setWidget(new QWidget); }
     ~Editor() override { delete widget(); }
-    bool openFile(QString *, const QString &fileName, const QString &) override
+    bool openFile(QString *, const QString &fileName, const QString &realFileName) override
     {
+        m_realFileName = realFileName;
         m_document.reset(new ModifiedDocument(fileName, QLatin1String("text/x-vx-autosaved")));
         m_displayName = QFileInfo(fileName).fileName();
         return true;
@@ -70,6 +73,7 @@ public:
     ModifiedDocument *doc() { return m_document.data(); }
 
     QScopedPointer<ModifiedDocument> m_document;
+    QString m_realFileName;
 };
 
 class Factory : public IEditorFactory
@@ -161,6 +165,9 @@ private slots:
     void intervalSetter();
     void copyForModifiedDocumentsOnly();
     void failureReportedOnceInOneBox();
+    void failuresNameTheirFiles();
+    void copyPastTheTextLimitIsNotLoaded_data();
+    void copyPastTheTextLimitIsNotLoaded();
     void stateRoundTripsWithSplits();
     void badStreamChangesNothing_data();
     void badStreamChangesNothing();
@@ -296,6 +303,11 @@ void tst_EditorAutoSave::failureReportedOnceInOneBox()
     Editor *second = open("second.vxas");
     QVERIFY(first && second);
     first->doc()->m_failure = QStringLiteral("The disk is full.");
+    // Each reason comes after the name of the file that failed.
+    const auto reason = [](Editor *editor, const char *text) -> QString {
+        return QDir::toNativeSeparators(editor->doc()->fileName()) + QLatin1String(": ")
+            + QLatin1String(text);
+    };
 
     // While the first box is up, the next pass fails for another document: no second box on top
     // of it, but one once it closed.
@@ -307,7 +319,7 @@ void tst_EditorAutoSave::failureReportedOnceInOneBox()
     following.setInterval(20);
     connect(&following, &QTimer::timeout, this, [&] {
         auto box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || box->text() != QStringLiteral("Permission denied."))
+        if (!box || !box->text().endsWith(QStringLiteral("Permission denied.")))
             return;
         following.stop();
         followingText = box->text();
@@ -329,9 +341,9 @@ void tst_EditorAutoSave::failureReportedOnceInOneBox()
     runAutoSave();
     following.stop();
     QVERIFY(answerer->hasAnswered());
-    QCOMPARE(shownText, QStringLiteral("The disk is full."));
+    QCOMPARE(shownText, reason(first, "The disk is full."));
     QVERIFY(!stacked);
-    QCOMPARE(followingText, QStringLiteral("Permission denied."));
+    QCOMPARE(followingText, reason(second, "Permission denied."));
 
     // Later passes with the same failures stay quiet.
     auto quiet = TestKit::answerNextModalDialog(TestKit::clickButton(QDialogButtonBox::Ok), 500);
@@ -352,7 +364,72 @@ void tst_EditorAutoSave::failureReportedOnceInOneBox()
     });
     runAutoSave();
     QVERIFY(again->hasAnswered());
-    QCOMPARE(againText, QStringLiteral("The disk is full again."));
+    QCOMPARE(againText, reason(first, "The disk is full again."));
+}
+
+void tst_EditorAutoSave::copyPastTheTextLimitIsNotLoaded_data()
+{
+    QTest::addColumn<qint64>("copySize");
+    QTest::addColumn<bool>("loaded");
+    // The text limit is 48 MiB.
+    QTest::newRow("at the limit") << (qint64(48) << 20) << true;
+    QTest::newRow("one byte past it") << (qint64(48) << 20) + 1 << false;
+    QTest::newRow("300 MB, sparse") << qint64(300) * 1000 * 1000 << false;
+}
+
+void tst_EditorAutoSave::copyPastTheTextLimitIsNotLoaded()
+{
+    QFETCH(qint64, copySize);
+    QFETCH(bool, loaded);
+    const QString fileName = m_dir.filePath("sized.vxas");
+    const QString copyName = fileName + QLatin1String(".autosave");
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("small\n");
+        QFile copy(copyName);
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        QVERIFY(copy.resize(copySize));
+    }
+    // The copy is the newer one.
+    QFile copy(copyName);
+    QVERIFY(copy.open(QIODevice::ReadWrite));
+    QVERIFY(copy.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    copy.close();
+
+    auto editor = dynamic_cast<Editor *>(EditorManager::openEditor(fileName));
+    QVERIFY(editor);
+    QCOMPARE(editor->m_realFileName, loaded ? copyName : fileName);
+    QCOMPARE(editor->document()->fileName(), fileName);
+    // A copy that is not loaded stays for the user.
+    QVERIFY(QFile::exists(copyName));
+    QVERIFY(em()->closeAllEditors(false));
+    QFile::remove(copyName);
+    QFile::remove(fileName);
+}
+
+void tst_EditorAutoSave::failuresNameTheirFiles()
+{
+    // The same reason for two documents in one pass: only the names tell them apart.
+    Editor *first = open("one.vxas");
+    Editor *second = open("two.vxas");
+    QVERIFY(first && second);
+    first->doc()->m_failure = QStringLiteral("No space left on device");
+    second->doc()->m_failure = QStringLiteral("No space left on device");
+    QString shownText;
+    auto answerer = TestKit::answerNextModalDialog([&](QWidget *w) {
+        auto box = qobject_cast<QMessageBox *>(w);
+        QVERIFY(box);
+        shownText = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    runAutoSave();
+    QVERIFY(answerer->hasAnswered());
+    QCOMPARE(shownText,
+        QDir::toNativeSeparators(m_dir.filePath("one.vxas"))
+            + QLatin1String(": No space left on device\n")
+            + QDir::toNativeSeparators(m_dir.filePath("two.vxas"))
+            + QLatin1String(": No space left on device"));
 }
 
 void tst_EditorAutoSave::stateRoundTripsWithSplits()

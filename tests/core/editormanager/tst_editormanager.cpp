@@ -242,6 +242,7 @@ private slots:
     void historyBackAndForwardReopenClosedFiles();
     void closeWithVetoAndSavePrompt_data();
     void closeWithVetoAndSavePrompt();
+    void closingManyKeepsTheOrderOfItsAnswers();
     void splitLayoutRoundTrip();
     void deepSplitsStayCheap();
     void openWithChooser_data();
@@ -1025,6 +1026,56 @@ void tst_EditorManager::closeWithVetoAndSavePrompt()
         QCOMPARE(em()->openedEditors().size(), 2);
     if (guard)
         document->m_modified = false;
+}
+
+void tst_EditorManager::closingManyKeepsTheOrderOfItsAnswers()
+{
+    // Many editors, handed over against their order, some twice, one through its duplicate,
+    // and one that a listener keeps: the closed ones are announced in the order they were
+    // first named, each duplicate after all the originals, as the one-by-one walk does.
+    QList<IEditor *> editors;
+    for (int i = 0; i < 60; ++i) {
+        const QString name = QString::fromLatin1("many-%1.vxs").arg((i * 37) % 60, 2, 10, QLatin1Char('0'));
+        editors.append(EditorManager::openEditor(makeFile(name)));
+        QVERIFY(editors.last());
+    }
+    IEditor *split = editors.at(7);
+    QVERIFY(em()->activateEditor(split));
+    em()->split();
+    QList<IEditor *> duplicates = em()->openedEditorsModel()->duplicatesFor(split);
+    QCOMPARE(duplicates.size(), 1);
+    VetoListener listener;
+    listener.m_refused = editors.at(20);
+    Modulix::PluginManager::addObject(&listener);
+
+    QList<IEditor *> handedOver;
+    for (int i = editors.size() - 1; i >= 0; --i) {
+        handedOver.append(editors.at(i));
+        if (i % 5 == 0)
+            handedOver.append(editors.at((i * 7) % editors.size()));
+    }
+    handedOver.insert(3, duplicates.first());
+    QList<IEditor *> expected;
+    for (IEditor *editor : qAsConst(handedOver)) {
+        IEditor *original = em()->openedEditorsModel()->isDuplicate(editor)
+            ? em()->openedEditorsModel()->originalForDuplicate(editor)
+            : editor;
+        if (original != listener.m_refused && !expected.contains(original))
+            expected.append(original);
+    }
+    const QList<IEditor *> originals = expected;
+    for (IEditor *editor : originals)
+        expected += em()->openedEditorsModel()->duplicatesFor(editor);
+
+    QSignalSpy closed(em(), &EditorManager::editorsClosed);
+    const bool ok = em()->closeEditors(handedOver, false);
+    Modulix::PluginManager::removeObject(&listener);
+    QVERIFY(!ok); // one stayed
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(closed.first().first().value<QList<IEditor *>>(), expected);
+    QCOMPARE(em()->openedEditors().size(), 1);
+    // The refused document stays (a view that lost its editor may show it in a second one).
+    QCOMPARE(em()->openedEditors().first()->document(), editors.at(20)->document());
 }
 
 void tst_EditorManager::splitLayoutRoundTrip()

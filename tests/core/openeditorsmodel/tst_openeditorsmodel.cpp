@@ -274,24 +274,37 @@ void tst_OpenEditorsModel::namesThatShareTheirStartSortAsStrings_data()
 {
     // Which of the names goes in first, second, ...: from the start, from the end, or every
     // third one in turn.
+    QTest::addColumn<QStringList>("names");
     QTest::addColumn<int>("stride");
-    QTest::newRow("as listed") << 1;
-    QTest::newRow("backwards") << -1;
-    QTest::newRow("every third") << 3;
+    const QStringList shortStarts { "abcdefgh", "abcdefg", "abcdefghi", "abcdefghij", "abcdefgh",
+        "abcdefgz", "abcdefghz", "abcdefgha", "ABCDEFGH", "abcdefg\u00e4", "abcdefgh\u00e4",
+        "abcdefgi", "a", "", "b", "abcdefghi", "abcdefgh\U0001F600", "abcdefgh\uFFFF",
+        "abcdefgh\U0001F600x", "abcdefghabcdefgh", "abcdefghabcdefg", "abcdefghabcdefgi" };
+    // Forty characters in common, as the files of one module have, and names that part from
+    // them before, at and after the fortieth.
+    const QString stem = QStringLiteral("androiddeployconfigurationfactorywidget_");
+    const QStringList longStarts { stem, stem + "a", stem + "b", stem + "ab", stem.left(39),
+        stem.left(39) + "z", stem + "\u00e4", stem + "\U0001F600", stem + "\uFFFF",
+        stem.left(20) + "x", stem + "a" + stem, stem + "a" + stem.left(39) + "x", "", "a",
+        stem.toUpper(), stem + "aa", stem + "a", stem, stem.left(8), stem.left(9) + "zz",
+        stem.left(38) + "~", stem + "ba", stem + "b\u00e4" };
+    QTest::newRow("as listed") << shortStarts << 1;
+    QTest::newRow("backwards") << shortStarts << -1;
+    QTest::newRow("every third") << shortStarts << 3;
+    QTest::newRow("long start, as listed") << longStarts << 1;
+    QTest::newRow("long start, backwards") << longStarts << -1;
+    QTest::newRow("long start, every third") << longStarts << 3;
 }
 
 void tst_OpenEditorsModel::namesThatShareTheirStartSortAsStrings()
 {
+    QFETCH(QStringList, names);
     QFETCH(int, stride);
-    const QStringList names { "abcdefgh", "abcdefg", "abcdefghi", "abcdefghij", "abcdefgh",
-        "abcdefgz", "abcdefghz", "abcdefgha", "ABCDEFGH", "abcdefg\u00e4", "abcdefgh\u00e4",
-        "abcdefgi", "a", "", "b", "abcdefghi", "abcdefgh\U0001F600", "abcdefgh\uFFFF",
-        "abcdefgh\U0001F600x", "abcdefghabcdefgh", "abcdefghabcdefg", "abcdefghabcdefgi" };
     OpenEditorsModel model;
     std::vector<std::unique_ptr<NamedEditor>> editors;
     QList<IEditor *> expected;
     for (int i = 0; i < names.size(); ++i) {
-        // Three and the 22 names have no common divisor: every third takes each name once.
+        // Three and the 22 or 23 names have no common divisor: every third takes each name once.
         const int at = stride < 0 ? names.size() - 1 - i : (i * stride) % names.size();
         editors.emplace_back(new NamedEditor(QStringLiteral("/p/%1.cpp").arg(at), names.at(at)));
         int row = 0;

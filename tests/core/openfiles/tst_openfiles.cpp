@@ -11,6 +11,7 @@
 #include <core/documentmanager.h>
 #include <core/editormanager/editormanager.h>
 #include <core/editormanager/ieditor.h>
+#include <core/editormanager/openeditorsmodel.h>
 #include <core/icore.h>
 #include <core/idocument.h>
 #include <core/idocumentfactory.h>
@@ -39,6 +40,11 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace Core;
 
@@ -174,6 +180,18 @@ TestKit::ModalDialogAnswerer *expectMessageBox(QString *text)
     });
 }
 
+// A block device of the machine (a loop device, a disk), or an empty string when /dev has none.
+QString blockDevice()
+{
+    for (const QString &name : QDir(QLatin1String("/dev")).entryList(QDir::System)) {
+        const QString path = QLatin1String("/dev/") + name;
+        struct stat info;
+        if (::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISBLK(info.st_mode))
+            return path;
+    }
+    return QString();
+}
+
 QMimeData *urlData(const QList<QUrl> &urls)
 {
     auto data = new QMimeData;
@@ -217,6 +235,8 @@ private slots:
     void unopenableNames();
     void unopenableNamesAreReportedTogether();
     void manyUnopenableNamesAreCounted();
+    void onlyRegularFilesReachAnEditor_data();
+    void onlyRegularFilesReachAnEditor();
     void dropOpensLocalFilesLater();
     void dropWithoutLocalFilesIsIgnored();
     void remoteCommandOpensArguments();
@@ -448,6 +468,108 @@ void tst_OpenFiles::unopenableNames()
     QVERIFY(!EditorManager::currentEditor());
     QCOMPARE(ModeManager::currentMode(), m_otherMode);
     QCOMPARE(DocumentManager::recentFiles(), recent);
+}
+
+void tst_OpenFiles::onlyRegularFilesReachAnEditor_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("route");
+    QStringList kinds { "fifo", "socket", "link to /dev/zero", "link to /dev/null",
+        "link to a fifo", "link to a regular file" };
+    if (!blockDevice().isEmpty())
+        kinds << QStringLiteral("link to a block device");
+    const QStringList routes { "open files", "editor area", "recent files", "restored row" };
+    for (const QString &kind : kinds) {
+        for (const QString &route : routes)
+            QTest::newRow(qPrintable(kind + QLatin1String(", ") + route)) << kind << route;
+    }
+}
+
+// A pipe under a name an editor serves would block the editor's reading for good, a device
+// would never end: neither reaches an editor, whichever way the name comes.
+void tst_OpenFiles::onlyRegularFilesReachAnEditor()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, route);
+    const QString dir = m_dir.filePath(QLatin1String("special"));
+    QVERIFY(QDir().mkpath(dir));
+    const QString name = dir + QLatin1String("/special.vxs");
+    QFile::remove(name);
+    const bool regular = kind == QLatin1String("link to a regular file");
+    // A restored row is made from a state in which the name was an open regular file.
+    QByteArray state;
+    if (route == QLatin1String("restored row")) {
+        QVERIFY(EditorManager::openEditor(makeFile(QLatin1String("special/special.vxs"))));
+        state = EditorManager::instance()->saveState();
+        QVERIFY(EditorManager::instance()->closeAllEditors(false));
+        QVERIFY(QFile::remove(name));
+        m_sources->m_opened.clear();
+    }
+    const QByteArray native = QFile::encodeName(name);
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+    } else if (kind == QLatin1String("socket")) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        QVERIFY(size_t(native.size()) < sizeof address.sun_path);
+        std::copy(native.constData(), native.constData() + native.size(), address.sun_path);
+        const int bound = ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        ::close(fd);
+        QCOMPARE(bound, 0);
+    } else {
+        QString target = QLatin1String("/dev/zero");
+        if (kind == QLatin1String("link to /dev/null"))
+            target = QLatin1String("/dev/null");
+        if (kind == QLatin1String("link to a block device"))
+            target = blockDevice();
+        if (kind == QLatin1String("link to a fifo")) {
+            target = dir + QLatin1String("/pipe");
+            QFile::remove(target);
+            QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+        }
+        if (regular)
+            target = makeFile(QLatin1String("special/regular.vxs"));
+        QVERIFY(QFile::link(target, name));
+    }
+
+    QString message;
+    TestKit::ModalDialogAnswerer *answerer = expectMessageBox(&message);
+    if (route == QLatin1String("open files")) {
+        ICore::openFiles(QStringList(name), ICore::OpenFilesFlags());
+    } else if (route == QLatin1String("editor area")) {
+        EditorManager::openEditor(name);
+    } else if (route == QLatin1String("recent files")) {
+        DocumentManager::addToRecentFiles(name, Id("Test.SourceEditorFactory"));
+        emit ActionManager::actionContainer("Veltranix.Menu.File")->menu()->aboutToShow();
+        QMenu *recent = ActionManager::actionContainer("Veltranix.Menu.File.RecentFiles")->menu();
+        QVERIFY(!recent->actions().isEmpty());
+        recent->actions().first()->trigger();
+    } else {
+        QVERIFY(EditorManager::instance()->restoreState(state));
+        const QModelIndex row
+            = EditorManager::instance()->openedEditorsModel()->firstRestoredEditor();
+        if (row.isValid())
+            EditorManager::instance()->activateEditorForIndex(row);
+    }
+
+    if (regular) {
+        QVERIFY(!answerer->hasAnswered());
+        QCOMPARE(m_sources->m_opened, QStringList(name));
+        QVERIFY(EditorManager::currentEditor());
+    } else {
+        QVERIFY(answerer->hasAnswered());
+        QCOMPARE(message,
+            QLatin1String("Cannot Open File|Cannot open the file:\n")
+                + QDir::toNativeSeparators(name)
+                + QLatin1String(" is not a regular file (a pipe, socket or device)."));
+        QVERIFY(m_sources->m_opened.isEmpty());
+        QVERIFY(!EditorManager::currentEditor());
+    }
+    delete answerer;
+    QVERIFY(EditorManager::instance()->closeAllEditors(false));
+    QVERIFY(QDir(dir).removeRecursively());
 }
 
 void tst_OpenFiles::unopenableNamesAreReportedTogether()

@@ -55,6 +55,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <limits>
+
 namespace Core {
 
 using Internal::EditorView;
@@ -102,8 +105,10 @@ enum AutoSaveCopy { NewerCopy, StaleCopy, UnreadableCopy };
 // Whether an auto-save copy that exists beside the existing file is worth offering. A copy
 // written on a full disk is empty, and one that cannot be read whole would replace the file's
 // text with a part of it: neither is offered. The empty one holds nothing and goes like an old
-// one; an unreadable one stays for the user to look at.
-static AutoSaveCopy autoSaveCopyState(const QFileInfo &file, const QFileInfo &copy)
+// one; an unreadable one stays for the user to look at, and so does one larger than maxSize,
+// which would reach an editor that the file itself does not.
+static AutoSaveCopy autoSaveCopyState(
+    const QFileInfo &file, const QFileInfo &copy, qint64 maxSize)
 {
     if (!(file.lastModified() < copy.lastModified()))
         return StaleCopy;
@@ -111,6 +116,8 @@ static AutoSaveCopy autoSaveCopyState(const QFileInfo &file, const QFileInfo &co
         return StaleCopy;
     // A pipe or a device under the name would block or never end.
     if (!copy.isFile())
+        return UnreadableCopy;
+    if (copy.size() > maxSize)
         return UnreadableCopy;
     QFile reader(copy.absoluteFilePath());
     if (!reader.open(QIODevice::ReadOnly))
@@ -127,6 +134,18 @@ static AutoSaveCopy autoSaveCopyState(const QFileInfo &file, const QFileInfo &co
         total += read;
     }
     return total == expected ? NewerCopy : UnreadableCopy;
+}
+
+// The largest auto-save copy that may be loaded in place of the file. The editor is chosen by
+// the file: one that opens it as text must not be handed a copy past the text limit.
+static qint64 autoSaveCopyLimit(const QFileInfo &file)
+{
+    MimeDatabase *db = ICore::mimeDatabase();
+    const MimeType type = db ? db->findByFile(file) : MimeType();
+    const bool asText = !type || type.type().startsWith(QLatin1String("text"));
+    if (!asText || file.size() > EditorManager::maxTextFileSize())
+        return std::numeric_limits<qint64>::max();
+    return EditorManager::maxTextFileSize();
 }
 
 // The current document's name as the commands show it: its file name without directory, or the
@@ -464,6 +483,15 @@ EditorManager::EditorManager(QWidget *parent)
     d->m_autoSaveTimer = new QTimer(this);
     connect(d->m_autoSaveTimer, &QTimer::timeout, this, &EditorManager::autoSave);
     updateAutoSave();
+
+    // A renamed file renames its documents, which need not say so.
+    if (DocumentManager *documentManager = DocumentManager::instance()) {
+        connect(documentManager, &DocumentManager::allDocumentsRenamed, this, [this] {
+            d->m_openedEditorsModel->updateAllRows();
+            updateActions();
+            updateWindowTitle();
+        });
+    }
 }
 
 EditorManager::~EditorManager()
@@ -642,7 +670,7 @@ bool EditorManager::restoreState(const QByteArray &state)
             continue;
         const Id id = entry.id.isEmpty() ? Id() : Id(QString::fromUtf8(entry.id));
         const QFileInfo copy(entry.fileName + QLatin1String(".autosave"));
-        if (copy.exists() && autoSaveCopyState(fi, copy) == NewerCopy)
+        if (copy.exists() && autoSaveCopyState(fi, copy, autoSaveCopyLimit(fi)) == NewerCopy)
             openEditor(entry.fileName, id, NoFlags);
         else
             d->m_openedEditorsModel->addRestoredEditor(entry.fileName, entry.displayName, id);
@@ -793,6 +821,17 @@ static MimeType mimeTypeForOpening(const QString &fileName, const Id &editorId)
     return type;
 }
 
+// Why an existing name cannot be handed to an editor, or an empty string. Only a regular file
+// (or a link to one) can be: a pipe blocks the reading for good, a device may never end, and
+// the size limit cannot judge either, as both report no size. Folders are left to the editor.
+static QString notRegularFileReason(const QFileInfo &fi)
+{
+    if (!fi.exists() || fi.isFile() || fi.isDir())
+        return QString();
+    return EditorManager::tr("%1 is not a regular file (a pipe, socket or device).")
+        .arg(QDir::toNativeSeparators(fi.absoluteFilePath()));
+}
+
 IEditor *EditorManager::createEditor(const Id &editorId, const QString &fileName)
 {
     EditorManager *em = m_instance;
@@ -857,11 +896,17 @@ IEditor *EditorManager::openEditor(EditorView *view, const QString &fileName, co
     QString realFn = fn;
     QString staleAutoSave;
     const QFileInfo fi(fn);
+    const QString notRegular = notRegularFileReason(fi);
+    if (!notRegular.isEmpty()) {
+        reportOpenFailure(
+            notRegular, tr("Cannot Open File"), tr("Cannot open the file:\n%1").arg(notRegular));
+        return nullptr;
+    }
     if (fi.exists()) {
         const QString autoSaveName = fn + QLatin1String(".autosave");
         const QFileInfo asfi(autoSaveName);
         if (asfi.exists()) {
-            const AutoSaveCopy copy = autoSaveCopyState(fi, asfi);
+            const AutoSaveCopy copy = autoSaveCopyState(fi, asfi, autoSaveCopyLimit(fi));
             if (copy == NewerCopy)
                 realFn = autoSaveName;
             else if (copy == StaleCopy)
@@ -1080,22 +1125,26 @@ QList<IEditor *> EditorManager::editorsForDocument(IDocument *document) const
 
 QList<IEditor *> EditorManager::editorsForDocuments(const QList<IDocument *> &documents) const
 {
+    const QSet<IDocument *> wanted(documents.cbegin(), documents.cend());
+    QSet<IEditor *> seen;
     QList<IEditor *> found;
     for (IEditor *editor : openedEditors()) {
-        if (documents.contains(editor->document()) && !found.contains(editor))
+        if (wanted.contains(editor->document()) && !seen.contains(editor)) {
+            seen.insert(editor);
             found.append(editor);
+        }
     }
     return found;
 }
 
 QList<IDocument *> EditorManager::documentsForEditors(const QList<IEditor *> &editors) const
 {
-    QList<IEditor *> seen;
+    QSet<IEditor *> seen;
     QList<IDocument *> documents;
     for (IEditor *editor : editors) {
         if (seen.contains(editor))
             continue;
-        seen.append(editor);
+        seen.insert(editor);
         documents.append(editor->document());
     }
     return documents;
@@ -1330,6 +1379,8 @@ bool EditorManager::closeEditors(
     QPointer<SplitterOrView> currentNode = currentSplitterOrView();
     bool closingFailed = false;
     QList<IEditor *> acceptedEditors;
+    // Close All hands over every editor: membership is asked of a set, the order kept in the list.
+    QSet<IEditor *> accepted;
     const QList<ICoreListener *> listeners = Modulix::PluginManager::getObjects<ICoreListener>();
     for (IEditor *editor : editorsToClose) {
         if (d->m_openedEditorsModel->isDuplicate(editor))
@@ -1344,8 +1395,10 @@ bool EditorManager::closeEditors(
                 break;
             }
         }
-        if (!refused && !acceptedEditors.contains(editor))
+        if (!refused && !accepted.contains(editor)) {
+            accepted.insert(editor);
             acceptedEditors.append(editor);
+        }
     }
     if (acceptedEditors.isEmpty())
         return false;
@@ -1358,9 +1411,11 @@ bool EditorManager::closeEditors(
             return false;
         if (!notSaved.isEmpty()) {
             closingFailed = true;
-            const QList<IEditor *> keep = editorsForDocuments(notSaved);
-            for (IEditor *editor : keep)
-                acceptedEditors.removeAll(editor);
+            const QList<IEditor *> keepList = editorsForDocuments(notSaved);
+            const QSet<IEditor *> keep(keepList.cbegin(), keepList.cend());
+            acceptedEditors.erase(std::remove_if(acceptedEditors.begin(), acceptedEditors.end(),
+                                      [&keep](IEditor *editor) { return keep.contains(editor); }),
+                acceptedEditors.end());
             if (acceptedEditors.isEmpty())
                 return false;
         }
@@ -1882,6 +1937,8 @@ bool EditorManager::saveDocumentAs(IDocument *document)
     for (IEditor *editor : qAsConst(others))
         toClose.append(editor);
     const bool success = DocumentManager::saveDocument(document, absoluteFilePath);
+    // The document need not report its new name.
+    d->m_openedEditorsModel->updateDocument(document);
     document->checkPermissions();
     if (success) {
         QList<IEditor *> stillOpen;
@@ -1893,6 +1950,7 @@ bool EditorManager::saveDocumentAs(IDocument *document)
         addDocumentToRecentFiles(document);
     }
     updateActions();
+    updateWindowTitle();
     return success;
 }
 
@@ -2003,7 +2061,8 @@ void EditorManager::autoSave()
             // A copy that cannot be written now will not be written five minutes later either:
             // say so once, until it works again.
             d->m_autoSaveFailures.insert(fileName);
-            errors << errorString;
+            errors << QString::fromLatin1("%1: %2").arg(
+                QDir::toNativeSeparators(fileName), errorString);
         }
     }
     // The box is modal and the timer keeps running: never stack a second box on the first, but

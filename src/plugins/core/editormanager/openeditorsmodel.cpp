@@ -34,13 +34,15 @@ struct DocumentFollow
 struct Node
 {
     // What a search for a row reads first, together: the order number, and the display name
-    // as of the last look with its first characters in place. A new row finds its place by
-    // these, and they are brought up to date whenever the row's editor or document reports a
-    // change.
+    // as of the last look, with its size and first characters in place: enough for the names
+    // of one module's files, which share long starts, to be told apart without reaching the
+    // string itself. A new row finds its place by these, and they are brought up to date
+    // whenever the row's editor or document reports a change.
     qint64 order = 0;
-    QString displayName;
     int prefixSize = 0;
-    QChar prefix[8];
+    int displayNameSize = 0;
+    QChar prefix[48];
+    QString displayName;
     OpenEditorsModel::Entry entry;
     QString indexedName;
     // The normalised form of indexedName, worked out when a lookup first needs it.
@@ -74,25 +76,41 @@ struct Node
 void setDisplayName(Node *node, const QString &name)
 {
     node->displayName = name;
+    node->displayNameSize = name.size();
     node->prefixSize = std::min(name.size(), int(std::size(node->prefix)));
     std::copy(name.constData(), name.constData() + node->prefixSize, node->prefix);
 }
 
-// name < node->displayName, told from the characters in the node where they suffice.
-bool sortsBefore(const QString &name, const Node *node)
+// How many characters name and the node's display name have in common at their start, given
+// that the first `known` of them are the same. The characters kept in the node are read where
+// they suffice; past them, those of its string.
+int commonStart(const QString &name, const Node *node, int known)
 {
     const QChar *chars = name.constData();
-    const int common = std::min(name.size(), node->prefixSize);
-    for (int i = 0; i < common; ++i) {
-        if (chars[i] != node->prefix[i])
-            return chars[i].unicode() < node->prefix[i].unicode();
-    }
-    // The common part is the same: a name that ends there sorts first.
+    const int size = std::min(name.size(), node->displayNameSize);
+    int i = known;
+    const int inNode = std::min(size, node->prefixSize);
+    while (i < inNode && chars[i] == node->prefix[i])
+        ++i;
+    if (i < inNode)
+        return i;
+    const QChar *other = node->displayName.constData();
+    while (i < size && chars[i] == other[i])
+        ++i;
+    return i;
+}
+
+// name < node->displayName, when they have their first `common` characters in common and no
+// more, as QString's comparison of code units tells it.
+bool sortsBefore(const QString &name, const Node *node, int common)
+{
     if (common == name.size())
-        return name.size() < node->displayName.size();
-    if (common == node->displayName.size())
+        return name.size() < node->displayNameSize;
+    if (common == node->displayNameSize)
         return false;
-    return name < node->displayName;
+    const QChar c = common < node->prefixSize ? node->prefix[common]
+                                              : node->displayName.at(common);
+    return name.at(common).unicode() < c.unicode();
 }
 
 // A string hashes several times faster with a seed than without.
@@ -509,9 +527,27 @@ public:
     int insertionRow(const QString &displayName)
     {
         if (m_namesSorted) {
-            const auto it
-                = std::upper_bound(m_editors.cbegin(), m_editors.cend(), displayName, sortsBefore);
-            return int(it - m_editors.cbegin());
+            // The first row whose name is greater. Every row between two others starts with
+            // what those two have in common, and so does the new name while it sorts between
+            // them: that part is not compared again.
+            int low = 0;
+            int high = m_editors.size();
+            int commonWithLow = 0; // with the row before low, where there is one
+            int commonWithHigh = 0; // with the row at high, where there is one
+            while (low < high) {
+                const int middle = low + (high - low) / 2;
+                const Node *node = m_editors.at(middle);
+                const int common = commonStart(
+                    displayName, node, std::min(commonWithLow, commonWithHigh));
+                if (sortsBefore(displayName, node, common)) {
+                    high = middle;
+                    commonWithHigh = common;
+                } else {
+                    low = middle + 1;
+                    commonWithLow = common;
+                }
+            }
+            return low;
         }
         // Out of order: walk from the top with the names as they are now, which also tells
         // whether they are in order again.
@@ -946,6 +982,31 @@ void OpenEditorsModel::emitDataChanged(IEditor *editor)
         return;
     const QModelIndex mi = createIndex(row, 0);
     emit dataChanged(mi, mi);
+}
+
+void OpenEditorsModel::updateDocument(IDocument *document)
+{
+    if (!document)
+        return;
+    const auto shows = OpenEditorsModelPrivate::showing(document);
+    for (Node *n : OpenEditorsModelPrivate::nodesOf(d->m_byDocument, hashOf(document), shows)) {
+        d->reindexIfRenamed(n);
+        const int row = d->rowOf(n);
+        d->checkOrderAround(row);
+        const QModelIndex mi = createIndex(row, 0);
+        emit dataChanged(mi, mi);
+    }
+}
+
+void OpenEditorsModel::updateAllRows()
+{
+    if (d->m_editors.isEmpty())
+        return;
+    for (int row = 0; row < d->m_editors.size(); ++row) {
+        d->reindexIfRenamed(d->m_editors.at(row));
+        d->checkOrderAround(row);
+    }
+    emit dataChanged(createIndex(0, 0), createIndex(d->m_editors.size() - 1, 0));
 }
 
 QIcon OpenEditorsModel::lockedIcon() const

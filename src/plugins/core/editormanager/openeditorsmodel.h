@@ -74,6 +74,10 @@ public:
 
     QString displayNameForDocument(IDocument *document) const;
     void emitDataChanged(IEditor *editor);
+    // The rows take up the file and display names that their editors and documents have now,
+    // for a change that none of them reported: the rows of one document, or every row.
+    void updateDocument(IDocument *document);
+    void updateAllRows();
 
     QIcon lockedIcon() const;
     QIcon unlockedIcon() const;
