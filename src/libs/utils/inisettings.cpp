@@ -670,10 +670,13 @@ QString IniSettings::writeError(const QString &fileName)
 QString IniSettings::lockError(const QString &fileName)
 {
     const QString lock = QFileInfo(fileName).absoluteFilePath() + QLatin1String(".lock");
+    // The lock is the name itself: a link is never followed (one that leads nowhere, or to
+    // itself, would make the lock wait for good), it is removed as a stale lock is.
     const QFileInfo info(lock);
-    if (!info.exists() && !info.isSymLink())
+    const bool isLink = info.isSymLink();
+    if (!isLink && !info.exists())
         return QString();
-    if (!info.isDir() && QFileInfo(info.path()).isWritable())
+    if ((isLink || !info.isDir()) && QFileInfo(info.path()).isWritable())
         return QString();
     return tr("The lock file %1 can neither be taken nor removed.")
         .arg(QDir::toNativeSeparators(lock));
@@ -743,7 +746,11 @@ QString IniSettings::fileName(const QSettings *settings)
 bool IniSettings::removeStaleLock(const QString &fileName)
 {
     const QString lock = QFileInfo(fileName).absoluteFilePath() + QLatin1String(".lock");
-    return !QFileInfo::exists(lock) || QFile::remove(lock);
+    // A link is removed itself, wherever it leads (see lockError()).
+    const QFileInfo info(lock);
+    if (!info.isSymLink() && !info.exists())
+        return true;
+    return QFile::remove(lock);
 }
 
 } // namespace Utils
