@@ -89,11 +89,11 @@ FileSaver::FileSaver(const QString &fileName, QIODevice::OpenMode mode)
     const QIODevice::OpenMode openMode = QIODevice::WriteOnly | (mode & ~QIODevice::ReadWrite);
     const QFileInfo target(m_targetName);
     if (target.isDir()) {
-        setError(cannotWrite(fileName, systemReason(EISDIR)));
+        setError(systemReason(EISDIR));
         return;
     }
     if (target.exists() && !target.isWritable()) {
-        setError(cannotWrite(fileName, systemReason(EACCES)));
+        setError(systemReason(EACCES));
         return;
     }
 #ifndef Q_OS_WIN
@@ -111,18 +111,18 @@ FileSaver::FileSaver(const QString &fileName, QIODevice::OpenMode mode)
         if (target.exists() && ::fchmod(fd, mode_t(permissions)) != 0) {
             const int error = errno;
             ::close(fd);
-            setError(cannotWrite(fileName, systemReason(error)));
+            setError(systemReason(error));
             return;
         }
         if (!m_file->open(fd, openMode, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
-            setError(cannotWrite(fileName, m_file->errorString()));
+            setError(m_file->errorString());
         }
         return;
     }
     // File systems without unnamed files take a named one.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-        setError(cannotWrite(fileName, systemReason(errno)));
+        setError(systemReason(errno));
         return;
     }
 #endif
@@ -133,7 +133,7 @@ FileSaver::FileSaver(const QString &fileName, QIODevice::OpenMode mode)
         if (m_file->open(openMode | QIODevice::NewOnly)) {
 #ifndef Q_OS_WIN
             if (target.exists() && ::fchmod(m_file->handle(), mode_t(permissions)) != 0) {
-                setError(cannotWrite(fileName, systemReason(errno)));
+                setError(systemReason(errno));
                 return;
             }
 #endif
@@ -144,7 +144,7 @@ FileSaver::FileSaver(const QString &fileName, QIODevice::OpenMode mode)
     }
     const int error = errno;
     m_temporaryName.clear();
-    setError(cannotWrite(fileName, error ? systemReason(error) : m_file->errorString()));
+    setError(error ? systemReason(error) : m_file->errorString());
 }
 
 FileSaver::~FileSaver()
@@ -184,12 +184,13 @@ void FileSaver::discard()
     }
 }
 
-void FileSaver::setError(const QString &text)
+void FileSaver::setError(const QString &reason)
 {
     if (m_hasError)
         return;
     m_hasError = true;
-    m_errorString = text;
+    m_reason = reason;
+    m_errorString = cannotWrite(m_fileName, reason);
     discard();
 }
 
@@ -199,7 +200,7 @@ bool FileSaver::write(const QByteArray &bytes)
         return false;
     errno = 0;
     if (m_file->write(bytes) != bytes.size()) {
-        setError(cannotWrite(m_fileName, failureReason(errno, *m_file)));
+        setError(failureReason(errno, *m_file));
         return false;
     }
     return true;
@@ -208,7 +209,7 @@ bool FileSaver::write(const QByteArray &bytes)
 bool FileSaver::setResult(bool ok)
 {
     if (!ok && !m_hasError)
-        setError(cannotWrite(m_fileName, failureReason(0, *m_file)));
+        setError(failureReason(0, *m_file));
     return ok && !m_hasError;
 }
 
@@ -289,12 +290,12 @@ bool FileSaver::finalize()
         return false;
     errno = 0;
     if (m_file->error() != QFileDevice::NoError || !m_file->flush()) {
-        setError(cannotWrite(m_fileName, failureReason(errno, *m_file)));
+        setError(failureReason(errno, *m_file));
         return false;
     }
     QString reason;
     if (!commit(&reason)) {
-        setError(cannotWrite(m_fileName, reason));
+        setError(reason);
         return false;
     }
     return true;

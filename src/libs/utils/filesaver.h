@@ -34,6 +34,8 @@ public:
     QIODevice *file() const;
     bool hasError() const { return m_hasError; }
     QString errorString() const { return m_errorString; }
+    // The system's reason alone, as errorString() gives it after the file's name.
+    QString reason() const { return m_reason; }
 
     bool write(const QByteArray &bytes);
     // Takes the outcome of a write done elsewhere; false marks the save as failed.
@@ -51,7 +53,7 @@ public:
     static bool isTemporaryFileName(const QString &fileName);
 
 private:
-    void setError(const QString &text);
+    void setError(const QString &reason);
     void discard();
     bool commit(QString *reason);
 
@@ -60,6 +62,7 @@ private:
     QString m_temporaryName; // empty while the temporary file has no name
     std::unique_ptr<QFile> m_file;
     QString m_errorString;
+    QString m_reason;
     bool m_hasError = false;
     bool m_finalized = false;
 };

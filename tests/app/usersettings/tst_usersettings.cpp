@@ -17,7 +17,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -51,6 +53,7 @@ private slots:
     void hugeArraySizesDoNotHoldStartUp();
     void unusableLockGivesReadOnlySettings_data();
     void unusableLockGivesReadOnlySettings();
+    void failedReplaceNamesTheReason();
 
 private:
     QString iniFile() const { return m_settingsDir + "/Corlith/Veltranix.ini"; }
@@ -636,6 +639,36 @@ void tst_UserSettings::unusableLockGivesReadOnlySettings()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), contents);
     QVERIFY(QFileInfo(lock).isSymLink() || QFileInfo::exists(lock));
+}
+
+// The new file is written in full but cannot take the old one's place (the file is a mount
+// point, so the rename fails): the user reads the system's reason, once, and the file is kept.
+void tst_UserSettings::failedReplaceNamesTheReason()
+{
+    const QByteArray contents = "[Kept]\nvalue=7\n";
+    writeIni(contents);
+    const QString mounted = m_root->filePath("mounted.ini");
+    {
+        QFile file(mounted);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    QCOMPARE(QProcess::execute("mount", { "--bind", mounted, iniFile() }), 0);
+    m_fileMount = iniFile();
+
+    QProcess *ide = start();
+    QVERIFY(waitUntilListening());
+    QString errors;
+    QVERIFY2(terminate(ide, SIGTERM, &errors), qPrintable(errors.right(3000)));
+    QCOMPARE(ide->exitCode(), 0);
+    const QString told = "Your settings cannot be saved to " + iniFile() + ": "
+        + QString::fromLocal8Bit(std::strerror(EBUSY)) + "\n";
+    QVERIFY2(errors.count(told) == 1, qPrintable(errors.right(3000)));
+    QFile file(iniFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), contents);
+    QCOMPARE(QDir(QFileInfo(iniFile()).path()).entryList({ "Veltranix.ini*" }, QDir::Files),
+        QStringList("Veltranix.ini"));
 }
 
 QTEST_GUILESS_MAIN(tst_UserSettings)
