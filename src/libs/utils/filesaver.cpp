@@ -41,10 +41,19 @@ static QString temporaryFileName(const QString &targetName)
 {
     static const char characters[]
         = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString name = targetName + QLatin1String(temporaryMarker);
+    QString suffix = QLatin1String(temporaryMarker);
     for (int i = 0; i < randomLength; ++i)
-        name += QLatin1Char(characters[QRandomGenerator::global()->bounded(62)]);
-    return name;
+        suffix += QLatin1Char(characters[QRandomGenerator::global()->bounded(62)]);
+    // A target whose name nearly fills the file system's limit gets a temporary file under the
+    // start of that name.
+    const int slash = targetName.lastIndexOf(QLatin1Char('/'));
+    QString base = targetName.mid(slash + 1);
+    while (base.size() > 1 && QFile::encodeName(base + suffix).size() > 255) {
+        base.chop(1);
+        if (base.at(base.size() - 1).isHighSurrogate())
+            base.chop(1);
+    }
+    return targetName.left(slash + 1) + base + suffix;
 }
 
 // Where the data goes: a link is followed to the file it leads to, so the link stays. One that
@@ -103,9 +112,14 @@ FileSaver::FileSaver(const QString &fileName, QIODevice::OpenMode mode)
         permissions = int(status.st_mode & 07777);
 #endif
 #ifdef Q_OS_LINUX
-    // An unnamed file in the target's folder: a save that dies leaves nothing behind.
-    const int fd = ::open(QFile::encodeName(target.path()).constData(),
-        O_TMPFILE | O_WRONLY | O_CLOEXEC, permissions);
+    // An unnamed file in the target's folder: a save that dies leaves nothing behind. It gets
+    // its name through /proc (see commit()).
+    int fd = -1;
+    if (::access("/proc/self/fd", X_OK) == 0)
+        fd = ::open(QFile::encodeName(target.path()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
+            permissions);
+    else
+        errno = EOPNOTSUPP;
     if (fd >= 0) {
         // The umask does not narrow the rights of a file that is there already.
         if (target.exists() && ::fchmod(fd, mode_t(permissions)) != 0) {

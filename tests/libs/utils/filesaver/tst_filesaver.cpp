@@ -68,6 +68,7 @@ private slots:
     void failedSyncOrRenameKeepsOldFile_data();
     void failedSyncOrRenameKeepsOldFile();
     void keepsPermissionsAndLinks();
+    void longestNameSaves();
     void temporaryFileNames_data();
     void temporaryFileNames();
 };
@@ -459,6 +460,31 @@ void tst_FileSaver::keepsPermissionsAndLinks()
     QCOMPARE(int(status.st_mode & 07777), 0640);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
         QStringList({ "a.txt", "fresh.txt", "link.txt" }));
+}
+
+// A name that fills the file system's limit: the temporary file still fits beside it.
+void tst_FileSaver::longestNameSaves()
+{
+    QTemporaryDir dir;
+    const QString fn = dir.filePath(QString(251, QLatin1Char('n')) + QLatin1String(".xml"));
+    for (const bool failRename : { false, true }) {
+        FileSaver saver(fn);
+        QVERIFY(saver.write("data"));
+        s_failRename = failRename;
+        s_renamedFrom.clear();
+        QString error;
+        const bool ok = saver.finalize(&error);
+        s_failRename = false;
+        QVERIFY2(ok != failRename, qPrintable(error));
+        if (failRename) {
+            QVERIFY(FileSaver::isTemporaryFileName(s_renamedFrom));
+            QVERIFY(QFileInfo(s_renamedFrom).fileName().size() <= 255);
+            QVERIFY(QFileInfo(s_renamedFrom).fileName().startsWith("nnnn"));
+        }
+    }
+    QCOMPARE(readAll(fn), QByteArray("data"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+        QStringList(QFileInfo(fn).fileName()));
 }
 
 void tst_FileSaver::temporaryFileNames_data()
