@@ -9,7 +9,6 @@
 #include <QXmlStreamWriter>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #ifdef Q_OS_WIN
