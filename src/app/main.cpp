@@ -7,6 +7,7 @@
 #include <modulix/iplugin.h>
 #include <modulix/pluginmanager.h>
 #include <modulix/pluginspec.h>
+#include <utils/filesaver.h>
 #include <utils/hostosinfo.h>
 #include <utils/inisettings.h>
 
@@ -15,7 +16,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -98,38 +98,30 @@ static QString userSettingsFileName(const QString &settingsPath)
         + QLatin1String(appName) + QLatin1String(".ini");
 }
 
-// Removes, in dirPath, the temporary files an interrupted save (a crash, a kill, power loss)
-// left beside its target: the target's name, a dot and six letters (QSaveFile). Only regular
-// files; with onlyBesideTarget only those whose target exists.
-static void removeLeftoverSaveFiles(
-    const QString &dirPath, const QString &targetPattern, bool onlyBesideTarget)
+// Removes, in dirPath, the temporary files that an interrupted save of ours (a crash, a kill,
+// power loss) left beside its target. Only what our saver names so: a name that is merely like
+// it, a user's "file.backup" say, is the user's. Only regular files, never what a link leads to.
+// QSettings' own temporary files bear no mark of ours and stay.
+static void removeLeftoverSaveFilesIn(const QString &dirPath)
 {
-    static const QRegularExpression sixLetters(QStringLiteral("^[A-Za-z]{6}$"));
-    const QDir dir(dirPath);
-    const QFileInfoList candidates = dir.entryInfoList(
-        QStringList(targetPattern + QLatin1String(".??????")), QDir::Files | QDir::NoSymLinks);
+    const QFileInfoList candidates
+        = QDir(dirPath).entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QFileInfo &candidate : candidates) {
-        const QString name = candidate.fileName();
-        const int dot = name.lastIndexOf(QLatin1Char('.'));
-        if (dot <= 0 || !sixLetters.match(name.mid(dot + 1)).hasMatch())
-            continue;
-        if (onlyBesideTarget && !QFileInfo(dir.filePath(name.left(dot))).isFile())
-            continue;
-        QFile::remove(candidate.absoluteFilePath());
+        if (candidate.isFile() && Utils::FileSaver::isTemporaryFileName(candidate.fileName()))
+            QFile::remove(candidate.absoluteFilePath());
     }
 }
 
-// Called only when no other instance uses these settings, so nobody is writing them. Only the
-// names our own saves give are touched: a tool file's leftover only beside the tool file it was
-// replacing, since users keep their own files in that folder.
+// Called only when no other instance uses these settings, so nobody is writing them: the
+// folders where our saves of the settings' own files go.
 static void removeLeftoverSaveFiles(const QString &settingsFileName)
 {
-    const QFileInfo settings(settingsFileName);
-    removeLeftoverSaveFiles(settings.path(), settings.fileName(), false);
-    const QString resources = settings.path() + QLatin1String("/veltranix");
-    removeLeftoverSaveFiles(resources, QStringLiteral("modifiedmimetypes.xml"), false);
-    removeLeftoverSaveFiles(
-        resources + QLatin1String("/externaltools"), QStringLiteral("*.xml"), true);
+    const QString settingsDir = QFileInfo(settingsFileName).path();
+    const QString resources = settingsDir + QLatin1String("/veltranix");
+    const QStringList dirs { settingsDir, resources, resources + QLatin1String("/mimetypes"),
+        resources + QLatin1String("/externaltools") };
+    for (const QString &dir : dirs)
+        removeLeftoverSaveFilesIn(dir);
 }
 
 static QStringList absoluteFilePaths(const QStringList &files)
@@ -262,13 +254,13 @@ static int runApplication(Application &app, QSettings *userSettings, const Comma
         }
     }
     RemoteCommandReceiver receiver;
-    if (!receiver.listen(serverName)) {
+    const bool onlyInstance = receiver.listen(serverName);
+    if (!onlyInstance) {
         qWarning("veltranix: %s", qPrintable(receiver.errorString()));
     } else {
         // No other instance uses these settings, so a lock file beside them was left by a
         // process that died while saving; QSettings would wait half a minute on it.
         Utils::IniSettings::removeStaleLock(settingsFile);
-        removeLeftoverSaveFiles(settingsFile);
     }
     QObject::connect(&receiver, &RemoteCommandReceiver::commandReceived,
         [](const QStringList &options, const QStringList &arguments) {
@@ -316,6 +308,10 @@ static int runApplication(Application &app, QSettings *userSettings, const Comma
             qWarning("veltranix: the core plugin has no slot fileOpenRequest(QString)");
     }
 
+    // Clean-up that the window need not wait for: it runs once the event loop has taken the
+    // window's first events, and before anything the user or a file to open could save.
+    if (onlyInstance)
+        QTimer::singleShot(0, [settingsFile] { removeLeftoverSaveFiles(settingsFile); });
     if (!files.isEmpty()) {
         QTimer::singleShot(
             0, [files] { PluginManager::handleRemoteCommand(QStringList(), files); });

@@ -1,5 +1,6 @@
 #include "inisettings.h"
 
+#include "filesaver.h"
 #include "variantstream.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPoint>
@@ -630,6 +632,25 @@ QSettings *IniSettings::create(const QString &fileName, QObject *parent)
     return new QSettings(QFileInfo(fileName).absoluteFilePath(), format(), parent);
 }
 
+// Everything could be written, so what failed is the last step of the save: the new file could
+// not be linked into the folder or renamed onto the old one (the file is a mount point, say).
+// That step is tried with the file's own contents, under the lock QSettings saves under: the
+// file stays as it is either way.
+static QString replaceError(const QString &fileName)
+{
+    QFile current(fileName);
+    if (!current.exists())
+        return QString();
+    QLockFile lock(fileName + QLatin1String(".lock"));
+    if (!lock.tryLock(0))
+        return QString();
+    if (!current.open(QIODevice::ReadOnly))
+        return current.errorString();
+    FileSaver saver(fileName);
+    saver.write(current.readAll());
+    return saver.finalize() ? QString() : saver.reason();
+}
+
 QString IniSettings::writeError(const QString &fileName)
 {
     const QString absolute = QFileInfo(fileName).absoluteFilePath();
@@ -664,16 +685,19 @@ QString IniSettings::writeError(const QString &fileName)
     probe.cancelWriting();
     if (!written)
         return error ? QString::fromLocal8Bit(std::strerror(error)) : probe.errorString();
-    return QString();
+    return replaceError(absolute);
 }
 
 QString IniSettings::lockError(const QString &fileName)
 {
     const QString lock = QFileInfo(fileName).absoluteFilePath() + QLatin1String(".lock");
+    // The lock is the name itself: a link is never followed (one that leads nowhere, or to
+    // itself, would make the lock wait for good), it is removed as a stale lock is.
     const QFileInfo info(lock);
-    if (!info.exists() && !info.isSymLink())
+    const bool isLink = info.isSymLink();
+    if (!isLink && !info.exists())
         return QString();
-    if (!info.isDir() && QFileInfo(info.path()).isWritable())
+    if ((isLink || !info.isDir()) && QFileInfo(info.path()).isWritable())
         return QString();
     return tr("The lock file %1 can neither be taken nor removed.")
         .arg(QDir::toNativeSeparators(lock));
@@ -743,7 +767,11 @@ QString IniSettings::fileName(const QSettings *settings)
 bool IniSettings::removeStaleLock(const QString &fileName)
 {
     const QString lock = QFileInfo(fileName).absoluteFilePath() + QLatin1String(".lock");
-    return !QFileInfo::exists(lock) || QFile::remove(lock);
+    // A link is removed itself, wherever it leads (see lockError()).
+    const QFileInfo info(lock);
+    if (!info.isSymLink() && !info.exists())
+        return true;
+    return QFile::remove(lock);
 }
 
 } // namespace Utils

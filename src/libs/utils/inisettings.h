@@ -31,18 +31,21 @@ public:
     static QSettings::SettingsMap parse(const QByteArray &data);
 
     // Why the last save of fileName failed, or an empty string when it did not. When the save
-    // did not even get to write (the directory is missing, a file, or read-only), the reason is
-    // found by trying.
+    // did not even get to write (the directory is missing, a file, or read-only), or wrote
+    // everything but could not put the new file in place, the reason is found by trying; the
+    // file stays as it is.
     static QString writeError(const QString &fileName);
 
     // Removes the lock file QSettings keeps beside fileName while it saves. A process killed
     // during a save can leave it empty, and QSettings then waits half a minute for it in every
-    // later save. Only call this when no other process uses the file.
+    // later save. A link there is removed itself, wherever it leads. Only call this when no
+    // other process uses the file.
     static bool removeStaleLock(const QString &fileName);
 
     // Why a save of fileName would wait for good on that lock file: it is a directory, or it is
-    // there in a folder that cannot be written, so it can neither be taken nor removed. Empty
-    // when the lock can be used. Nothing is changed on disk.
+    // there in a folder that cannot be written, so it can neither be taken nor removed. A link
+    // is judged as itself, never by what it leads to (a link to nothing, or to itself, is
+    // removable as any stale lock). Empty when the lock can be used. Nothing is changed on disk.
     static QString lockError(const QString &fileName);
     // A settings object that reads fileName as create() does but never writes it, nor its lock:
     // every save fails with reason (see writeError()), the values set stay in memory.

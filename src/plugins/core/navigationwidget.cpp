@@ -24,6 +24,8 @@ static const char widthKeyC[] = "Navigation/Width";
 static const char versionKeyC[] = "Navigation/Version";
 static const char projectsIdC[] = "Projects";
 static const char openDocumentsIdC[] = "Open Documents";
+// More sub-widgets than this are not restored (about what a screen's height holds).
+static const int maxViews = 32;
 
 NavigationWidgetPlaceHolder *NavigationWidgetPlaceHolder::m_current = nullptr;
 
@@ -313,9 +315,17 @@ void NavigationWidget::restoreSettings(QSettings *settings)
         settings->setValue(QLatin1String(versionKeyC), 2);
     }
 
+    // Each sub-widget is laid out with all the others, so a stored list far longer than a side
+    // bar can show (an edited or damaged file) would hold the start and the exit for minutes.
+    // The views past the bound are dropped, with the splitter state that had them.
     int position = 0;
-    for (const QString &id : qAsConst(viewIds)) {
-        const int index = factoryIndex(Id(id));
+    for (int i = 0; i < viewIds.size(); ++i) {
+        if (position == maxViews) {
+            viewIds.erase(viewIds.begin() + i, viewIds.end());
+            restoreSplitterState = false;
+            break;
+        }
+        const int index = factoryIndex(Id(viewIds.at(i)));
         if (index < 0) {
             restoreSplitterState = false;
             continue;

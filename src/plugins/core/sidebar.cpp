@@ -8,6 +8,9 @@
 
 namespace Core {
 
+// More side bar widgets than this are not restored (about what a screen's height holds).
+static const int maxSideBarWidgets = 32;
+
 // SideBarItem
 
 SideBarItem::SideBarItem(QWidget *widget, const QString &id)
@@ -281,8 +284,13 @@ void SideBar::readSettings(QSettings *settings, const QString &name)
         if (views.isEmpty()) {
             insertSideBarWidget(0);
         } else {
-            for (const QString &id : views)
+            // Each widget is laid out with all the others: a stored list far longer than a side
+            // bar can show would hold the start for minutes, so the rest is dropped.
+            for (const QString &id : views) {
+                if (d->m_widgets.count() == maxSideBarWidgets)
+                    break;
                 insertSideBarWidget(d->m_widgets.count(), id);
+            }
         }
     } else {
         for (const QString &id : qAsConst(d->m_defaultVisible))

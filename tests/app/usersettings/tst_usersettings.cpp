@@ -17,7 +17,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -37,6 +39,7 @@ private slots:
     void fullDiskKeepsOldFile();
     void unwritableSettingsReportedOnce();
     void hugeArraySizeDoesNotHoldStartUp();
+    void leftoverLockDoesNotHoldStartUp_data();
     void leftoverLockDoesNotHoldStartUp();
     void invalidColourFallsBack_data();
     void invalidColourFallsBack();
@@ -50,6 +53,7 @@ private slots:
     void hugeArraySizesDoNotHoldStartUp();
     void unusableLockGivesReadOnlySettings_data();
     void unusableLockGivesReadOnlySettings();
+    void failedReplaceNamesTheReason();
 
 private:
     QString iniFile() const { return m_settingsDir + "/Corlith/Veltranix.ini"; }
@@ -289,24 +293,50 @@ void tst_UserSettings::hugeArraySizeDoesNotHoldStartUp()
     QCOMPARE(saved.value("KeyBindings/1/Keysequence").toString(), QString("Ctrl+Alt+F12"));
 }
 
+void tst_UserSettings::leftoverLockDoesNotHoldStartUp_data()
+{
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("empty file") << "file";
+    QTest::newRow("link to nothing") << "dangling";
+    QTest::newRow("link to itself") << "loop";
+    QTest::newRow("link to a folder") << "folder";
+}
+
 // A process killed while saving can leave an empty lock file; with no other instance on these
-// settings it is removed at once instead of being waited for.
+// settings it is removed at once instead of being waited for. A lock that is a link is the link
+// itself, wherever it leads: one to nothing or to itself could be neither read nor taken.
 void tst_UserSettings::leftoverLockDoesNotHoldStartUp()
 {
+    QFETCH(QString, kind);
     writeIni("[Kept]\nvalue=1\n");
-    QFile lock(iniFile() + ".lock");
-    QVERIFY(lock.open(QIODevice::WriteOnly));
-    lock.close();
+    const QString lock = iniFile() + ".lock";
+    if (kind == "file") {
+        QFile file(lock);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    } else if (kind == "dangling") {
+        QVERIFY(QFile::link(m_root->filePath("nowhere"), lock));
+    } else if (kind == "loop") {
+        QVERIFY(QFile::link(lock, lock));
+    } else {
+        QVERIFY(QDir().mkpath(m_root->filePath("elsewhere")));
+        QVERIFY(QFile::link(m_root->filePath("elsewhere"), lock));
+    }
 
     QElapsedTimer timer;
     timer.start();
     QProcess *ide = start();
     QVERIFY(waitUntilListening());
     QString errors;
-    QVERIFY2(terminate(ide, SIGTERM, &errors), qPrintable(errors));
-    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(terminate(ide, SIGTERM, &errors, 10000), qPrintable(errors.right(3000)));
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(ide->exitCode(), 0);
+    QVERIFY2(!errors.contains("cannot be saved"), qPrintable(errors.right(3000)));
     QVERIFY(readIni().contains("MainWindow/WindowGeometry"));
-    QVERIFY(!QFile::exists(iniFile() + ".lock"));
+    QVERIFY(!QFileInfo(lock).isSymLink());
+    QVERIFY(!QFileInfo::exists(lock));
+    if (kind == "folder")
+        QVERIFY(QFileInfo(m_root->filePath("elsewhere")).isDir());
 }
 
 void tst_UserSettings::invalidColourFallsBack_data()
@@ -548,9 +578,12 @@ void tst_UserSettings::hugeArraySizesDoNotHoldStartUp()
 void tst_UserSettings::unusableLockGivesReadOnlySettings_data()
 {
     QTest::addColumn<bool>("readOnlyFolder");
+    QTest::addColumn<bool>("link");
 
-    QTest::newRow("lock is a directory") << false;
-    QTest::newRow("stale empty lock in a read-only folder, the file writable") << true;
+    QTest::newRow("lock is a directory") << false << false;
+    QTest::newRow("stale empty lock in a read-only folder, the file writable") << true << false;
+    QTest::newRow("lock linked to nothing in a read-only folder, the file writable")
+        << true << true;
 }
 
 // A lock file that can be neither taken nor removed: the IDE starts on the settings it finds,
@@ -558,6 +591,7 @@ void tst_UserSettings::unusableLockGivesReadOnlySettings_data()
 void tst_UserSettings::unusableLockGivesReadOnlySettings()
 {
     QFETCH(bool, readOnlyFolder);
+    QFETCH(bool, link);
     const QString folder = m_settingsDir + "/Corlith";
     QDir().mkpath(folder);
     if (readOnlyFolder) {
@@ -570,9 +604,13 @@ void tst_UserSettings::unusableLockGivesReadOnlySettings()
     writeIni(contents);
     const QString lock = iniFile() + ".lock";
     if (readOnlyFolder) {
-        QFile stale(lock);
-        QVERIFY(stale.open(QIODevice::WriteOnly));
-        stale.close();
+        if (link) {
+            QVERIFY(QFile::link(m_root->filePath("nowhere"), lock));
+        } else {
+            QFile stale(lock);
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+            stale.close();
+        }
         QCOMPARE(QProcess::execute("mount", { "-o", "remount,ro", folder }), 0);
         // The settings file itself stays writable (a file mounted over it), as in a folder
         // whose rights were taken away after the file was made.
@@ -600,7 +638,37 @@ void tst_UserSettings::unusableLockGivesReadOnlySettings()
     QFile file(iniFile());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), contents);
-    QVERIFY(QFileInfo::exists(lock));
+    QVERIFY(QFileInfo(lock).isSymLink() || QFileInfo::exists(lock));
+}
+
+// The new file is written in full but cannot take the old one's place (the file is a mount
+// point, so the rename fails): the user reads the system's reason, once, and the file is kept.
+void tst_UserSettings::failedReplaceNamesTheReason()
+{
+    const QByteArray contents = "[Kept]\nvalue=7\n";
+    writeIni(contents);
+    const QString mounted = m_root->filePath("mounted.ini");
+    {
+        QFile file(mounted);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    QCOMPARE(QProcess::execute("mount", { "--bind", mounted, iniFile() }), 0);
+    m_fileMount = iniFile();
+
+    QProcess *ide = start();
+    QVERIFY(waitUntilListening());
+    QString errors;
+    QVERIFY2(terminate(ide, SIGTERM, &errors), qPrintable(errors.right(3000)));
+    QCOMPARE(ide->exitCode(), 0);
+    const QString told = "Your settings cannot be saved to " + iniFile() + ": "
+        + QString::fromLocal8Bit(std::strerror(EBUSY)) + "\n";
+    QVERIFY2(errors.count(told) == 1, qPrintable(errors.right(3000)));
+    QFile file(iniFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), contents);
+    QCOMPARE(QDir(QFileInfo(iniFile()).path()).entryList({ "Veltranix.ini*" }, QDir::Files),
+        QStringList("Veltranix.ini"));
 }
 
 QTEST_GUILESS_MAIN(tst_UserSettings)

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QMainWindow>
@@ -94,6 +95,7 @@ private slots:
     void restoreSettings_data();
     void restoreSettings();
     void settingsRoundTrip();
+    void longStoredListIsBounded();
     void splitCloseAndRenumber();
     void closingTheLastOneHidesTheSideBar();
     void activationShortcuts();
@@ -312,6 +314,40 @@ void tst_NavigationWidget::settingsRoundTrip()
     nw->restoreSettings(settings);
     QCOMPARE(titlesOf(nw->subWidgets()), QStringList({ "Open Documents", "Projects" }));
     QCOMPARE(nw->storedWidth(), 280);
+}
+
+// A list as splitting gives it, the same pane several times, comes back as it was; a list
+// longer than any side bar shows (an edited or damaged file) gives its first views at once.
+void tst_NavigationWidget::longStoredListIsBounded()
+{
+    NavigationWidget *nw = NavigationWidget::instance();
+    QStringList ordinary;
+    for (int i = 0; i < 12; ++i)
+        ordinary << QString::fromLatin1(i % 3 ? "Projects" : "Open Documents");
+    restoreFrom({ { "Navigation/Views", ordinary }, { "Navigation/Version", 2 } });
+    QCOMPARE(titlesOf(nw->subWidgets()), ordinary);
+    QSettings *settings = scratch();
+    nw->saveSettings(settings);
+    QCOMPARE(settings->value(QLatin1String("Navigation/Views")).toStringList(), ordinary);
+
+    QStringList huge = ordinary;
+    for (int i = 0; i < 10000; ++i)
+        huge << QStringLiteral("Projects");
+    QElapsedTimer timer;
+    timer.start();
+    restoreFrom({ { "Navigation/Views", huge }, { "Navigation/Version", 2 } });
+    const QStringList shown = titlesOf(nw->subWidgets());
+    QVERIFY2(shown.size() > ordinary.size() && shown.size() <= 64,
+        qPrintable(QString::number(shown.size())));
+    QCOMPARE(shown, huge.mid(0, shown.size()));
+    // Sized afresh: the stored state was that of the longer list.
+    QVERIFY(!nw->sizes().contains(0));
+    nw->saveSettings(scratch());
+    QCOMPARE(m_scratch->value(QLatin1String("Navigation/Views")).toStringList(), shown);
+    nw->closeSubWidgets();
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+    restoreFrom({ { "Navigation/Views", QStringList({ "Projects", "Open Documents" }) },
+        { "Navigation/Version", 2 } });
 }
 
 void tst_NavigationWidget::splitCloseAndRenumber()

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -95,6 +96,7 @@ private slots:
     void construction();
     void readSettings_data();
     void readSettings();
+    void longStoredListIsBounded();
     void saveSettings_data();
     void saveSettings();
     void comboBoxesOfferAvailableItemsAndTheirOwn();
@@ -184,6 +186,28 @@ void tst_SideBar::readSettings()
     f.bar->readSettings(&settings, QLatin1String("Owner"));
     QCOMPARE(shownIds(*f.bar), QStringList({ "b.types", "c.outline" }));
     QCOMPARE(f.bar->availableItemIds(), QStringList({ "a.bookmarks" }));
+}
+
+// A list longer than any side bar shows (an edited or damaged file) gives its first widgets at
+// once instead of one widget per entry.
+void tst_SideBar::longStoredListIsBounded()
+{
+    Fixture f;
+    QSettings settings(m_dir.filePath(QLatin1String("long.ini")), QSettings::IniFormat);
+    settings.clear();
+    QStringList views({ "b.types", "a.bookmarks" });
+    for (int i = 0; i < 20000; ++i)
+        views << QStringLiteral("gone");
+    settings.setValue(QLatin1String("Owner/Views"), views);
+    f.bar->resize(100, 300);
+    f.bar->show();
+    QElapsedTimer timer;
+    timer.start();
+    f.bar->readSettings(&settings, QLatin1String("Owner"));
+    const QStringList shown = shownIds(*f.bar);
+    QVERIFY2(shown.size() > 2 && shown.size() <= 64, qPrintable(QString::number(shown.size())));
+    QCOMPARE(shown.mid(0, 3), QStringList({ "b.types", "a.bookmarks", "" }));
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
 }
 
 void tst_SideBar::saveSettings_data()

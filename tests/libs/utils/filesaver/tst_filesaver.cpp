@@ -13,11 +13,41 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Utils;
+
+// Failures a disk gives, injected for the saver's own calls (this program's definitions come
+// before the C library's): a sync that fails with EIO, a rename that fails with EBUSY. The
+// rename also records what it was asked to move.
+static bool s_failSync = false;
+static bool s_failRename = false;
+static QString s_renamedFrom;
+
+extern "C" int fdatasync(int fd)
+{
+    if (s_failSync) {
+        errno = EIO;
+        return -1;
+    }
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+    return real(fd);
+}
+
+extern "C" int rename(const char *from, const char *to)
+{
+    if (s_failRename) {
+        s_renamedFrom = QFile::decodeName(from);
+        errno = EBUSY;
+        return -1;
+    }
+    static const auto real
+        = reinterpret_cast<int (*)(const char *, const char *)>(dlsym(RTLD_NEXT, "rename"));
+    return real(from, to);
+}
 
 class tst_FileSaver : public QObject
 {
@@ -35,6 +65,12 @@ private slots:
     void partialWriteNamesTheSystemsReason();
     void smallWritesAreBuffered();
     void softAssertWritesOneLine();
+    void failedSyncOrRenameKeepsOldFile_data();
+    void failedSyncOrRenameKeepsOldFile();
+    void keepsPermissionsAndLinks();
+    void longestNameSaves();
+    void temporaryFileNames_data();
+    void temporaryFileNames();
 };
 
 static QByteArray readAll(const QString &fileName)
@@ -330,6 +366,150 @@ void tst_FileSaver::smallWritesAreBuffered()
     QVERIFY2(saver.finalize(&error), qPrintable(error));
     QCOMPARE(readAll(fn), expected);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { "tool.xml" });
+}
+
+void tst_FileSaver::failedSyncOrRenameKeepsOldFile_data()
+{
+    QTest::addColumn<bool>("sync");
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("sync fails, file there") << true << true << EIO;
+    QTest::newRow("sync fails, new file") << true << false << EIO;
+    QTest::newRow("rename fails, file there") << false << true << EBUSY;
+    QTest::newRow("rename fails, new file") << false << false << EBUSY;
+}
+
+// Data that may not be on the disk never replaces the file, and the user reads the system's
+// reason. Nothing is left beside the file.
+void tst_FileSaver::failedSyncOrRenameKeepsOldFile()
+{
+    QFETCH(bool, sync);
+    QFETCH(bool, existing);
+    QFETCH(int, error);
+    QTemporaryDir dir;
+    const QString fn = dir.filePath(QLatin1String("mytool.xml"));
+    if (existing) {
+        QFile f(fn);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    QString errorString;
+    bool finalized = true;
+    {
+        FileSaver saver(fn, QIODevice::Text);
+        QVERIFY(saver.write("new"));
+        (sync ? s_failSync : s_failRename) = true;
+        s_renamedFrom.clear();
+        finalized = saver.finalize(&errorString);
+        s_failSync = s_failRename = false;
+    }
+    QVERIFY(!finalized);
+    QVERIFY2(errorString.contains(QString::fromLocal8Bit(std::strerror(error))),
+        qPrintable(errorString));
+    QVERIFY2(errorString.contains("mytool.xml"), qPrintable(errorString));
+    if (existing)
+        QCOMPARE(readAll(fn), QByteArray("old"));
+    else
+        QVERIFY(!QFileInfo::exists(fn));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+        existing ? QStringList { "mytool.xml" } : QStringList());
+    if (!sync) {
+        // What was to replace the file had a name of its own in the same folder.
+        QCOMPARE(QFileInfo(s_renamedFrom).path(), dir.path());
+        QVERIFY2(FileSaver::isTemporaryFileName(s_renamedFrom), qPrintable(s_renamedFrom));
+        QVERIFY(QFileInfo(s_renamedFrom).fileName().startsWith("mytool.xml."));
+    }
+}
+
+// A save replaces the data, not the file's rights nor a link that leads to it.
+void tst_FileSaver::keepsPermissionsAndLinks()
+{
+    QTemporaryDir dir;
+    const QString fn = dir.filePath(QLatin1String("a.txt"));
+    {
+        QFile f(fn);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    QCOMPARE(::chmod(QFile::encodeName(fn).constData(), 0640), 0);
+    const QString link = dir.filePath(QLatin1String("link.txt"));
+    QVERIFY(QFile::link(fn, link));
+    for (const QString &target : { fn, link }) {
+        FileSaver saver(target);
+        QVERIFY(saver.write(target.toUtf8()));
+        QString error;
+        QVERIFY2(saver.finalize(&error), qPrintable(error));
+    }
+    QCOMPARE(readAll(fn), link.toUtf8());
+    QVERIFY(QFileInfo(link).isSymLink());
+    struct stat status;
+    QCOMPARE(::stat(QFile::encodeName(fn).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 07777), 0640);
+
+    // A new file gets what any new file gets.
+    const mode_t oldMask = ::umask(027);
+    const QString fresh = dir.filePath(QLatin1String("fresh.txt"));
+    {
+        FileSaver saver(fresh);
+        saver.write("x");
+        QVERIFY(saver.finalize());
+    }
+    ::umask(oldMask);
+    QCOMPARE(::stat(QFile::encodeName(fresh).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 07777), 0640);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+        QStringList({ "a.txt", "fresh.txt", "link.txt" }));
+}
+
+// A name that fills the file system's limit: the temporary file still fits beside it.
+void tst_FileSaver::longestNameSaves()
+{
+    QTemporaryDir dir;
+    const QString fn = dir.filePath(QString(251, QLatin1Char('n')) + QLatin1String(".xml"));
+    for (const bool failRename : { false, true }) {
+        FileSaver saver(fn);
+        QVERIFY(saver.write("data"));
+        s_failRename = failRename;
+        s_renamedFrom.clear();
+        QString error;
+        const bool ok = saver.finalize(&error);
+        s_failRename = false;
+        QVERIFY2(ok != failRename, qPrintable(error));
+        if (failRename) {
+            QVERIFY(FileSaver::isTemporaryFileName(s_renamedFrom));
+            QVERIFY(QFileInfo(s_renamedFrom).fileName().size() <= 255);
+            QVERIFY(QFileInfo(s_renamedFrom).fileName().startsWith("nnnn"));
+        }
+    }
+    QCOMPARE(readAll(fn), QByteArray("data"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+        QStringList(QFileInfo(fn).fileName()));
+}
+
+void tst_FileSaver::temporaryFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("temporary");
+
+    // What users keep beside their files is never taken for a save's leftover.
+    QTest::newRow("backup") << "Veltranix.ini.backup" << false;
+    QTest::newRow("before") << "Veltranix.ini.before" << false;
+    QTest::newRow("tool backup") << "externaltools/mytool.xml.backup" << false;
+    QTest::newRow("mixed case") << "modifiedmimetypes.xml.QxWvTz" << false;
+    QTest::newRow("ours") << "/some/dir/mytool.xml.vxsave-Ab3dEf" << true;
+    QTest::newRow("ours, digits") << "Veltranix.ini.vxsave-012345" << true;
+    QTest::newRow("too short") << "mytool.xml.vxsave-Ab3dE" << false;
+    QTest::newRow("too long") << "mytool.xml.vxsave-Ab3dEfg" << false;
+    QTest::newRow("not a letter") << "mytool.xml.vxsave-Ab3-Ef" << false;
+    QTest::newRow("no target") << ".vxsave-Ab3dEf" << false;
+}
+
+void tst_FileSaver::temporaryFileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, temporary);
+    QCOMPARE(FileSaver::isTemporaryFileName(name), temporary);
 }
 
 QTEST_GUILESS_MAIN(tst_FileSaver)
