@@ -1,9 +1,10 @@
-// The thread-checked build must see races in our own code also where Qt's templates carry it:
-// code inlined into QtConcurrent's task, into a future's result store and into the copy that a
-// queued connection makes of a signal's argument is compiled into our binaries, and a
-// suppression that names those templates hides whatever our code does inside them. Each case
-// below makes one real race of that kind; the suite passes only when the checker reports all
-// of them (the test's regular expression), so a suppression file that hides one fails it.
+// The thread-checked build must see races in our own code also where Qt carries it: code
+// inlined into QtConcurrent's task, into a future's result store and into the copy that a
+// queued connection makes of a signal's argument is compiled into our binaries, and a slot
+// runs below Qt's own frames. A suppression that names those templates, or a Qt frame below
+// our code, hides real races in it. Each case below makes one real race of such a kind; the
+// suite passes only when the checker reports all of them (the test's regular expression), so
+// a suppression file that hides one fails it.
 //
 // The two sides meet through relaxed atomics, which order nothing: the race is the same
 // whichever thread comes first, and no lock of Qt's (which the checker cannot see) or of ours
@@ -26,6 +27,7 @@ Q_DECLARE_METATYPE(RaceProbePayload)
 int raceProbePoolValue = 0;
 RaceProbePayload raceProbeResult;
 RaceProbePayload raceProbePayload;
+int raceProbeSlotValue = 0;
 
 namespace {
 
@@ -73,6 +75,7 @@ private slots:
     void poolTaskWritesWhatTheGuiThreadReads();
     void futureResultCopiesWhatTheGuiThreadWrites();
     void queuedPayloadCopiesWhatTheGuiThreadWrites();
+    void queuedSlotReadsWhatAPoolTaskWrites();
 };
 
 void tst_TsanProbe::initTestCase()
@@ -133,6 +136,24 @@ void tst_TsanProbe::queuedPayloadCopiesWhatTheGuiThreadWrites()
     handshake.release();
     QVERIFY(task.result());
     QTRY_VERIFY(received != -1);
+}
+
+void tst_TsanProbe::queuedSlotReadsWhatAPoolTaskWrites()
+{
+    Handshake handshake;
+    QFuture<bool> task = QtConcurrent::run([&handshake] {
+        raceProbeSlotValue = 9;
+        handshake.arrive();
+        return handshake.waitForRelease();
+    });
+    QVERIFY(handshake.waitForArrival());
+    // Delivered by the event loop, below QObject::event.
+    int seen = -1;
+    QMetaObject::invokeMethod(
+        this, [&seen] { seen = raceProbeSlotValue; }, Qt::QueuedConnection);
+    QTRY_COMPARE(seen, 9);
+    handshake.release();
+    QVERIFY(task.result());
 }
 
 QTEST_GUILESS_MAIN(tst_TsanProbe)
