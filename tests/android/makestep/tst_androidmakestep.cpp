@@ -147,12 +147,14 @@ bool tst_AndroidMakeStep::build(QList<Output> *output)
 {
     QThread *guiThread = QThread::currentThread();
     // Taken down on the thread that emits, under a lock of our own: a queued connection would
-    // hand each line over through the lock of Qt's event queue, which the thread checker cannot
-    // see, and it would take the copy of the line's format and its read here for a race.
+    // hand each line over under the lock of Qt's event queue, which the thread checker cannot
+    // see, and it takes the copy of a line's format into the event and the read of it here for
+    // a race.
     std::mutex lock;
     QList<Output> lines;
     bool ranOnWorker = false;
-    const QMetaObject::Connection recorder = connect(m_step, &BuildStep::addOutput, m_step,
+    const QMetaObject::Connection recorder = connect(
+        m_step, &BuildStep::addOutput, m_step,
         [&](const QString &text, BuildStep::OutputFormat format) {
             std::lock_guard<std::mutex> locker(lock);
             lines.append({ text, int(format) });

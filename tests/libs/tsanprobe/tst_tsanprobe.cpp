@@ -120,7 +120,8 @@ void tst_TsanProbe::queuedPayloadCopiesWhatTheGuiThreadWrites()
 {
     RaceProbeEmitter emitter;
     int received = -1;
-    connect(&emitter, &RaceProbeEmitter::payloadReady, this,
+    connect(
+        &emitter, &RaceProbeEmitter::payloadReady, this,
         [&received](const RaceProbePayload &payload) { received = payload.value; },
         Qt::QueuedConnection);
     Handshake handshake;
