@@ -27,6 +27,19 @@ if(VX_SANITIZE)
     add_link_options(-fsanitize=${VX_SANITIZE})
 endif()
 
+# The thread checker learns of two hand-overs inside Qt from a small library that every target
+# of the thread-checked build loads before Qt (cmake/tsanqtsync.cpp): first on the link line,
+# kept even where nothing names it, so that its definitions come first for every library.
+if(VX_SANITIZE MATCHES "thread")
+    add_library(VxTsanQtSync SHARED ${CMAKE_CURRENT_LIST_DIR}/tsanqtsync.cpp)
+    target_link_libraries(VxTsanQtSync PRIVATE Qt5::Core ${CMAKE_DL_LIBS})
+    set_target_properties(VxTsanQtSync PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${VX_LIB_DIR})
+    install(TARGETS VxTsanQtSync LIBRARY DESTINATION ${VX_INSTALL_LIB_DIR})
+    link_libraries(VxTsanQtSync)
+    add_link_options("LINKER:--push-state,--no-as-needed" $<TARGET_FILE:VxTsanQtSync>
+        "LINKER:--pop-state")
+endif()
+
 # Sources of a target: every .cpp/.h/.ui/.qrc below DIR (recursive), so that a new file needs
 # no edit of the CMakeLists.
 function(vx_collect_sources out dir)

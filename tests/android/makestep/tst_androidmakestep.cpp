@@ -32,6 +32,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <mutex>
 
 using namespace Android::Internal;
 using Buildora::BuildStep;
@@ -145,22 +146,31 @@ void tst_AndroidMakeStep::cleanup()
 bool tst_AndroidMakeStep::build(QList<Output> *output)
 {
     QThread *guiThread = QThread::currentThread();
+    // Taken down on the thread that emits, under a lock of our own: a queued connection would
+    // hand each line over under the lock of Qt's event queue, which the thread checker cannot
+    // see, and it takes the copy of a line's format into the event and the read of it here for
+    // a race.
+    std::mutex lock;
+    QList<Output> lines;
     bool ranOnWorker = false;
-    connect(m_step, &BuildStep::addOutput, this,
-        [output](const QString &text, BuildStep::OutputFormat format) {
-            output->append({ text, int(format) });
-        });
-    connect(m_step, &BuildStep::addOutput, m_step, [&](const QString &, BuildStep::OutputFormat format) {
-        // make's own lines, standard output or error
-        if (format == BuildStep::NormalOutput || format == BuildStep::ErrorOutput)
-            ranOnWorker = QThread::currentThread() != guiThread;
-    }, Qt::DirectConnection);
+    const QMetaObject::Connection recorder = connect(
+        m_step, &BuildStep::addOutput, m_step,
+        [&](const QString &text, BuildStep::OutputFormat format) {
+            std::lock_guard<std::mutex> locker(lock);
+            lines.append({ text, int(format) });
+            // make's own lines, standard output or error
+            if (format == BuildStep::NormalOutput || format == BuildStep::ErrorOutput)
+                ranOnWorker = QThread::currentThread() != guiThread;
+        },
+        Qt::DirectConnection);
     QSignalSpy finished(Buildora::BuildManager::instance(), &Buildora::BuildManager::buildFinished);
-    if (!Buildora::BuildManager::instance()->buildList(m_bc->buildSteps()))
+    const bool ended
+        = Buildora::BuildManager::instance()->buildList(m_bc->buildSteps()) && finished.wait(30000);
+    disconnect(recorder);
+    if (!ended)
         return false;
-    if (!finished.wait(30000))
-        return false;
-    QCoreApplication::processEvents();
+    std::lock_guard<std::mutex> locker(lock);
+    *output = lines;
     if (!ranOnWorker)
         qWarning("make's output did not come from the worker thread");
     return finished.first().first().toBool() && ranOnWorker;
