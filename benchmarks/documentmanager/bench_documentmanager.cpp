@@ -162,6 +162,10 @@ class BareSide : public Side
 public:
     BareSide()
     {
+        // The same shown main window as the manager's side: only the handling differs.
+        m_window.show();
+        QApplication::setActiveWindow(&m_window);
+        waitUntil([this] { return QApplication::activeWindow() == &m_window; });
         QObject::connect(&m_watcher, &QFileSystemWatcher::fileChanged, [this](const QString &name) {
             if (!m_names.contains(name))
                 return;
@@ -211,6 +215,7 @@ private:
         return { info.lastModified(), info.permissions() };
     }
 
+    QMainWindow m_window;
     QFileSystemWatcher m_watcher;
     QSet<QString> m_names;
     QSet<QString> m_pending;

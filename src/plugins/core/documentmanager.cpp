@@ -388,8 +388,33 @@ static QStringList watchedNamesOf(IDocument *document)
 // fresh stamps, so no change of a file the document held goes unseen. Paths that stay watched
 // are not handed to the watcher again: removing and adding one at once can lose it, when the
 // late notice of the removal is taken for the new watch.
-static void reregisterDocument(IDocument *document, const QMap<QString, FileStamp> &handledStamps)
+static QStringList watchedNamesOf(IDocument *document);
+
+// recheck: whether the file may have changed since the handled stamps were taken (an event
+// loop ran), to be reported anew then.
+static void reregisterDocument(IDocument *document, const QMap<QString, FileStamp> &handledStamps,
+    bool recheck = true)
 {
+    // The names stay (nothing renamed the document): only its stamps are renewed.
+    const auto held = d->m_documentsWithWatch.constFind(document);
+    if (held != d->m_documentsWithWatch.constEnd() && watchedNamesOf(document) == held.value()) {
+        for (const QString &fileName : held.value()) {
+            const auto state = d->m_watchedFiles.find(fileName);
+            if (state == d->m_watchedFiles.end())
+                continue;
+            const auto handled = handledStamps.constFind(fileName);
+            if (handled != handledStamps.constEnd())
+                state->stampsByDocument.insert(document, handled.value());
+            const auto stamp = state->stampsByDocument.constFind(document);
+            if (recheck && stamp != state->stampsByDocument.constEnd()
+                && !sameStamp(stamp.value(), stampOf(fileName))) {
+                // Changed again since (while its prompt was open, say): a check of its own
+                // reports it.
+                reportChange(fileName);
+            }
+        }
+        return;
+    }
     const QStringList oldNames = d->m_documentsWithWatch.take(document);
     QMap<QString, FileStamp> keptStamps;
     for (const QString &fileName : oldNames) {
@@ -744,7 +769,7 @@ void DocumentManager::checkForReload()
         const FileStamp stamp = stampOf(fileName);
         currentStamps.insert(fileName, stamp);
         changeKinds.insert(fileName,
-            QFileInfo::exists(fileName) ? IDocument::ContentsChanged : IDocument::FileRemoved);
+            stamp.exists ? IDocument::ContentsChanged : IDocument::FileRemoved);
         const auto state = d->m_watchedFiles.constFind(fileName);
         if (state == d->m_watchedFiles.constEnd())
             continue;
@@ -806,10 +831,13 @@ void DocumentManager::checkForReload()
         bool success = true;
         // The state a reload reads: the file may have changed again while a prompt was open,
         // and the document that reads it then shows that newer state already.
+        // Without a prompt no event was handled since the stamps were taken: a change made
+        // meanwhile still waits in the watcher's queue.
         QMap<QString, FileStamp> reloadedStamps;
+        bool asked = false;
         const auto reload = [&](IDocument::ReloadAction action, IDocument::ChangeType changeType) {
             reloadCalled = true;
-            if (action == IDocument::PerformReload) {
+            if (asked && action == IDocument::PerformReload) {
                 for (const QString &fileName : names) {
                     if (currentStamps.contains(fileName))
                         reloadedStamps.insert(fileName, stampOf(fileName));
@@ -848,6 +876,7 @@ void DocumentManager::checkForReload()
                 } else if (lastPromptAnswer == Utils::ReloadAll && !modified) {
                     reload(IDocument::PerformReload, IDocument::ContentsChanged);
                 } else {
+                    asked = true;
                     const int answer = Utils::reloadPrompt(
                         document->fileName(), modified, QApplication::activeWindow());
                     // A "Yes to All" given before stays for the unmodified documents after this.
@@ -917,7 +946,7 @@ void DocumentManager::checkForReload()
                 if (currentStamps.contains(fileName) && !handledStamps.contains(fileName))
                     handledStamps.insert(fileName, currentStamps.value(fileName));
             }
-            reregisterDocument(document, handledStamps);
+            reregisterDocument(document, handledStamps, asked || !reloadCalled);
         }
         d->m_blockedDocument = nullptr;
     }
