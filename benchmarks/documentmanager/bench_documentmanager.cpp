@@ -277,8 +277,8 @@ int runSide(const QString &which, int count, int rounds, int burst)
     const double addMs = timer.nsecsElapsed() / 1e6;
     QFileSystemWatcher *watcher = side->watcher();
     if (!watcher || watcher->files().size() != count) {
-        out << "the " << which << " watches " << (watcher ? watcher->files().size() : 0)
-            << " of " << count << " files\n";
+        out << "the " << which << " watches " << (watcher ? watcher->files().size() : 0) << " of "
+            << count << " files\n";
         return 1;
     }
 
@@ -347,8 +347,8 @@ int main(int argc, char **argv)
     QMap<QString, QMap<QString, std::vector<double>>> figures;
     for (int run = 0; run < 2 * runs; ++run) {
         // Alternating, so that neither side always gets the warmer machine.
-        const QString which = (run % 2 == (run / 2) % 2) ? QStringLiteral("manager")
-                                                           : QStringLiteral("bare");
+        const QString which
+            = (run % 2 == (run / 2) % 2) ? QStringLiteral("manager") : QStringLiteral("bare");
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(),

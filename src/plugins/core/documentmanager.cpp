@@ -392,8 +392,8 @@ static QStringList watchedNamesOf(IDocument *document);
 
 // recheck: whether the file may have changed since the handled stamps were taken (an event
 // loop ran), to be reported anew then.
-static void reregisterDocument(IDocument *document, const QMap<QString, FileStamp> &handledStamps,
-    bool recheck = true)
+static void reregisterDocument(
+    IDocument *document, const QMap<QString, FileStamp> &handledStamps, bool recheck = true)
 {
     // The names stay (nothing renamed the document): only its stamps are renewed.
     const auto held = d->m_documentsWithWatch.constFind(document);
@@ -768,8 +768,8 @@ void DocumentManager::checkForReload()
     for (const QString &fileName : qAsConst(d->m_pendingChangedFiles)) {
         const FileStamp stamp = stampOf(fileName);
         currentStamps.insert(fileName, stamp);
-        changeKinds.insert(fileName,
-            stamp.exists ? IDocument::ContentsChanged : IDocument::FileRemoved);
+        changeKinds.insert(
+            fileName, stamp.exists ? IDocument::ContentsChanged : IDocument::FileRemoved);
         const auto state = d->m_watchedFiles.constFind(fileName);
         if (state == d->m_watchedFiles.constEnd())
             continue;
