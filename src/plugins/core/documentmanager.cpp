@@ -258,6 +258,7 @@ static bool watchAgain(const QString &fileName, bool exists)
     // give no notice. The rounds are bounded by the depth of the path, unless folders keep
     // coming and going meanwhile.
     for (int round = 0; round < 256; ++round) {
+        bool refused = false;
         if (exists) {
             // Taken first: a file that replaces this one later is another file again.
             const FileIdentity identity = identityOf(fileName);
@@ -272,6 +273,7 @@ static bool watchAgain(const QString &fileName, bool exists)
             // later.
             if (d->fileWatcher()->files().contains(fileName))
                 return false;
+            refused = true;
         }
         const QString folder = nearestExistingFolder(fileName);
         if (folder.isEmpty()) {
@@ -280,8 +282,11 @@ static bool watchAgain(const QString &fileName, bool exists)
         }
         if (setStandIn(fileName, folder)) {
             const QString next = nextOnTheWay(folder, fileName);
-            // A file there that the watcher refused keeps waiting on its folder.
-            if (next == QDir::fromNativeSeparators(fileName) || !QFileInfo::exists(next))
+            if (!QFileInfo::exists(next))
+                return false;
+            // A file there that the watcher refused keeps waiting on its folder; one that came
+            // before the folder's watch began gave no notice, and is taken in the next round.
+            if (refused && next == QDir::fromNativeSeparators(fileName))
                 return false;
         }
         exists = QFileInfo::exists(fileName);
@@ -387,11 +392,8 @@ static QStringList watchedNamesOf(IDocument *document)
 // or takes the one in handledStamps (the state its change was handled at); only new names get
 // fresh stamps, so no change of a file the document held goes unseen. Paths that stay watched
 // are not handed to the watcher again: removing and adding one at once can lose it, when the
-// late notice of the removal is taken for the new watch.
-static QStringList watchedNamesOf(IDocument *document);
-
-// recheck: whether the file may have changed since the handled stamps were taken (an event
-// loop ran), to be reported anew then.
+// late notice of the removal is taken for the new watch. recheck: whether the file may have
+// changed since the handled stamps were taken (an event loop ran), to be reported anew then.
 static void reregisterDocument(
     IDocument *document, const QMap<QString, FileStamp> &handledStamps, bool recheck = true)
 {
