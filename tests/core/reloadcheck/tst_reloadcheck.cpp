@@ -86,6 +86,7 @@ private slots:
     void yesToAllKeepsEveryEdit_data();
     void yesToAllKeepsEveryEdit();
     void reloadedDuringItsPromptIsNotAskedAgain();
+    void yesToAllLeavesRemovedFilesAsked();
     void failuresShareOneErrorBox();
     void removedFileSavedAgainAfterCancelledDialog();
     void ownSaveIsNoOutsideChange();
@@ -388,6 +389,43 @@ void tst_ReloadCheck::yesToAllKeepsEveryEdit()
     }
     for (FileDocument *document : qAsConst(documents))
         document->setModified(false);
+}
+
+void tst_ReloadCheck::yesToAllLeavesRemovedFilesAsked()
+{
+    // Changed beside removed, in whatever order: Return on the reload prompt answers for the
+    // changed files only; the removed one still gets its own question, which keeps the edits.
+    QPointer<FileEditor> changed = open(QLatin1String("beside-changed.txt"));
+    QPointer<FileEditor> removed = open(QLatin1String("beside-removed.txt"), "mine\n");
+    QVERIFY(changed && removed);
+    removed->fileDocument()->setModified(true);
+    const QString removedName = removed->fileDocument()->fileName();
+    QVERIFY(writeFile(changed->fileDocument()->fileName(), "two\n"));
+    QVERIFY(QFile::remove(removedName));
+
+    PromptRecorder prompts;
+    const auto answer = [](QWidget *widget) {
+        auto box = qobject_cast<QMessageBox *>(widget);
+        QVERIFY(box);
+        if (box->windowTitle() == QLatin1String("File Changed"))
+            box->defaultButton()->click();
+        else
+            TestKit::ModalSequence::clickButton(box, QStringLiteral("Save"));
+    };
+    prompts.then(answer).then(answer);
+    report(changed->fileDocument()->fileName());
+    report(removedName);
+    runCheck();
+
+    QCOMPARE(prompts.titles.size(), 2);
+    QVERIFY(prompts.titles.contains(QStringLiteral("File Changed")));
+    QVERIFY(prompts.titles.contains(QStringLiteral("File has been removed")));
+    QVERIFY(changed && removed);
+    QCOMPARE(changed->fileDocument()->m_reloads, QStringList("PerformReload/ContentsChanged"));
+    QCOMPARE(removed->fileDocument()->m_reloads, QStringList());
+    QCOMPARE(removed->fileDocument()->m_saves, QStringList(removedName));
+    QVERIFY(QFile::exists(removedName));
+    removed->fileDocument()->setModified(false);
 }
 
 void tst_ReloadCheck::failuresShareOneErrorBox()
