@@ -33,6 +33,10 @@
 #include <QSettings>
 #include <QTimer>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace Core {
 namespace Internal {
 
@@ -60,10 +64,40 @@ struct FileStamp
     bool exists = false; // when the stamp was taken; not part of the comparison
 };
 
+// Which file a name leads to. Unknown (all zero) for a missing file, and where the host does
+// not tell.
+struct FileIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity &other) const
+    {
+        return device == other.device && inode == other.inode;
+    }
+    bool isKnown() const { return device || inode; }
+};
+
+FileIdentity identityOf(const QString &fileName)
+{
+    FileIdentity identity;
+#ifdef Q_OS_UNIX
+    struct stat status;
+    if (::stat(QFile::encodeName(fileName).constData(), &status) == 0) {
+        identity.device = quint64(status.st_dev);
+        identity.inode = quint64(status.st_ino);
+    }
+#else
+    Q_UNUSED(fileName)
+#endif
+    return identity;
+}
+
 struct WatchedFileState
 {
     QMap<IDocument *, FileStamp> stampsByDocument;
     FileStamp expectedStamp;
+    // The file that the watcher was given for the name.
+    FileIdentity watchedIdentity;
 };
 
 // A missing file has no modification time and no permissions, which is the empty stamp; each
@@ -99,6 +133,12 @@ public:
 
     QMap<QString, WatchedFileState> m_watchedFiles;
     QSet<QString> m_pendingChangedFiles;
+    // Watched files that are missing, each waiting on the nearest folder of its path that
+    // exists, and the waiting files of each such folder.
+    QHash<QString, QString> m_standInOfFile;
+    QHash<QString, QSet<QString>> m_filesByStandIn;
+    // Reported names not yet compared with the watcher's list (rewatchDroppedFiles).
+    QSet<QString> m_namesToRewatch;
     QList<IDocument *> m_documentsWithoutWatch;
     QMap<IDocument *, QStringList> m_documentsWithWatch;
     QSet<QString> m_expectedChanges;
@@ -124,7 +164,7 @@ public:
 static DocumentManager *m_instance = nullptr;
 static DocumentManagerPrivate *d = nullptr;
 
-static void recheckMissingFiles(const QString &folder);
+static void standInChanged(const QString &folder);
 
 // A change of a watched file, as the watcher would report it: the check runs a little later.
 static void reportChange(const QString &fileName)
@@ -141,7 +181,7 @@ QFileSystemWatcher *DocumentManagerPrivate::fileWatcher()
         QObject::connect(m_fileWatcher, &QFileSystemWatcher::fileChanged, m_instance,
             &DocumentManager::changedFile);
         QObject::connect(m_fileWatcher, &QFileSystemWatcher::directoryChanged, m_instance,
-            [](const QString &folder) { recheckMissingFiles(folder); });
+            [](const QString &folder) { standInChanged(folder); });
     }
     return m_fileWatcher;
 }
@@ -151,50 +191,142 @@ static QString folderOf(const QString &fileName)
     return QFileInfo(fileName).absolutePath();
 }
 
-// The watcher can only watch a file that exists: it drops the path of a removed one and refuses
-// one not there yet. Its folder stands in for it, so that the file is seen when it comes back.
-static void watchFolderOf(const QString &fileName)
+// The nearest folder on the file's path that exists; empty when not even the root does.
+static QString nearestExistingFolder(const QString &fileName)
 {
-    const QString folder = folderOf(fileName);
-    QFileSystemWatcher *watcher = d->fileWatcher();
-    if (QFileInfo(folder).isDir() && !watcher->directories().contains(folder))
-        watcher->addPath(folder);
-}
-
-// Watches a path that the watcher does not list (it dropped it, or never had it); a file that is
-// gone is watched through its folder.
-static void watchAgain(const QString &fileName, bool exists)
-{
-    if (!(exists && d->fileWatcher()->addPath(fileName)))
-        watchFolderOf(fileName);
-}
-
-static void watchAgain(const QString &fileName)
-{
-    watchAgain(fileName, QFileInfo::exists(fileName));
-}
-
-// A watched file of the folder that has come back is watched again and reported as changed; the
-// folder is let go once none of its watched files is missing.
-static void recheckMissingFiles(const QString &folder)
-{
-    QFileSystemWatcher *watcher = d->fileWatcher();
-    bool stillMissing = false;
-    QStringList returned;
-    for (auto it = d->m_watchedFiles.constBegin(); it != d->m_watchedFiles.constEnd(); ++it) {
-        const QString &fileName = it.key();
-        if (folderOf(fileName) != folder)
-            continue;
-        // Only a path the watcher had lost is taken again: addPath fails for one it lists.
-        if (!QFileInfo::exists(fileName))
-            stillMissing = true;
-        else if (watcher->addPath(fileName))
-            returned.append(fileName);
+    QString folder = folderOf(fileName);
+    while (!QFileInfo(folder).isDir()) {
+        const QString parent = folderOf(folder);
+        if (parent == folder)
+            return QString();
+        folder = parent;
     }
-    if (!stillMissing)
-        watcher->removePath(folder);
-    for (const QString &fileName : qAsConst(returned))
-        reportChange(fileName);
+    return folder;
+}
+
+// The entry of the folder that leads to the file: the file itself, or a folder on its way.
+static QString nextOnTheWay(const QString &folder, const QString &fileName)
+{
+    const QString path = QDir::fromNativeSeparators(fileName);
+    const int skip = folder.endsWith(QLatin1Char('/')) ? folder.size() : folder.size() + 1;
+    return QDir(folder).filePath(path.mid(skip).section(QLatin1Char('/'), 0, 0));
+}
+
+// Lets the folder stand in for the missing file (none for an empty folder), giving up the
+// folder that stood in before once no other file waits on it. False when the watcher refused
+// the folder.
+static bool setStandIn(const QString &fileName, const QString &folder)
+{
+    const QString previous = d->m_standInOfFile.value(fileName);
+    if (previous == folder)
+        return true;
+    QFileSystemWatcher *watcher = d->fileWatcher();
+    if (!folder.isEmpty()) {
+        auto waiting = d->m_filesByStandIn.find(folder);
+        if (waiting == d->m_filesByStandIn.end()) {
+            if (!watcher->addPath(folder))
+                return false;
+            waiting = d->m_filesByStandIn.insert(folder, QSet<QString>());
+        }
+        waiting->insert(fileName);
+        d->m_standInOfFile.insert(fileName, folder);
+    } else {
+        d->m_standInOfFile.remove(fileName);
+    }
+    if (!previous.isEmpty()) {
+        const auto waiting = d->m_filesByStandIn.find(previous);
+        if (waiting != d->m_filesByStandIn.end()) {
+            waiting->remove(fileName);
+            if (waiting->isEmpty()) {
+                d->m_filesByStandIn.erase(waiting);
+                watcher->removePath(previous);
+            }
+        }
+    }
+    return true;
+}
+
+// Watches a path that the watcher does not list (it dropped it, or never had it). The watcher
+// can only watch what exists: it drops the path of a removed file and refuses one not there
+// yet, and the same holds for a folder. So the nearest folder of the path that exists stands
+// in for a missing file (a checkout removes and makes whole trees), and each folder that comes
+// back takes over from its parent until the file itself is there. True when the file is
+// watched again.
+static bool watchAgain(const QString &fileName, bool exists)
+{
+    // Each round watches a folder before it looks below it: an entry made in between would
+    // give no notice. The rounds are bounded by the depth of the path, unless folders keep
+    // coming and going meanwhile.
+    for (int round = 0; round < 256; ++round) {
+        bool refused = false;
+        if (exists) {
+            // Taken first: a file that replaces this one later is another file again.
+            const FileIdentity identity = identityOf(fileName);
+            if (d->fileWatcher()->addPath(fileName)) {
+                const auto state = d->m_watchedFiles.find(fileName);
+                if (state != d->m_watchedFiles.end())
+                    state->watchedIdentity = identity;
+                setStandIn(fileName, QString());
+                return true;
+            }
+            // A report may come before the watcher lets its path go; the report of that comes
+            // later.
+            if (d->fileWatcher()->files().contains(fileName))
+                return false;
+            refused = true;
+        }
+        const QString folder = nearestExistingFolder(fileName);
+        if (folder.isEmpty()) {
+            setStandIn(fileName, QString());
+            return false;
+        }
+        if (setStandIn(fileName, folder)) {
+            const QString next = nextOnTheWay(folder, fileName);
+            if (!QFileInfo::exists(next))
+                return false;
+            // A file there that the watcher refused keeps waiting on its folder; one that came
+            // before the folder's watch began gave no notice, and is taken in the next round.
+            if (refused && next == QDir::fromNativeSeparators(fileName))
+                return false;
+        }
+        exists = QFileInfo::exists(fileName);
+    }
+    return false;
+}
+
+static bool watchAgain(const QString &fileName)
+{
+    return watchAgain(fileName, QFileInfo::exists(fileName));
+}
+
+// A folder that stands in for missing files changed: a file that is back is watched again and
+// reported as changed, and a folder on its way that is back takes over. A folder that is gone
+// itself (the watcher has dropped it) hands its files to the nearest folder above that exists.
+static void standInChanged(const QString &folder)
+{
+    const auto found = d->m_filesByStandIn.constFind(folder);
+    if (found == d->m_filesByStandIn.constEnd())
+        return;
+    const QList<QString> waiting = found.value().values();
+    if (!d->fileWatcher()->directories().contains(folder)) {
+        d->m_filesByStandIn.remove(folder);
+        for (const QString &fileName : waiting)
+            d->m_standInOfFile.remove(fileName);
+    }
+    for (const QString &fileName : waiting) {
+        if (d->m_watchedFiles.contains(fileName) && watchAgain(fileName))
+            reportChange(fileName);
+    }
+}
+
+// The path is no longer watched for any document.
+static void forgetWatchedFile(const QMap<QString, WatchedFileState>::iterator &state)
+{
+    const QString fileName = state.key();
+    setStandIn(fileName, QString());
+    if (d->m_fileWatcher)
+        d->m_fileWatcher->removePath(fileName);
+    d->m_watchedFiles.erase(state);
 }
 
 static void watchFilePath(const QString &fileName, IDocument *document)
@@ -236,11 +368,8 @@ static void unwatchDocumentFiles(IDocument *document)
         if (state == d->m_watchedFiles.end())
             continue;
         state->stampsByDocument.remove(document);
-        if (state->stampsByDocument.isEmpty()) {
-            if (d->m_fileWatcher)
-                d->m_fileWatcher->removePath(fileName);
-            d->m_watchedFiles.erase(state);
-        }
+        if (state->stampsByDocument.isEmpty())
+            forgetWatchedFile(state);
     }
     d->m_documentsWithWatch.remove(document);
 }
@@ -263,9 +392,31 @@ static QStringList watchedNamesOf(IDocument *document)
 // or takes the one in handledStamps (the state its change was handled at); only new names get
 // fresh stamps, so no change of a file the document held goes unseen. Paths that stay watched
 // are not handed to the watcher again: removing and adding one at once can lose it, when the
-// late notice of the removal is taken for the new watch.
-static void reregisterDocument(IDocument *document, const QMap<QString, FileStamp> &handledStamps)
+// late notice of the removal is taken for the new watch. recheck: whether the file may have
+// changed since the handled stamps were taken (an event loop ran), to be reported anew then.
+static void reregisterDocument(
+    IDocument *document, const QMap<QString, FileStamp> &handledStamps, bool recheck = true)
 {
+    // The names stay (nothing renamed the document): only its stamps are renewed.
+    const auto held = d->m_documentsWithWatch.constFind(document);
+    if (held != d->m_documentsWithWatch.constEnd() && watchedNamesOf(document) == held.value()) {
+        for (const QString &fileName : held.value()) {
+            const auto state = d->m_watchedFiles.find(fileName);
+            if (state == d->m_watchedFiles.end())
+                continue;
+            const auto handled = handledStamps.constFind(fileName);
+            if (handled != handledStamps.constEnd())
+                state->stampsByDocument.insert(document, handled.value());
+            const auto stamp = state->stampsByDocument.constFind(document);
+            if (recheck && stamp != state->stampsByDocument.constEnd()
+                && !sameStamp(stamp.value(), stampOf(fileName))) {
+                // Changed again since (while its prompt was open, say): a check of its own
+                // reports it.
+                reportChange(fileName);
+            }
+        }
+        return;
+    }
     const QStringList oldNames = d->m_documentsWithWatch.take(document);
     QMap<QString, FileStamp> keptStamps;
     for (const QString &fileName : oldNames) {
@@ -299,9 +450,7 @@ static void reregisterDocument(IDocument *document, const QMap<QString, FileStam
         const auto state = d->m_watchedFiles.find(fileName);
         if (state == d->m_watchedFiles.end() || !state->stampsByDocument.isEmpty())
             continue;
-        if (d->m_fileWatcher)
-            d->m_fileWatcher->removePath(fileName);
-        d->m_watchedFiles.erase(state);
+        forgetWatchedFile(state);
     }
 }
 
@@ -573,13 +722,28 @@ void DocumentManager::checkForNewFileName()
     reregisterDocument(document, QMap<QString, FileStamp>());
 }
 
-// The watcher drops a path after an atomic replace, sometimes only after its report: a path
-// still listed when the report came may be gone by now.
+// The watcher drops a path after an atomic replace (every FileSaver save, every checkout) and
+// with a removed file, sometimes only after its report; so each pending path that it no longer
+// lists is added again, to keep seeing outside changes. Its list is taken once per check, not
+// searched on every notice: a notice costs a look-up, however many files are watched. This runs
+// on a timer of its own too, as the check waits while another window is active.
 static void rewatchDroppedFiles()
 {
+    QStringList pending;
+    for (const QString &fileName : qAsConst(d->m_namesToRewatch)) {
+        if (d->m_watchedFiles.contains(fileName) && !d->m_standInOfFile.contains(fileName))
+            pending.append(fileName);
+    }
+    d->m_namesToRewatch.clear();
+    if (pending.isEmpty())
+        return;
     const QStringList watched = d->fileWatcher()->files();
-    for (const QString &fileName : qAsConst(d->m_pendingChangedFiles)) {
-        if (d->m_watchedFiles.contains(fileName) && !watched.contains(fileName))
+    // A few names are looked for in the list itself; a set is made when that is cheaper.
+    const bool manyNames = pending.size() > 16;
+    const QSet<QString> watchedSet
+        = manyNames ? QSet<QString>(watched.cbegin(), watched.cend()) : QSet<QString>();
+    for (const QString &fileName : qAsConst(pending)) {
+        if (!(manyNames ? watchedSet.contains(fileName) : watched.contains(fileName)))
             watchAgain(fileName);
     }
 }
@@ -606,8 +770,8 @@ void DocumentManager::checkForReload()
     for (const QString &fileName : qAsConst(d->m_pendingChangedFiles)) {
         const FileStamp stamp = stampOf(fileName);
         currentStamps.insert(fileName, stamp);
-        changeKinds.insert(fileName,
-            QFileInfo::exists(fileName) ? IDocument::ContentsChanged : IDocument::FileRemoved);
+        changeKinds.insert(
+            fileName, stamp.exists ? IDocument::ContentsChanged : IDocument::FileRemoved);
         const auto state = d->m_watchedFiles.constFind(fileName);
         if (state == d->m_watchedFiles.constEnd())
             continue;
@@ -667,8 +831,20 @@ void DocumentManager::checkForReload()
         QString errorString;
         bool reloadCalled = false;
         bool success = true;
+        // The state a reload reads: the file may have changed again while a prompt was open,
+        // and the document that reads it then shows that newer state already.
+        // Without a prompt no event was handled since the stamps were taken: a change made
+        // meanwhile still waits in the watcher's queue.
+        QMap<QString, FileStamp> reloadedStamps;
+        bool asked = false;
         const auto reload = [&](IDocument::ReloadAction action, IDocument::ChangeType changeType) {
             reloadCalled = true;
+            if (asked && action == IDocument::PerformReload) {
+                for (const QString &fileName : names) {
+                    if (currentStamps.contains(fileName))
+                        reloadedStamps.insert(fileName, stampOf(fileName));
+                }
+            }
             success = document->reload(&errorString, action, changeType);
         };
         const auto closeItsEditors = [&] {
@@ -693,14 +869,22 @@ void DocumentManager::checkForReload()
             } else if (behavior == IDocument::ReloadSilently) {
                 reload(IDocument::PerformReload, IDocument::ContentsChanged);
             } else if (type == IDocument::ContentsChanged) {
+                // "Yes to All" is a question about documents without edits: one answered for an
+                // unmodified document (its default) never drops another one's unsaved edits, so a
+                // modified document is asked all the same, whatever the handling order.
+                const bool modified = document->isModified();
                 if (lastPromptAnswer == Utils::ReloadNone) {
                     reload(IDocument::IgnoreReload, IDocument::ContentsChanged);
-                } else if (lastPromptAnswer == Utils::ReloadAll) {
+                } else if (lastPromptAnswer == Utils::ReloadAll && !modified) {
                     reload(IDocument::PerformReload, IDocument::ContentsChanged);
                 } else {
-                    lastPromptAnswer = Utils::reloadPrompt(
-                        document->fileName(), document->isModified(), QApplication::activeWindow());
-                    switch (lastPromptAnswer) {
+                    asked = true;
+                    const int answer = Utils::reloadPrompt(
+                        document->fileName(), modified, QApplication::activeWindow());
+                    // A "Yes to All" given before stays for the unmodified documents after this.
+                    if (lastPromptAnswer != Utils::ReloadAll || answer == Utils::ReloadNone)
+                        lastPromptAnswer = answer;
+                    switch (answer) {
                     case Utils::ReloadCurrent:
                     case Utils::ReloadAll:
                         reload(IDocument::PerformReload, IDocument::ContentsChanged);
@@ -756,12 +940,15 @@ void DocumentManager::checkForReload()
         // Its stamps become those its change was handled at: the file may have changed again
         // while the prompt was open, and that change is reported anew.
         if (d->m_documentsWithWatch.contains(document)) {
+            // A failed reload showed nothing new: a change made meanwhile is still reported.
             QMap<QString, FileStamp> handledStamps;
+            if (success)
+                handledStamps = reloadedStamps;
             for (const QString &fileName : names) {
-                if (currentStamps.contains(fileName))
+                if (currentStamps.contains(fileName) && !handledStamps.contains(fileName))
                     handledStamps.insert(fileName, currentStamps.value(fileName));
             }
-            reregisterDocument(document, handledStamps);
+            reregisterDocument(document, handledStamps, asked || !reloadCalled);
         }
         d->m_blockedDocument = nullptr;
     }
@@ -791,16 +978,24 @@ void DocumentManager::checkForReload()
 
 void DocumentManager::changedFile(const QString &fileName)
 {
-    const bool wasEmpty = d->m_pendingChangedFiles.isEmpty();
-    if (d->m_watchedFiles.contains(fileName)) {
-        d->m_pendingChangedFiles.insert(fileName);
-        // The watcher drops a path after an atomic replace (every FileSaver save, every
-        // checkout), so add it again to keep seeing outside changes.
-        if (!d->fileWatcher()->files().contains(fileName))
-            watchAgain(fileName);
-    }
-    if (wasEmpty && !d->m_pendingChangedFiles.isEmpty())
+    const auto state = d->m_watchedFiles.constFind(fileName);
+    if (state == d->m_watchedFiles.constEnd())
+        return;
+    if (d->m_pendingChangedFiles.isEmpty())
         QTimer::singleShot(200, this, &DocumentManager::checkForReload);
+    d->m_pendingChangedFiles.insert(fileName);
+    // The watcher lets a path go with its file: a removed one, or one that another replaced
+    // (every FileSaver save, every checkout). Watched again at once, so that the next change is
+    // seen; the file the name leads to now tells whether that happened, without a search of the
+    // watcher's list on every report.
+    if (!d->m_standInOfFile.contains(fileName)) {
+        const FileIdentity identity = identityOf(fileName);
+        if (!identity.isKnown() || !(identity == state->watchedIdentity))
+            watchAgain(fileName, identity.isKnown() || QFileInfo::exists(fileName));
+    }
+    if (d->m_namesToRewatch.isEmpty())
+        QTimer::singleShot(200, this, [] { rewatchDroppedFiles(); });
+    d->m_namesToRewatch.insert(fileName);
 }
 
 void DocumentManager::mainWindowActivated()

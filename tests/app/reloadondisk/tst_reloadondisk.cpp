@@ -1,12 +1,15 @@
 // In the running program, a file that another program changes on disk is reloaded after the
 // user agreed, or silently once the "General" page says so; an own save is no outside change.
 // No outside change is lost: not one followed at once by typing, not one made while its own
-// prompt is open, not one that replaces the file, nor one of a file removed and made anew.
+// prompt is open, not one that replaces the file, nor one of a file removed and made anew, also
+// with its folders. One Return per prompt never throws unsaved edits away, in whatever order the
+// documents are asked about.
 
 #include <veltranixprocess.h>
 
 #include <QDateTime>
 #include <QDir>
+#include <QJsonArray>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -57,6 +60,11 @@ private slots:
     void replacedFileIsAskedAboutEveryTime();
     void outsideChangeAfterOwnSave();
     void recreatedFileIsWatchedAgain();
+    void returnOnEachPromptKeepsEdits_data();
+    void returnOnEachPromptKeepsEdits();
+    void reloadedChangeIsNotAskedAgain();
+    void recreatedFolderIsWatchedAgain_data();
+    void recreatedFolderIsWatchedAgain();
 
 private:
     bool startOn(VeltranixProcess &app, const QString &fileName);
@@ -70,6 +78,18 @@ private:
     {
         return app.property(WidgetLocator::mainWindow().named("TestEditorPlugin.Edit"), "plainText")
             .toString();
+    }
+
+    // The texts of every editor, the hidden ones too.
+    QStringList editorTexts(VeltranixProcess &app)
+    {
+        const WidgetLocator edits
+            = WidgetLocator::mainWindow().named("TestEditorPlugin.Edit").includingHidden();
+        QStringList texts;
+        const int count = app.findWidgets(edits).size();
+        for (int i = 0; i < count; ++i)
+            texts.append(app.property(edits.at(i), "plainText").toString());
+        return texts;
     }
 
     QTemporaryDir m_dir;
@@ -295,6 +315,168 @@ void tst_ReloadOnDisk::recreatedFileIsWatchedAgain()
     // taken note of the removal when the file comes back.
     QTest::qWait(1200);
     QVERIFY(writeOutside(fileName, "recreated\n", 100));
+    QTest::qWait(1000);
+
+    QVERIFY2(setReloadBehavior(app, 0), qPrintable(app.errorString()));
+    QVERIFY(writeOutside(fileName, "changed later\n", 200));
+    QVERIFY2(app.waitForModalDialog("File Changed"), qPrintable(app.errorString()));
+    QVERIFY2(app.answerDialog("Yes"), qPrintable(app.errorString()));
+    QTRY_COMPARE(editorText(app), QString("changed later\n"));
+    QTRY_VERIFY(!app.hasModalDialog());
+
+    QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
+    QCOMPARE(app.waitForExit(), 0);
+}
+
+void tst_ReloadOnDisk::returnOnEachPromptKeepsEdits_data()
+{
+    QTest::addColumn<QString>("hashSeed");
+    // The check asks in the order of a hash of the names: with some seeds the document without
+    // edits is asked first, and its prompt offers "Yes to All" to Return.
+    for (int seed = 0; seed < 6; ++seed)
+        QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << QString::number(seed);
+}
+
+void tst_ReloadOnDisk::returnOnEachPromptKeepsEdits()
+{
+    QFETCH(QString, hashSeed);
+    const QString firstName = m_dir.filePath(QString("edits-%1-a.vxe").arg(hashSeed));
+    const QString secondName = m_dir.filePath(QString("edits-%1-b.vxe").arg(hashSeed));
+    QVERIFY(writeOutside(firstName, "first a\n", 0));
+    QVERIFY(writeOutside(secondName, "first b\n", 0));
+    VeltranixProcess app;
+    app.setEnvironmentValue("VX_EXTRA_PLUGIN_PATHS", VX_TEST_EDITOR_PLUGIN_DIR);
+    app.setEnvironmentValue("QT_HASH_SEED", hashSeed);
+    QVERIFY2(app.start({ firstName, secondName }), qPrintable(app.errorString()));
+    QTRY_COMPARE(editorTexts(app).size(), 2);
+    QVERIFY2(focusEditor(app), qPrintable(app.errorString()));
+
+    // The shown editor gets edits; the other one has none.
+    const QString shown = editorText(app);
+    QVERIFY2(shown == "first a\n" || shown == "first b\n", qPrintable(shown));
+    const bool firstEdited = shown == "first a\n";
+    const QString editedName = firstEdited ? firstName : secondName;
+    const QString otherName = firstEdited ? secondName : firstName;
+    QVERIFY2(app.typeText("mine "), qPrintable(app.errorString()));
+    QTRY_COMPARE(editorText(app), "mine " + shown);
+
+    QVERIFY(writeOutside(firstName, "outside a\n", 100));
+    QVERIFY(writeOutside(secondName, "outside b\n", 100));
+    // Two questions, one for each document, whatever the order: Return answers "No" for the
+    // document with edits and "Yes to All" for the other, and neither answer covers the other.
+    QStringList questions;
+    for (int i = 0; i < 2; ++i) {
+        QTRY_VERIFY2(app.modalDialog().value("title").toString() == "File Changed"
+                && !questions.contains(app.modalDialog().value("text").toString()),
+            qPrintable("asked only: " + questions.join(" / ")));
+        questions.append(app.modalDialog().value("text").toString());
+        QVERIFY2(app.pressKeys("Return"), qPrintable(app.errorString()));
+    }
+    // The document with edits was asked about, whatever came first, and kept them.
+    const QString editedQuestion = questions.filter(editedName).value(0);
+    QVERIFY2(editedQuestion.endsWith("Do you want to reload it and discard your changes?"),
+        qPrintable(questions.join(" / ")));
+    QTRY_VERIFY(!app.hasModalDialog());
+    const QString otherText = firstEdited ? "outside b\n" : "outside a\n";
+    QTRY_COMPARE(editorTexts(app).size(), 2);
+    QTRY_VERIFY2(editorTexts(app).contains(otherText), qPrintable(editorTexts(app).join(" / ")));
+    QVERIFY2(editorTexts(app).contains("mine " + shown), qPrintable(editorTexts(app).join(" / ")));
+
+    QVERIFY2(app.triggerCommand("Veltranix.CloseAll"), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("Save Changes"), qPrintable(app.errorString()));
+    QVERIFY2(app.answerDialog("Do not Save"), qPrintable(app.errorString()));
+    QTRY_VERIFY(!app.hasModalDialog());
+    QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
+    QCOMPARE(app.waitForExit(), 0);
+}
+
+void tst_ReloadOnDisk::reloadedChangeIsNotAskedAgain()
+{
+    const QString fileName = m_dir.filePath("yes-again.vxe");
+    const QString otherName = m_dir.filePath("yes-other.vxe");
+    QVERIFY(writeOutside(otherName, "other\n", 0));
+    QVERIFY(writeOutside(fileName, "first\n", 0));
+    VeltranixProcess app;
+    app.setEnvironmentValue("VX_EXTRA_PLUGIN_PATHS", VX_TEST_EDITOR_PLUGIN_DIR);
+    QVERIFY2(app.start({ otherName, fileName }), qPrintable(app.errorString()));
+    QTRY_COMPARE(editorTexts(app).size(), 2);
+    QTRY_COMPARE(editorText(app), QString("first\n"));
+    QVERIFY2(focusEditor(app), qPrintable(app.errorString()));
+
+    QVERIFY(writeOutside(fileName, "second\n", 100));
+    QVERIFY2(app.waitForModalDialog("File Changed"), qPrintable(app.errorString()));
+    // Written again while the user reads the question; "Yes" reads the newest text.
+    QVERIFY(writeOutside(fileName, "third\n", 200));
+    QVERIFY2(app.answerDialog("Yes"), qPrintable(app.errorString()));
+    QTRY_VERIFY(!app.hasModalDialog());
+    QTRY_COMPARE(editorText(app), QString("third\n"));
+    QVERIFY2(focusEditor(app), qPrintable(app.errorString()));
+
+    // The next question is about the next change, of the other file, not the one shown.
+    QVERIFY(writeOutside(otherName, "other changed\n", 100));
+    QVERIFY2(app.waitForModalDialog("File Changed"), qPrintable(app.errorString()));
+    const QString text = app.modalDialog().value("text").toString();
+    QVERIFY2(text.contains(otherName), qPrintable(text));
+    QVERIFY2(app.answerDialog("Yes"), qPrintable(app.errorString()));
+    QTRY_VERIFY(!app.hasModalDialog());
+    QTRY_VERIFY(editorTexts(app).contains("other changed\n"));
+    QCOMPARE(editorText(app), QString("third\n"));
+
+    QVERIFY2(app.closeMainWindow(), qPrintable(app.errorString()));
+    QCOMPARE(app.waitForExit(), 0);
+}
+
+void tst_ReloadOnDisk::recreatedFolderIsWatchedAgain_data()
+{
+    QTest::addColumn<QString>("change");
+    // Each as a checkout of another branch does it, then the same branch again.
+    QTest::newRow("folder removed") << "folder";
+    QTest::newRow("parent of parent removed") << "top";
+    QTest::newRow("file removed, then its folder") << "file then folder";
+    QTest::newRow("folder renamed away and back") << "renamed";
+    QTest::newRow("folder removed, parent renamed back") << "top renamed";
+}
+
+void tst_ReloadOnDisk::recreatedFolderIsWatchedAgain()
+{
+    QFETCH(QString, change);
+    const QString top = m_dir.filePath("tree-" + QString(change).replace(' ', '-'));
+    const QString folder = top + "/src/deep";
+    const QString fileName = folder + "/file.vxe";
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(writeOutside(fileName, "first\n", 0));
+    VeltranixProcess app;
+    QVERIFY2(startOn(app, fileName), qPrintable(app.errorString()));
+    QVERIFY2(setReloadBehavior(app, 2), qPrintable(app.errorString()));
+
+    if (change == "folder") {
+        QVERIFY(QDir(folder).removeRecursively());
+    } else if (change == "top") {
+        QVERIFY(QDir(top).removeRecursively());
+    } else if (change == "file then folder") {
+        QVERIFY(QFile::remove(fileName));
+        // The program takes note of the file's removal before the folders go.
+        QTest::qWait(1200);
+        QVERIFY(QDir(top + "/src").removeRecursively());
+    } else if (change == "renamed") {
+        QVERIFY(QDir().rename(top + "/src", top + "/src.away"));
+    } else {
+        QVERIFY(QDir().rename(top, top + ".away"));
+        QVERIFY(QDir(top + ".away/src/deep").removeRecursively());
+    }
+    // Gone for a while: the program has long taken note when the tree comes back.
+    QTest::qWait(1200);
+    if (change == "renamed") {
+        QVERIFY(QDir().rename(top + "/src.away", top + "/src"));
+        QVERIFY(writeOutside(fileName, "back\n", 100));
+    } else if (change == "top renamed") {
+        QVERIFY(QDir().rename(top + ".away", top));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeOutside(fileName, "back\n", 100));
+    } else {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(writeOutside(fileName, "back\n", 100));
+    }
     QTest::qWait(1000);
 
     QVERIFY2(setReloadBehavior(app, 0), qPrintable(app.errorString()));

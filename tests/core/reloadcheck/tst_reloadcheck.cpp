@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -82,6 +83,10 @@ private slots:
     void reloadMatrix();
     void yesToAllLastsOneRun();
     void noToAllIgnoresTheRest();
+    void yesToAllKeepsEveryEdit_data();
+    void yesToAllKeepsEveryEdit();
+    void reloadedDuringItsPromptIsNotAskedAgain();
+    void yesToAllLeavesRemovedFilesAsked();
     void failuresShareOneErrorBox();
     void removedFileSavedAgainAfterCancelledDialog();
     void ownSaveIsNoOutsideChange();
@@ -287,6 +292,142 @@ void tst_ReloadCheck::noToAllIgnoresTheRest()
     QCOMPARE(second->fileDocument()->m_reloads, QStringList("IgnoreReload/ContentsChanged"));
 }
 
+void tst_ReloadCheck::yesToAllKeepsEveryEdit_data()
+{
+    QTest::addColumn<QString>("modified");
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QString>("reloads");
+
+    // Three changed documents; "modified": which have edits before the check ("during": the
+    // first question's answer gives the other two edits). "answers": "Return" takes each
+    // prompt's default, "all" answers "Yes to All" for a document without edits and "No" for
+    // one with them. The handling order is that of a hash: every order must give the same.
+    // "reloads": per document, Y reloaded, N kept.
+    QTest::newRow("one with edits, Return") << "010" << "Return" << 2 << "YNY";
+    QTest::newRow("two with edits, Return") << "011" << "Return" << 3 << "YNN";
+    QTest::newRow("one with edits, answered") << "100" << "all" << 2 << "NYY";
+    QTest::newRow("edits made while asked, Return") << "during" << "Return" << 3 << "";
+}
+
+void tst_ReloadCheck::yesToAllKeepsEveryEdit()
+{
+    QFETCH(QString, modified);
+    QFETCH(QString, answers);
+    QFETCH(int, questions);
+    QFETCH(QString, reloads);
+
+    static int round = 0;
+    ++round;
+    QList<QPointer<FileEditor>> editors;
+    QList<FileDocument *> documents;
+    for (int i = 0; i < 3; ++i) {
+        editors.append(open(QString::fromLatin1("keep%1-%2.txt").arg(round).arg(i)));
+        QVERIFY(editors.last());
+        documents.append(editors.last()->fileDocument());
+        documents.last()->setModified(modified.at(0) != QLatin1Char('d')
+            && modified.at(i) == QLatin1Char('1'));
+    }
+    for (FileDocument *document : qAsConst(documents))
+        QVERIFY(writeFile(document->fileName(), "two\n"));
+
+    FileDocument *firstAsked = nullptr;
+    QList<FileDocument *> asked;
+    const auto answer = [&](QWidget *widget) {
+        auto box = qobject_cast<QMessageBox *>(widget);
+        QVERIFY(box);
+        FileDocument *document = nullptr;
+        for (FileDocument *candidate : qAsConst(documents)) {
+            if (box->text().contains(candidate->fileName()))
+                document = candidate;
+        }
+        QVERIFY(document);
+        asked.append(document);
+        const bool hasEdits = document->isModified();
+        QCOMPARE(box->text().endsWith(QLatin1String("discard your changes?")), hasEdits);
+        if (!firstAsked) {
+            firstAsked = document;
+            if (modified == QLatin1String("during")) {
+                for (FileDocument *other : qAsConst(documents)) {
+                    if (other != document)
+                        other->setModified(true);
+                }
+            }
+        }
+        if (answers == QLatin1String("Return")) {
+            // One Return: the default button. It must never drop edits.
+            QVERIFY(box->defaultButton());
+            QCOMPARE(withoutMnemonic(box->defaultButton()->text()),
+                hasEdits ? QStringLiteral("No") : QStringLiteral("Yes to All"));
+            box->defaultButton()->click();
+        } else {
+            TestKit::ModalSequence::clickButton(
+                box, hasEdits ? QStringLiteral("No") : QStringLiteral("Yes to All"));
+        }
+    };
+    PromptRecorder prompts;
+    for (int i = 0; i < 3; ++i)
+        prompts.then(answer);
+    for (FileDocument *document : qAsConst(documents))
+        report(document->fileName());
+    runCheck();
+
+    QVERIFY2(prompts.titles.size() == questions, qPrintable(prompts.texts.join(QLatin1String(" / "))));
+    for (const QString &title : qAsConst(prompts.titles))
+        QCOMPARE(title, QStringLiteral("File Changed"));
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(editors.at(i));
+        const bool kept = reloads.isEmpty() ? documents.at(i) != firstAsked
+                                            : reloads.at(i) == QLatin1Char('N');
+        QCOMPARE(documents.at(i)->m_reloads,
+            QStringList(kept ? QStringLiteral("IgnoreReload/ContentsChanged")
+                             : QStringLiteral("PerformReload/ContentsChanged")));
+        // Asked once at most, each one with edits for sure.
+        QVERIFY(asked.count(documents.at(i)) <= 1);
+        if (documents.at(i)->isModified())
+            QVERIFY(asked.contains(documents.at(i)));
+    }
+    for (FileDocument *document : qAsConst(documents))
+        document->setModified(false);
+}
+
+void tst_ReloadCheck::yesToAllLeavesRemovedFilesAsked()
+{
+    // Changed beside removed, in whatever order: Return on the reload prompt answers for the
+    // changed files only; the removed one still gets its own question, which keeps the edits.
+    QPointer<FileEditor> changed = open(QLatin1String("beside-changed.txt"));
+    QPointer<FileEditor> removed = open(QLatin1String("beside-removed.txt"), "mine\n");
+    QVERIFY(changed && removed);
+    removed->fileDocument()->setModified(true);
+    const QString removedName = removed->fileDocument()->fileName();
+    QVERIFY(writeFile(changed->fileDocument()->fileName(), "two\n"));
+    QVERIFY(QFile::remove(removedName));
+
+    PromptRecorder prompts;
+    const auto answer = [](QWidget *widget) {
+        auto box = qobject_cast<QMessageBox *>(widget);
+        QVERIFY(box);
+        if (box->windowTitle() == QLatin1String("File Changed"))
+            box->defaultButton()->click();
+        else
+            TestKit::ModalSequence::clickButton(box, QStringLiteral("Save"));
+    };
+    prompts.then(answer).then(answer);
+    report(changed->fileDocument()->fileName());
+    report(removedName);
+    runCheck();
+
+    QCOMPARE(prompts.titles.size(), 2);
+    QVERIFY(prompts.titles.contains(QStringLiteral("File Changed")));
+    QVERIFY(prompts.titles.contains(QStringLiteral("File has been removed")));
+    QVERIFY(changed && removed);
+    QCOMPARE(changed->fileDocument()->m_reloads, QStringList("PerformReload/ContentsChanged"));
+    QCOMPARE(removed->fileDocument()->m_reloads, QStringList());
+    QCOMPARE(removed->fileDocument()->m_saves, QStringList(removedName));
+    QVERIFY(QFile::exists(removedName));
+    removed->fileDocument()->setModified(false);
+}
+
 void tst_ReloadCheck::failuresShareOneErrorBox()
 {
     EditorManager::instance()->setReloadSetting(IDocument::AutoReloadUnmodified);
@@ -461,6 +602,41 @@ void tst_ReloadCheck::changeDuringItsPromptIsReported()
     QCOMPARE(again.titles, QStringList(QStringLiteral("File Changed")));
     QCOMPARE(document->m_reloads,
         QStringList({ "IgnoreReload/ContentsChanged", "PerformReload/ContentsChanged" }));
+}
+
+void tst_ReloadCheck::reloadedDuringItsPromptIsNotAskedAgain()
+{
+    QPointer<FileEditor> editor = open(QLatin1String("during-yes.txt"));
+    QVERIFY(editor);
+    FileDocument *document = editor->fileDocument();
+    const QString fileName = document->fileName();
+    QVERIFY(writeFile(fileName, "second\n"));
+    report(fileName);
+    {
+        PromptRecorder prompts;
+        prompts.then([&](QWidget *box) {
+            QVERIFY(writeFile(fileName, "third\n"));
+            TestKit::ModalSequence::clickButton(box, QStringLiteral("Yes"));
+        });
+        runCheck();
+        QCOMPARE(prompts.titles, QStringList(QStringLiteral("File Changed")));
+    }
+    // The reload read the newest text: nothing is left to ask about.
+    QCOMPARE(document->m_contents, QByteArray("third\n"));
+    {
+        PromptRecorder again;
+        runCheck();
+        QCOMPARE(again.titles, QStringList());
+        QCOMPARE(document->m_reloads, QStringList("PerformReload/ContentsChanged"));
+    }
+
+    // A later change is asked about as before.
+    QVERIFY(writeFile(fileName, "fourth\n"));
+    PromptRecorder later(QStringList(QStringLiteral("Yes")));
+    report(fileName);
+    runCheck();
+    QCOMPARE(later.titles, QStringList(QStringLiteral("File Changed")));
+    QCOMPARE(document->m_contents, QByteArray("fourth\n"));
 }
 
 void tst_ReloadCheck::recreatedFileIsWatchedAgain()
