@@ -3,6 +3,7 @@
 #include "dialogs/saveitemsdialog.h"
 #include "editormanager/editormanager.h"
 #include "editormanager/ieditor.h"
+#include "editormanager/openeditorsmodel.h"
 #include "icontext.h"
 #include "icore.h"
 #include "idocument.h"
@@ -964,8 +965,15 @@ void DocumentManager::checkForReload()
     for (auto it = documentsToSave.constBegin(); it != documentsToSave.constEnd(); ++it) {
         if (!d->m_documentsByObject.contains(it.key()))
             continue;
+        const bool renamed = it.value() != it.key()->fileName();
         saveDocument(it.key(), it.value(), nullptr);
         it.key()->checkPermissions();
+        // Saved under another name: the document need not report it, so the open documents'
+        // rows and the window title learn it here, as after File > Save As.
+        if (renamed && editorManager) {
+            editorManager->openedEditorsModel()->updateDocument(it.key());
+            editorManager->updateWindowTitle();
+        }
     }
 
     d->m_reloadCheckRunning = false;

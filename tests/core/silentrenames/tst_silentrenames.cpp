@@ -18,6 +18,7 @@
 #include <modalsequence.h>
 #include <modulix/pluginmanager.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -242,6 +243,7 @@ void tst_SilentRenames::newNameIsSeenWithoutSignals_data()
     QTest::newRow("file renamed") << "rename" << false;
     QTest::newRow("save as, reported by changed()") << "save as" << true;
     QTest::newRow("file renamed, reported by changed()") << "rename" << true;
+    QTest::newRow("removed file saved as") << "removed" << false;
 }
 
 void tst_SilentRenames::newNameIsSeenWithoutSignals()
@@ -266,6 +268,21 @@ void tst_SilentRenames::newNameIsSeenWithoutSignals()
         QVERIFY(em()->saveDocumentAs(editor->document()));
         QCOMPARE(windows.titles, QStringList(QStringLiteral("Save File As")));
         QVERIFY(QFile::exists(before));
+    } else if (how == QLatin1String("removed")) {
+        // The prompt about a removed file offers Save As too.
+        QVERIFY(QFile::remove(before));
+        ModalSequence windows;
+        windows.thenClick(QStringLiteral("Save as...")).thenChooseFile(after);
+        QMetaObject::invokeMethod(DocumentManager::instance(), "changedFile",
+            Qt::DirectConnection, Q_ARG(QString, before));
+        QWidget *mainWindow = ICore::mainWindow();
+        QApplication::setActiveWindow(mainWindow);
+        QTRY_VERIFY(QApplication::activeWindow() == mainWindow);
+        QMetaObject::invokeMethod(
+            DocumentManager::instance(), "checkForReload", Qt::DirectConnection);
+        QCOMPARE(windows.titles,
+            QStringList({ QStringLiteral("File has been removed"), QStringLiteral("Save File As") }));
+        QVERIFY(!QFile::exists(before));
     } else {
         QVERIFY(FileUtils::renameFile(before, after));
         QVERIFY(!QFile::exists(before));
