@@ -264,6 +264,27 @@ QString stableXml(const QDomDocument &document, const QString &original)
     return result;
 }
 
+// A usable Android directory holds at least these; so does the template.
+bool isCompleteAndroidDirectory(const QDir &dir)
+{
+    return dir.exists() && dir.exists(QLatin1String("AndroidManifest.xml"))
+        && dir.exists(QLatin1String("src")) && dir.exists(QLatin1String("res"));
+}
+
+// What of the manifest, "src" and "res" the template directory lacks.
+QStringList templateLacks(const QString &templateDirectory)
+{
+    QStringList lacking;
+    const QDir dir(templateDirectory);
+    if (!QFileInfo(dir.filePath(QLatin1String("AndroidManifest.xml"))).isFile())
+        lacking.append(QLatin1String("AndroidManifest.xml"));
+    for (const char *directory : { "src", "res" }) {
+        if (!QFileInfo(dir.filePath(QLatin1String(directory))).isDir())
+            lacking.append(QLatin1String(directory));
+    }
+    return lacking;
+}
+
 // Set while ensureAndroidDirectory() fills a directory: the setters it calls write through
 // writeXmlFile(), which must not start the creation again.
 bool s_ensuring = false;
@@ -437,20 +458,32 @@ bool AndroidManager::ensureAndroidDirectory(const Buildora::Target *target)
     if (t.isEmpty())
         return false;
     const QString templateManifest = t + QLatin1String("/AndroidManifest.xml");
-    if (!QFileInfo(templateManifest).isFile()) {
+    const QStringList lacking = templateLacks(t);
+    if (!lacking.isEmpty()) {
         // Build environments ask for the target SDK again and again: one box per directory.
         static QMutex toldMutex;
         static QSet<QString> told;
         QMutexLocker locker(&toldMutex);
-        if (told.contains(a))
-            return false;
+        const bool tell = !told.contains(a);
         told.insert(a);
         locker.unlock();
-        showTemplatesError(
-            tr("The Android template file '%1' is missing: it was looked for in "
-               "'%2'.")
-                .arg(QLatin1String("AndroidManifest.xml"), QDir::toNativeSeparators(t)));
-        return false;
+        if (tell && (lacking == QStringList(QLatin1String("AndroidManifest.xml"))
+                || !QFileInfo(t).isDir())) {
+            showTemplatesError(
+                tr("The Android template file '%1' is missing: it was looked for in "
+                   "'%2'.")
+                    .arg(QLatin1String("AndroidManifest.xml"), QDir::toNativeSeparators(t)));
+        } else if (tell) {
+            showTemplatesError(tr("The Android template in '%1' is incomplete: it lacks %2. "
+                                  "The Android files were neither created nor updated from it.")
+                                   .arg(QDir::toNativeSeparators(t),
+                                       QLatin1Char('\'') + lacking.join(QLatin1String("', '"))
+                                           + QLatin1Char('\'')));
+        }
+        // An incomplete template is never copied: the directory would stay incomplete, and
+        // every later call would copy the template over the user's files again. A complete
+        // directory stays usable as it is.
+        return isCompleteAndroidDirectory(dir);
     }
     // Only the template's own package is named after the project; a package that the user set
     // (a manifest an update keeps) stays as it is.

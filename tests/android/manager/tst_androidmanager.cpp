@@ -179,6 +179,8 @@ private slots:
     void missingTemplateIsNamed();
     void directoryThatCannotBeMadeIsReported();
     void incompleteDirectoryIsFilledAgain();
+    void incompleteTemplateIsNamedAndNeverCopied_data();
+    void incompleteTemplateIsNamedAndNeverCopied();
     void noInstalledPlatform();
     void brokenTemplateVersionFile();
     void retargetRunsAntAndTheSdkTool_data();
@@ -615,6 +617,89 @@ void tst_AndroidManager::incompleteDirectoryIsFilledAgain()
     QVERIFY(QFileInfo::exists(a + QLatin1String("/res/values/libs.xml")));
     // The manifest was copied again, too.
     QCOMPARE(AndroidManager::versionCode(target), 1);
+}
+
+void tst_AndroidManager::incompleteTemplateIsNamedAndNeverCopied_data()
+{
+    QTest::addColumn<QStringList>("removed");
+    QTest::addColumn<QString>("lacks");
+    QTest::addColumn<QString>("directory"); // "missing", "incomplete" or "outdated"
+    QTest::addColumn<bool>("usable");
+    const QStringList res(QLatin1String("res"));
+    const QStringList src(QLatin1String("src"));
+    const QStringList both({ QLatin1String("src"), QLatin1String("res") });
+    const QStringList manifestAndRes({ QLatin1String("AndroidManifest.xml"), QLatin1String("res") });
+    QTest::newRow("no res, no directory yet") << res << "'res'" << "missing" << false;
+    QTest::newRow("no src, no directory yet") << src << "'src'" << "missing" << false;
+    QTest::newRow("no res, the user's directory lacks it too")
+        << res << "'res'" << "incomplete" << false;
+    QTest::newRow("no src and no res, the user's directory lacks res")
+        << both << "'src', 'res'" << "incomplete" << false;
+    QTest::newRow("no manifest and no res, the user's directory lacks res")
+        << manifestAndRes << "'AndroidManifest.xml', 'res'" << "incomplete" << false;
+    QTest::newRow("no res, the user's directory complete but older")
+        << res << "'res'" << "outdated" << true;
+}
+
+// A template without "res" or "src" would leave the directory incomplete after every copy, so
+// that every call copied it again over the user's files. It is named and never copied.
+void tst_AndroidManager::incompleteTemplateIsNamedAndNeverCopied()
+{
+    QFETCH(QStringList, removed);
+    QFETCH(QString, lacks);
+    QFETCH(QString, directory);
+    QFETCH(bool, usable);
+    for (const QString &entry : removed) {
+        const QString path = templateDir() + QLatin1Char('/') + entry;
+        QVERIFY(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+    }
+    writeFile(templateDir() + QLatin1String("/version.xml"), versionXml("2"));
+    Buildora::Target *target = makeTarget(m_android);
+    const QString a = androidDir(target);
+    const QString manifest = a + QLatin1String("/AndroidManifest.xml");
+    const QByteArray users = QByteArray(manifestXml)
+                                 .replace("android:versionCode=\"1\"", "android:versionCode=\"42\"")
+                                 .replace("org.kde.necessitas.origo\"", "com.example.mine\"");
+    if (directory != QLatin1String("missing")) {
+        writeAndroidDirectory(target);
+        QVERIFY(writeFile(manifest, users));
+        if (directory == QLatin1String("incomplete"))
+            QVERIFY(QDir(a + QLatin1String("/res")).removeRecursively());
+    }
+    const QByteArray strings = readFile(a + QLatin1String("/res/values/strings.xml"));
+
+    BoxCollector boxes;
+    for (int call = 0; call < 3; ++call)
+        QCOMPARE(AndroidManager::ensureAndroidDirectory(target), usable);
+    // Told once, with what the template lacks.
+    QCOMPARE(boxes.texts,
+        QStringList(QLatin1String("Error creating Android templates: The Android template in '")
+            + QDir::toNativeSeparators(templateDir()) + QLatin1String("' is incomplete: it lacks ")
+            + lacks + QLatin1String(". The Android files were neither created nor updated from it.")));
+    QCOMPARE(boxes.icons, QList<QMessageBox::Icon>({ QMessageBox::Critical }));
+    // Nothing was copied, retargeted or renamed.
+    QCOMPARE(m_fixture->log().commandLines(QLatin1String("ant")), QStringList());
+    QCOMPARE(m_fixture->log().commandLines(QLatin1String("android")), QStringList());
+    if (directory == QLatin1String("missing")) {
+        QVERIFY(!QFileInfo::exists(a));
+        return;
+    }
+    QCOMPARE(readFile(manifest), users);
+    QCOMPARE(readFile(a + QLatin1String("/version.xml")), versionXml("1"));
+    QVERIFY(!QFileInfo::exists(a + QLatin1String("/src/org/kde/necessitas/origo/QtActivity.java")));
+    if (!usable) {
+        QVERIFY(!QFileInfo::exists(a + QLatin1String("/res")));
+        QVERIFY(!AndroidManager::setVersionCode(target, 7));
+        QCOMPARE(readFile(manifest), users);
+        return;
+    }
+    QCOMPARE(readFile(a + QLatin1String("/res/values/strings.xml")), strings);
+    // The user's directory stays theirs: what is set is read back.
+    QVERIFY(AndroidManager::setVersionCode(target, 43));
+    QCOMPARE(AndroidManager::versionCode(target), 43);
+    QCOMPARE(AndroidManager::packageName(target), QLatin1String("com.example.mine"));
+    QCOMPARE(m_fixture->log().commandLines(QLatin1String("ant")), QStringList());
+    QCOMPARE(boxes.texts.size(), 1);
 }
 
 void tst_AndroidManager::noInstalledPlatform()
