@@ -45,6 +45,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -78,8 +79,15 @@ public:
         // while it runs.
         m_log->append(QLatin1String("run clean as ")
             + Buildora::BuildManager::instance()->currentDisplayName());
+        // Held, when asked to, until the test lets it go on.
+        if (started)
+            started->release();
+        if (gate)
+            gate->acquire();
         fi.reportResult(true);
     }
+    QSemaphore *started = nullptr;
+    QSemaphore *gate = nullptr;
     Buildora::BuildStepConfigWidget *createConfigWidget() override { return nullptr; }
 
 private:
@@ -216,6 +224,7 @@ private slots:
     void validatorRefusesKeystrokes();
     void fieldsWriteAtOnce();
     void targetPlatformRetargetsAndForcesQmake();
+    void targetPlatformTellsThatQmakeWasNotRun();
     void permissionEditing();
     void prebundledLibraryOrder();
     void requiredLibrariesAreReadAgain();
@@ -790,6 +799,60 @@ void tst_AndroidPackageCreationWidget::targetPlatformRetargetsAndForcesQmake()
     QVERIFY(!m_bc->subNodeBuild());
     QCOMPARE(environmentChanged.size(), 2);
     QCOMPARE(m_bc->useSystemEnvironment(), useSystemEnvironment);
+}
+
+// With the library's own qmake step, which the project layer never runs: the user is told so
+// each time. The second change comes while the clean of the first still runs: the running
+// clean is not prepared again on the GUI thread, nor queued a second time.
+void tst_AndroidPackageCreationWidget::targetPlatformTellsThatQmakeWasNotRun()
+{
+    auto qmake = new Makora::QMakeStep(m_bc->buildSteps(), Core::Id("Makora.QMakeStep"));
+    m_bc->buildSteps()->appendStep(qmake);
+    QStringList steps;
+    QSemaphore started;
+    QSemaphore gate;
+    auto clean = new LoggingCleanStep(m_bc->cleanSteps(), &steps);
+    clean->started = &started;
+    clean->gate = &gate;
+    m_bc->cleanSteps()->appendStep(clean);
+    // A failed check still lets the held clean end.
+    struct Opener
+    {
+        QSemaphore &gate;
+        ~Opener() { gate.release(2); }
+    } opener { gate };
+    QStringList told;
+    connect(qmake, &BuildStep::addOutput, qmake,
+        [&told](const QString &text, BuildStep::OutputFormat format) {
+            told << QString::number(int(format)) + QLatin1Char(':') + text;
+        });
+    connect(qmake, &BuildStep::addTask, qmake, [&told](const Buildora::Task &task) {
+        told << QLatin1String("task ") + QString::number(int(task.type)) + QLatin1Char(':')
+                + task.description + QLatin1Char(':') + task.category.toString();
+    });
+    QVERIFY(openWidget());
+    m_fixture->log().clear();
+    QSignalSpy finished(Buildora::BuildManager::instance(), &Buildora::BuildManager::buildFinished);
+    auto sdk = child<QComboBox>("targetSDKComboBox");
+    sdk->setFocus();
+    QTest::keyClick(sdk, Qt::Key_Up); // android-9 to android-8
+    QTRY_COMPARE_WITH_TIMEOUT(started.available(), 1, 10000);
+    QTest::keyClick(sdk, Qt::Key_Down); // and back, while the clean runs
+    gate.release();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toBool(), true);
+
+    QCOMPARE(steps, QStringList({ "init clean", "run clean as Clean" }));
+    const QString message = QLatin1String("qmake was not run: running qmake is not supported yet.");
+    const QStringList once = { QLatin1String("3:") + message,
+        QLatin1String("task 2:") + message + QLatin1String(":Task.Category.Buildsystem") };
+    QCOMPARE(told, once + once);
+    QVERIFY(qmake->forced());
+    const QStringList android = m_fixture->androidTool().commandLines();
+    QCOMPARE(android.filter(QRegularExpression("^update project .* -t android-[89] ")),
+        QStringList({ android.filter(QLatin1String("-t android-8")).value(0),
+            android.filter(QLatin1String("-t android-9")).value(0) }));
 }
 
 void tst_AndroidPackageCreationWidget::permissionEditing()
