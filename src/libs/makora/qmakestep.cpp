@@ -16,8 +16,8 @@ bool QMakeStep::init()
     // output and as a task. The forced flag stays for a build that runs qmake.
     const QString message = tr("qmake was not run: running qmake is not supported yet.");
     emit addOutput(message, ErrorMessageOutput);
-    emit addTask(Buildora::Task(Buildora::Task::Warning, message, QString(), -1,
-        Core::Id("Task.Category.Buildsystem")));
+    emit addTask(Buildora::Task(
+        Buildora::Task::Warning, message, QString(), -1, Core::Id("Task.Category.Buildsystem")));
     return false;
 }
 

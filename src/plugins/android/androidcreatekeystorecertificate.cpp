@@ -337,8 +337,8 @@ static QString escapedNameField(const QString &text)
         const QChar c = text.at(i);
         if (c.unicode() >= 0x80) {
             // A surrogate pair is one character: its bytes go together.
-            const bool pair = c.isHighSurrogate() && i + 1 < text.size()
-                && text.at(i + 1).isLowSurrogate();
+            const bool pair
+                = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
             const int length = pair ? 2 : 1;
             const QByteArray bytes = text.mid(i, length).toUtf8();
             for (const char byte : bytes)

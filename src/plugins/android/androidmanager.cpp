@@ -572,7 +572,8 @@ bool AndroidManager::ensureAndroidDirectory(const Buildora::Target *target)
         const bool tell = !told.contains(a);
         told.insert(a);
         locker.unlock();
-        if (tell && (lacking == QStringList(QLatin1String("AndroidManifest.xml"))
+        if (tell
+            && (lacking == QStringList(QLatin1String("AndroidManifest.xml"))
                 || !QFileInfo(t).isDir())) {
             showTemplatesError(
                 tr("The Android template file '%1' is missing: it was looked for in "

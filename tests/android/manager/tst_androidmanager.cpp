@@ -632,17 +632,21 @@ void tst_AndroidManager::incompleteTemplateIsNamedAndNeverCopied_data()
     const QStringList res(QLatin1String("res"));
     const QStringList src(QLatin1String("src"));
     const QStringList both({ QLatin1String("src"), QLatin1String("res") });
-    const QStringList manifestAndRes({ QLatin1String("AndroidManifest.xml"), QLatin1String("res") });
-    QTest::newRow("no res, no directory yet") << res << "'res'" << "missing" << false;
-    QTest::newRow("no src, no directory yet") << src << "'src'" << "missing" << false;
-    QTest::newRow("no res, the user's directory lacks it too")
-        << res << "'res'" << "incomplete" << false;
-    QTest::newRow("no src and no res, the user's directory lacks res")
-        << both << "'src', 'res'" << "incomplete" << false;
+    const QStringList manifestAndRes(
+        { QLatin1String("AndroidManifest.xml"), QLatin1String("res") });
+    QTest::newRow("no res, no directory yet") << res << "'res'"
+                                              << "missing" << false;
+    QTest::newRow("no src, no directory yet") << src << "'src'"
+                                              << "missing" << false;
+    QTest::newRow("no res, the user's directory lacks it too") << res << "'res'"
+                                                               << "incomplete" << false;
+    QTest::newRow("no src and no res, the user's directory lacks res") << both << "'src', 'res'"
+                                                                       << "incomplete" << false;
     QTest::newRow("no manifest and no res, the user's directory lacks res")
-        << manifestAndRes << "'AndroidManifest.xml', 'res'" << "incomplete" << false;
-    QTest::newRow("no res, the user's directory complete but older")
-        << res << "'res'" << "outdated" << true;
+        << manifestAndRes << "'AndroidManifest.xml', 'res'"
+        << "incomplete" << false;
+    QTest::newRow("no res, the user's directory complete but older") << res << "'res'"
+                                                                     << "outdated" << true;
 }
 
 // A template without "res" or "src" would leave the directory incomplete after every copy, so
@@ -679,7 +683,8 @@ void tst_AndroidManager::incompleteTemplateIsNamedAndNeverCopied()
     QCOMPARE(boxes.texts,
         QStringList(QLatin1String("Error creating Android templates: The Android template in '")
             + QDir::toNativeSeparators(templateDir()) + QLatin1String("' is incomplete: it lacks ")
-            + lacks + QLatin1String(". The Android files were neither created nor updated from it.")));
+            + lacks
+            + QLatin1String(". The Android files were neither created nor updated from it.")));
     QCOMPARE(boxes.icons, QList<QMessageBox::Icon>({ QMessageBox::Critical }));
     // Nothing was copied, retargeted or renamed.
     QCOMPARE(m_fixture->log().commandLines(QLatin1String("ant")), QStringList());
@@ -1023,9 +1028,9 @@ void tst_AndroidManager::writesKeepTheFilesEncodingAndLineEnds_data()
         << QString::fromUtf8("\xe2\x82\xac 2 \xc8\x98")
         << QByteArray("<?xml version='1.0' encoding='windows-1252'?>\r<resources>\r"
                       "    <string name=\"app_name\">\x80 2 &#x218;</string>\r</resources>\r");
-    const QString utf16 = QString::fromUtf8(
-        "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<resources>\n"
-        "    <string name=\"app_name\">Caf\xc3\xa9</string>\n</resources>\n");
+    const QString utf16
+        = QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<resources>\n"
+                            "    <string name=\"app_name\">Caf\xc3\xa9</string>\n</resources>\n");
     const QString utf16After = QString(utf16).replace(QString::fromUtf8("Caf\xc3\xa9"), stefan);
     QTest::newRow("UTF-16 little endian with its mark")
         << QByteArray("\xff\xfe") + encoded("UTF-16LE", utf16) << stefan
@@ -1035,12 +1040,13 @@ void tst_AndroidManager::writesKeepTheFilesEncodingAndLineEnds_data()
         << QByteArray("\xfe\xff") + encoded("UTF-16BE", utf16After);
     QTest::newRow("UTF-16 little endian without a mark")
         << encoded("UTF-16LE", utf16) << stefan << encoded("UTF-16LE", utf16After);
-    const QByteArray plain = "<resources>\n    <string name=\"app_name\">x</string>\n</resources>\n";
+    const QByteArray plain
+        = "<resources>\n    <string name=\"app_name\">x</string>\n</resources>\n";
     QTest::newRow("no declaration: UTF-8")
         << plain << stefan << QByteArray(plain).replace(">x<", ">" + stefan.toUtf8() + "<");
-    QTest::newRow("UTF-8 mark, no declaration")
-        << QByteArray("\xef\xbb\xbf") + plain << stefan
-        << QByteArray("\xef\xbb\xbf") + QByteArray(plain).replace(">x<", ">" + stefan.toUtf8() + "<");
+    QTest::newRow("UTF-8 mark, no declaration") << QByteArray("\xef\xbb\xbf") + plain << stefan
+                                                << QByteArray("\xef\xbb\xbf")
+            + QByteArray(plain).replace(">x<", ">" + stefan.toUtf8() + "<");
 }
 
 // A file is written in the encoding it declares, with its mark and line ends: UTF-8 bytes under
@@ -1066,10 +1072,11 @@ void tst_AndroidManager::latin1ManifestKeepsEntriesThatWereNotTouched()
     Buildora::Target *target = makeTarget(m_android);
     writeAndroidDirectory(target);
     const QString manifest = AndroidManager::manifestFilePath(target).toString();
-    const QByteArray before = QByteArray(manifestXml)
-                                  .replace("encoding='utf-8'", "encoding='ISO-8859-1'")
-                                  .replace("android:versionName=\"1.0\"", "android:versionName=\"Caf\xe9\"")
-                                  .replace("\n", "\r\n");
+    const QByteArray before
+        = QByteArray(manifestXml)
+              .replace("encoding='utf-8'", "encoding='ISO-8859-1'")
+              .replace("android:versionName=\"1.0\"", "android:versionName=\"Caf\xe9\"")
+              .replace("\n", "\r\n");
     QVERIFY(writeFile(manifest, before));
     QCOMPARE(AndroidManager::versionName(target), QString::fromUtf8("Caf\xc3\xa9"));
     QVERIFY(AndroidManager::setVersionCode(target, 42));
