@@ -59,7 +59,7 @@ using namespace Android::Internal;
 using Buildora::BuildStep;
 using Utils::FileName;
 
-// A clean step and a qmake step that log when they are prepared and when they run.
+// A clean step that logs when it is prepared and when it runs.
 class LoggingCleanStep : public BuildStep
 {
 public:
@@ -89,30 +89,6 @@ public:
     QSemaphore *started = nullptr;
     QSemaphore *gate = nullptr;
     Buildora::BuildStepConfigWidget *createConfigWidget() override { return nullptr; }
-
-private:
-    QStringList *m_log;
-};
-
-class LoggingQMakeStep : public Makora::QMakeStep
-{
-public:
-    LoggingQMakeStep(Buildora::BuildStepList *parent, QStringList *log)
-        : QMakeStep(parent, Core::Id("Makora.QMakeStep"))
-        , m_log(log)
-    {
-    }
-    bool init() override
-    {
-        m_log->append(forced() ? QLatin1String("init forced qmake") : QLatin1String("init qmake"));
-        return true;
-    }
-    void run(QFutureInterface<bool> &fi) override
-    {
-        m_log->append(QLatin1String("run qmake as ")
-            + Buildora::BuildManager::instance()->currentDisplayName());
-        fi.reportResult(true);
-    }
 
 private:
     QStringList *m_log;
@@ -773,7 +749,8 @@ void tst_AndroidPackageCreationWidget::targetPlatformRetargetsAndForcesQmake()
 {
     // Written by the GUI thread and the build's worker thread in turn, never at once.
     QStringList steps;
-    auto qmake = new LoggingQMakeStep(m_bc->buildSteps(), &steps);
+    // The library's own qmake step, which refuses to be queued: the project layer runs no qmake.
+    auto qmake = new Makora::QMakeStep(m_bc->buildSteps(), Core::Id("Makora.QMakeStep"));
     m_bc->buildSteps()->appendStep(qmake);
     m_bc->cleanSteps()->appendStep(new LoggingCleanStep(m_bc->cleanSteps(), &steps));
     m_bc->setSubNodeBuild(m_project->rootQt4ProjectNode());
@@ -790,12 +767,11 @@ void tst_AndroidPackageCreationWidget::targetPlatformRetargetsAndForcesQmake()
     const QStringList android = m_fixture->androidTool().commandLines();
     QVERIFY2(android.filter(QRegularExpression("^update project .*-t android-8")).size() == 1,
         qPrintable(android.join('\n')));
-    // A clean, then qmake, both queued under the clean's name.
+    // A clean, queued under its list's name; qmake stays forced for a build that runs it.
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.first().first().toBool(), true);
-    QCOMPARE(steps,
-        QStringList(
-            { "init clean", "init forced qmake", "run clean as Clean", "run qmake as Clean" }));
+    QCOMPARE(steps, QStringList({ "init clean", "run clean as Clean" }));
+    QVERIFY(qmake->forced());
     QVERIFY(!m_bc->subNodeBuild());
     QCOMPARE(environmentChanged.size(), 2);
     QCOMPARE(m_bc->useSystemEnvironment(), useSystemEnvironment);
