@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QtConcurrent>
 
+#include <algorithm>
 #include <memory>
 
 namespace Buildora {
@@ -27,8 +28,19 @@ class BuildManagerPrivate
 public:
     QFutureWatcher<bool> watcher;
     QList<QueuedStep> queue;
+    // The step whose run() is under way on the worker, compared by address only.
+    BuildStep *running = nullptr;
     QString currentDisplayName;
     bool building = false;
+
+    // Queued, or running: init() must not touch it again before its run() is over.
+    bool isQueuedOrRunning(const BuildStep *step) const
+    {
+        if (step == running)
+            return true;
+        return std::any_of(queue.cbegin(), queue.cend(),
+            [step](const QueuedStep &queued) { return queued.step == step; });
+    }
 };
 
 BuildManager::BuildManager()
@@ -63,12 +75,16 @@ bool BuildManager::buildList(BuildStepList *list, const QString &displayName)
 {
     if (!list)
         return false;
-    const QList<BuildStep *> steps = list->steps();
-    for (BuildStep *step : steps) {
+    QList<BuildStep *> steps;
+    for (BuildStep *step : list->steps()) {
+        if (!d->isQueuedOrRunning(step))
+            steps.append(step);
+    }
+    for (BuildStep *step : qAsConst(steps)) {
         if (!step->init())
             return false;
     }
-    for (BuildStep *step : steps)
+    for (BuildStep *step : qAsConst(steps))
         d->queue.append({ step, displayName });
     startIfIdle();
     return true;
@@ -76,7 +92,11 @@ bool BuildManager::buildList(BuildStepList *list, const QString &displayName)
 
 bool BuildManager::appendStep(BuildStep *step, const QString &displayName)
 {
-    if (!step || !step->init())
+    if (!step)
+        return false;
+    if (d->isQueuedOrRunning(step))
+        return true;
+    if (!step->init())
         return false;
     d->queue.append({ step, displayName });
     startIfIdle();
@@ -98,6 +118,7 @@ void BuildManager::startNextStep()
     // A queued step that was deleted meanwhile is passed over.
     while (!d->queue.isEmpty() && !d->queue.first().step)
         d->queue.removeFirst();
+    d->running = nullptr;
     if (d->queue.isEmpty()) {
         d->building = false;
         d->currentDisplayName.clear();
@@ -108,6 +129,7 @@ void BuildManager::startNextStep()
     d->currentDisplayName = next.displayName;
     // run() touches only what init() copied into the step.
     BuildStep *step = next.step;
+    d->running = step;
     d->watcher.setFuture(QtConcurrent::run([step] {
         QFutureInterface<bool> fi;
         fi.reportStarted();
@@ -124,6 +146,7 @@ void BuildManager::stepFinished()
         return;
     }
     d->queue.clear();
+    d->running = nullptr;
     d->building = false;
     d->currentDisplayName.clear();
     emit buildFinished(false);

@@ -12,7 +12,12 @@ QMakeStep::~QMakeStep() = default;
 
 bool QMakeStep::init()
 {
-    emit addOutput(tr("Running qmake is not supported yet."), ErrorMessageOutput);
+    // Refused, so not queued: whoever asked for qmake hears that it did not run, in the step's
+    // output and as a task. The forced flag stays for a build that runs qmake.
+    const QString message = tr("qmake was not run: running qmake is not supported yet.");
+    emit addOutput(message, ErrorMessageOutput);
+    emit addTask(Buildora::Task(
+        Buildora::Task::Warning, message, QString(), -1, Core::Id("Task.Category.Buildsystem")));
     return false;
 }
 

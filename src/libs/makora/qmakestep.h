@@ -19,6 +19,7 @@ public:
     bool forced() const { return m_forced; }
     void setForced(bool forced) { m_forced = forced; }
 
+    // Always false, after telling so in the step's output and with a warning task.
     bool init() override;
     Buildora::BuildStepConfigWidget *createConfigWidget() override;
 

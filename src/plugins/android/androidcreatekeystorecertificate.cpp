@@ -312,6 +312,22 @@ void AndroidCreateKeystoreCertificate::on_certificateShowPassCheckBox_stateChang
 // semicolon would start a new name part (an extra OU, say), and the others would make keytool
 // refuse the name. A number sign or blank means something else at the start of a value, and
 // a blank at either end would be dropped.
+//
+// A character outside ASCII goes as the hexadecimal escapes of its UTF-8 bytes ("\C3\BC" for
+// u with diaeresis): keytool decodes its arguments in the charset of the locale it runs under,
+// which turns such a character into "?" for good under a locale without it (LANG=C), while it
+// reads the escapes back as UTF-8 under any locale.
+//
+// keytool drops the blanks in front of hexadecimal escapes that end a value ("a \C3\BC" loses
+// its blank); escaped, they stay. The blanks before every escape are escaped alike.
+static bool beforeEscapes(const QString &text, int blank)
+{
+    int next = blank;
+    while (next < text.size() && text.at(next) == QLatin1Char(' '))
+        ++next;
+    return next < text.size() && text.at(next).unicode() >= 0x80;
+}
+
 static QString escapedNameField(const QString &text)
 {
     static const QString reserved = QStringLiteral(",+\"\\<>;");
@@ -319,10 +335,21 @@ static QString escapedNameField(const QString &text)
     escaped.reserve(text.size() * 2);
     for (int i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
+        if (c.unicode() >= 0x80) {
+            // A surrogate pair is one character: its bytes go together.
+            const bool pair
+                = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+            const int length = pair ? 2 : 1;
+            const QByteArray bytes = text.mid(i, length).toUtf8();
+            for (const char byte : bytes)
+                escaped += QLatin1Char('\\') + QString::number(uchar(byte), 16).toUpper();
+            i += length - 1;
+            continue;
+        }
         const bool first = i == 0;
         const bool last = i == text.size() - 1;
         if (reserved.contains(c) || (first && (c == QLatin1Char('#') || c == QLatin1Char(' ')))
-            || (last && c == QLatin1Char(' ')))
+            || (last && c == QLatin1Char(' ')) || (c == QLatin1Char(' ') && beforeEscapes(text, i)))
             escaped += QLatin1Char('\\');
         escaped += c;
     }

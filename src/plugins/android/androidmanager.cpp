@@ -24,6 +24,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTextCodec>
+#include <QTextStream>
 #include <QThread>
 #include <QXmlStreamReader>
 
@@ -213,7 +215,23 @@ QVector<QStringList> attributeOrders(
 // the file as it was (original), and the declaration is kept as it was read.
 QString stableXml(const QDomDocument &document, const QString &original)
 {
-    const QString written = document.toString(4);
+    // The characters as they are: the file's encoding is applied when the text is written, where
+    // what it cannot hold becomes a character reference (whole, also outside the basic plane).
+    QString written;
+    QTextStream stream(&written);
+    document.save(stream, 4, QDomNode::EncodingFromTextStream);
+    stream.flush();
+    // Written so, a document without a declaration gets one: it stays without.
+    bool declared = false;
+    for (QDomNode node = document.firstChild(); !node.isNull(); node = node.nextSibling()) {
+        if (node.isProcessingInstruction()
+            && node.toProcessingInstruction().target() == QLatin1String("xml"))
+            declared = true;
+    }
+    if (!declared && written.startsWith(QLatin1String("<?xml "))) {
+        const int end = written.indexOf(QLatin1String("?>"));
+        written.remove(0, written.indexOf(QLatin1Char('\n'), end) + 1);
+    }
     const QVector<QStringList> orders = attributeOrders(document, elementAttributes(original));
     static const QRegularExpression tagName(QLatin1String("\\A<([^\\s/>]+)"));
     static const QRegularExpression attribute(QLatin1String("\\s([^\\s=]+)=\"[^\"]*\""));
@@ -262,6 +280,114 @@ QString stableXml(const QDomDocument &document, const QString &original)
         result.replace(0, writtenEnd + 2, originalStart.left(originalEnd + 2));
     }
     return result;
+}
+
+// How a file is written back: in the encoding it was read in, with its byte order mark.
+struct FileEncoding
+{
+    QTextCodec *codec = nullptr; // null: the declared encoding is unknown
+    QByteArray name;
+    QByteArray bom;
+};
+
+// A byte order mark decides; otherwise the encoding that the XML declaration names, and UTF-8
+// without one (as for a new file).
+FileEncoding fileEncoding(const QByteArray &bytes)
+{
+    FileEncoding encoding;
+    static const QList<QPair<QByteArray, QByteArray>> marks
+        = { { QByteArray("\xef\xbb\xbf"), QByteArray("UTF-8") },
+              { QByteArray("\xff\xfe", 2), QByteArray("UTF-16LE") },
+              { QByteArray("\xfe\xff", 2), QByteArray("UTF-16BE") } };
+    for (const auto &mark : marks) {
+        if (bytes.startsWith(mark.first)) {
+            encoding.bom = mark.first;
+            encoding.name = mark.second;
+            encoding.codec = QTextCodec::codecForName(encoding.name);
+            return encoding;
+        }
+    }
+    // UTF-16 without a mark shows in the byte order of its first "<".
+    if (bytes.startsWith(QByteArray("<\0?\0", 4)) || bytes.startsWith(QByteArray("\0<\0?", 4))) {
+        encoding.name = bytes.at(0) ? QByteArray("UTF-16LE") : QByteArray("UTF-16BE");
+        encoding.codec = QTextCodec::codecForName(encoding.name);
+        return encoding;
+    }
+    static const QRegularExpression declaration(
+        QLatin1String("\\A<\\?xml\\s[^>]*?\\bencoding\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)')"));
+    const int end = bytes.indexOf("?>");
+    const QRegularExpressionMatch match
+        = declaration.match(QString::fromLatin1(end < 0 ? QByteArray() : bytes.left(end + 2)));
+    encoding.name = match.hasMatch() ? (match.captured(1) + match.captured(2)).toLatin1()
+                                     : QByteArray("UTF-8");
+    encoding.codec = QTextCodec::codecForName(encoding.name);
+    return encoding;
+}
+
+// The text in the file's encoding, with its mark and its line ends. A character that the
+// encoding cannot hold is written as a character reference, which the setters' values (text
+// and attributes) allow. The XML reader takes a reference to a character outside the basic
+// plane for another character, which the next write would make permanent: such a character
+// is refused (false, with the character in refused).
+bool encodedXml(const QString &text, const QString &original, const FileEncoding &encoding,
+    QByteArray *bytes, QString *refused)
+{
+    QString lineEnd = QLatin1String("\n");
+    const int firstBreak = original.indexOf(QRegularExpression(QLatin1String("[\r\n]")));
+    if (firstBreak >= 0 && original.at(firstBreak) == QLatin1Char('\r'))
+        lineEnd = original.midRef(firstBreak, 2) == QLatin1String("\r\n") ? QLatin1String("\r\n")
+                                                                          : QLatin1String("\r");
+    QString written;
+    written.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\n')) {
+            written += lineEnd;
+            continue;
+        }
+        if (c.unicode() < 0x80) {
+            written += c;
+            continue;
+        }
+        const bool pair
+            = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const QString character = text.mid(i, pair ? 2 : 1);
+        if (encoding.codec->canEncode(character)) {
+            written += character;
+        } else if (pair) {
+            *refused = character;
+            return false;
+        } else {
+            written += QLatin1String("&#x") + QString::number(c.unicode(), 16) + QLatin1Char(';');
+        }
+        if (pair)
+            ++i;
+    }
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    *bytes
+        = encoding.bom + encoding.codec->fromUnicode(written.constData(), written.size(), &state);
+    return true;
+}
+
+// A usable Android directory holds at least these; so does the template.
+bool isCompleteAndroidDirectory(const QDir &dir)
+{
+    return dir.exists() && dir.exists(QLatin1String("AndroidManifest.xml"))
+        && dir.exists(QLatin1String("src")) && dir.exists(QLatin1String("res"));
+}
+
+// What of the manifest, "src" and "res" the template directory lacks.
+QStringList templateLacks(const QString &templateDirectory)
+{
+    QStringList lacking;
+    const QDir dir(templateDirectory);
+    if (!QFileInfo(dir.filePath(QLatin1String("AndroidManifest.xml"))).isFile())
+        lacking.append(QLatin1String("AndroidManifest.xml"));
+    for (const char *directory : { "src", "res" }) {
+        if (!QFileInfo(dir.filePath(QLatin1String(directory))).isDir())
+            lacking.append(QLatin1String(directory));
+    }
+    return lacking;
 }
 
 // Set while ensureAndroidDirectory() fills a directory: the setters it calls write through
@@ -437,20 +563,33 @@ bool AndroidManager::ensureAndroidDirectory(const Buildora::Target *target)
     if (t.isEmpty())
         return false;
     const QString templateManifest = t + QLatin1String("/AndroidManifest.xml");
-    if (!QFileInfo(templateManifest).isFile()) {
+    const QStringList lacking = templateLacks(t);
+    if (!lacking.isEmpty()) {
         // Build environments ask for the target SDK again and again: one box per directory.
         static QMutex toldMutex;
         static QSet<QString> told;
         QMutexLocker locker(&toldMutex);
-        if (told.contains(a))
-            return false;
+        const bool tell = !told.contains(a);
         told.insert(a);
         locker.unlock();
-        showTemplatesError(
-            tr("The Android template file '%1' is missing: it was looked for in "
-               "'%2'.")
-                .arg(QLatin1String("AndroidManifest.xml"), QDir::toNativeSeparators(t)));
-        return false;
+        if (tell
+            && (lacking == QStringList(QLatin1String("AndroidManifest.xml"))
+                || !QFileInfo(t).isDir())) {
+            showTemplatesError(
+                tr("The Android template file '%1' is missing: it was looked for in "
+                   "'%2'.")
+                    .arg(QLatin1String("AndroidManifest.xml"), QDir::toNativeSeparators(t)));
+        } else if (tell) {
+            showTemplatesError(tr("The Android template in '%1' is incomplete: it lacks %2. "
+                                  "The Android files were neither created nor updated from it.")
+                                   .arg(QDir::toNativeSeparators(t),
+                                       QLatin1Char('\'') + lacking.join(QLatin1String("', '"))
+                                           + QLatin1Char('\'')));
+        }
+        // An incomplete template is never copied: the directory would stay incomplete, and
+        // every later call would copy the template over the user's files again. A complete
+        // directory stays usable as it is.
+        return isCompleteAndroidDirectory(dir);
     }
     // Only the template's own package is named after the project; a package that the user set
     // (a manifest an update keeps) stays as it is.
@@ -612,17 +751,32 @@ bool AndroidManager::writeXmlFile(
 {
     if (!ensureAndroidDirectory(target))
         return false;
-    QString original;
+    QByteArray bytes;
     QFile current(path.toString());
     if (current.open(QIODevice::ReadOnly))
-        original = QString::fromUtf8(current.readAll());
+        bytes = current.readAll();
     current.close();
+    const FileEncoding encoding = fileEncoding(bytes);
+    if (!encoding.codec) {
+        showTemplatesError(tr("Can't write '%1': the encoding '%2' that it declares is unknown.")
+                               .arg(nativePath(path), QString::fromLatin1(encoding.name)));
+        return false;
+    }
+    const QString original = encoding.codec->toUnicode(bytes.mid(encoding.bom.size()));
+    QByteArray written;
+    QString refused;
+    if (!encodedXml(stableXml(document, original), original, encoding, &written, &refused)) {
+        showTemplatesError(
+            tr("Can't write '%1': the encoding '%2' that it declares cannot hold '%3'.")
+                .arg(nativePath(path), QString::fromLatin1(encoding.name), refused));
+        return false;
+    }
     Utils::FileSaver saver(path.toString());
     if (saver.hasError()) {
         showTemplatesError(tr("Can't open '%1'").arg(nativePath(path)));
         return false;
     }
-    saver.write(stableXml(document, original).toUtf8());
+    saver.write(written);
     if (!saver.finalize()) {
         showTemplatesError(tr("Can't open '%1'").arg(nativePath(path)));
         return false;

@@ -374,6 +374,8 @@ void AndroidPackageCreationWidget::setTargetSDK(const QString &sdk)
     const Core::Id cleanId("Buildora.BuildSteps.Clean");
     const QString name = plugin->displayNameForStepId(cleanId);
     plugin->buildManager()->buildList(bc->stepList(cleanId), name);
+    // The project layer runs no qmake: its step refuses to be queued and says so itself, in
+    // its output and as a task; the forced flag stays for a build that runs qmake.
     plugin->buildManager()->appendStep(qmakeStep, name);
     bc->setSubNodeBuild(nullptr);
     // The round trip tells whoever copied the build environment that it changed with the

@@ -23,6 +23,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <tuple>
 
 using Android::Internal::AndroidConfigurations;
 using Android::Internal::AndroidCreateKeystoreCertificate;
@@ -59,6 +60,8 @@ private slots:
     void realKeytoolCreatesJksKeystore();
     void realKeytoolKeepsEachFieldAsTyped_data();
     void realKeytoolKeepsEachFieldAsTyped();
+    void realKeytoolKeepsNonAsciiFieldsUnderTheCLocale_data();
+    void realKeytoolKeepsNonAsciiFieldsUnderTheCLocale();
 
 private:
     static QLineEdit *edit(QDialog &d, const char *name)
@@ -92,6 +95,10 @@ private:
     // A failure box that follows is answered; errorText gets its "title|text".
     static bool pressSave(QDialog &d, const QString &fileName, QString *shownProposal = nullptr,
         QString *errorText = nullptr);
+    // Creates a keystore with the real keytool, the field set to value, and compares the
+    // certificate's subject with what was typed.
+    void checkFieldReachesTheCertificate(
+        const QString &field, const QString &value, const QByteArray &attribute);
 
     std::unique_ptr<TestKit::TemporarySettings> m_settings;
     std::unique_ptr<TestKit::AndroidFixture> m_fixture;
@@ -457,6 +464,21 @@ void tst_AndroidCreateKeystoreCertificate::distinguishedName_data()
         << "CN=\\ Jane, O=Tavix\\ , L=\\  Cluj  Napoca \\ , C=RO";
     QTest::newRow("a single blank") << QStringList{ "Jane", "Tavix", "Cluj", "RO", " ", "" }
                                     << "CN=Jane, O=Tavix, L=Cluj, C=RO, OU=\\ ";
+    // Outside ASCII: the UTF-8 bytes as escapes, whatever the locale.
+    QTest::newRow("non-ASCII letters")
+        << QStringList{ QString::fromUtf8("\xc8\x98tefan M\xc3\xbcller"), "Tavix",
+               QString::fromUtf8("Cluj-Napoca, Rom\xc3\xa2nia"), "RO", "", "" }
+        << "CN=\\C8\\98tefan M\\C3\\BCller, O=Tavix, L=Cluj-Napoca\\, Rom\\C3\\A2nia, C=RO";
+    QTest::newRow("outside the basic plane, at the start")
+        << QStringList{ QString::fromUtf8("\xf0\x9f\x98\x80 Jane"), "Tavix", "Cluj", "RO", "", "" }
+        << "CN=\\F0\\9F\\98\\80 Jane, O=Tavix, L=Cluj, C=RO";
+    QTest::newRow("blanks before non-ASCII letters")
+        << QStringList{ "Jane", "Tavix", QString::fromUtf8("Cluj  \xe2\x82\xac"), "RO",
+               QString::fromUtf8("a \xc3\xbc b"), "" }
+        << "CN=Jane, O=Tavix, L=Cluj\\ \\ \\E2\\82\\AC, C=RO, OU=a\\ \\C3\\BC b";
+    QTest::newRow("no-break space at the end")
+        << QStringList{ QString::fromUtf8("Jane\xc2\xa0"), "Tavix", "Cluj", "RO", "", "" }
+        << "CN=Jane\\C2\\A0, O=Tavix, L=Cluj, C=RO";
 }
 
 void tst_AndroidCreateKeystoreCertificate::distinguishedName()
@@ -643,6 +665,55 @@ void tst_AndroidCreateKeystoreCertificate::realKeytoolKeepsEachFieldAsTyped()
     QFETCH(QString, field);
     QFETCH(QString, value);
     QFETCH(QByteArray, attribute);
+    checkFieldReachesTheCertificate(field, value, attribute);
+}
+
+void tst_AndroidCreateKeystoreCertificate::realKeytoolKeepsNonAsciiFieldsUnderTheCLocale_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("attribute");
+    QTest::newRow("Romanian and German letters")
+        << "commonNameLineEdit" << QString::fromUtf8("\xc8\x98tefan M\xc3\xbcller")
+        << QByteArray("CN");
+    QTest::newRow("with reserved characters")
+        << "organizationNameLineEdit" << QString::fromUtf8("Caf\xc3\xa9, \"Cr\xc3\xa8me\" + Co")
+        << QByteArray("O");
+    QTest::newRow("outside the basic plane")
+        << "localityNameLineEdit" << QString::fromUtf8("\xf0\x9f\x98\x80 Cluj \xe2\x82\xac")
+        << QByteArray("L");
+    QTest::newRow("blanks before a letter that ends the value")
+        << "stateNameLineEdit" << QString::fromUtf8("Cluj  \xc3\xbc") << QByteArray("ST");
+    QTest::newRow("a backslash before what looks like an escape")
+        << "organizationUnitLineEdit" << QString::fromUtf8("\\C3\\BC \xc3\xbc") << QByteArray("OU");
+}
+
+// keytool decodes its arguments in the locale's charset: under LANG=C a non-ASCII character
+// given as it is would become "?" in the certificate.
+void tst_AndroidCreateKeystoreCertificate::realKeytoolKeepsNonAsciiFieldsUnderTheCLocale()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, attribute);
+    const QByteArray lcAll = qgetenv("LC_ALL");
+    const QByteArray lang = qgetenv("LANG");
+    const bool hadLcAll = qEnvironmentVariableIsSet("LC_ALL");
+    const bool hadLang = qEnvironmentVariableIsSet("LANG");
+    qputenv("LC_ALL", "C");
+    qputenv("LANG", "C");
+    checkFieldReachesTheCertificate(field, value, attribute);
+    for (const auto &variable : { std::make_tuple("LC_ALL", hadLcAll, lcAll),
+             std::make_tuple("LANG", hadLang, lang) }) {
+        if (std::get<1>(variable))
+            qputenv(std::get<0>(variable), std::get<2>(variable));
+        else
+            qunsetenv(std::get<0>(variable));
+    }
+}
+
+void tst_AndroidCreateKeystoreCertificate::checkFieldReachesTheCertificate(
+    const QString &field, const QString &value, const QByteArray &attribute)
+{
     const QString jdk = TestKit::AndroidFixture::debianJdkPath();
     QVERIFY2(!jdk.isEmpty(), "the JDK's keytool is needed");
     useJdk(jdk);

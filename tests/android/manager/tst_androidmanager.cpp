@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
+#include <QTextCodec>
 #include <QtTest>
 
 #include <memory>
@@ -179,6 +180,8 @@ private slots:
     void missingTemplateIsNamed();
     void directoryThatCannotBeMadeIsReported();
     void incompleteDirectoryIsFilledAgain();
+    void incompleteTemplateIsNamedAndNeverCopied_data();
+    void incompleteTemplateIsNamedAndNeverCopied();
     void noInstalledPlatform();
     void brokenTemplateVersionFile();
     void retargetRunsAntAndTheSdkTool_data();
@@ -193,6 +196,9 @@ private slots:
     void manifestValues();
     void otherNamespacePrefixIsNotRecognised();
     void manifestWritesKeepTheFilesOrder();
+    void writesKeepTheFilesEncodingAndLineEnds_data();
+    void writesKeepTheFilesEncodingAndLineEnds();
+    void latin1ManifestKeepsEntriesThatWereNotTouched();
     void permissions();
     void libraryLists();
     void applicationName();
@@ -617,6 +623,94 @@ void tst_AndroidManager::incompleteDirectoryIsFilledAgain()
     QCOMPARE(AndroidManager::versionCode(target), 1);
 }
 
+void tst_AndroidManager::incompleteTemplateIsNamedAndNeverCopied_data()
+{
+    QTest::addColumn<QStringList>("removed");
+    QTest::addColumn<QString>("lacks");
+    QTest::addColumn<QString>("directory"); // "missing", "incomplete" or "outdated"
+    QTest::addColumn<bool>("usable");
+    const QStringList res(QLatin1String("res"));
+    const QStringList src(QLatin1String("src"));
+    const QStringList both({ QLatin1String("src"), QLatin1String("res") });
+    const QStringList manifestAndRes(
+        { QLatin1String("AndroidManifest.xml"), QLatin1String("res") });
+    QTest::newRow("no res, no directory yet") << res << "'res'"
+                                              << "missing" << false;
+    QTest::newRow("no src, no directory yet") << src << "'src'"
+                                              << "missing" << false;
+    QTest::newRow("no res, the user's directory lacks it too") << res << "'res'"
+                                                               << "incomplete" << false;
+    QTest::newRow("no src and no res, the user's directory lacks res") << both << "'src', 'res'"
+                                                                       << "incomplete" << false;
+    QTest::newRow("no manifest and no res, the user's directory lacks res")
+        << manifestAndRes << "'AndroidManifest.xml', 'res'"
+        << "incomplete" << false;
+    QTest::newRow("no res, the user's directory complete but older") << res << "'res'"
+                                                                     << "outdated" << true;
+}
+
+// A template without "res" or "src" would leave the directory incomplete after every copy, so
+// that every call copied it again over the user's files. It is named and never copied.
+void tst_AndroidManager::incompleteTemplateIsNamedAndNeverCopied()
+{
+    QFETCH(QStringList, removed);
+    QFETCH(QString, lacks);
+    QFETCH(QString, directory);
+    QFETCH(bool, usable);
+    for (const QString &entry : removed) {
+        const QString path = templateDir() + QLatin1Char('/') + entry;
+        QVERIFY(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+    }
+    writeFile(templateDir() + QLatin1String("/version.xml"), versionXml("2"));
+    Buildora::Target *target = makeTarget(m_android);
+    const QString a = androidDir(target);
+    const QString manifest = a + QLatin1String("/AndroidManifest.xml");
+    const QByteArray users = QByteArray(manifestXml)
+                                 .replace("android:versionCode=\"1\"", "android:versionCode=\"42\"")
+                                 .replace("org.kde.necessitas.origo\"", "com.example.mine\"");
+    if (directory != QLatin1String("missing")) {
+        writeAndroidDirectory(target);
+        QVERIFY(writeFile(manifest, users));
+        if (directory == QLatin1String("incomplete"))
+            QVERIFY(QDir(a + QLatin1String("/res")).removeRecursively());
+    }
+    const QByteArray strings = readFile(a + QLatin1String("/res/values/strings.xml"));
+
+    BoxCollector boxes;
+    for (int call = 0; call < 3; ++call)
+        QCOMPARE(AndroidManager::ensureAndroidDirectory(target), usable);
+    // Told once, with what the template lacks.
+    QCOMPARE(boxes.texts,
+        QStringList(QLatin1String("Error creating Android templates: The Android template in '")
+            + QDir::toNativeSeparators(templateDir()) + QLatin1String("' is incomplete: it lacks ")
+            + lacks
+            + QLatin1String(". The Android files were neither created nor updated from it.")));
+    QCOMPARE(boxes.icons, QList<QMessageBox::Icon>({ QMessageBox::Critical }));
+    // Nothing was copied, retargeted or renamed.
+    QCOMPARE(m_fixture->log().commandLines(QLatin1String("ant")), QStringList());
+    QCOMPARE(m_fixture->log().commandLines(QLatin1String("android")), QStringList());
+    if (directory == QLatin1String("missing")) {
+        QVERIFY(!QFileInfo::exists(a));
+        return;
+    }
+    QCOMPARE(readFile(manifest), users);
+    QCOMPARE(readFile(a + QLatin1String("/version.xml")), versionXml("1"));
+    QVERIFY(!QFileInfo::exists(a + QLatin1String("/src/org/kde/necessitas/origo/QtActivity.java")));
+    if (!usable) {
+        QVERIFY(!QFileInfo::exists(a + QLatin1String("/res")));
+        QVERIFY(!AndroidManager::setVersionCode(target, 7));
+        QCOMPARE(readFile(manifest), users);
+        return;
+    }
+    QCOMPARE(readFile(a + QLatin1String("/res/values/strings.xml")), strings);
+    // The user's directory stays theirs: what is set is read back.
+    QVERIFY(AndroidManager::setVersionCode(target, 43));
+    QCOMPARE(AndroidManager::versionCode(target), 43);
+    QCOMPARE(AndroidManager::packageName(target), QLatin1String("com.example.mine"));
+    QCOMPARE(m_fixture->log().commandLines(QLatin1String("ant")), QStringList());
+    QCOMPARE(boxes.texts.size(), 1);
+}
+
 void tst_AndroidManager::noInstalledPlatform()
 {
     m_fixture->androidTool().clearResponses();
@@ -899,6 +993,120 @@ void tst_AndroidManager::manifestWritesKeepTheFilesOrder()
         .replace("</manifest>",
             "    <uses-permission android:name=\"android.permission.CAMERA\"/>\n</manifest>");
     QCOMPARE(readFile(manifest), expected);
+}
+
+static QByteArray encoded(const char *codec, const QString &text)
+{
+    QTextCodec::ConverterState state(QTextCodec::IgnoreHeader);
+    return QTextCodec::codecForName(codec)->fromUnicode(text.constData(), text.size(), &state);
+}
+
+void tst_AndroidManager::writesKeepTheFilesEncodingAndLineEnds_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("after");
+
+    const QString stefan = QString::fromUtf8("\xc8\x98tefan Caf\xc3\xa9 \xf0\x9f\x98\x80");
+    const QString stefanBasic = QString::fromUtf8("\xc8\x98tefan Caf\xc3\xa9");
+    const QByteArray latin1 = "<?xml version='1.0' encoding='ISO-8859-1'?>\r\n<resources>\r\n"
+                              "    <string name=\"app_name\">Caf\xe9</string>\r\n"
+                              "    <string name=\"other\">na\xefve</string>\r\n</resources>\r\n";
+    QTest::newRow("ISO-8859-1 with CRLF")
+        << latin1 << stefanBasic
+        << QByteArray(latin1).replace(">Caf\xe9<", QByteArray(">&#x218;tefan Caf\xe9<"));
+    QTest::newRow("declared in double quotes, lower case")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n"
+                      "<resources><string name=\"app_name\">\xe9</string></resources>\n")
+        << QString::fromUtf8("M\xc3\xbcller")
+        << QByteArray("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n"
+                      "<resources>\n    <string name=\"app_name\">M\xfcller</string>\n"
+                      "</resources>\n");
+    QTest::newRow("windows-1252, old Mac line ends")
+        << QByteArray("<?xml version='1.0' encoding='windows-1252'?>\r<resources>\r"
+                      "    <string name=\"app_name\">\x80 1</string>\r</resources>\r")
+        << QString::fromUtf8("\xe2\x82\xac 2 \xc8\x98")
+        << QByteArray("<?xml version='1.0' encoding='windows-1252'?>\r<resources>\r"
+                      "    <string name=\"app_name\">\x80 2 &#x218;</string>\r</resources>\r");
+    const QString utf16
+        = QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<resources>\n"
+                            "    <string name=\"app_name\">Caf\xc3\xa9</string>\n</resources>\n");
+    const QString utf16After = QString(utf16).replace(QString::fromUtf8("Caf\xc3\xa9"), stefan);
+    QTest::newRow("UTF-16 little endian with its mark")
+        << QByteArray("\xff\xfe") + encoded("UTF-16LE", utf16) << stefan
+        << QByteArray("\xff\xfe") + encoded("UTF-16LE", utf16After);
+    QTest::newRow("UTF-16 big endian with its mark")
+        << QByteArray("\xfe\xff") + encoded("UTF-16BE", utf16) << stefan
+        << QByteArray("\xfe\xff") + encoded("UTF-16BE", utf16After);
+    QTest::newRow("UTF-16 little endian without a mark")
+        << encoded("UTF-16LE", utf16) << stefan << encoded("UTF-16LE", utf16After);
+    const QByteArray plain
+        = "<resources>\n    <string name=\"app_name\">x</string>\n</resources>\n";
+    QTest::newRow("no declaration: UTF-8")
+        << plain << stefan << QByteArray(plain).replace(">x<", ">" + stefan.toUtf8() + "<");
+    QTest::newRow("UTF-8 mark, no declaration") << QByteArray("\xef\xbb\xbf") + plain << stefan
+                                                << QByteArray("\xef\xbb\xbf")
+            + QByteArray(plain).replace(">x<", ">" + stefan.toUtf8() + "<");
+}
+
+// A file is written in the encoding it declares, with its mark and line ends: UTF-8 bytes under
+// a declaration of ISO-8859-1 would turn every non-ASCII character of the file into others.
+void tst_AndroidManager::writesKeepTheFilesEncodingAndLineEnds()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, after);
+    Buildora::Target *target = makeTarget(m_android);
+    writeAndroidDirectory(target);
+    const QString strings = QDir::cleanPath(AndroidManager::stringsXmlPath(target).toString());
+    QVERIFY(writeFile(strings, before));
+    BoxCollector boxes;
+    QVERIFY(AndroidManager::setApplicationName(target, name));
+    QCOMPARE(readFile(strings), after);
+    QCOMPARE(AndroidManager::applicationName(target), name);
+    QCOMPARE(boxes.texts, QStringList());
+}
+
+void tst_AndroidManager::latin1ManifestKeepsEntriesThatWereNotTouched()
+{
+    Buildora::Target *target = makeTarget(m_android);
+    writeAndroidDirectory(target);
+    const QString manifest = AndroidManager::manifestFilePath(target).toString();
+    const QByteArray before
+        = QByteArray(manifestXml)
+              .replace("encoding='utf-8'", "encoding='ISO-8859-1'")
+              .replace("android:versionName=\"1.0\"", "android:versionName=\"Caf\xe9\"")
+              .replace("\n", "\r\n");
+    QVERIFY(writeFile(manifest, before));
+    QCOMPARE(AndroidManager::versionName(target), QString::fromUtf8("Caf\xc3\xa9"));
+    QVERIFY(AndroidManager::setVersionCode(target, 42));
+    QCOMPARE(readFile(manifest),
+        QByteArray(before).replace("android:versionCode=\"1\"", "android:versionCode=\"42\""));
+    QCOMPARE(AndroidManager::versionName(target), QString::fromUtf8("Caf\xc3\xa9"));
+    QCOMPARE(AndroidManager::versionCode(target), 42);
+
+    // An encoding that is not known is refused rather than guessed; the file stays.
+    const QByteArray unknown = QByteArray(before).replace("ISO-8859-1", "x-no-such-encoding");
+    QVERIFY(writeFile(manifest, unknown));
+    BoxCollector boxes;
+    QVERIFY(!AndroidManager::setVersionCode(target, 43));
+    QCOMPARE(readFile(manifest), unknown);
+    QCOMPARE(boxes.texts,
+        QStringList(QLatin1String("Error creating Android templates: Can't write '")
+            + QDir::toNativeSeparators(manifest)
+            + QLatin1String("': the encoding 'x-no-such-encoding' that it declares is unknown.")));
+
+    // A character outside the basic plane, which no single-byte encoding holds, is refused
+    // too: the reference it would need reads back as another character.
+    QVERIFY(writeFile(manifest, before));
+    boxes.texts.clear();
+    QVERIFY(!AndroidManager::setVersionName(target, QString::fromUtf8("\xf0\x9f\x98\x80")));
+    QCOMPARE(readFile(manifest), before);
+    QCOMPARE(boxes.texts,
+        QStringList(QLatin1String("Error creating Android templates: Can't write '")
+            + QDir::toNativeSeparators(manifest)
+            + QString::fromUtf8("': the encoding 'ISO-8859-1' that it declares cannot hold "
+                                "'\xf0\x9f\x98\x80'.")));
 }
 
 void tst_AndroidManager::permissions()

@@ -3,7 +3,8 @@
 // thread, with the certificate prompt answered on the GUI thread; and the certificate list from
 // real keytool output. With the tools wrapped to record their runs: the passwords reach only
 // the tool that needs them, through its environment. The signed package is shown in the file
-// browser.
+// browser; when there is none, the warning over the main window is checked in the suite
+// that runs the core.
 
 #include <android/androidconfigurations.h>
 #include <android/androidpackagecreationfactory.h>
@@ -16,7 +17,6 @@
 #include <androidkit/fakeandroidqt.h>
 #include <androidkit/fixturefile.h>
 #include <androidkit/packagingtools.h>
-#include <core/icore.h>
 #include <buildora/buildmanager.h>
 #include <buildora/buildsteplist.h>
 #include <buildora/profile.h>
@@ -39,7 +39,6 @@
 #include <QFile>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QMainWindow>
 #include <QMessageBox>
 #include <QProcess>
 #include <QSignalSpy>
@@ -107,7 +106,6 @@ private slots:
     void certificateListingPasswordReachesOnlyKeytool();
 
     void packageLocationOpensInTheFileBrowser();
-    void missingFileBrowserShowsTheCoresWarning();
 
 private:
     // One run of a wrapped tool: its name, its arguments and its environment ("NAME=value").
@@ -923,38 +921,6 @@ void tst_AndroidPackageCreation::packageLocationOpensInTheFileBrowser()
     QCOMPARE(QString::fromLocal8Bit(file.readAll()),
         QDir::toNativeSeparators(androidDir() + QLatin1String("/bin")) + QLatin1Char('\n'));
     QVERIFY(!warning->hasAnswered());
-}
-
-void tst_AndroidPackageCreation::missingFileBrowserShowsTheCoresWarning()
-{
-    setRelease(true);
-    AndroidPackageCreationStep *step = addSigningStep();
-    QVERIFY(step->init());
-    // No file browser anywhere on the search path.
-    const QString empty = m_dir->filePath(QLatin1String("empty"));
-    QVERIFY(QDir().mkpath(empty));
-    qputenv("PATH", QFile::encodeName(empty));
-    QString title;
-    QString text;
-    QWidget *parent = reinterpret_cast<QWidget *>(quintptr(1));
-    std::unique_ptr<TestKit::ModalDialogAnswerer> warning(new TestKit::ModalDialogAnswerer(
-        [&](QWidget *widget) {
-            auto box = qobject_cast<QMessageBox *>(widget);
-            if (!box)
-                return;
-            title = box->windowTitle();
-            text = box->text();
-            parent = box->parentWidget();
-            box->button(QMessageBox::Ok)->click();
-        },
-        60000));
-    // What the run invokes once the signed package is there.
-    QVERIFY(QMetaObject::invokeMethod(step, "showInGraphicalShell"));
-    restorePath();
-    QVERIFY(warning->hasAnswered());
-    QCOMPARE(title, QLatin1String("Launching a File Browser Failed"));
-    QCOMPARE(text, QLatin1String("Could not find xdg-open in path to launch the file browser."));
-    QCOMPARE(parent, static_cast<QWidget *>(Core::ICore::mainWindow()));
 }
 
 QTEST_MAIN(tst_AndroidPackageCreation)

@@ -45,6 +45,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -58,7 +59,7 @@ using namespace Android::Internal;
 using Buildora::BuildStep;
 using Utils::FileName;
 
-// A clean step and a qmake step that log when they are prepared and when they run.
+// A clean step that logs when it is prepared and when it runs.
 class LoggingCleanStep : public BuildStep
 {
 public:
@@ -78,33 +79,16 @@ public:
         // while it runs.
         m_log->append(QLatin1String("run clean as ")
             + Buildora::BuildManager::instance()->currentDisplayName());
+        // Held, when asked to, until the test lets it go on.
+        if (started)
+            started->release();
+        if (gate)
+            gate->acquire();
         fi.reportResult(true);
     }
+    QSemaphore *started = nullptr;
+    QSemaphore *gate = nullptr;
     Buildora::BuildStepConfigWidget *createConfigWidget() override { return nullptr; }
-
-private:
-    QStringList *m_log;
-};
-
-class LoggingQMakeStep : public Makora::QMakeStep
-{
-public:
-    LoggingQMakeStep(Buildora::BuildStepList *parent, QStringList *log)
-        : QMakeStep(parent, Core::Id("Makora.QMakeStep"))
-        , m_log(log)
-    {
-    }
-    bool init() override
-    {
-        m_log->append(forced() ? QLatin1String("init forced qmake") : QLatin1String("init qmake"));
-        return true;
-    }
-    void run(QFutureInterface<bool> &fi) override
-    {
-        m_log->append(QLatin1String("run qmake as ")
-            + Buildora::BuildManager::instance()->currentDisplayName());
-        fi.reportResult(true);
-    }
 
 private:
     QStringList *m_log;
@@ -216,6 +200,7 @@ private slots:
     void validatorRefusesKeystrokes();
     void fieldsWriteAtOnce();
     void targetPlatformRetargetsAndForcesQmake();
+    void targetPlatformTellsThatQmakeWasNotRun();
     void permissionEditing();
     void prebundledLibraryOrder();
     void requiredLibrariesAreReadAgain();
@@ -764,7 +749,8 @@ void tst_AndroidPackageCreationWidget::targetPlatformRetargetsAndForcesQmake()
 {
     // Written by the GUI thread and the build's worker thread in turn, never at once.
     QStringList steps;
-    auto qmake = new LoggingQMakeStep(m_bc->buildSteps(), &steps);
+    // The library's own qmake step, which refuses to be queued: the project layer runs no qmake.
+    auto qmake = new Makora::QMakeStep(m_bc->buildSteps(), Core::Id("Makora.QMakeStep"));
     m_bc->buildSteps()->appendStep(qmake);
     m_bc->cleanSteps()->appendStep(new LoggingCleanStep(m_bc->cleanSteps(), &steps));
     m_bc->setSubNodeBuild(m_project->rootQt4ProjectNode());
@@ -781,15 +767,68 @@ void tst_AndroidPackageCreationWidget::targetPlatformRetargetsAndForcesQmake()
     const QStringList android = m_fixture->androidTool().commandLines();
     QVERIFY2(android.filter(QRegularExpression("^update project .*-t android-8")).size() == 1,
         qPrintable(android.join('\n')));
-    // A clean, then qmake, both queued under the clean's name.
+    // A clean, queued under its list's name; qmake stays forced for a build that runs it.
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.first().first().toBool(), true);
-    QCOMPARE(steps,
-        QStringList(
-            { "init clean", "init forced qmake", "run clean as Clean", "run qmake as Clean" }));
+    QCOMPARE(steps, QStringList({ "init clean", "run clean as Clean" }));
+    QVERIFY(qmake->forced());
     QVERIFY(!m_bc->subNodeBuild());
     QCOMPARE(environmentChanged.size(), 2);
     QCOMPARE(m_bc->useSystemEnvironment(), useSystemEnvironment);
+}
+
+// With the library's own qmake step, which the project layer never runs: the user is told so
+// each time. The second change comes while the clean of the first still runs: the running
+// clean is not prepared again on the GUI thread, nor queued a second time.
+void tst_AndroidPackageCreationWidget::targetPlatformTellsThatQmakeWasNotRun()
+{
+    auto qmake = new Makora::QMakeStep(m_bc->buildSteps(), Core::Id("Makora.QMakeStep"));
+    m_bc->buildSteps()->appendStep(qmake);
+    QStringList steps;
+    QSemaphore started;
+    QSemaphore gate;
+    auto clean = new LoggingCleanStep(m_bc->cleanSteps(), &steps);
+    clean->started = &started;
+    clean->gate = &gate;
+    m_bc->cleanSteps()->appendStep(clean);
+    // A failed check still lets the held clean end.
+    struct Opener
+    {
+        QSemaphore &gate;
+        ~Opener() { gate.release(2); }
+    } opener { gate };
+    QStringList told;
+    connect(qmake, &BuildStep::addOutput, qmake,
+        [&told](const QString &text, BuildStep::OutputFormat format) {
+            told << QString::number(int(format)) + QLatin1Char(':') + text;
+        });
+    connect(qmake, &BuildStep::addTask, qmake, [&told](const Buildora::Task &task) {
+        told << QLatin1String("task ") + QString::number(int(task.type)) + QLatin1Char(':')
+                + task.description + QLatin1Char(':') + task.category.toString();
+    });
+    QVERIFY(openWidget());
+    m_fixture->log().clear();
+    QSignalSpy finished(Buildora::BuildManager::instance(), &Buildora::BuildManager::buildFinished);
+    auto sdk = child<QComboBox>("targetSDKComboBox");
+    sdk->setFocus();
+    QTest::keyClick(sdk, Qt::Key_Up); // android-9 to android-8
+    QTRY_COMPARE_WITH_TIMEOUT(started.available(), 1, 10000);
+    QTest::keyClick(sdk, Qt::Key_Down); // and back, while the clean runs
+    gate.release();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toBool(), true);
+
+    QCOMPARE(steps, QStringList({ "init clean", "run clean as Clean" }));
+    const QString message = QLatin1String("qmake was not run: running qmake is not supported yet.");
+    const QStringList once = { QLatin1String("3:") + message,
+        QLatin1String("task 2:") + message + QLatin1String(":Task.Category.Buildsystem") };
+    QCOMPARE(told, once + once);
+    QVERIFY(qmake->forced());
+    const QStringList android = m_fixture->androidTool().commandLines();
+    QCOMPARE(android.filter(QRegularExpression("^update project .* -t android-[89] ")),
+        QStringList({ android.filter(QLatin1String("-t android-8")).value(0),
+            android.filter(QLatin1String("-t android-9")).value(0) }));
 }
 
 void tst_AndroidPackageCreationWidget::permissionEditing()

@@ -242,6 +242,7 @@ private slots:
     void buildQueueRunsStepsInTheOrderQueued();
     void failedStepDropsTheRestOfTheQueue();
     void failedInitQueuesNothing();
+    void queuedOrRunningStepIsNotPreparedAgain();
     void emptyListStillFinishes();
     void stepListNames_data();
     void stepListNames();
@@ -374,6 +375,59 @@ void tst_ProjectLayers::failedInitQueuesNothing()
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.size(), 1);
     QCOMPARE(log.entries(), QStringList({ "init ready", "init refusing" }));
+}
+
+// Two requests in a row for the same list (two target SDK changes): the step whose run() is
+// under way on the worker, and the one queued behind it, are neither prepared nor run twice.
+void tst_ProjectLayers::queuedOrRunningStepIsNotPreparedAgain()
+{
+    BuildStepList list(nullptr, nullptr, Core::Id("Buildora.BuildSteps.Clean"));
+    StepLog log;
+    QSemaphore gate;
+    auto held = new RecordingStep(&list, QLatin1String("held"), &log);
+    held->gate = &gate;
+    list.appendStep(held);
+    auto queued = new RecordingStep(&list, QLatin1String("queued"), &log);
+    list.appendStep(queued);
+    RecordingStep other(&list, QLatin1String("other"), &log);
+    BuildManager *manager = BuildManager::instance();
+    QSignalSpy finished(manager, &BuildManager::buildFinished);
+
+    QVERIFY(manager->buildList(&list, QLatin1String("Clean")));
+    QTRY_COMPARE(manager->currentDisplayName(), QLatin1String("Clean"));
+    QVERIFY(manager->buildList(&list, QLatin1String("Clean")));
+    QVERIFY(manager->appendStep(held, QLatin1String("Clean")));
+    QVERIFY(manager->appendStep(queued, QLatin1String("Clean")));
+    // A step that is not in the queue still joins it.
+    QVERIFY(manager->appendStep(&other, QLatin1String("Build")));
+    QCOMPARE(log.entries(), QStringList({ "init held", "init queued", "init other" }));
+    gate.release();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(finished.first().first().toBool());
+    QCOMPARE(log.entries(),
+        QStringList({ "init held", "init queued", "init other", "run held", "run queued",
+            "run other" }));
+
+    // Once they have run, the same steps are prepared and run again.
+    gate.release();
+    QVERIFY(manager->buildList(&list));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(log.entries().mid(6),
+        QStringList({ "init held", "init queued", "run held", "run queued" }));
+
+    // After a failed step too, nothing is left marked as running.
+    held->runResult = false;
+    gate.release();
+    QVERIFY(manager->buildList(&list));
+    QVERIFY(finished.wait(10000));
+    QVERIFY(!finished.last().first().toBool());
+    held->runResult = true;
+    gate.release();
+    QVERIFY(manager->appendStep(held));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(log.entries().mid(10),
+        QStringList({ "init held", "init queued", "run held", "init held", "run held" }));
 }
 
 void tst_ProjectLayers::emptyListStillFinishes()
