@@ -586,9 +586,7 @@ AndroidConfigurations::EmulatorWait AndroidConfigurations::waitForEmulator(
     adb.start(adbCommand().toString(), { QLatin1String("-e"), QLatin1String("wait-for-device") },
         toolOpenMode);
     bootTimer.start(m_emulatorBootTimeoutMs);
-    // adb may have failed to start already; a loop told to quit before it runs would not.
-    if (waiting)
-        loop.exec();
+    loop.exec();
     bootTimer.stop();
     if (outcome != EmulatorBooted) {
         endProcess(&adb);
