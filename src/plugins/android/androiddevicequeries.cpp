@@ -480,7 +480,7 @@ QString AndroidConfigurations::launchAVD(
             break;
         case EmulatorTimedOut: {
             // An emulator that does not come up in that time is taken as stuck: the one started
-            // here is stopped, and with it the report's output ends.
+            // here is stopped; what it printed so far goes into the details.
             const int seconds = (m_emulatorBootTimeoutMs + 999) / 1000;
             message = tr("The AVD \"%1\" did not boot within %n seconds; its emulator was "
                          "stopped.",

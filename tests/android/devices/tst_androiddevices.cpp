@@ -104,6 +104,7 @@ private slots:
     void emulatorThatNeverBootsIsStopped();
     void emulatorThatIgnoresTheStopIsKilled();
     void emulatorWaitWithoutAdbIsTold();
+    void emulatorThatCrashesIsTold();
 
 private:
     AndroidConfigurations &configurations() { return AndroidConfigurations::instance(&m_owner); }
@@ -908,6 +909,31 @@ void tst_AndroidDevices::emulatorThatIgnoresTheStopIsKilled()
     const qint64 pid = pidFile.readAll().trimmed().toLongLong();
     QVERIFY(processRuns(pid));
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(pid), 10000);
+    QTRY_VERIFY(m_fixture->log().runningProcesses().isEmpty());
+}
+
+// An emulator killed by a signal has no exit code to tell.
+void tst_AndroidDevices::emulatorThatCrashesIsTold()
+{
+    const QString emulator = m_fixture->sdkPath() + "/tools/emulator";
+    QVERIFY(QFile::remove(emulator));
+    QVERIFY(TestKit::writeFile(emulator,
+        "#!/bin/sh\n"
+        "echo 'emulator: out of memory' >&2\n"
+        "kill -SEGV $$\n"));
+    QVERIFY(QFile::setPermissions(emulator, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    FakeTool::Response neverBoots;
+    neverBoots.delaySeconds = 60;
+    m_fixture->adb().addResponse("-e wait-for-device", neverBoots);
+
+    int level = -1;
+    QString error;
+    QString details;
+    QVERIFY(configurations().launchAVD(&level, "phone", &error, &details).isEmpty());
+    QCOMPARE(error,
+        QString("The emulator for the AVD \"phone\" crashed before it booted:\n"
+                "emulator: out of memory"));
+    QCOMPARE(details, QString("emulator: out of memory"));
     QTRY_VERIFY(m_fixture->log().runningProcesses().isEmpty());
 }
 
