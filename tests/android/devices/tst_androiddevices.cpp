@@ -105,6 +105,7 @@ private slots:
     void emulatorThatIgnoresTheStopIsKilled();
     void emulatorWaitWithoutAdbIsTold();
     void emulatorThatCrashesIsTold();
+    void characterSplitBetweenWritesIsReadWhole();
 
 private:
     AndroidConfigurations &configurations() { return AndroidConfigurations::instance(&m_owner); }
@@ -935,6 +936,32 @@ void tst_AndroidDevices::emulatorThatCrashesIsTold()
                 "emulator: out of memory"));
     QCOMPARE(details, QString("emulator: out of memory"));
     QTRY_VERIFY(m_fixture->log().runningProcesses().isEmpty());
+}
+
+// The two bytes of "é" come in two writes, read apart: the report has the character, whole.
+void tst_AndroidDevices::characterSplitBetweenWritesIsReadWhole()
+{
+    const QString emulator = m_fixture->sdkPath() + "/tools/emulator";
+    QVERIFY(QFile::remove(emulator));
+    QVERIFY(TestKit::writeFile(emulator,
+        "#!/bin/sh\n"
+        "printf 'PANIC: caf\\303' >&2\n"
+        "sleep 0.5\n"
+        "printf '\\251 au lait\\n' >&2\n"
+        "exit 4\n"));
+    QVERIFY(QFile::setPermissions(emulator, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    FakeTool::Response neverBoots;
+    neverBoots.delaySeconds = 60;
+    m_fixture->adb().addResponse("-e wait-for-device", neverBoots);
+
+    int level = -1;
+    QString error;
+    QString details;
+    QVERIFY(configurations().launchAVD(&level, "phone", &error, &details).isEmpty());
+    QCOMPARE(error,
+        QString::fromUtf8("The emulator for the AVD \"phone\" ended before it booted (exit code 4):\n"
+                          "PANIC: café au lait"));
+    QCOMPARE(details, QString::fromUtf8("PANIC: café au lait"));
 }
 
 // Without adb there is no wait: that is told, and the emulator is left to the user.
