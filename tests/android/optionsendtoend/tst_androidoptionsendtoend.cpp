@@ -403,6 +403,15 @@ void tst_AndroidOptionsEndToEnd::longToolOutputGivesBoxesThatFit()
         lastLines);
     if (QTest::currentTestFailed())
         return;
+    // Shown, the details still leave the box on the screen.
+    QVERIFY2(app.answerDialog("Show Details..."), qPrintable(app.errorString()));
+    QTRY_VERIFY(app.exists(WidgetLocator::modalDialog().ofClass("QTextEdit")));
+    QTRY_VERIFY(app.describe(WidgetLocator::modalDialog().ofClass("QTextEdit"))
+                    .value("visible")
+                    .toBool());
+    const QJsonArray shown = app.modalDialog().value("geometry").toArray();
+    QVERIFY2(shown.at(2).toInt() <= 800 && shown.at(3).toInt() <= 600,
+        qPrintable(QString("%1 x %2").arg(shown.at(2).toInt()).arg(shown.at(3).toInt())));
     QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
     QVERIFY2(app.waitForModalDialog("Options"), qPrintable(app.errorString()));
 
