@@ -176,7 +176,17 @@ void tst_FakeTool::nothingOutlivesAKilledTool()
     std::unique_ptr<QProcess> emulator(start(fixture.emulator().path(), { QLatin1String("-avd"),
         QLatin1String("one") }));
     QVERIFY(emulator->waitForStarted());
-    QTRY_COMPARE(fixture.log().runningProcesses().size(), 2);
+    // Until the pause, the tool runs short commands of its own.
+    const auto pausing = [&fixture] {
+        for (qint64 pid : fixture.log().runningProcesses()) {
+            QFile comm(QString::fromLatin1("/proc/%1/comm").arg(pid));
+            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "sleep")
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY(pausing());
+    QCOMPARE(fixture.log().runningProcesses().size(), 2);
     QVERIFY(fixture.log().runningProcesses().contains(emulator->processId()));
     // Another fixture's tools are not counted.
     TestKit::AndroidFixture other;
