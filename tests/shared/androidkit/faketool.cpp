@@ -70,10 +70,11 @@ fi
 cat "$r/stdout" 2>/dev/null
 cat "$r/stderr" >&2 2>/dev/null
 delay=$(cat "$r/delay" 2>/dev/null || echo 0)
-# The pause ends with the tool, however the tool is ended.
+# The pause ends with the tool, however the tool is ended; a tool ended before the pause could
+# arm that leaves the pause a parent of another pid, and then it does not begin.
 if [ "$delay" != 0 ]; then
     if command -v setpriv >/dev/null 2>&1; then
-        setpriv --pdeathsig KILL sleep "$delay"
+        setpriv --pdeathsig KILL sh -c '[ "$PPID" = "$1" ] && exec sleep "$2"' pause "$$" "$delay"
     else
         sleep "$delay"
     fi
