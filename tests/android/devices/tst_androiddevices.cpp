@@ -898,13 +898,13 @@ void tst_AndroidDevices::emulatorThatIgnoresTheStopIsKilled()
     FakeTool::Response neverBoots;
     neverBoots.delaySeconds = 60;
     m_fixture->adb().addResponse("-e wait-for-device", neverBoots);
-    configurations().setEmulatorWaitTimes(1000, 50);
+    configurations().setEmulatorWaitTimes(2000, 50);
 
     int level = -1;
     QString error;
     QVERIFY(configurations().launchAVD(&level, "stubborn", &error).isEmpty());
     QCOMPARE(error,
-        QString("The AVD \"stubborn\" did not boot within 1 seconds; its emulator was stopped."));
+        QString("The AVD \"stubborn\" did not boot within 2 seconds; its emulator was stopped."));
     QFile pidFile(emulator + ".pid");
     QVERIFY(pidFile.open(QIODevice::ReadOnly));
     const qint64 pid = pidFile.readAll().trimmed().toLongLong();
