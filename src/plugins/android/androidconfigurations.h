@@ -12,6 +12,7 @@
 
 QT_BEGIN_NAMESPACE
 class QProcess;
+class QWidget;
 QT_END_NAMESPACE
 
 #include <mutex>
@@ -97,22 +98,30 @@ public:
     static QVector<AndroidDeviceEntry> avdsFromOutput(const QByteArray &output);
     static int apiLevelFromOutput(const QByteArray &output);
 
-    // On failure errorMessage holds the tool's output; an empty name is refused before it runs.
+    // On failure errorMessage tells in a few lines what failed (with the exit code and the
+    // tool's last line that says something) and errorDetails holds the tool's output, its
+    // latest lines when it printed many. An empty name is refused before the tool runs.
     bool runCreateAVD(const QString &target, const QString &name, int sdCardSize,
-        QString *errorMessage = nullptr) const;
+        QString *errorMessage = nullptr, QString *errorDetails = nullptr) const;
     bool deleteAVD(const QString &name) const;
     // Starts the emulator on the AVD (or on the one with the lowest level not below *apiLevel,
     // offering to create one once) and waits for it to boot: the serial of the booted device, or
-    // empty. The wait ends early when the emulator ends or the user cancels it; an emulator that
-    // could not start or ended before it booted is told in errorMessage, with its output.
-    QString launchAVD(
-        int *apiLevel, const QString &name = QString(), QString *errorMessage = nullptr);
+    // empty. The wait ends early when the emulator ends or the user cancels it. An emulator that
+    // could not start, ended before it booted or did not boot within the time-out (it is then
+    // stopped) is told in errorMessage as runCreateAVD() tells its failure, and its output in
+    // errorDetails. A cancelled wait is no failure: the emulator goes on.
+    QString launchAVD(int *apiLevel, const QString &name = QString(),
+        QString *errorMessage = nullptr, QString *errorDetails = nullptr);
     // The ready device with the lowest level not below *apiLevel, else a started AVD. When no
     // ready device suffices and one is attached but not ready, no AVD is started: the result is
     // empty and errorMessage tells why those devices cannot be used.
     QString deviceSerialForDeployment(int *apiLevel, QString *errorMessage = nullptr);
     // Bounds of launchAVD's wait for the booting emulator and of the pause after it.
     void setEmulatorWaitTimes(int bootTimeoutMs, int settleMs);
+
+    // The box of a failed tool run: the text in the box, the tool's output in its details.
+    static void showToolError(
+        QWidget *parent, const QString &title, const QString &text, const QString &details);
 
 public slots:
     bool createAVD(int minApiLevel);
@@ -124,7 +133,15 @@ signals:
 private:
     explicit AndroidConfigurations(QObject *parent);
 
-    bool waitForEmulator(QProcess *emulator, const QString &avdName);
+    enum EmulatorWait {
+        EmulatorBooted,
+        EmulatorEnded,
+        EmulatorTimedOut,
+        EmulatorWaitCancelled,
+        EmulatorNotWaitedFor // adb could not be run; adbError tells why
+    };
+    EmulatorWait waitForEmulator(QProcess *emulator, const QString &avdName, QString *adbError);
+    static void stopEmulator(QProcess *emulator);
 
     void loadSettings();
     void saveSettings();

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QStringListModel>
+#include <QTextCodec>
+#include <QTextDecoder>
 #include <QTimer>
 
 #include <algorithm>
@@ -155,19 +157,153 @@ QVector<AndroidDeviceEntry> AndroidConfigurations::avdsFromOutput(const QByteArr
     return avds;
 }
 
-// What a tool printed, for the user: its standard output and error as text, trimmed.
-static QString toolOutput(QProcess &process)
+// The latest lines a tool printed on one channel, decoded as they arrive: a character split
+// between two reads is decoded whole, lines are dropped whole from the front, and a line longer
+// than any reader needs keeps only its start. Memory stays bounded however long the tool talks.
+class OutputTail
 {
-    const QByteArray out = process.readAllStandardOutput().trimmed();
-    const QByteArray err = process.readAllStandardError().trimmed();
-    QString text = QString::fromLocal8Bit(out);
-    if (!out.isEmpty() && !err.isEmpty())
-        text += QLatin1Char('\n');
-    return text + QString::fromLocal8Bit(err);
+public:
+    void append(const QByteArray &bytes)
+    {
+        const QString text = m_decoder->toUnicode(bytes);
+        int start = 0;
+        while (start < text.size()) {
+            const int end = text.indexOf(QLatin1Char('\n'), start);
+            extendLine(text.midRef(start, (end < 0 ? text.size() : end) - start));
+            if (end < 0)
+                break;
+            endLine();
+            start = end + 1;
+        }
+    }
+
+    // The lines kept, the unfinished last one included.
+    QStringList lines() const
+    {
+        QStringList result = m_lines;
+        if (!m_line.isEmpty())
+            result.append(m_line);
+        return result;
+    }
+
+    int droppedLines() const { return m_dropped; }
+
+    QString lastMeaningfulLine() const
+    {
+        const QStringList all = lines();
+        for (int i = all.size() - 1; i >= 0; --i) {
+            const QString line = all.at(i).trimmed();
+            if (!line.isEmpty())
+                return line;
+        }
+        return QString();
+    }
+
+private:
+    static const int maxLines = 500;
+    static const int maxLineLength = 1000;
+
+    void extendLine(const QStringRef &text)
+    {
+        if (m_lineCut)
+            return;
+        m_line += text;
+        if (m_line.size() <= maxLineLength)
+            return;
+        int cut = maxLineLength;
+        if (m_line.at(cut - 1).isHighSurrogate())
+            --cut;
+        m_line.truncate(cut);
+        m_line += QChar(0x2026);
+        m_lineCut = true;
+    }
+
+    void endLine()
+    {
+        if (m_line.endsWith(QLatin1Char('\r')))
+            m_line.chop(1);
+        m_lines.append(m_line);
+        m_line.clear();
+        m_lineCut = false;
+        if (m_lines.size() > maxLines) {
+            m_lines.removeFirst();
+            ++m_dropped;
+        }
+    }
+
+    std::unique_ptr<QTextDecoder> m_decoder { QTextCodec::codecForLocale()->makeDecoder() };
+    QStringList m_lines;
+    QString m_line;
+    bool m_lineCut = false;
+    int m_dropped = 0;
+};
+
+// What a tool printed, as the user reads it: the last line that says something (from its error
+// output when it has one) for the message, and the output, then the error output, for its
+// details.
+struct ToolOutput
+{
+    OutputTail output;
+    OutputTail error;
+
+    void read(QProcess &process)
+    {
+        output.append(process.readAllStandardOutput());
+        error.append(process.readAllStandardError());
+    }
+
+    QString lastMeaningfulLine() const
+    {
+        const QString line = error.lastMeaningfulLine();
+        const QString text = line.isEmpty() ? output.lastMeaningfulLine() : line;
+        // The message is read at a glance; the details hold the whole line.
+        static const int shown = 160;
+        if (text.size() <= shown)
+            return text;
+        return text.left(text.at(shown - 1).isHighSurrogate() ? shown - 1 : shown)
+            + QChar(0x2026);
+    }
+
+    QString details() const
+    {
+        QStringList parts;
+        for (const OutputTail *tail : { &output, &error }) {
+            QStringList lines = tail->lines();
+            while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+                lines.removeLast();
+            while (!lines.isEmpty() && lines.first().trimmed().isEmpty() && !tail->droppedLines())
+                lines.removeFirst();
+            if (lines.isEmpty())
+                continue;
+            if (tail->droppedLines()) {
+                lines.prepend(AndroidConfigurations::tr("(%n earlier lines left out)", nullptr,
+                    tail->droppedLines()));
+            }
+            parts.append(lines.join(QLatin1Char('\n')));
+        }
+        return parts.join(QLatin1Char('\n'));
+    }
+
+    // "<what failed>:\n<the last meaningful line>", or "<what failed>." when the tool said nothing.
+    QString report(const QString &failure) const
+    {
+        const QString line = lastMeaningfulLine();
+        if (line.isEmpty())
+            return failure + QLatin1Char('.');
+        return failure + QLatin1String(":\n") + line;
+    }
+};
+
+void AndroidConfigurations::showToolError(
+    QWidget *parent, const QString &title, const QString &text, const QString &details)
+{
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+    box.setDetailedText(details);
+    box.exec();
 }
 
-bool AndroidConfigurations::runCreateAVD(
-    const QString &target, const QString &name, int sdCardSize, QString *errorMessage) const
+bool AndroidConfigurations::runCreateAVD(const QString &target, const QString &name,
+    int sdCardSize, QString *errorMessage, QString *errorDetails) const
 {
     // The tool would take "-n" with an empty argument and fail on its own terms.
     if (name.trimmed().isEmpty()) {
@@ -184,8 +320,9 @@ bool AndroidConfigurations::runCreateAVD(
         toolOpenMode);
     if (!android.waitForStarted(30000)) {
         if (errorMessage) {
-            *errorMessage = tr("Cannot run \"%1\": %2")
-                                .arg(androidToolCommand().toUserOutput(), android.errorString());
+            *errorMessage = tr("Cannot create the AVD \"%1\": cannot run \"%2\": %3")
+                                .arg(name, androidToolCommand().toUserOutput(),
+                                    android.errorString());
         }
         return false;
     }
@@ -195,13 +332,20 @@ bool AndroidConfigurations::runCreateAVD(
     if (!android.waitForFinished(-1)) {
         android.terminate();
         if (errorMessage)
-            *errorMessage = android.errorString();
+            *errorMessage = tr("Cannot create the AVD \"%1\": %2").arg(name, android.errorString());
         return false;
     }
     if (android.exitStatus() == QProcess::NormalExit && android.exitCode() == 0)
         return true;
-    if (errorMessage)
-        *errorMessage = toolOutput(android);
+    ToolOutput output;
+    output.read(android);
+    if (errorMessage) {
+        *errorMessage = output.report(android.exitStatus() == QProcess::NormalExit
+                ? tr("Cannot create the AVD \"%1\" (exit code %2)").arg(name).arg(android.exitCode())
+                : tr("Cannot create the AVD \"%1\": the android tool crashed").arg(name));
+    }
+    if (errorDetails)
+        *errorDetails = output.details();
     return false;
 }
 
@@ -229,12 +373,12 @@ bool AndroidConfigurations::createAVD(int minApiLevel)
             continue;
         }
         QString error;
+        QString details;
         if (runCreateAVD(ui.targetComboBox->currentText(), ui.nameLineEdit->text(),
-                ui.sizeSpinBox->value(), &error)) {
+                ui.sizeSpinBox->value(), &error, &details)) {
             return true;
         }
-        QMessageBox::critical(nullptr, tr("Create AVD Error"),
-            tr("Cannot create the AVD \"%1\":\n%2").arg(ui.nameLineEdit->text(), error));
+        showToolError(nullptr, tr("Create AVD Error"), error, details);
         return false;
     }
     return false;
@@ -250,7 +394,8 @@ bool AndroidConfigurations::deleteAVD(const QString &name) const
     return android.exitStatus() == QProcess::NormalExit && android.exitCode() == 0;
 }
 
-QString AndroidConfigurations::launchAVD(int *apiLevel, const QString &name, QString *errorMessage)
+QString AndroidConfigurations::launchAVD(
+    int *apiLevel, const QString &name, QString *errorMessage, QString *errorDetails)
 {
     int level = apiLevel ? *apiLevel : -1;
     QString avdName = name;
@@ -287,27 +432,25 @@ QString AndroidConfigurations::launchAVD(int *apiLevel, const QString &name, QSt
         endProcess(emulatorGuard);
         delete emulatorGuard.data();
     });
-    // The emulator's chatter is read as it comes and only its latest part kept, for the report
-    // of an emulator that ends before it booted; keeping all would grow for as long as it runs.
+    // The emulator's chatter is read as it comes and only its latest lines kept, for the report
+    // of an emulator that fails to boot; keeping all would grow for as long as it runs.
     // Output and error apart, as they arrive in no fixed order between the two.
-    auto chatter = std::make_shared<QPair<QByteArray, QByteArray>>();
-    const auto keepTail = [emulator, chatter] {
-        static const int kept = 16 * 1024;
-        chatter->first.append(emulator->readAllStandardOutput());
-        chatter->second.append(emulator->readAllStandardError());
-        for (QByteArray *tail : { &chatter->first, &chatter->second }) {
-            if (tail->size() > kept)
-                tail->remove(0, tail->size() - kept);
-        }
+    auto chatter = std::make_shared<ToolOutput>();
+    const auto readChatter = [emulator, chatter] { chatter->read(*emulator); };
+    connect(emulator, &QProcess::readyReadStandardOutput, emulator, readChatter);
+    connect(emulator, &QProcess::readyReadStandardError, emulator, readChatter);
+    // How the emulator ended, once it has.
+    struct Ending
+    {
+        bool crashed = false;
+        int exitCode = 0;
     };
-    connect(emulator, &QProcess::readyReadStandardOutput, emulator, keepTail);
-    connect(emulator, &QProcess::readyReadStandardError, emulator, keepTail);
-    // -1 while the emulator runs, then its exit code.
-    auto exitCode = std::make_shared<int>(-1);
+    auto ending = std::make_shared<Ending>();
     connect(emulator, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), emulator,
-        [exitCode, keepTail](int code) {
-            keepTail();
-            *exitCode = qMax(code, 0);
+        [ending, readChatter](int code, QProcess::ExitStatus status) {
+            readChatter();
+            ending->crashed = status == QProcess::CrashExit;
+            ending->exitCode = code;
         });
     emulator->setProcessChannelMode(QProcess::SeparateChannels);
     emulator->start(emulatorCommand().toString(),
@@ -323,16 +466,41 @@ QString AndroidConfigurations::launchAVD(int *apiLevel, const QString &name, QSt
         return QString();
     }
 
-    if (!waitForEmulator(emulator, avdName)) {
-        if (*exitCode >= 0 && errorMessage) {
-            *errorMessage
-                = tr("The emulator for the AVD \"%1\" ended before it booted (exit code %2):\n%3")
-                      .arg(avdName)
-                      .arg(*exitCode)
-                      .arg(QString::fromLocal8Bit(
-                          QByteArray(chatter->first.trimmed() + '\n' + chatter->second.trimmed())
-                              .trimmed()));
+    QString adbError;
+    const EmulatorWait wait = waitForEmulator(emulator, avdName, &adbError);
+    if (wait != EmulatorBooted) {
+        QString message;
+        switch (wait) {
+        case EmulatorEnded:
+            message = chatter->report(ending->crashed
+                    ? tr("The emulator for the AVD \"%1\" crashed before it booted").arg(avdName)
+                    : tr("The emulator for the AVD \"%1\" ended before it booted (exit code %2)")
+                          .arg(avdName)
+                          .arg(ending->exitCode));
+            break;
+        case EmulatorTimedOut: {
+            // An emulator that does not come up in that time is taken as stuck: the one started
+            // here is stopped; what it printed so far goes into the details.
+            const int seconds = (m_emulatorBootTimeoutMs + 999) / 1000;
+            message = tr("The AVD \"%1\" did not boot within %n seconds; its emulator was "
+                         "stopped.",
+                nullptr, seconds)
+                          .arg(avdName);
+            if (emulatorGuard)
+                stopEmulator(emulatorGuard);
+            break;
         }
+        case EmulatorNotWaitedFor:
+            message = tr("Cannot wait for the AVD \"%1\" to boot: %2").arg(avdName, adbError);
+            break;
+        case EmulatorBooted:
+        case EmulatorWaitCancelled:
+            break;
+        }
+        if (errorMessage)
+            *errorMessage = message;
+        if (errorDetails && !message.isEmpty())
+            *errorDetails = chatter->details();
         return QString();
     }
 
@@ -347,24 +515,37 @@ QString AndroidConfigurations::launchAVD(int *apiLevel, const QString &name, QSt
     return QString();
 }
 
+// Asks the emulator to end (a real one then shuts down cleanly) and kills it when it has not
+// ended after a while. Only that one process is asked: other emulators the user runs stay.
+void AndroidConfigurations::stopEmulator(QProcess *emulator)
+{
+    emulator->terminate();
+    QTimer::singleShot(3000, emulator, [emulator] {
+        if (emulator->state() != QProcess::NotRunning)
+            emulator->kill();
+    });
+}
+
 // Waits for "adb -e wait-for-device" and then a little longer, for the booted system to settle.
 // The user interface goes on meanwhile, behind a progress dialog whose Cancel ends the wait; so
 // do the end of the emulator and the boot time-out.
-bool AndroidConfigurations::waitForEmulator(QProcess *emulator, const QString &avdName)
+AndroidConfigurations::EmulatorWait AndroidConfigurations::waitForEmulator(
+    QProcess *emulator, const QString &avdName, QString *adbError)
 {
-    enum Outcome { Waiting, Reached, Failed };
-    Outcome outcome = Waiting;
+    EmulatorWait outcome = EmulatorBooted;
+    bool waiting = true;
     QEventLoop loop;
-    const auto finish = [&outcome, &loop](Outcome result) {
-        if (outcome != Waiting)
+    const auto finish = [&outcome, &waiting, &loop](EmulatorWait result) {
+        if (!waiting)
             return;
+        waiting = false;
         outcome = result;
         loop.quit();
     };
 
     QPointer<QProcess> emulatorGuard(emulator);
     connect(emulator, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop,
-        [&finish] { finish(Failed); });
+        [&finish] { finish(EmulatorEnded); });
 
     std::unique_ptr<QProgressDialog> progress;
     if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
@@ -376,39 +557,46 @@ bool AndroidConfigurations::waitForEmulator(QProcess *emulator, const QString &a
         progress->setMinimumDuration(0);
         progress->setAutoClose(false);
         progress->setAutoReset(false);
-        connect(progress.get(), &QProgressDialog::canceled, &loop, [&finish] { finish(Failed); });
+        connect(progress.get(), &QProgressDialog::canceled, &loop,
+            [&finish] { finish(EmulatorWaitCancelled); });
         progress->show();
     }
 
     QTimer bootTimer;
     bootTimer.setSingleShot(true);
-    connect(&bootTimer, &QTimer::timeout, &loop, [&finish] { finish(Failed); });
+    connect(&bootTimer, &QTimer::timeout, &loop, [&finish] { finish(EmulatorTimedOut); });
 
     QProcess adb;
     adb.setProcessChannelMode(QProcess::SeparateChannels);
     connect(&adb, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop,
-        [&finish] { finish(Reached); });
-    connect(&adb, &QProcess::errorOccurred, &loop, [&finish](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            finish(Failed);
-    });
+        [&finish] { finish(EmulatorBooted); });
+    connect(&adb, &QProcess::errorOccurred, &loop,
+        [&finish, &adb, adbError, this](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            if (adbError) {
+                *adbError = tr("cannot run \"%1\": %2")
+                                .arg(adbCommand().toUserOutput(), adb.errorString());
+            }
+            finish(EmulatorNotWaitedFor);
+        });
 
     if (!emulatorGuard || emulatorGuard->state() == QProcess::NotRunning)
-        return false;
+        return EmulatorEnded;
     adb.start(adbCommand().toString(), { QLatin1String("-e"), QLatin1String("wait-for-device") },
         toolOpenMode);
     bootTimer.start(m_emulatorBootTimeoutMs);
     loop.exec();
     bootTimer.stop();
-    if (outcome != Reached) {
+    if (outcome != EmulatorBooted) {
         endProcess(&adb);
-        return false;
+        return outcome;
     }
 
-    outcome = Waiting;
-    QTimer::singleShot(m_emulatorSettleMs, &loop, [&finish] { finish(Reached); });
+    waiting = true;
+    QTimer::singleShot(m_emulatorSettleMs, &loop, [&finish] { finish(EmulatorBooted); });
     loop.exec();
-    return outcome == Reached;
+    return outcome;
 }
 
 QString AndroidConfigurations::deviceSerialForDeployment(int *apiLevel, QString *errorMessage)

@@ -559,9 +559,22 @@ bool AndroidManager::ensureAndroidDirectory(const Buildora::Target *target)
         && dir.exists(QLatin1String("src")) && dir.exists(QLatin1String("res"))) {
         return true;
     }
-    // A Qt that does not tell its prefix has no place to look for a template.
-    if (t.isEmpty())
+    // A Qt that does not tell its prefix has no place to look for a template: told once per
+    // directory, as a missing template is.
+    if (t.isEmpty()) {
+        static QMutex toldMutex;
+        static QSet<QString> told;
+        QMutexLocker locker(&toldMutex);
+        if (told.contains(a))
+            return false;
+        told.insert(a);
+        locker.unlock();
+        showTemplatesError(tr("The Android template files cannot be found: the Qt version '%1' "
+                              "gives no install prefix (QT_INSTALL_PREFIX) through its qmake "
+                              "'%2'.")
+                               .arg(version->displayName(), nativePath(version->qmakeCommand())));
         return false;
+    }
     const QString templateManifest = t + QLatin1String("/AndroidManifest.xml");
     const QStringList lacking = templateLacks(t);
     if (!lacking.isEmpty()) {

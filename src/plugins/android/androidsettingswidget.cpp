@@ -417,9 +417,10 @@ void AndroidSettingsWidget::startAVD()
         return;
     int apiLevel = -1;
     QString error;
-    configurations().launchAVD(&apiLevel, m_avdModel.avdName(current), &error);
+    QString details;
+    configurations().launchAVD(&apiLevel, m_avdModel.avdName(current), &error, &details);
     if (!error.isEmpty())
-        QMessageBox::critical(this, tr("Start AVD Error"), error);
+        AndroidConfigurations::showToolError(this, tr("Start AVD Error"), error, details);
 }
 
 void AndroidSettingsWidget::avdActivated(const QModelIndex &index)

@@ -5,6 +5,7 @@
 #include <android/androidconfigurations.h>
 #include <androidkit/androidfixture.h>
 #include <androidkit/androidfixturesettings.h>
+#include <androidkit/fixturefile.h>
 #include <modaldialoganswerer.h>
 #include <modulix/pluginmanager.h>
 #include <temporarysettings.h>
@@ -98,6 +99,13 @@ private slots:
     void emulatorWaitCanBeCancelled();
     void emulatorWaitIsBounded();
     void emulatorEndsWithTheConfigurations();
+    void toolFailureIsToldInALine_data();
+    void toolFailureIsToldInALine();
+    void emulatorThatNeverBootsIsStopped();
+    void emulatorThatIgnoresTheStopIsKilled();
+    void emulatorWaitWithoutAdbIsTold();
+    void emulatorThatCrashesIsTold();
+    void characterSplitBetweenWritesIsReadWhole();
 
 private:
     AndroidConfigurations &configurations() { return AndroidConfigurations::instance(&m_owner); }
@@ -343,9 +351,14 @@ void tst_AndroidDevices::runCreateAVD()
     m_fixture->androidTool().addResponse("create avd *", response);
 
     QString error;
-    QCOMPARE(configurations().runCreateAVD("android-8", "my_avd", 50, &error), created);
+    QString details;
+    QCOMPARE(configurations().runCreateAVD("android-8", "my_avd", 50, &error, &details), created);
+    QCOMPARE(error,
+        created ? QString()
+                : QString("Cannot create the AVD \"my_avd\" (exit code 1):\n"
+                          "Error: Target id is not valid."));
     QCOMPARE(
-        error, created ? QString() : QString("Created nothing\nError: Target id is not valid."));
+        details, created ? QString() : QString("Created nothing\nError: Target id is not valid."));
     const QList<TestKit::FakeToolCall> calls = m_fixture->androidTool().calls();
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls.first().arguments,
@@ -437,12 +450,15 @@ static std::function<void(QWidget *)> nameAndAccept(const QString &name)
 }
 
 // Records the message box it answers with OK.
-static std::function<void(QWidget *)> recordBox(QString *title, QString *text)
+static std::function<void(QWidget *)> recordBox(
+    QString *title, QString *text, QString *details = nullptr)
 {
-    return [title, text](QWidget *widget) {
+    return [title, text, details](QWidget *widget) {
         if (auto box = qobject_cast<QMessageBox *>(widget)) {
             *title = box->windowTitle();
             *text = box->text();
+            if (details)
+                *details = box->detailedText();
         }
         TestKit::clickButton(QDialogButtonBox::Ok)(widget);
     };
@@ -454,13 +470,15 @@ void tst_AndroidDevices::createAVDFailureShowsTheToolOutput()
     FakeTool::Response refused;
     refused.stdinLines = -1;
     refused.exitCode = 1;
+    refused.standardOutput = "Looking for 'tablet'\n";
     refused.standardError = "Error: Android Virtual Device 'tablet' already exists.\n";
     m_fixture->androidTool().addResponse("create avd *", refused);
     QString title;
     QString text;
+    QString details;
     std::unique_ptr<TestKit::ModalDialogAnswerer> box;
     auto dialog = TestKit::answerNextModalDialog([&](QWidget *widget) {
-        box.reset(TestKit::answerNextModalDialog(recordBox(&title, &text)));
+        box.reset(TestKit::answerNextModalDialog(recordBox(&title, &text, &details)));
         nameAndAccept("tablet")(widget);
     });
     QVERIFY(!configurations().createAVD(0));
@@ -468,8 +486,10 @@ void tst_AndroidDevices::createAVDFailureShowsTheToolOutput()
     QTRY_VERIFY(box && box->hasAnswered());
     QCOMPARE(title, QString("Create AVD Error"));
     QCOMPARE(text,
-        QString("Cannot create the AVD \"tablet\":\n"
+        QString("Cannot create the AVD \"tablet\" (exit code 1):\n"
                 "Error: Android Virtual Device 'tablet' already exists."));
+    QCOMPARE(details,
+        QString("Looking for 'tablet'\nError: Android Virtual Device 'tablet' already exists."));
 }
 
 // OK with an empty name brings a message and then the dialog again; the tool is never asked.
@@ -673,10 +693,13 @@ void tst_AndroidDevices::emulatorThatEndsAtOnceIsReported()
 
     int level = -1;
     QString error;
-    QVERIFY(configurations().launchAVD(&level, "broken", &error).isEmpty());
+    QString details;
+    QVERIFY(configurations().launchAVD(&level, "broken", &error, &details).isEmpty());
     QCOMPARE(error,
         QString("The emulator for the AVD \"broken\" ended before it booted (exit code 1):\n"
-                "emulator: WARNING: no skin\n"
+                "PANIC: Missing emulator engine program for 'x86' CPU."));
+    QCOMPARE(details,
+        QString("emulator: WARNING: no skin\n"
                 "PANIC: Missing emulator engine program for 'x86' CPU."));
 
     // The deploy step's search hands the same report on.
@@ -729,6 +752,235 @@ void tst_AndroidDevices::emulatorWaitIsBounded()
     int level = -1;
     QVERIFY(configurations().launchAVD(&level, "slow").isEmpty());
     QVERIFY2(timer.elapsed() < 10000, QByteArray::number(timer.elapsed()));
+}
+
+// Lines of n bytes and more in UTF-8 ("ü" two bytes, "€" three, "𝄞" four): reads and cuts that
+// go by bytes fall inside a character somewhere.
+static QByteArray manyLines(const char *what, int count)
+{
+    QByteArray text;
+    for (int i = 1; i <= count; ++i)
+        text += QString::asprintf("%s %04d: Grüße € 𝄞 ", what, i).toUtf8() + QByteArray(i % 7, 'x')
+            + '\n';
+    return text;
+}
+
+static QString nthLine(const char *what, int i)
+{
+    return QString::asprintf("%s %04d: Grüße € 𝄞 ", what, i) + QString(i % 7, QLatin1Char('x'));
+}
+
+void tst_AndroidDevices::toolFailureIsToldInALine_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("error");
+    QTest::addColumn<QString>("lastLine");
+    QTest::addColumn<QString>("details");
+
+    // The 500 latest lines of each channel, whole, with a note of what was left out.
+    QStringList outLines({ "(2500 earlier lines left out)" });
+    for (int i = 2501; i <= 3000; ++i)
+        outLines << nthLine("out", i);
+    QStringList errLines({ "(1000 earlier lines left out)" });
+    for (int i = 1001; i <= 1500; ++i)
+        errLines << nthLine("err", i);
+    QTest::newRow("thousands of lines") << manyLines("out", 3000) << manyLines("err", 1500)
+                                        << nthLine("err", 1500)
+                                        << (outLines + errLines).join('\n');
+    QTest::newRow("output only, blank lines after it")
+        << QByteArray("\nstarting\r\nPANIC: no such AVD\r\n\n  \n") << QByteArray()
+        << QString("PANIC: no such AVD") << QString("starting\nPANIC: no such AVD");
+    QTest::newRow("an unfinished last line") << QByteArray("one\ntwo") << QByteArray("three")
+                                             << QString("three") << QString("one\ntwo\nthree");
+    // One endless line: the message shows its start, the details somewhat more.
+    const QByteArray endless = "PANIC: " + QByteArray(100000, 'y');
+    QTest::newRow("one endless line")
+        << QByteArray() << endless << QString("PANIC: " + QString(153, 'y') + QChar(0x2026))
+        << QString("PANIC: " + QString(993, 'y') + QChar(0x2026));
+    // A character of two UTF-16 units at the cut is kept whole or left out, never halved.
+    const QString clef = QString::fromUtf8("𝄞");
+    const QByteArray clefs = "PANIC: " + QByteArray(152, 'z') + clef.repeated(600).toUtf8();
+    QTest::newRow("a character across the cut")
+        << QByteArray() << clefs << QString("PANIC: " + QString(152, 'z') + QChar(0x2026))
+        << QString("PANIC: " + QString(152, 'z') + clef.repeated(420) + QChar(0x2026));
+    QTest::newRow("nothing printed") << QByteArray() << QByteArray() << QString() << QString();
+}
+
+// A failed emulator or android tool is told in a sentence and its last line that says
+// something; the output goes to the details, cut by whole lines and characters.
+void tst_AndroidDevices::toolFailureIsToldInALine()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, error);
+    QFETCH(QString, lastLine);
+    QFETCH(QString, details);
+    FakeTool::Response fails;
+    fails.standardOutput = output;
+    fails.standardError = error;
+    fails.exitCode = 3;
+    m_fixture->emulator().setDefaultResponse(fails);
+    // The android tool reads its answer to the question it asks.
+    fails.stdinLines = -1;
+    m_fixture->androidTool().addResponse("create avd *", fails);
+    FakeTool::Response neverBoots;
+    neverBoots.delaySeconds = 30;
+    m_fixture->adb().addResponse("-e wait-for-device", neverBoots);
+    const QString told = lastLine.isEmpty() ? QString(".") : QString(":\n" + lastLine);
+
+    int level = -1;
+    QString message;
+    QString shown;
+    QVERIFY(configurations().launchAVD(&level, "phone", &message, &shown).isEmpty());
+    QCOMPARE(message,
+        QString("The emulator for the AVD \"phone\" ended before it booted (exit code 3)" + told));
+    QCOMPARE(shown, details);
+
+    message.clear();
+    shown.clear();
+    QVERIFY(!configurations().runCreateAVD("android-8", "tablet", 50, &message, &shown));
+    QCOMPARE(message, QString("Cannot create the AVD \"tablet\" (exit code 3)" + told));
+    QCOMPARE(shown, details);
+}
+
+// The emulator that does not boot in the time allowed is told and stopped: nothing of it, or
+// of the adb that waited for it, is left.
+void tst_AndroidDevices::emulatorThatNeverBootsIsStopped()
+{
+    FakeTool::Response hangs;
+    hangs.standardOutput = "emulator: starting\n";
+    hangs.standardError = "emulator: warning: slow host\n";
+    hangs.delaySeconds = 60;
+    m_fixture->emulator().setDefaultResponse(hangs);
+    FakeTool::Response neverBoots;
+    neverBoots.delaySeconds = 60;
+    m_fixture->adb().addResponse("-e wait-for-device", neverBoots);
+    // Another emulator the user runs by hand: not the one started here.
+    FakeTool other(m_fixture->rootPath() + "/elsewhere/emulator64-arm", m_fixture->logPath());
+    other.setDefaultResponse(neverBoots);
+    QProcess userEmulator;
+    userEmulator.start(other.path(), { "-avd", "mine" });
+    QVERIFY(userEmulator.waitForStarted());
+    configurations().setEmulatorWaitTimes(2000, 50);
+
+    QElapsedTimer timer;
+    timer.start();
+    int level = -1;
+    QString error;
+    QString details;
+    QVERIFY(configurations().launchAVD(&level, "stuck", &error, &details).isEmpty());
+    QVERIFY2(timer.elapsed() < 10000, QByteArray::number(timer.elapsed()));
+    QCOMPARE(error,
+        QString("The AVD \"stuck\" did not boot within 2 seconds; its emulator was stopped."));
+    QCOMPARE(details, QString("emulator: starting\nemulator: warning: slow host"));
+    const qint64 emulator = pidOfLastRun(m_fixture->logPath(), "emulator");
+    QVERIFY(emulator > 0);
+    QTRY_VERIFY(!processRuns(emulator));
+    QVERIFY(!m_fixture->adb().commandLines().contains("devices"));
+    // The user's emulator and its pause remain; nothing else does.
+    QTRY_COMPARE(m_fixture->log().runningProcesses().size(), 2);
+    QCOMPARE(userEmulator.state(), QProcess::Running);
+    userEmulator.kill();
+    QVERIFY(userEmulator.waitForFinished());
+    QTRY_VERIFY(m_fixture->log().runningProcesses().isEmpty());
+}
+
+// An emulator that stays after it was asked to end is killed a little later.
+void tst_AndroidDevices::emulatorThatIgnoresTheStopIsKilled()
+{
+    const QString emulator = m_fixture->sdkPath() + "/tools/emulator";
+    QVERIFY(QFile::remove(emulator));
+    QVERIFY(TestKit::writeFile(emulator,
+        "#!/bin/sh\n"
+        "trap '' TERM\n"
+        "echo \"$$\" > \"$0.pid\"\n"
+        "while :; do sleep 0.1; done\n"));
+    QVERIFY(QFile::setPermissions(emulator, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    FakeTool::Response neverBoots;
+    neverBoots.delaySeconds = 60;
+    m_fixture->adb().addResponse("-e wait-for-device", neverBoots);
+    configurations().setEmulatorWaitTimes(2000, 50);
+
+    int level = -1;
+    QString error;
+    QVERIFY(configurations().launchAVD(&level, "stubborn", &error).isEmpty());
+    QCOMPARE(error,
+        QString("The AVD \"stubborn\" did not boot within 2 seconds; its emulator was stopped."));
+    QFile pidFile(emulator + ".pid");
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const qint64 pid = pidFile.readAll().trimmed().toLongLong();
+    QVERIFY(processRuns(pid));
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(pid), 10000);
+    QTRY_VERIFY(m_fixture->log().runningProcesses().isEmpty());
+}
+
+// An emulator killed by a signal has no exit code to tell.
+void tst_AndroidDevices::emulatorThatCrashesIsTold()
+{
+    const QString emulator = m_fixture->sdkPath() + "/tools/emulator";
+    QVERIFY(QFile::remove(emulator));
+    QVERIFY(TestKit::writeFile(emulator,
+        "#!/bin/sh\n"
+        "echo 'emulator: out of memory' >&2\n"
+        "kill -SEGV $$\n"));
+    QVERIFY(QFile::setPermissions(emulator, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    FakeTool::Response neverBoots;
+    neverBoots.delaySeconds = 60;
+    m_fixture->adb().addResponse("-e wait-for-device", neverBoots);
+
+    int level = -1;
+    QString error;
+    QString details;
+    QVERIFY(configurations().launchAVD(&level, "phone", &error, &details).isEmpty());
+    QCOMPARE(error,
+        QString("The emulator for the AVD \"phone\" crashed before it booted:\n"
+                "emulator: out of memory"));
+    QCOMPARE(details, QString("emulator: out of memory"));
+    QTRY_VERIFY(m_fixture->log().runningProcesses().isEmpty());
+}
+
+// The two bytes of "é" come in two writes, read apart: the report has the character, whole.
+void tst_AndroidDevices::characterSplitBetweenWritesIsReadWhole()
+{
+    const QString emulator = m_fixture->sdkPath() + "/tools/emulator";
+    QVERIFY(QFile::remove(emulator));
+    QVERIFY(TestKit::writeFile(emulator,
+        "#!/bin/sh\n"
+        "printf 'PANIC: caf\\303' >&2\n"
+        "sleep 0.5\n"
+        "printf '\\251 au lait\\n' >&2\n"
+        "exit 4\n"));
+    QVERIFY(QFile::setPermissions(emulator, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    FakeTool::Response neverBoots;
+    neverBoots.delaySeconds = 60;
+    m_fixture->adb().addResponse("-e wait-for-device", neverBoots);
+
+    int level = -1;
+    QString error;
+    QString details;
+    QVERIFY(configurations().launchAVD(&level, "phone", &error, &details).isEmpty());
+    QCOMPARE(error,
+        QString::fromUtf8("The emulator for the AVD \"phone\" ended before it booted (exit code 4):\n"
+                          "PANIC: café au lait"));
+    QCOMPARE(details, QString::fromUtf8("PANIC: café au lait"));
+}
+
+// Without adb there is no wait: that is told, and the emulator is left to the user.
+void tst_AndroidDevices::emulatorWaitWithoutAdbIsTold()
+{
+    FakeTool::Response runs;
+    runs.delaySeconds = 60;
+    m_fixture->emulator().setDefaultResponse(runs);
+    const QString adb = m_fixture->sdkPath() + "/platform-tools/adb";
+    QVERIFY(QFile::remove(adb));
+
+    int level = -1;
+    QString error;
+    QVERIFY(configurations().launchAVD(&level, "phone", &error).isEmpty());
+    QVERIFY2(error.startsWith("Cannot wait for the AVD \"phone\" to boot: cannot run \"" + adb
+                 + "\": "),
+        qPrintable(error));
+    QTRY_VERIFY(pidOfLastRun(m_fixture->logPath(), "emulator") > 0);
+    QVERIFY(processRuns(pidOfLastRun(m_fixture->logPath(), "emulator")));
 }
 
 void tst_AndroidDevices::emulatorEndsWithTheConfigurations()

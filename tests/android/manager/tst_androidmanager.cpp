@@ -178,6 +178,8 @@ private slots:
     void updateKeepsAPackageTheUserSet();
     void missingTemplateIsNamed_data();
     void missingTemplateIsNamed();
+    void qtWithoutPrefixIsNamed_data();
+    void qtWithoutPrefixIsNamed();
     void directoryThatCannotBeMadeIsReported();
     void incompleteDirectoryIsFilledAgain();
     void incompleteTemplateIsNamedAndNeverCopied_data();
@@ -591,6 +593,45 @@ void tst_AndroidManager::missingTemplateIsNamed()
     // Asked again (as every build environment asks for the target SDK): told once.
     QVERIFY(!AndroidManager::ensureAndroidDirectory(target));
     QCOMPARE(boxes.texts.size(), 1);
+}
+
+void tst_AndroidManager::qtWithoutPrefixIsNamed_data()
+{
+    QTest::addColumn<QByteArray>("query");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("no prefix in the answer")
+        << QByteArray("QT_INSTALL_LIBS:/opt/qt/lib\nQT_VERSION:4.8.2\n") << 0;
+    QTest::newRow("an empty prefix") << QByteArray("QT_INSTALL_PREFIX:\nQT_VERSION:4.8.2\n") << 0;
+    QTest::newRow("qmake fails") << QByteArray("qmake: cannot read its configuration\n") << 1;
+}
+
+// A Qt whose qmake tells no installation prefix has no template: the user learns which Qt it is
+// and why, once per directory, and nothing is made.
+void tst_AndroidManager::qtWithoutPrefixIsNamed()
+{
+    QFETCH(QByteArray, query);
+    QFETCH(int, exitCode);
+    static int count = 0;
+    std::unique_ptr<FakeTool> qmake
+        = m_fixture->makeTool(QString("noprefix%1/bin/qmake").arg(++count));
+    qmake->setDefaultOutput(query, exitCode);
+    auto version = new AndroidQtVersion(FileName::fromString(qmake->path()));
+    version->setDisplayName(QLatin1String("Qt 4.8.2 for Android (no prefix)"));
+    Versiona::QtVersionManager::instance()->addVersion(version);
+    Buildora::Target *target = makeTarget(version);
+
+    BoxCollector boxes;
+    QVERIFY(!AndroidManager::ensureAndroidDirectory(target));
+    QCOMPARE(boxes.texts,
+        QStringList("Error creating Android templates: The Android template files cannot be "
+                    "found: the Qt version 'Qt 4.8.2 for Android (no prefix)' gives no install "
+                    "prefix (QT_INSTALL_PREFIX) through its qmake '"
+            + QDir::toNativeSeparators(qmake->path()) + "'."));
+    QCOMPARE(boxes.icons, QList<QMessageBox::Icon>({ QMessageBox::Critical }));
+    QVERIFY(!QFileInfo::exists(androidDir(target)));
+    QVERIFY(!AndroidManager::ensureAndroidDirectory(target));
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY(m_fixture->androidTool().calls().isEmpty());
 }
 
 // A file where the directory should go: the directory cannot be made, even by root.

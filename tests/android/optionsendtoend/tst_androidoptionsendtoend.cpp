@@ -44,6 +44,7 @@ private slots:
     void typedSdkTakesEffectAtOnce();
     void returnInAFailingFieldKeepsTheDialog();
     void avdFailuresAreTold();
+    void longToolOutputGivesBoxesThatFit();
 
 private:
     static bool openAndroidPage(VeltranixProcess &app);
@@ -309,8 +310,10 @@ void tst_AndroidOptionsEndToEnd::avdFailuresAreTold()
     QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
     QVERIFY2(app.waitForModalDialog("Create AVD Error"), qPrintable(app.errorString()));
     QCOMPARE(app.modalDialog().value("text").toString(),
-        QString("Cannot create the AVD \"old\":\n"
+        QString("Cannot create the AVD \"old\" (exit code 1):\n"
                 "Error: Android Virtual Device 'old' already exists."));
+    QCOMPARE(app.modalDialog().value("detailedText").toString(),
+        QString("Error: Android Virtual Device 'old' already exists."));
     QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
     QVERIFY2(app.waitForModalDialog("Options"), qPrintable(app.errorString()));
 
@@ -320,6 +323,8 @@ void tst_AndroidOptionsEndToEnd::avdFailuresAreTold()
     QCOMPARE(app.modalDialog().value("text").toString(),
         QString("The emulator for the AVD \"old\" ended before it booted (exit code 1):\n"
                 "PANIC: Could not open: old"));
+    QCOMPARE(app.modalDialog().value("detailedText").toString(),
+        QString("PANIC: Could not open: old"));
     QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
     QVERIFY2(app.waitForModalDialog("Options"), qPrintable(app.errorString()));
 
@@ -327,6 +332,108 @@ void tst_AndroidOptionsEndToEnd::avdFailuresAreTold()
     QTRY_VERIFY(!app.hasModalDialog());
     QVERIFY(app.closeMainWindow());
     QCOMPARE(app.waitForExit(), 0);
+}
+
+// What a tool that talks a lot prints: numbered lines with characters of two, three and four
+// bytes in UTF-8, so that a cut by bytes falls inside one somewhere.
+static QByteArray chatter(const char *what, int count)
+{
+    QByteArray text;
+    for (int i = 1; i <= count; ++i)
+        text += QString::asprintf("%s %04d: Grüße € 𝄞 %s", what, i, QByteArray(i % 5, 'x').data())
+                    .toUtf8()
+            + '\n';
+    return text;
+}
+
+// The box is read on the screen (the test platform's is 800 x 600): its text is short, the output
+// is in its details, whole lines of whole characters, the latest last.
+static void checkToolBox(const QJsonObject &box, const QString &text, const QString &lastLines)
+{
+    const QJsonArray geometry = box.value("geometry").toArray();
+    QVERIFY2(geometry.at(2).toInt() <= 800 && geometry.at(3).toInt() <= 600,
+        qPrintable(QString("%1 x %2").arg(geometry.at(2).toInt()).arg(geometry.at(3).toInt())));
+    QCOMPARE(box.value("text").toString(), text);
+    const QStringList details = box.value("detailedText").toString().split('\n');
+    QVERIFY2(details.size() <= 1002, qPrintable(QString::number(details.size())));
+    QVERIFY(!box.value("detailedText").toString().contains(QChar(QChar::ReplacementCharacter)));
+    const QRegularExpression wholeLine(
+        QString::fromUtf8("^(\\(\\d+ earlier lines left out\\)|(out|err) \\d{4}: Grüße € 𝄞 x*)$"));
+    for (const QString &line : details)
+        QVERIFY2(wholeLine.match(line).hasMatch(), qPrintable(line));
+    QVERIFY2(box.value("detailedText").toString().endsWith(lastLines),
+        qPrintable(details.mid(details.size() - 3).join('|')));
+}
+
+// An emulator and an android tool that print thousands of lines before they fail: the boxes fit
+// the screen, and OK closes them.
+void tst_AndroidOptionsEndToEnd::longToolOutputGivesBoxesThatFit()
+{
+    AndroidFixture fixture;
+    QVERIFY(fixture.isValid());
+    fixture.androidTool().addOutput("list avd", avdListing);
+    fixture.androidTool().addOutput("list target", AndroidFixture::targetListing({ 8 }));
+    FakeTool::Response talks;
+    talks.standardOutput = chatter("out", 3000);
+    talks.standardError = chatter("err", 3000);
+    talks.exitCode = 1;
+    fixture.emulator().setDefaultResponse(talks);
+    talks.exitCode = 2;
+    talks.stdinLines = -1;
+    fixture.androidTool().addResponse("create avd *", talks);
+    FakeTool::Response neverBoots;
+    neverBoots.delaySeconds = 60;
+    fixture.adb().addResponse("-e wait-for-device", neverBoots);
+
+    VeltranixProcess app;
+    {
+        QSettings settings(app.userSettingsFile(), QSettings::IniFormat);
+        settings.setValue("AndroidConfigurations/SDKLocation", fixture.sdkPath());
+    }
+    QVERIFY2(app.start(), qPrintable(app.errorString()));
+    QVERIFY2(openAndroidPage(app), qPrintable(app.errorString()));
+    const QString lastLines = QString::fromUtf8("err 2999: Grüße € 𝄞 xxxx\nerr 3000: Grüße € 𝄞 ");
+
+    QVERIFY(app.selectItem(page().named("AVDTableView"), "old"));
+    QVERIFY(app.click(page().named("AVDStartPushButton")));
+    QVERIFY2(app.waitForModalDialog("Start AVD Error"), qPrintable(app.errorString()));
+    checkToolBox(app.modalDialog(),
+        "The emulator for the AVD \"old\" ended before it booted (exit code 1):\n"
+            + QString::fromUtf8("err 3000: Grüße € 𝄞"),
+        lastLines);
+    if (QTest::currentTestFailed())
+        return;
+    // Shown, the details still leave the box on the screen.
+    QVERIFY2(app.answerDialog("Show Details..."), qPrintable(app.errorString()));
+    QTRY_VERIFY(app.exists(WidgetLocator::modalDialog().ofClass("QTextEdit")));
+    QTRY_VERIFY(app.describe(WidgetLocator::modalDialog().ofClass("QTextEdit"))
+                    .value("visible")
+                    .toBool());
+    const QJsonArray shown = app.modalDialog().value("geometry").toArray();
+    QVERIFY2(shown.at(2).toInt() <= 800 && shown.at(3).toInt() <= 600,
+        qPrintable(QString("%1 x %2").arg(shown.at(2).toInt()).arg(shown.at(3).toInt())));
+    QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("Options"), qPrintable(app.errorString()));
+
+    QVERIFY(app.click(page().named("AVDAddPushButton")));
+    QVERIFY2(app.waitForModalDialog("Create new AVD"), qPrintable(app.errorString()));
+    QVERIFY(app.setFocus(WidgetLocator::modalDialog().named("nameLineEdit")));
+    QVERIFY(app.typeText("tablet"));
+    QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("Create AVD Error"), qPrintable(app.errorString()));
+    checkToolBox(app.modalDialog(),
+        "Cannot create the AVD \"tablet\" (exit code 2):\n" + QString::fromUtf8("err 3000: Grüße € 𝄞"),
+        lastLines);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(app.answerDialog("Ok"), qPrintable(app.errorString()));
+    QVERIFY2(app.waitForModalDialog("Options"), qPrintable(app.errorString()));
+
+    QVERIFY2(app.answerDialog("Cancel"), qPrintable(app.errorString()));
+    QTRY_VERIFY(!app.hasModalDialog());
+    QVERIFY(app.closeMainWindow());
+    QCOMPARE(app.waitForExit(), 0);
+    QTRY_VERIFY(fixture.log().runningProcesses().isEmpty());
 }
 
 QTEST_MAIN(tst_AndroidOptionsEndToEnd)

@@ -22,6 +22,7 @@ private slots:
     void firstMatchingRuleAnswers();
     void runsAreLoggedInOrderAcrossTools();
     void fixtureLayout();
+    void nothingOutlivesAKilledTool();
 };
 
 static QProcess *start(const QString &program, const QStringList &arguments,
@@ -159,6 +160,41 @@ void tst_FakeTool::fixtureLayout()
     zipalign.start(fixture.sdkPath() + QLatin1String("/tools/zipalign"), QStringList());
     QVERIFY(zipalign.waitForFinished());
     QVERIFY(zipalign.readAll().contains("zipalign"));
+}
+
+// A tool killed in its pause leaves nothing behind, and the log finds every process of a run
+// while it lives (the tool and its pause), whatever its name.
+void tst_FakeTool::nothingOutlivesAKilledTool()
+{
+    TestKit::AndroidFixture fixture;
+    QVERIFY(fixture.isValid());
+    FakeTool::Response slow;
+    slow.delaySeconds = 30;
+    fixture.emulator().setDefaultResponse(slow);
+    QVERIFY(fixture.log().runningProcesses().isEmpty());
+
+    std::unique_ptr<QProcess> emulator(start(fixture.emulator().path(), { QLatin1String("-avd"),
+        QLatin1String("one") }));
+    QVERIFY(emulator->waitForStarted());
+    // Until the pause, the tool runs short commands of its own.
+    const auto pausing = [&fixture] {
+        for (qint64 pid : fixture.log().runningProcesses()) {
+            QFile comm(QString::fromLatin1("/proc/%1/comm").arg(pid));
+            if (comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "sleep")
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY(pausing());
+    QCOMPARE(fixture.log().runningProcesses().size(), 2);
+    QVERIFY(fixture.log().runningProcesses().contains(emulator->processId()));
+    // Another fixture's tools are not counted.
+    TestKit::AndroidFixture other;
+    QVERIFY(other.log().runningProcesses().isEmpty());
+
+    emulator->kill();
+    QVERIFY(emulator->waitForFinished());
+    QTRY_VERIFY(fixture.log().runningProcesses().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_FakeTool)

@@ -19,6 +19,7 @@
 #include <buildora/toolchainconfigwidget.h>
 #include <buildora/toolchainmanager.h>
 #include <makora/qt4project.h>
+#include <modaldialoganswerer.h>
 #include <modulix/pluginmanager.h>
 #include <temporarysettings.h>
 #include <utils/environment.h>
@@ -29,6 +30,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -408,8 +410,18 @@ void tst_AndroidToolChain::environmentOfAndroidProjectsOnly()
     QCOMPARE(environmentFor(bare), base);
 
     // An Android project: exactly the six NDK variables, replacing earlier values; the compiler
-    // is not put on the search path.
+    // is not put on the search path. Its Qt tells no installation prefix, so the Android
+    // directory cannot be made: that is told once.
+    QString told;
+    std::unique_ptr<TestKit::ModalDialogAnswerer> box(
+        TestKit::answerNextModalDialog([&told](QWidget *widget) {
+            if (auto messageBox = qobject_cast<QMessageBox *>(widget))
+                told = messageBox->text();
+            TestKit::clickButton(QDialogButtonBox::Ok)(widget);
+        }));
     const Utils::Environment env = environmentFor(makeProject(android));
+    QVERIFY(box->hasAnswered());
+    QVERIFY2(told.contains("the Qt version 'android' gives no install prefix"), qPrintable(told));
     QStringList added;
     for (const QString &key : env.keys()) {
         if (!base.hasKey(key) || env.value(key) != base.value(key))

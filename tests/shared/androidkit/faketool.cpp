@@ -36,6 +36,11 @@ static QByteArray readFile(const QString &fileName)
 static const char scriptTemplate[] = R"(#!/bin/sh
 # A fake tool written by the test kit.
 log=@LOG@
+# Every process of a run carries the log in its environment, so that the test can find what
+# is left of it (see FakeToolLog::runningProcesses()).
+if [ "$VX_FAKE_TOOL_LOG" != "$log" ]; then
+    VX_FAKE_TOOL_LOG=$log exec "$0" "$@"
+fi
 responses=@RESPONSES@
 call="$log/$(date +%s%N)-$$-@NAME@"
 mkdir -p "$call"
@@ -65,7 +70,15 @@ fi
 cat "$r/stdout" 2>/dev/null
 cat "$r/stderr" >&2 2>/dev/null
 delay=$(cat "$r/delay" 2>/dev/null || echo 0)
-[ "$delay" = 0 ] || sleep "$delay"
+# The pause ends with the tool, however the tool is ended; a tool ended before the pause could
+# arm that leaves the pause a parent of another pid, and then it does not begin.
+if [ "$delay" != 0 ]; then
+    if command -v setpriv >/dev/null 2>&1; then
+        setpriv --pdeathsig KILL sh -c '[ "$PPID" = "$1" ] && exec sleep "$2"' pause "$$" "$delay"
+    else
+        sleep "$delay"
+    fi
+fi
 code=$(cat "$r/exit" 2>/dev/null || echo 0)
 printf '%s\n' "$code" > "$call/exit"
 exit "$code"
@@ -196,6 +209,29 @@ QList<FakeToolCall> FakeToolLog::calls(const QString &tool) const
         result.append(call);
     }
     return result;
+}
+
+QList<qint64> FakeToolLog::runningProcesses() const
+{
+    QList<qint64> pids;
+    const QByteArray marker = "VX_FAKE_TOOL_LOG=" + QFile::encodeName(m_directory) + '\0';
+    const QStringList entries = QDir(QLatin1String("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool isPid = false;
+        const qint64 pid = entry.toLongLong(&isPid);
+        if (!isPid)
+            continue;
+        const QString proc = QLatin1String("/proc/") + entry;
+        // A zombie has ended; only its parent has yet to collect it.
+        const QByteArray stat = readFile(proc + QLatin1String("/stat"));
+        const int state = stat.lastIndexOf(')') + 2;
+        if (state <= 1 || state >= stat.size() || stat.at(state) == 'Z')
+            continue;
+        const QByteArray environment = '\0' + readFile(proc + QLatin1String("/environ"));
+        if (environment.contains(QByteArray('\0' + marker)))
+            pids.append(pid);
+    }
+    return pids;
 }
 
 QStringList FakeToolLog::commandLines(const QString &tool) const

@@ -29,6 +29,8 @@ public:
     QList<FakeToolCall> calls(const QString &tool = QString()) const;
     // The argument lists of those runs, each joined by blanks: handy in QCOMPARE.
     QStringList commandLines(const QString &tool = QString()) const;
+    // The processes of every run that still live: the tools and whatever they started (Linux).
+    QList<qint64> runningProcesses() const;
     void clear();
 
 private:
