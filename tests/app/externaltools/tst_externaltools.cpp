@@ -15,15 +15,6 @@ using TestKit::WidgetLocator;
 
 namespace {
 
-QStringList texts(const QJsonArray &items)
-{
-    QStringList result;
-    for (const QJsonValue &item : items) {
-        const QJsonObject o = item.toObject();
-        result << (o.value("separator").toBool() ? QString("--") : o.value("text").toString());
-    }
-    return result;
-}
 
 WidgetLocator generalMessages()
 {
@@ -55,13 +46,13 @@ void tst_ExternalTools::presetToolsInTheMenu()
 {
     VeltranixProcess app;
     QVERIFY2(app.start(), qPrintable(app.errorString()));
-    QVERIFY2(texts(app.menuItems("Tools")).contains("External"), qPrintable(app.errorString()));
-    QCOMPARE(texts(app.menuItems("Tools/External")),
+    QVERIFY2(app.menuTexts("Tools").contains("External"), qPrintable(app.errorString()));
+    QCOMPARE(app.menuTexts("Tools/External"),
         QStringList({ "System", "Text", "Show Date and Time", "--", "Configure..." }));
-    QCOMPARE(texts(app.menuItems("Tools/External/Text")),
+    QCOMPARE(app.menuTexts("Tools/External/Text"),
         QStringList({ "Count Lines, Words and Bytes", "Sort Lines" }));
     QCOMPARE(
-        texts(app.menuItems("Tools/External/System")), QStringList({ "List Folder of Document" }));
+        app.menuTexts("Tools/External/System"), QStringList({ "List Folder of Document" }));
     QCOMPARE(
         app.command("Tools.External.date").value("text").toString(), QString("Show Date and Time"));
 
@@ -94,9 +85,9 @@ void tst_ExternalTools::userToolRunsWithOutputInGeneralMessages()
         app, "broken.xml", "<externaltool id=\"broken\"><order>x</order></externaltool>"));
     QVERIFY2(app.start(), qPrintable(app.errorString()));
 
-    QCOMPARE(texts(app.menuItems("Tools/External")),
+    QCOMPARE(app.menuTexts("Tools/External"),
         QStringList({ "Mine", "System", "Text", "--", "Configure..." }));
-    QCOMPARE(texts(app.menuItems("Tools/External/Mine")), QStringList({ "Missing", "Say It" }));
+    QCOMPARE(app.menuTexts("Tools/External/Mine"), QStringList({ "Missing", "Say It" }));
 
     QVERIFY2(app.triggerMenu("Tools/External/Mine/Say It"), qPrintable(app.errorString()));
     QTRY_VERIFY2(app.property(generalMessages(), "plainText").toString().contains("finished"),
@@ -212,7 +203,7 @@ void tst_ExternalTools::oddFilesInTheUserFolderAreSkipped()
     over.close();
     QVERIFY2(app.start(), qPrintable(app.errorString()));
 
-    QCOMPARE(texts(app.menuItems("Tools/External/Mine")), QStringList({ "Big", "Good" }));
+    QCOMPARE(app.menuTexts("Tools/External/Mine"), QStringList({ "Big", "Good" }));
     QVERIFY(app.closeMainWindow());
     QCOMPARE(app.waitForExit(), 0);
     // The listing of the folder leaves out a plain FIFO, a link to a folder and a link loop;

@@ -15,16 +15,6 @@ using TestKit::WidgetLocator;
 
 namespace {
 
-QStringList texts(const QJsonArray &items)
-{
-    QStringList result;
-    for (const QJsonValue &item : items) {
-        const QJsonObject o = item.toObject();
-        result << (o.value("separator").toBool() ? QString("--") : o.value("text").toString());
-    }
-    return result;
-}
-
 QString toolsFolder(const VeltranixProcess &app)
 {
     return QFileInfo(app.userSettingsFile()).path() + "/veltranix/externaltools";
@@ -111,8 +101,8 @@ void tst_ExternalToolsPage::toolInSeveralCategories()
         }
     }
     QVERIFY2(app.start(), qPrintable(app.errorString()));
-    QCOMPARE(texts(app.menuItems("Tools/External/Mine")), QStringList({ "Twice" }));
-    QCOMPARE(texts(app.menuItems("Tools/External/Yours")), QStringList({ "Twice" }));
+    QCOMPARE(app.menuTexts("Tools/External/Mine"), QStringList({ "Twice" }));
+    QCOMPARE(app.menuTexts("Tools/External/Yours"), QStringList({ "Twice" }));
 
     QVERIFY2(openPage(app), qPrintable(app.errorString()));
     if (!edit.isEmpty()) {
@@ -132,9 +122,9 @@ void tst_ExternalToolsPage::toolInSeveralCategories()
 
     VeltranixProcess again(app.settingsPath());
     QVERIFY2(again.start(), qPrintable(again.errorString()));
-    QCOMPARE(texts(again.menuItems("Tools/External/Mine")), QStringList({ "Twice" }));
-    QCOMPARE(texts(again.menuItems("Tools/External/Yours")), QStringList({ "Twice" }));
-    QVERIFY(!texts(again.menuItems("Tools/External")).contains("Other"));
+    QCOMPARE(again.menuTexts("Tools/External/Mine"), QStringList({ "Twice" }));
+    QCOMPARE(again.menuTexts("Tools/External/Yours"), QStringList({ "Twice" }));
+    QVERIFY(!again.menuTexts("Tools/External").contains("Other"));
     if (edit.isEmpty())
         QCOMPARE(readFile(file), xml);
     QVERIFY(again.closeMainWindow());

@@ -53,12 +53,7 @@ void tst_OutputArea::panesMenuAndKeys()
     VeltranixProcess app;
     QVERIFY2(app.start(), qPrintable(app.errorString()));
 
-    QStringList entries;
-    for (const QJsonValue &item : app.menuItems("Window/Output Panes")) {
-        const QJsonObject o = item.toObject();
-        entries << (o.value("separator").toBool() ? QString("--") : o.value("text").toString());
-    }
-    QCOMPARE(entries, QStringList({ "Clear", "Previous Item", "Next Item", "Maximize Output Pane",
+    QCOMPARE(app.menuTexts("Window/Output Panes"), QStringList({ "Clear", "Previous Item", "Next Item", "Maximize Output Pane",
                           "--", "General Messages" }));
     QCOMPARE(app.command("Veltranix.Pane.GeneralMessages").value("defaultKeySequence").toString(),
         QString("Alt+1"));

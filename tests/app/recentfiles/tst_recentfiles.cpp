@@ -39,13 +39,7 @@ QString tst_RecentFiles::makeFile(const QString &name)
 
 QStringList tst_RecentFiles::menuTexts(VeltranixProcess &app)
 {
-    QStringList texts;
-    for (const QJsonValue &item : app.menuItems("File/Recent Files")) {
-        const QJsonObject entry = item.toObject();
-        texts << (entry.value("separator").toBool() ? QString("--")
-                                                    : entry.value("text").toString());
-    }
-    return texts;
+    return app.menuTexts("File/Recent Files");
 }
 
 void tst_RecentFiles::listedFromSettingsAndWrittenBack()

@@ -367,6 +367,18 @@ QJsonArray VeltranixProcess::menuItems(const QString &path)
     return request(QStringLiteral("menu"), QJsonObject { { "path", path } }).toArray();
 }
 
+QStringList VeltranixProcess::menuTexts(const QString &path)
+{
+    QStringList texts;
+    for (const QJsonValue &item : menuItems(path)) {
+        const QJsonObject entry = item.toObject();
+        texts << (entry.value(QLatin1String("separator")).toBool()
+                ? QStringLiteral("--")
+                : entry.value(QLatin1String("text")).toString());
+    }
+    return texts;
+}
+
 bool VeltranixProcess::triggerMenu(const QString &path)
 {
     return !request(QStringLiteral("triggerMenu"), QJsonObject { { "path", path } }).isUndefined();

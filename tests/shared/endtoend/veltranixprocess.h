@@ -157,6 +157,8 @@ public:
     // Menus by the texts the user reads ("File/Recent Files"); the items of a menu (text,
     // shortcut, enabled, visible, checkable, checked, separator, submenu); the top level for "".
     QJsonArray menuItems(const QString &path);
+    // The texts of a menu's items, "--" for a separator.
+    QStringList menuTexts(const QString &path);
     // Triggers a menu item as a click would; fails when it is hidden or disabled.
     bool triggerMenu(const QString &path);
     // Opens a widget's context menu as a right click in its middle does; the entries of the open
