@@ -635,6 +635,10 @@ QString DocumentManager::fixFileName(const QString &fileName, FixMode mode)
     // Only where the file system ignores case; on Linux "A.cpp" and "a.cpp" are two files.
     if (Utils::HostOsInfo::fileNameCaseSensitivity() == Qt::CaseInsensitive)
         result = result.toLower();
+    // Most names are already in their fixed form: the name itself is kept then, shared with the
+    // caller's copy, rather than a second copy of the same text for every registered file.
+    if (result == fileName)
+        return fileName;
     return result;
 }
 
