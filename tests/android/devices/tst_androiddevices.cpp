@@ -111,11 +111,29 @@ private:
     AndroidConfigurations &configurations() { return AndroidConfigurations::instance(&m_owner); }
     void useFixture();
     void attachDevices(const QList<QPair<QByteArray, int>> &devices);
+    bool replaceEmulator(const QByteArray &script);
+    void letNoDeviceBoot();
 
     std::unique_ptr<TestKit::TemporarySettings> m_settings;
     std::unique_ptr<AndroidFixture> m_fixture;
     QObject m_owner;
 };
+
+// Puts a script of the test's own in place of the fixture's emulator; its path.
+bool tst_AndroidDevices::replaceEmulator(const QByteArray &script)
+{
+    const QString emulator = m_fixture->sdkPath() + "/tools/emulator";
+    return QFile::remove(emulator) && TestKit::writeFile(emulator, script)
+        && QFile::setPermissions(emulator, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// adb's wait for a device that never comes.
+void tst_AndroidDevices::letNoDeviceBoot()
+{
+    FakeTool::Response neverBoots;
+    neverBoots.delaySeconds = 60;
+    m_fixture->adb().addResponse("-e wait-for-device", neverBoots);
+}
 
 void tst_AndroidDevices::initTestCase()
 {
@@ -887,17 +905,12 @@ void tst_AndroidDevices::emulatorThatNeverBootsIsStopped()
 // An emulator that stays after it was asked to end is killed a little later.
 void tst_AndroidDevices::emulatorThatIgnoresTheStopIsKilled()
 {
-    const QString emulator = m_fixture->sdkPath() + "/tools/emulator";
-    QVERIFY(QFile::remove(emulator));
-    QVERIFY(TestKit::writeFile(emulator,
+    QVERIFY(replaceEmulator(
         "#!/bin/sh\n"
         "trap '' TERM\n"
         "echo \"$$\" > \"$0.pid\"\n"
         "while :; do sleep 0.1; done\n"));
-    QVERIFY(QFile::setPermissions(emulator, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    FakeTool::Response neverBoots;
-    neverBoots.delaySeconds = 60;
-    m_fixture->adb().addResponse("-e wait-for-device", neverBoots);
+    letNoDeviceBoot();
     configurations().setEmulatorWaitTimes(2000, 50);
 
     int level = -1;
@@ -905,7 +918,7 @@ void tst_AndroidDevices::emulatorThatIgnoresTheStopIsKilled()
     QVERIFY(configurations().launchAVD(&level, "stubborn", &error).isEmpty());
     QCOMPARE(error,
         QString("The AVD \"stubborn\" did not boot within 2 seconds; its emulator was stopped."));
-    QFile pidFile(emulator + ".pid");
+    QFile pidFile(m_fixture->sdkPath() + "/tools/emulator.pid");
     QVERIFY(pidFile.open(QIODevice::ReadOnly));
     const qint64 pid = pidFile.readAll().trimmed().toLongLong();
     QVERIFY(processRuns(pid));
@@ -916,16 +929,11 @@ void tst_AndroidDevices::emulatorThatIgnoresTheStopIsKilled()
 // An emulator killed by a signal has no exit code to tell.
 void tst_AndroidDevices::emulatorThatCrashesIsTold()
 {
-    const QString emulator = m_fixture->sdkPath() + "/tools/emulator";
-    QVERIFY(QFile::remove(emulator));
-    QVERIFY(TestKit::writeFile(emulator,
+    QVERIFY(replaceEmulator(
         "#!/bin/sh\n"
         "echo 'emulator: out of memory' >&2\n"
         "kill -SEGV $$\n"));
-    QVERIFY(QFile::setPermissions(emulator, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    FakeTool::Response neverBoots;
-    neverBoots.delaySeconds = 60;
-    m_fixture->adb().addResponse("-e wait-for-device", neverBoots);
+    letNoDeviceBoot();
 
     int level = -1;
     QString error;
@@ -941,18 +949,13 @@ void tst_AndroidDevices::emulatorThatCrashesIsTold()
 // The two bytes of "é" come in two writes, read apart: the report has the character, whole.
 void tst_AndroidDevices::characterSplitBetweenWritesIsReadWhole()
 {
-    const QString emulator = m_fixture->sdkPath() + "/tools/emulator";
-    QVERIFY(QFile::remove(emulator));
-    QVERIFY(TestKit::writeFile(emulator,
+    QVERIFY(replaceEmulator(
         "#!/bin/sh\n"
         "printf 'PANIC: caf\\303' >&2\n"
         "sleep 0.5\n"
         "printf '\\251 au lait\\n' >&2\n"
         "exit 4\n"));
-    QVERIFY(QFile::setPermissions(emulator, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    FakeTool::Response neverBoots;
-    neverBoots.delaySeconds = 60;
-    m_fixture->adb().addResponse("-e wait-for-device", neverBoots);
+    letNoDeviceBoot();
 
     int level = -1;
     QString error;
