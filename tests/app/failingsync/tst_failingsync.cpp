@@ -53,11 +53,7 @@ static QStringList filesIn(const QString &dir)
 
 static void failSyncsIn(VeltranixProcess &app, const QString &dir)
 {
-    app.setEnvironmentValue("LD_PRELOAD", VX_SAVE_FAILURE_LIBRARY);
-    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
-    app.setEnvironmentValue(
-        "ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
-    app.setEnvironmentValue("VX_FAILING_SYNC_DIR", dir);
+    app.injectSaveFailure("VX_FAILING_SYNC_DIR", dir);
 }
 
 void tst_FailingSync::documentSaveFails()

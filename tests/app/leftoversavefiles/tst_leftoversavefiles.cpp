@@ -46,11 +46,7 @@ static QStringList filesBeside(const QString &dir, const QString &prefix)
 // The program is killed as a save into dir is about to put its file in place.
 static void killSavesInto(VeltranixProcess &app, const QString &dir)
 {
-    app.setEnvironmentValue("LD_PRELOAD", VX_SAVE_FAILURE_LIBRARY);
-    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
-    app.setEnvironmentValue(
-        "ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "verify_asan_link_order=0");
-    app.setEnvironmentValue("VX_KILLING_RENAME_DIR", dir);
+    app.injectSaveFailure("VX_KILLING_RENAME_DIR", dir);
 }
 
 static WidgetLocator inDialog(const QString &name)

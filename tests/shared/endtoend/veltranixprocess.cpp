@@ -122,6 +122,17 @@ void VeltranixProcess::setEnvironmentValue(const QString &name, const QString &v
     d->environment.insert(name, value);
 }
 
+void VeltranixProcess::injectSaveFailure(const QString &variable, const QString &directory)
+{
+    setEnvironmentValue(QStringLiteral("LD_PRELOAD"), QStringLiteral(VX_SAVE_FAILURE_LIBRARY));
+    // The sanitizers' run-time wants to come first; the library only wraps C library calls.
+    const QString asan = qEnvironmentVariable("ASAN_OPTIONS");
+    setEnvironmentValue(QStringLiteral("ASAN_OPTIONS"),
+        asan + (asan.isEmpty() ? QString() : QStringLiteral(":"))
+            + QStringLiteral("verify_asan_link_order=0"));
+    setEnvironmentValue(variable, directory);
+}
+
 QString VeltranixProcess::executable()
 {
     return QLatin1String(VX_HOST_EXECUTABLE);

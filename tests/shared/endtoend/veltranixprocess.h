@@ -112,6 +112,9 @@ public:
     // environment. VX_EXTRA_PLUGIN_PATHS given here is added after the driver's directory.
     void setWorkingDirectory(const QString &directory);
     void setEnvironmentValue(const QString &name, const QString &value);
+    // Loads the kit's disk-failure library (savefailure/) into the program, with one of its
+    // variables ("VX_FAILING_SYNC_DIR", "VX_KILLING_RENAME_DIR") naming the folder it acts on.
+    void injectSaveFailure(const QString &variable, const QString &directory);
 
     // Starts the program with "-settingspath <dir>" and the arguments, and waits until its
     // plugins have started and the driver reports.
