@@ -4,6 +4,7 @@
 // (with every process they started), and a tool that reads only part of its input runs to its
 // end.
 
+#include <processstate.h>
 #include <veltranixprocess.h>
 
 #include <QDir>
@@ -59,16 +60,7 @@ bool writeUserTool(const VeltranixProcess &app, const QString &id, const QString
         xml.toUtf8());
 }
 
-// Alive and not yet a zombie waiting to be reaped.
-bool isAlive(qint64 pid)
-{
-    QFile stat("/proc/" + QString::number(pid) + "/stat");
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const int end = line.lastIndexOf(')');
-    return end >= 0 && line.size() > end + 2 && line.at(end + 2) != 'Z';
-}
+using TestKit::isAlive;
 
 // The live processes whose command line is exactly the words (as pgrep -fx sees them).
 QList<qint64> livePids(const QStringList &words)

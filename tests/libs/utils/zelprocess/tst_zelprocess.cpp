@@ -1,6 +1,7 @@
 // Starting a process from one argument string: how the string splits, how macro values are
 // quoted into it so that each stays one argument, and that no shell ever runs.
 
+#include <processstate.h>
 #include <utils/abstractmacroexpander.h>
 #include <utils/zelprocess.h>
 
@@ -28,16 +29,7 @@ public:
     }
 };
 
-// Alive and not a zombie waiting to be reaped (an orphan's parent may never reap it).
-bool isAlive(qint64 pid)
-{
-    QFile stat("/proc/" + QString::number(pid) + "/stat");
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = stat.readAll();
-    const int end = line.lastIndexOf(')');
-    return end >= 0 && line.size() > end + 2 && line.at(end + 2) != 'Z';
-}
+using TestKit::isAlive;
 
 } // namespace
 
