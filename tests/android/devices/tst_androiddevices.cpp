@@ -112,7 +112,7 @@ private:
     void useFixture();
     void attachDevices(const QList<QPair<QByteArray, int>> &devices);
     bool replaceEmulator(const QByteArray &script);
-    void letNoDeviceBoot();
+    void letNoDeviceBoot(int seconds = 60);
 
     std::unique_ptr<TestKit::TemporarySettings> m_settings;
     std::unique_ptr<AndroidFixture> m_fixture;
@@ -127,11 +127,11 @@ bool tst_AndroidDevices::replaceEmulator(const QByteArray &script)
         && QFile::setPermissions(emulator, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-// adb's wait for a device that never comes.
-void tst_AndroidDevices::letNoDeviceBoot()
+// adb's wait for a device that never comes: it waits that many seconds unless ended.
+void tst_AndroidDevices::letNoDeviceBoot(int seconds)
 {
     FakeTool::Response neverBoots;
-    neverBoots.delaySeconds = 60;
+    neverBoots.delaySeconds = seconds;
     m_fixture->adb().addResponse("-e wait-for-device", neverBoots);
 }
 
@@ -685,9 +685,7 @@ void tst_AndroidDevices::launchNamedAVD()
 void tst_AndroidDevices::emulatorWaitEndsWithTheEmulator()
 {
     m_fixture->emulator().setDefaultOutput("PANIC: missing emulator engine\n", 1);
-    FakeTool::Response neverBoots;
-    neverBoots.delaySeconds = 30;
-    m_fixture->adb().addResponse("-e wait-for-device", neverBoots);
+    letNoDeviceBoot(30);
 
     QElapsedTimer timer;
     timer.start();
@@ -705,9 +703,7 @@ void tst_AndroidDevices::emulatorThatEndsAtOnceIsReported()
     fails.standardError = "PANIC: Missing emulator engine program for 'x86' CPU.\n";
     fails.exitCode = 1;
     m_fixture->emulator().setDefaultResponse(fails);
-    FakeTool::Response neverBoots;
-    neverBoots.delaySeconds = 30;
-    m_fixture->adb().addResponse("-e wait-for-device", neverBoots);
+    letNoDeviceBoot(30);
 
     int level = -1;
     QString error;
@@ -840,9 +836,7 @@ void tst_AndroidDevices::toolFailureIsToldInALine()
     // The android tool reads its answer to the question it asks.
     fails.stdinLines = -1;
     m_fixture->androidTool().addResponse("create avd *", fails);
-    FakeTool::Response neverBoots;
-    neverBoots.delaySeconds = 30;
-    m_fixture->adb().addResponse("-e wait-for-device", neverBoots);
+    letNoDeviceBoot(30);
     const QString told = lastLine.isEmpty() ? QString(".") : QString(":\n" + lastLine);
 
     int level = -1;

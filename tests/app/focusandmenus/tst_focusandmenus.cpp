@@ -33,6 +33,22 @@ bool hasFocus(VeltranixProcess &app, const WidgetLocator &locator)
     return app.describe(locator).value("focus").toBool();
 }
 
+// The key of the test plugin's mode.
+QString testModeKey(VeltranixProcess &app)
+{
+    return app.command("Veltranix.Mode.TestMode.Mode").value("keySequence").toString();
+}
+
+// Goes to the test plugin's mode with the mode's own key, and puts the focus into its widget.
+bool enterTestMode(VeltranixProcess &app)
+{
+    const QString modeKey = testModeKey(app);
+    return !modeKey.isEmpty() && app.pressKeys(modeKey)
+        && QTest::qWaitFor([&app] { return app.currentMode() == QLatin1String("TestMode.Mode"); })
+        && app.setFocus(testModeView())
+        && QTest::qWaitFor([&app] { return hasFocus(app, testModeView()); });
+}
+
 // Every visible entry of every menu, below the menu bar, that shows no text: "Edit/3".
 void collectBlankEntries(VeltranixProcess &app, const QString &path, QStringList *blank)
 {
@@ -144,12 +160,7 @@ void tst_FocusAndMenus::noBlankMenuEntryWhereverTheFocusIs()
     QVERIFY2(blankEntries(app).isEmpty(), qPrintable(blankEntries(app).join(", ")));
 
     // Another mode's widget.
-    const QString modeKey = app.command("Veltranix.Mode.TestMode.Mode").value("keySequence").toString();
-    QVERIFY(!modeKey.isEmpty());
-    QVERIFY(app.pressKeys(modeKey));
-    QTRY_COMPARE(app.currentMode(), QString("TestMode.Mode"));
-    QVERIFY2(app.setFocus(testModeView()), qPrintable(app.errorString()));
-    QTRY_VERIFY(hasFocus(app, testModeView()));
+    QVERIFY2(enterTestMode(app), qPrintable(app.errorString()));
     QVERIFY2(blankEntries(app).isEmpty(), qPrintable(blankEntries(app).join(", ")));
 
     app.kill();
@@ -174,12 +185,7 @@ void tst_FocusAndMenus::escapeReturnsToEditModeFromAnotherMode()
         QTRY_VERIFY(app.exists(editor()));
     QCOMPARE(app.currentMode(), QString("Edit"));
 
-    const QString modeKey = app.command("Veltranix.Mode.TestMode.Mode").value("keySequence").toString();
-    QVERIFY(!modeKey.isEmpty());
-    QVERIFY(app.pressKeys(modeKey));
-    QTRY_COMPARE(app.currentMode(), QString("TestMode.Mode"));
-    QVERIFY2(app.setFocus(testModeView()), qPrintable(app.errorString()));
-    QTRY_VERIFY(hasFocus(app, testModeView()));
+    QVERIFY2(enterTestMode(app), qPrintable(app.errorString()));
 
     QVERIFY(app.pressKeys("Escape"));
     QTRY_COMPARE(app.currentMode(), QString("Edit"));
@@ -191,7 +197,7 @@ void tst_FocusAndMenus::escapeReturnsToEditModeFromAnotherMode()
     }
 
     // A second round trip works the same.
-    QVERIFY(app.pressKeys(modeKey));
+    QVERIFY(app.pressKeys(testModeKey(app)));
     QTRY_COMPARE(app.currentMode(), QString("TestMode.Mode"));
     QVERIFY(app.pressKeys("Escape"));
     QTRY_COMPARE(app.currentMode(), QString("Edit"));
